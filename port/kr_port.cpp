@@ -1,0 +1,220 @@
+#include "kr_port.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+int g_mbcp = static_cast<int>(GetACP());
+#else
+int g_mbcp = 0;
+#endif
+
+uint32_t g_rand_state = 1;
+
+}  // namespace
+
+void kr_set_mbcp(int codepage) { g_mbcp = codepage; }
+
+int kr_get_mbcp() { return g_mbcp; }
+
+bool kr_is_lead_byte(unsigned char c) {
+  switch (g_mbcp) {
+    case 932:
+      return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    case 936:
+      return c >= 0x81 && c <= 0xFE;
+    default:
+      return false;
+  }
+}
+
+#ifndef _WIN32
+namespace {
+std::string posix_path(const char* path) {
+  std::string p(path);
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (kr_is_lead_byte(p[i]) && i + 1 < p.size()) {
+      ++i;
+    } else if (p[i] == '\\') {
+      p[i] = '/';
+    }
+  }
+  return p;
+}
+}  // namespace
+#endif
+
+FILE* kr_fopen(const char* path, const char* mode) {
+  if (!path || !mode) return nullptr;
+#ifdef _WIN32
+  return std::fopen(path, mode);
+#else
+  return std::fopen(posix_path(path).c_str(), mode);
+#endif
+}
+
+int kr_remove(const char* path) {
+  if (!path) return -1;
+#ifdef _WIN32
+  return std::remove(path);
+#else
+  return std::remove(posix_path(path).c_str());
+#endif
+}
+
+int kr_replace_file(const char* from, const char* to) {
+  if (!from || !to) return -1;
+#ifdef _WIN32
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED) ? 0 : -1;
+#else
+  return std::rename(posix_path(from).c_str(), posix_path(to).c_str());
+#endif
+}
+
+int kr_fseek64(FILE* f, int64_t offset, int whence) {
+  if (!f) return -1;
+#ifdef _WIN32
+  return _fseeki64(f, offset, whence);
+#else
+  return fseeko(f, static_cast<off_t>(offset), whence);
+#endif
+}
+
+int64_t kr_ftell64(FILE* f) {
+  if (!f) return -1;
+#ifdef _WIN32
+  return _ftelli64(f);
+#else
+  return static_cast<int64_t>(ftello(f));
+#endif
+}
+
+bool kr_file_stat(const char* path, int64_t* size, int64_t* mtime) {
+  if (!path) return false;
+#ifdef _WIN32
+  struct __stat64 st;
+  if (_stat64(path, &st) != 0) return false;
+#else
+  struct stat st;
+  if (stat(posix_path(path).c_str(), &st) != 0) return false;
+#endif
+  if (size) *size = static_cast<int64_t>(st.st_size);
+  if (mtime) *mtime = static_cast<int64_t>(st.st_mtime);
+  return true;
+}
+
+bool kr_file_exists(const char* path) { return kr_file_stat(path, nullptr, nullptr); }
+
+void kr_put_lef64(uint8_t* p, double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  kr_put_le64(p, bits);
+}
+
+double kr_get_lef64(const uint8_t* p) {
+  uint64_t bits = kr_get_le64(p);
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+bool kr_read_le32(FILE* f, int32_t* v) {
+  uint8_t b[4];
+  if (!kr_read_bytes(f, b, 4)) return false;
+  *v = kr_get_le32s(b);
+  return true;
+}
+
+bool kr_write_le32(FILE* f, int32_t v) {
+  uint8_t b[4];
+  kr_put_le32(b, static_cast<uint32_t>(v));
+  return kr_write_bytes(f, b, 4);
+}
+
+bool kr_read_bytes(FILE* f, void* buf, size_t n) {
+  if (!f || (!buf && n)) return false;
+  return std::fread(buf, 1, n, f) == n;
+}
+
+bool kr_write_bytes(FILE* f, const void* buf, size_t n) {
+  if (!f || (!buf && n)) return false;
+  return std::fwrite(buf, 1, n, f) == n;
+}
+
+void kr_srand(uint32_t seed) { g_rand_state = seed; }
+
+int kr_rand15() {
+  g_rand_state = g_rand_state * 214013u + 2531011u;
+  return static_cast<int>((g_rand_state >> 16) & 0x7FFF);
+}
+
+int kr_format_fixed16(char* buf, size_t size, double v) {
+  if (!buf || size == 0) return 0;
+  int n = std::snprintf(buf, size, "%.16f", v);
+  if (n < 0) {
+    buf[0] = '\0';
+    return 0;
+  }
+  return n < static_cast<int>(size) ? n : static_cast<int>(size) - 1;
+}
+
+int kr_format_number(char* buf, size_t size, double v) {
+  if (!buf || size == 0) return 0;
+  if (v == static_cast<double>(static_cast<long long>(v)) && v >= -2147483648.0 &&
+      v <= 2147483647.0) {
+    int n = std::snprintf(buf, size, "%d", static_cast<int>(v));
+    if (n < 0) {
+      buf[0] = '\0';
+      return 0;
+    }
+    return n < static_cast<int>(size) ? n : static_cast<int>(size) - 1;
+  }
+  return kr_format_fixed16(buf, size, v);
+}
+
+double kr_parse_decimal(const char* s, const char** end) {
+  if (end) *end = s;
+  if (!s) return 0.0;
+  const char* p = s;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') {
+    negative = (*p == '-');
+    ++p;
+  }
+  const char* start = p;
+  size_t digits = 0;
+  while (*p >= '0' && *p <= '9') ++p, ++digits;
+  if (*p == '.') {
+    ++p;
+    while (*p >= '0' && *p <= '9') ++p, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (*q >= '0' && *q <= '9') {
+      while (*q >= '0' && *q <= '9') ++q;
+      p = q;
+    }
+  }
+  double v = 0.0;
+  auto r = std::from_chars(start, p, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // from_chars leaves v untouched on overflow; keep strtod's answer instead.
+    std::string copy(start, p);
+    v = std::strtod(copy.c_str(), nullptr);
+  } else if (r.ec != std::errc()) {
+    return 0.0;
+  }
+  if (end) *end = p;
+  return negative ? -v : v;
+}

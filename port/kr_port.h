@@ -1,0 +1,81 @@
+// Portability layer of the portable libraries: everything they need from the
+// platform (multibyte code page, files, little-endian fields, random stamps,
+// number formatting and parsing) comes from here, so no Windows header is
+// included anywhere else in them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// ---- Multibyte code page --------------------------------------------------
+// The lead-byte test of the current multibyte code page. 932 (Shift JIS):
+// 0x81-0x9F and 0xE0-0xFC; 936 (GBK): 0x81-0xFE; any other code page has no
+// lead bytes. On Windows the code page starts as the system's ANSI code page,
+// elsewhere as 0 (single-byte) until it is set.
+void kr_set_mbcp(int codepage);
+int kr_get_mbcp();
+bool kr_is_lead_byte(unsigned char c);
+inline bool kr_is_lead_byte(char c) { return kr_is_lead_byte(static_cast<unsigned char>(c)); }
+
+// ---- Files ----------------------------------------------------------------
+// Opens a file by a path as the system stores it. On POSIX a '\' that is not
+// the trail byte of a double-byte character becomes '/'.
+FILE* kr_fopen(const char* path, const char* mode);
+int kr_remove(const char* path);                       // 0 on success
+// Renames `from` over `to`, replacing an existing `to` in one step.
+int kr_replace_file(const char* from, const char* to);  // 0 on success
+int kr_fseek64(FILE* f, int64_t offset, int whence);    // 0 on success
+int64_t kr_ftell64(FILE* f);                             // -1 on failure
+// Size in bytes and last modification time in seconds since 1970-01-01 UTC.
+bool kr_file_stat(const char* path, int64_t* size, int64_t* mtime);
+bool kr_file_exists(const char* path);
+
+// ---- Little-endian fields -------------------------------------------------
+inline void kr_put_le16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+inline void kr_put_le32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline void kr_put_le64(uint8_t* p, uint64_t v) {
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+inline uint16_t kr_get_le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline uint32_t kr_get_le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+inline int32_t kr_get_le32s(const uint8_t* p) { return static_cast<int32_t>(kr_get_le32(p)); }
+inline uint64_t kr_get_le64(const uint8_t* p) {
+  return static_cast<uint64_t>(kr_get_le32(p)) | (static_cast<uint64_t>(kr_get_le32(p + 4)) << 32);
+}
+void kr_put_lef64(uint8_t* p, double v);
+double kr_get_lef64(const uint8_t* p);
+
+// Field-by-field file I/O; each returns true when the whole field moved.
+bool kr_read_le32(FILE* f, int32_t* v);
+bool kr_write_le32(FILE* f, int32_t v);
+bool kr_read_bytes(FILE* f, void* buf, size_t n);
+bool kr_write_bytes(FILE* f, const void* buf, size_t n);
+
+// ---- Random stamps --------------------------------------------------------
+// A 15-bit linear congruential generator (0..32767), the same sequence on
+// every platform for the same seed.
+void kr_srand(uint32_t seed);
+int kr_rand15();
+
+// ---- Numbers --------------------------------------------------------------
+// Prints v as "%d" when it is integral and fits an int, else as "%.16f".
+// Returns the length written (at most size - 1), like snprintf but never
+// more than the buffer holds.
+int kr_format_number(char* buf, size_t size, double v);
+// Prints v as "%.16f".
+int kr_format_fixed16(char* buf, size_t size, double v);
+// Parses a decimal number: optional blanks, sign, digits, fraction and
+// exponent. No hexadecimal, infinity or NaN forms. *end (when given) points
+// behind the number, or at s when there is none (then 0 is returned).
+double kr_parse_decimal(const char* s, const char** end);

@@ -1,0 +1,108 @@
+#include "kr_port.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "kr_test_util.h"
+
+TEST(PortLeadByte, RangesPerCodePage) {
+  struct Case {
+    int cp;
+    unsigned char c;
+    bool lead;
+  } cases[] = {
+      {932, 0x80, false}, {932, 0x81, true}, {932, 0x9F, true}, {932, 0xA0, false},
+      {932, 0xDF, false}, {932, 0xE0, true}, {932, 0xFC, true}, {932, 0xFD, false},
+      {936, 0x80, false}, {936, 0x81, true}, {936, 0xFE, true}, {936, 0xFF, false},
+      {0, 0x81, false},   {1252, 0x95, false},
+  };
+  int saved = kr_get_mbcp();
+  for (const auto& c : cases) {
+    kr_set_mbcp(c.cp);
+    EXPECT_EQ(kr_is_lead_byte(c.c), c.lead) << "cp " << c.cp << " byte " << int(c.c);
+  }
+  kr_set_mbcp(saved);
+}
+
+TEST(PortFiles, BackslashPathsAndTrailBytes) {
+  krtest::TempDir dir;
+  int saved = kr_get_mbcp();
+  kr_set_mbcp(932);
+  // "\x95\x5C" is the Shift JIS form of a kanji whose trail byte is '\'.
+  std::string name = std::string("a\x95\x5C.txt");
+  std::string path = dir.path() + "\\" + name;
+  FILE* f = kr_fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(kr_write_le32(f, -2));
+  std::fclose(f);
+  int64_t size = 0, mtime = 0;
+  ASSERT_TRUE(kr_file_stat(path.c_str(), &size, &mtime));
+  EXPECT_EQ(size, 4);
+  EXPECT_GT(mtime, 0);
+  f = kr_fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  int32_t v = 0;
+  EXPECT_TRUE(kr_read_le32(f, &v));
+  EXPECT_EQ(v, -2);
+  EXPECT_FALSE(kr_read_le32(f, &v));  // short read at the end
+  std::fclose(f);
+
+  std::string other = dir.file("other.txt");
+  ASSERT_TRUE(krtest::write_file(other, std::string("xyz")));
+  EXPECT_EQ(kr_replace_file(other.c_str(), path.c_str()), 0);
+  EXPECT_FALSE(kr_file_exists(other.c_str()));
+  EXPECT_EQ(krtest::read_file(dir.file(name)).size(), 3u);
+  kr_set_mbcp(saved);
+}
+
+TEST(PortNumbers, FormatIntegralAndFraction) {
+  struct Case {
+    double v;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},     {12.0, "12"},    {-3.0, "-3"}, {2.5, "2.5000000000000000"},
+      {1e10, "10000000000.0000000000000000"}, {0.1, "0.1000000000000000"},
+  };
+  for (const auto& c : cases) {
+    char buf[64];
+    int n = kr_format_number(buf, sizeof buf, c.v);
+    EXPECT_STREQ(buf, c.text);
+    EXPECT_EQ(n, static_cast<int>(std::string(c.text).size()));
+  }
+  char small[4];
+  EXPECT_EQ(kr_format_number(small, sizeof small, 123456.0), 3);
+  EXPECT_STREQ(small, "123");
+}
+
+TEST(PortNumbers, ParseDecimalOnly) {
+  struct Case {
+    const char* text;
+    double v;
+    int used;
+  } cases[] = {
+      {"12", 12, 2},        {" -1.5x", -1.5, 5}, {"+.5", 0.5, 3},   {"1e3", 1000, 3},
+      {"1e", 1, 1},         {"2.", 2, 2},        {"0x10", 0, 1},    {"inf", 0, 0},
+      {"nan", 0, 0},        {"-", 0, 0},         {"", 0, 0},        {"3E-2;", 0.03, 4},
+  };
+  for (const auto& c : cases) {
+    const char* end = nullptr;
+    double v = kr_parse_decimal(c.text, &end);
+    EXPECT_DOUBLE_EQ(v, c.v) << c.text;
+    EXPECT_EQ(end - c.text, c.used) << c.text;
+  }
+}
+
+TEST(PortRandom, SameSequenceEverywhere) {
+  kr_srand(1);
+  // The classic 15-bit LCG sequence for seed 1.
+  EXPECT_EQ(kr_rand15(), 41);
+  EXPECT_EQ(kr_rand15(), 18467);
+  EXPECT_EQ(kr_rand15(), 6334);
+  for (int i = 0; i < 1000; ++i) {
+    int r = kr_rand15();
+    ASSERT_GE(r, 0);
+    ASSERT_LE(r, 32767);
+  }
+}
