@@ -1,11 +1,13 @@
 # Build helpers shared by every folder.
 #
-#   kr_library(name SOURCES ... [DEF file] [EXPORTS list] [LINKS ...] [INCLUDES ...])
+#   kr_library(name SOURCES ... [DEF files...] [LINKS ...] [INCLUDES ...])
 #       A product library. Its sources go into the static library <name>_impl,
 #       which tests link to reach internal functions. On Windows <name>.dll is
-#       built from the same objects with the exports of the .def file; natively
-#       <name> is an alias of the static library. EXPORTS names a text file with
-#       one exported name per line, compared with the DLL's export table by a test.
+#       built from the same objects and exports exactly the names of its .def
+#       files (one name per line; a library whose exports grow area by area
+#       keeps one file per area, joined here under LIBRARY/EXPORTS). A test
+#       compares the DLL's export table with those names. Natively <name> is an
+#       alias of the static library.
 #   kr_test(name SOURCES ... [LINKS ...] [WINDOW])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
 #       presets it runs through Wine; WINDOW gives it an Xvfb display.
@@ -67,22 +69,30 @@ if(KR_TESTS)
 endif()
 
 function(kr_library name)
-  cmake_parse_arguments(A "" "DEF;EXPORTS" "SOURCES;LINKS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEF;LINKS;INCLUDES" ${ARGN})
   add_library(${name}_impl STATIC ${A_SOURCES})
   set_target_properties(${name}_impl PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${name}_impl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
   target_link_libraries(${name}_impl PUBLIC ${A_LINKS})
   if(WIN32)
     # The DLL's only own source is its .def; the objects come from the archive.
-    add_library(${name} SHARED ${A_DEF})
+    set(def ${CMAKE_CURRENT_BINARY_DIR}/${name}.def)
+    set(text "LIBRARY ${name}\nEXPORTS\n")
+    foreach(part IN LISTS A_DEF)
+      file(READ ${part} part_text)
+      string(APPEND text "${part_text}\n")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${part})
+    endforeach()
+    file(CONFIGURE OUTPUT ${def} CONTENT "${text}" @ONLY)
+    add_library(${name} SHARED ${def})
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
     target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${name}_impl -Wl,--no-whole-archive)
     target_link_libraries(${name} PRIVATE ${A_LINKS})
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
-    if(A_EXPORTS AND KR_TESTS)
+    if(KR_TESTS)
       add_test(NAME ${name}_exports
         COMMAND ${CMAKE_SOURCE_DIR}/testing/check-exports.sh ${CMAKE_OBJDUMP}
-                $<TARGET_FILE:${name}> ${CMAKE_CURRENT_SOURCE_DIR}/${A_EXPORTS})
+                $<TARGET_FILE:${name}> ${A_DEF})
     endif()
   else()
     add_library(${name} ALIAS ${name}_impl)

@@ -1,9 +1,11 @@
 #!/bin/sh
-# Compares the export table of a DLL with the list of names kept in the tree.
-# Usage: check-exports.sh OBJDUMP DLL LIST
+# Compares the export table of a DLL with the names kept in the tree.
+# Usage: check-exports.sh OBJDUMP DLL LIST...
+# A list holds one name per line; blank lines and lines starting with ';' or
+# '#' are comments, and LIBRARY/EXPORTS lines of a .def file are skipped.
 objdump="$1"
 dll="$2"
-list="$3"
+shift 2
 actual=$(mktemp)
 expected=$(mktemp)
 trap 'rm -f "$actual" "$expected"' EXIT
@@ -12,9 +14,10 @@ trap 'rm -f "$actual" "$expected"' EXIT
   sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
   sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*\([^[:space:]]*\).*/\1/p' |
   LC_ALL=C sort >"$actual"
-grep -v '^[[:space:]]*\(#\|$\)' "$list" | LC_ALL=C sort >"$expected"
+cat "$@" | sed 's/[;#].*//' | awk 'NF && $1 != "LIBRARY" && $1 != "EXPORTS" { print $1 }' |
+  LC_ALL=C sort >"$expected"
 if ! diff -u "$expected" "$actual"; then
-  echo "export table of $(basename "$dll") differs from $(basename "$list")"
+  echo "export table of $(basename "$dll") differs from the kept list"
   exit 1
 fi
 echo "$(wc -l <"$actual") exports match"
