@@ -11,8 +11,8 @@
 #   kr_test(name SOURCES ... [LINKS ...] [WINDOW])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
 #       presets it runs through Wine; WINDOW gives it an Xvfb display.
-#   kr_fuzz(name SOURCES ... [LINKS ...] [RUNS n])
-#       A libFuzzer target (fuzz preset), run boundedly over fuzz/corpus/<name>.
+#   kr_fuzz(fuzz_<name> SOURCES ... [LINKS ...] [RUNS n])
+#       A libFuzzer target (fuzz preset), run boundedly over fuzz/corpus/<name>/.
 #   kr_bench(name SOURCES ... [LINKS ...])
 #       A Google Benchmark program (native-release preset).
 
@@ -134,11 +134,12 @@ function(kr_fuzz name)
   target_link_libraries(${name} PRIVATE ${A_LINKS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   # New inputs go to the build folder; the corpus in the tree is only read.
+  string(REGEX REPLACE "^fuzz_" "" corpus ${name})
   set(scratch ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
   file(MAKE_DIRECTORY ${scratch})
   add_test(NAME ${name}
     COMMAND ${name} -runs=${A_RUNS} -seed=1 -max_len=70000 -rss_limit_mb=2048
-            ${scratch} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+            ${scratch} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${corpus})
 endfunction()
 
 function(kr_bench name)
