@@ -55,3 +55,9 @@ int bxrbase_setmbcp(int codepage) {
 }
 
 }  // extern "C"
+
+extern "C" {
+// No catalog database in this build.
+int bxrCatInfoIsExist(void) { return 0; }
+int bxrGetCodePageByDataBaseLangID(void) { return 932; }
+}
