@@ -55,9 +55,3 @@ int bxrbase_setmbcp(int codepage) {
 }
 
 }  // extern "C"
-
-extern "C" {
-// No catalog database in this build.
-int bxrCatInfoIsExist(void) { return 0; }
-int bxrGetCodePageByDataBaseLangID(void) { return 932; }
-}
