@@ -10,19 +10,19 @@
 namespace {
 
 enum {
-  ID_LIST = 16398,
-  ID_EDIT = 16385,
-  ID_ADD = 16388,
-  ID_DELETE = 16389,
-  ID_UP = 16390,
-  ID_DOWN = 16391,
-  ID_OK = 16392,
-  ID_CANCEL = 16393,
-  ID_TYPABLE = 16394,
-  ID_REMOVE_ALL = 16395,
-  ID_SORT = 16396,
-  ID_REPLACE = 16397,
-  ID_SORTER = 16399,
+  ID_LIST = KRRES_C_GRIDED_LIST,
+  ID_EDIT = KRRES_C_GRIDED_EDIT,
+  ID_ADD = KRRES_C_GRIDED_ADD,
+  ID_DELETE = KRRES_C_GRIDED_DELETE,
+  ID_UP = KRRES_C_GRIDED_UP,
+  ID_DOWN = KRRES_C_GRIDED_DOWN,
+  ID_OK = KRRES_C_GRIDED_OK,
+  ID_CANCEL = KRRES_C_GRIDED_CANCEL,
+  ID_TYPABLE = KRRES_C_GRIDED_TYPABLE,
+  ID_REMOVE_ALL = KRRES_C_GRIDED_REMOVE_ALL,
+  ID_SORT = KRRES_C_GRIDED_SORT,
+  ID_REPLACE = KRRES_C_GRIDED_REPLACE,
+  ID_SORTER = KRRES_C_GRIDED_SORTER,
 };
 
 struct Target {
@@ -98,10 +98,11 @@ void OnInit(HWND dlg) {
   bxrGetCellText(t.grid, t.col, t.row, buf);
   SetWindowTextA(edit, buf);
   SendMessageA(edit, EM_SETSEL, 0, -1);
-  SetFocus(edit);
   int mode = bxrGetCellEditMode(t.grid, t.col, t.row);
   CheckDlgButton(dlg, ID_TYPABLE, mode != 2 && mode != 0 ? BST_CHECKED : BST_UNCHECKED);
   SetButtons(dlg);
+  // Focus last: it activates the dialog, and the dialog is complete by then.
+  SetFocus(edit);
 }
 
 void Add(HWND dlg) {

@@ -268,7 +268,7 @@ HWND GridFocusEditor(GridWindow* gw, int no_focus) {
   HWND hwnd = gw->hwnd;
   for (int id : {GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO}) {
     HWND c = GetDlgItem(hwnd, id);
-    if (c && IsWindowVisible(c)) return SetFocus(c);
+    if (c && (GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE)) return SetFocus(c);
   }
   return SetFocus(GetDlgItem(hwnd, GRID_ID_FOCUS));
 }

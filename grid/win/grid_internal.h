@@ -9,18 +9,19 @@
 #include <string>
 
 #include "bxrgrid.h"
+#include "krres_ids.h"
 #include "model/grid_data.h"
 
 // Controls of the grid template.
 enum {
-  GRID_ID_EDIT = 1001,      // edit box, mode 1
-  GRID_ID_DROPLIST = 1002,  // drop-down list, mode 2
-  GRID_ID_COMBO = 1003,     // editable combo, mode 3
-  GRID_ID_FOCUS = 1004,     // holds the focus when no editor is shown
+  GRID_ID_EDIT = KRRES_C_GRID_EDIT,          // edit box, mode 1
+  GRID_ID_DROPLIST = KRRES_C_GRID_DROPLIST,  // drop-down list, mode 2
+  GRID_ID_COMBO = KRRES_C_GRID_COMBO,        // editable combo, mode 3
+  GRID_ID_FOCUS = KRRES_C_GRID_FOCUS,        // holds the focus when no editor is shown
 };
 
 // Templates of the language resource library used by the grid.
-enum { GRID_TEMPLATE_GRID = 106, GRID_TEMPLATE_EDIT_DATA = 107 };
+enum { GRID_TEMPLATE_GRID = KRRES_D_GRID, GRID_TEMPLATE_EDIT_DATA = KRRES_D_GRID_EDIT_DATA };
 
 // Messages the subclassed controls send or post to their owner.
 enum {
@@ -34,7 +35,7 @@ enum { GRID_RESIZE_TIMER = 1000 };
 
 // The window class the grid template names: a dialog class whose windows
 // own their device context, so the painter's context is the grid's own.
-#define GRID_WINDOW_CLASS "KrGridWindow"
+#define GRID_WINDOW_CLASS KRRES_GRID_CLASS
 
 // ---- Tool tips and subclassing (private copy) ---------------------------------
 
