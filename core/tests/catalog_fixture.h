@@ -47,8 +47,13 @@ class CatalogTest : public ::testing::Test {
     bxrSetDataBaseCatfileName("");
   }
 
-  std::string tdm() const { return dir_.file("kestrel.tdm"); }
-  std::string tdi() const { return dir_.file("kestrel.tdi"); }
+  // The files of the database that the status selects.
+  std::string tdm() const {
+    return dir_.file(bxrGetDataBaseStatus() ? "kestrel_u.tdm" : "kestrel.tdm");
+  }
+  std::string tdi() const {
+    return dir_.file(bxrGetDataBaseStatus() ? "kestrel_u.tdi" : "kestrel.tdi");
+  }
 
   // Creates the database and writes the nodes, linked as a tree.
   void build(const std::vector<Node>& nodes) {
@@ -87,9 +92,11 @@ class CatalogTest : public ::testing::Test {
     if (root != BXRCAT_FILE_RECORD_SIZE) set_root(root);
   }
 
+  // Removes both databases (system and user) from the folder.
   void remove_database() {
-    kr_remove(tdm().c_str());
-    kr_remove(tdi().c_str());
+    for (const char* name : {"kestrel.tdm", "kestrel.tdi", "kestrel_u.tdm", "kestrel_u.tdi"}) {
+      kr_remove(dir_.file(name).c_str());
+    }
   }
 
   void set_root(int32_t root) {
