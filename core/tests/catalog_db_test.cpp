@@ -1,6 +1,7 @@
 // The catalog database and index files: creation, names, record reads and
 // writes, the index and the header's language and kind.
 
+#include <cstdlib>
 #include <ctime>
 
 #include "catalog_fixture.h"
@@ -349,4 +350,60 @@ TEST(CatInfoList, InitAndFree) {
   EXPECT_EQ(0, list.count);
   EXPECT_EQ(nullptr, list.info);
   BxrCatInfoList_Free(nullptr);
+}
+
+// The library's files, decoded by an independent reader written from the
+// byte layout alone (core/tests/tdm_reader.py).
+TEST_F(CatalogTest, IndependentReaderDecodesWhatTheLibraryWrote) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the reader runs on the build machine";
+#else
+  if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+  build({{-1, kShown, "Bolts", 0, 1},
+         {0, kShown | BXRCAT_ATTR_MAKER, "\x95\x5c\x83\x5c", 4, 10001},  // 表ソ
+         {-1, kShown, "Pins", 0, 2}});
+  ASSERT_EQ(1, bxrCatIndexClearSlot(3));
+  auto hex = [](const std::string& s) {
+    std::string out;
+    char b[3];
+    for (unsigned char c : s) {
+      std::snprintf(b, sizeof b, "%02x", c);
+      out += b;
+    }
+    return out;
+  };
+  std::string expected = "header root=248 magic=BXR1 lang=0 system=1 title=" + hex("test") +
+                         "\nindex count=3 magic=BXR1\nslot 1 id=1 pos=248\n"
+                         "slot 2 id=2 pos=496\nslot 3 id=3 pos=0\n";
+  struct Rec {
+    int pos, fcid, pid, nid, preid, attr, id, acr, sdid;
+    std::string title;
+  } recs[] = {{248, 496, 0, 744, 0, 3, 1, 0, 1, "Bolts"},
+              {496, 0, 248, 0, 0, 0x43, 2, 4, 10001, "\x95\x5c\x83\x5c"},
+              {744, 0, 0, 0, 248, 3, 3, 0, 2, "Pins"}};
+  for (const Rec& r : recs) {
+    CatDbFile db;
+    ASSERT_TRUE(db.open());
+    CatInfo info;
+    ASSERT_TRUE(db.readAt(r.pos, &info));
+    int64_t ct = (static_cast<int64_t>(info.HICTIME) << 32) | info.CTIME;
+    int64_t ut = (static_cast<int64_t>(info.HIUTIME) << 32) | info.UTIME;
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "record %d fcid=%d pid=%d nid=%d preid=%d attr=%d id=%d acr=%d sdid=%d "
+                  "ctime=%lld utime=%lld title=%s\n",
+                  r.pos, r.fcid, r.pid, r.nid, r.preid, r.attr, r.id, r.acr, r.sdid,
+                  static_cast<long long>(ct), static_cast<long long>(ut), hex(r.title).c_str());
+    expected += line;
+  }
+  std::string cmd = std::string("python3 ") + KR_TEST_SOURCE_DIR + "/tests/tdm_reader.py '" +
+                    tdm() + "' '" + tdi() + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(nullptr, p);
+  std::string out;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  EXPECT_EQ(0, pclose(p));
+  EXPECT_EQ(expected, out);
+#endif
 }
