@@ -10,7 +10,9 @@
 #include "container_fixture.h"
 #include "format.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <direct.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -311,7 +313,6 @@ TEST_F(Container, FailedDeletionLeavesTheContainerAlone) {
   Bytes old = read_file(dat);
   // The temporary file's name is taken by a folder: nothing can be written.
   std::string tmp = dat + ".tmp";
-  std::string cmd;
 #ifdef _WIN32
   ASSERT_EQ(_mkdir(tmp.c_str()), 0);
 #else
