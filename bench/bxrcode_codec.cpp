@@ -3,6 +3,7 @@
 // bytes in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -14,16 +15,24 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// Appends printf-formatted text (formats of this file only).
+template <class... Args>
+void add(std::string& s, const char* format, Args... args) {
+  char line[256];
+  int n = std::snprintf(line, sizeof line, format, args...);
+  if (n > 0) s.append(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+}
+
 // Parts data text: variable and size-table lines of a bolt family.
 Bytes parts_data_text() {
   std::mt19937 rng(1);
   std::string s = "[BXRDATA]\r\n[VAR]\r\n";
-  for (int v = 1; s.size() < bxr::kBlockSize; ++v) {
-    s += "W" + std::to_string(v) + ",d" + std::to_string(v) + ",0," + std::to_string(rng() % 3) +
-         ",\"%.1f\",0\r\n";
+  for (unsigned v = 1; s.size() < bxr::kBlockSize; ++v) {
+    add(s, "W%u,d%u,0,%u,\"%%.1f\",0\r\n", v, v, static_cast<unsigned>(rng() % 3));
     if (v % 8 == 0) {
-      s += "ROW,M" + std::to_string(v) + "x" + std::to_string(10 + rng() % 90);
-      for (int c = 0; c < 12; ++c) s += "," + std::to_string(rng() % 200) + "." + std::to_string(rng() % 10);
+      add(s, "ROW,M%ux%u", v, static_cast<unsigned>(10 + rng() % 90));
+      for (int c = 0; c < 12; ++c)
+        add(s, ",%u.%u", static_cast<unsigned>(rng() % 200), static_cast<unsigned>(rng() % 10));
       s += "\r\n";
     }
   }
@@ -36,9 +45,10 @@ Bytes program_text() {
   static const char* cmds[] = {"LINE", "ARC", "CIRCLE", "MOVE", "HATCH", "DIM"};
   std::string s = "[V10]\r\n";
   while (s.size() < bxr::kBlockSize) {
-    s += std::string(cmds[rng() % 6]) + "," + std::to_string(rng() % 8) + "," +
-         std::to_string(rng() % 17) + ",W" + std::to_string(1 + rng() % 20) + "/2,-W" +
-         std::to_string(1 + rng() % 20) + "," + std::to_string(rng() % 500) + ".0,0\r\n";
+    unsigned r[6];
+    for (auto& x : r) x = static_cast<unsigned>(rng());
+    add(s, "%s,%u,%u,W%u/2,-W%u,%u.0,0\r\n", cmds[r[0] % 6], r[1] % 8, r[2] % 17, 1 + r[3] % 20,
+        1 + r[4] % 20, r[5] % 500);
   }
   return Bytes(s.begin(), s.begin() + bxr::kBlockSize);
 }
