@@ -80,7 +80,9 @@ Target open_for_add(const char* path, FILE** f, Block* last) {
     if (ok) *last = next;
   }
   const BlockHeader& h = last->head;
-  if (!ok || h.dir_pos < 1 || h.dir_len < 0 || h.count >= kEntriesPerBlock) {
+  // The new data goes to the directory position: it must lie inside the file.
+  int64_t end = (kr_fseek64(*f, 0, SEEK_END) == 0) ? kr_ftell64(*f) : -1;
+  if (!ok || h.dir_pos < 1 || h.dir_pos > end || h.dir_len < 0 || h.count >= kEntriesPerBlock) {
     std::fclose(*f);
     *f = nullptr;
     return Target::kRefuse;

@@ -507,6 +507,11 @@ TEST_F(Container, AddingToAFileThatIsNoContainerIsRefused) {
     EXPECT_EQ(ReWriteBxrCpmpressFile(1, src.c_str(), dat.c_str(), "A"), 0);
     EXPECT_EQ(read_file(dat), c.content);
   }
+  // A header whose block header is cut off is a damaged container: adding
+  // starts it anew.
+  ASSERT_TRUE(put_file(dat, "BXR2" + std::string(204, '\0')));
+  EXPECT_EQ(WriteBxrCpmpressFile(1, src.c_str(), dat.c_str(), "A"), 1);
+  EXPECT_EQ(list(dat), std::vector<std::string>{"A"});
   // An empty file holds nothing to lose: it becomes a container.
   ASSERT_TRUE(put_file(dat, Bytes{}));
   EXPECT_EQ(WriteBxrCpmpressFile(1, src.c_str(), dat.c_str(), "A"), 1);
@@ -559,6 +564,17 @@ TEST_F(Container, CorruptContainersAreReadSafelyAndNeverChanged) {
     extract("B", &ok);
     EXPECT_EQ(ok, 0);
   }
+}
+
+TEST_F(Container, EmptyBlockPointingPastTheEndIsRefused) {
+  ASSERT_EQ(add(std::string("one"), "A"), 1);
+  ASSERT_EQ(bxrDelSectionFromCompressFile(dat.c_str(), "A"), 1);
+  Bytes f = read_file(dat);
+  ASSERT_EQ(f.size(), 224u);
+  ctest::set_le32(f, 208, 1 << 30);
+  ASSERT_TRUE(put_file(dat, f));
+  EXPECT_EQ(add(std::string("two"), "B"), 0);
+  EXPECT_EQ(read_file(dat), f);
 }
 
 TEST_F(Container, CorruptChunksFailExtraction) {
