@@ -33,11 +33,12 @@ inline std::string read_text(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Adds each (section name, text) to the container at path as a new section
-// (the container is created when missing). The texts are packed with CR LF.
+// Writes a new container at path (an old file is replaced) holding each
+// (section name, text) as a section. The texts are packed with CR LF.
 inline bool pack_sections(const std::string& container,
                           const std::vector<std::pair<std::string, std::string>>& sections) {
   std::string source = container + ".src";
+  std::remove(container.c_str());
   for (const auto& [name, text] : sections) {
     if (!krtest::write_file(source, crlf(text))) return false;
     if (WriteBxrCpmpressFile(1, source.c_str(), container.c_str(), name.c_str()) != 1) return false;
