@@ -1,0 +1,77 @@
+// The parts-ID string: tab-separated items "DBS=", "OLS=", "CATID=",
+// "DTID=", "VIEWID=", "VIEW3DSS=", "MAKERID=" and "VAR<id>=" with their
+// values, parsed into one process-wide record. No locks (UI thread).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// One "VAR" item of a parsed parts ID; both texts are owned by the record.
+struct PartsIDVarItem {
+  int32_t varid;
+  char* value;  // text between the item's first and second "="
+  char* item;   // the whole item, such as VAR12=5
+};
+
+struct PartsIDAnalysis {
+  int32_t loaded;  // 1 when the last parse found a nonzero CATID
+  int32_t dbs;
+  int32_t ols;     // -1 after a reset
+  int32_t makerid;
+  int32_t catid;
+  int32_t dtid;
+  int32_t viewid;
+  int32_t view3dss;
+  int32_t varcount;
+  char* text;      // copy of the parsed string with its final tab; owned
+  double origx;
+  double origy;
+  int32_t origflag;  // 1 once coordinates were stored
+  PartsIDVarItem* vars;
+};
+
+#if defined(_WIN64) || !defined(_WIN32)
+static_assert(sizeof(PartsIDVarItem) == 24 && offsetof(PartsIDVarItem, value) == 8 &&
+              offsetof(PartsIDVarItem, item) == 16);
+static_assert(sizeof(PartsIDAnalysis) == 80 && offsetof(PartsIDAnalysis, varcount) == 32 &&
+              offsetof(PartsIDAnalysis, text) == 40 && offsetof(PartsIDAnalysis, origx) == 48 &&
+              offsetof(PartsIDAnalysis, origy) == 56 && offsetof(PartsIDAnalysis, origflag) == 64 &&
+              offsetof(PartsIDAnalysis, vars) == 72);
+#else
+static_assert(sizeof(PartsIDVarItem) == 12 && offsetof(PartsIDVarItem, value) == 4 &&
+              offsetof(PartsIDVarItem, item) == 8);
+static_assert(sizeof(PartsIDAnalysis) == 64 && offsetof(PartsIDAnalysis, varcount) == 32 &&
+              offsetof(PartsIDAnalysis, text) == 36 && offsetof(PartsIDAnalysis, origx) == 40 &&
+              offsetof(PartsIDAnalysis, origy) == 48 && offsetof(PartsIDAnalysis, origflag) == 56 &&
+              offsetof(PartsIDAnalysis, vars) == 60);
+#endif
+
+int bxrPartsIDAnalysis(const char* text);
+PartsIDAnalysis* bxrPartsIDAnalysis_init(void);
+void bxrPartsIDAnalysis_UnLoad(void);
+int bxrPartsIDAnalysis_GetDataBaseStatus(void);
+int bxrPartsIDAnalysis_GetOnLineStatus(void);
+int bxrPartsIDAnalysis_GetCatID(void);
+int bxrPartsIDAnalysis_GetMakerID(void);
+int bxrPartsIDAnalysis_GetPartsID(void);
+int bxrPartsIDAnalysis_SetPartsID(int dtid);
+int bxrPartsIDAnalysis_GetDrawViewID(void);
+int bxrPartsIDAnalysis_SetDrawViewID(int viewid);
+int bxrPartsIDAnalysis_GetDrawView3DStatus(void);
+int bxrPartsIDAnalysis_SetDrawView3DStatus(int status);
+int bxrPartsIDAnalysis_GetVarValueByVarID(int varid, char* buffer, int size);
+int bxrPartsIDAnalysis_GetOrigCoordinates(double* x, double* y);
+int bxrPartsIDAnalysis_SetOrigCoordinates(double x, double y);
+int bxrIsSameParts(const char* a, const char* b, int* view, int* same_view);
+
+}  // extern "C"
+
+namespace bxr {
+
+// Stores the loaded flag of the process-wide record and returns the old one
+// (the interpreter clears it while it draws a referenced child part).
+int partsid_set_load_status(int loaded);
+
+}  // namespace bxr

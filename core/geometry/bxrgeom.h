@@ -1,0 +1,124 @@
+// Tolerances, angles, 3x3 transforms, placement and view records, and the
+// distance-measuring record of bxrbase.
+//
+// Coordinates are doubles in drawing units with y up; angles are degrees,
+// counter-clockwise from the positive x axis. Lengths are equal when they
+// differ by at most 1e-5, angles by at most 1e-4 (a difference of exactly
+// the tolerance counts as equal).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// Row-major 3x3 matrix; a point maps to x' = m00 x + m01 y + m02,
+// y' = m10 x + m11 y + m12. Builders multiply onto the left, so a point
+// undergoes the operations in the order the builders were called.
+struct matrix3x3 {
+  double m[3][3];
+};
+static_assert(sizeof(matrix3x3) == 72);
+
+// Placement (translate info) of copies, loops and set commands.
+struct bxrTranslate {
+  double x;         // origin x
+  double y;         // origin y
+  double reserved;  // never read
+  double angle;     // rotation, degrees
+  int32_t mirror;   // 0 none, 1 x, 2 y, 3 both, 4 exchange, 5 exchange and negate
+  double scale;
+};
+static_assert(sizeof(bxrTranslate) == 48 && offsetof(bxrTranslate, angle) == 24 &&
+              offsetof(bxrTranslate, mirror) == 32 && offsetof(bxrTranslate, scale) == 40);
+
+// Drawing-to-show mapping of a draw view: p' = s (p + t) with
+// t = (d0 - d6 - d3, d1 - d7 - d4) and s = d2 * d5.
+struct bxrShowDrawInfo {
+  double d[8];
+};
+static_assert(sizeof(bxrShowDrawInfo) == 64);
+
+// Distance measuring: status 0 nothing, 1 start set, 2 end set.
+struct BxrDist {
+  int32_t status;
+  double sx, sy;
+  double ex, ey;
+  double dx, dy;
+};
+static_assert(sizeof(BxrDist) == 56 && offsetof(BxrDist, sx) == 8 && offsetof(BxrDist, ex) == 24 &&
+              offsetof(BxrDist, dx) == 40 && offsetof(BxrDist, dy) == 48);
+
+// ---- Comparisons ----------------------------------------------------------
+void dSWAP(double* a, double* b);
+void iSWAP(int* a, int* b);
+int bxrIsequalofLen(double a, double b);
+int bxrIsequalofAng(double a, double b);
+int bxrCompLen(double a, double b);
+int bxrCompAng(double a, double b);
+int bxrIsSameDot(double x1, double y1, double x2, double y2);
+int BxrIsinLenlimit(double a, double b, double v);
+int bxrdoubletoint(double x);
+
+// ---- Angles ---------------------------------------------------------------
+int bxrcheckangle(double* a, double* b);
+int BxrIsinAngle(double start, double end, double angle);
+double bxrGetangle(double x1, double y1, double x2, double y2);
+double bxratan(double dx, double dy);
+int bxrcheckellipseAngle(double* start, double* end, double rx, double ry);
+int bxrChangeangle(double* angle, const bxrTranslate* info);
+void bxrangleTranslate(double* start, double* end, const bxrTranslate* info);
+// Sets the rotation of *info to 0 (callers pass a scratch copy).
+void bxrEllAngleTranslate(double* start, double* end, double* axis, bxrTranslate* info);
+
+// ---- Matrices -------------------------------------------------------------
+int matrix3x3SetIdentity(matrix3x3* M);
+void matrix3x3PreMultiply(const matrix3x3* A, matrix3x3* M);
+void translate2(double dx, double dy, matrix3x3* M);
+void scale2(double sx, double sy, const double* centre, matrix3x3* M);
+void scales2(double s, double x, double y, matrix3x3* M);
+void rotate2(double angle, const double* centre, matrix3x3* M);
+void rotates2(double angle, double cx, double cy, matrix3x3* M);
+void reflect(int kind, matrix3x3* M);
+void transformPoint2(double* x, double* y, const matrix3x3* M);
+// points: n (x, y) pairs, 2n doubles.
+void transformPoints2(int n, double* points, const matrix3x3* M);
+void bxrGetMatrixByTransInfo(const bxrTranslate* info, matrix3x3* M);
+// flags: 1 translate, 2 rotate, 4 mirror, 8 scale.
+void bxrTranslatePonts(int flags, int n, double* points, const bxrTranslate* info);
+matrix3x3* bxrGetBaseMatrix(int direction, const bxrShowDrawInfo* info, matrix3x3* M);
+void transUpPoint(const bxrShowDrawInfo* info, double* x, double* y);
+void transBackPoint(const bxrShowDrawInfo* info, double* x, double* y);
+void bxrTranslate_ini(bxrTranslate* info);
+void bxrShowDrawInfo_ini(bxrShowDrawInfo* info);
+
+// ---- Distance measuring ---------------------------------------------------
+BxrDist* BxrDist_ini(BxrDist* dist);
+int BxrDist_SetStartPos(double x, double y, BxrDist* dist);
+int BxrDist_SetEndPos(double x, double y, BxrDist* dist);
+int BxrDist_GetStartPos(double* x, double* y, BxrDist dist);
+int BxrDist_GetEndPos(double* x, double* y, BxrDist dist);
+int BxrDist_GetStaus(BxrDist dist);
+double BxrDist_GetDist(BxrDist dist);
+double BxrDist_GetGradAngle(BxrDist dist);
+void BxrDist_GetDistInfo(BxrDist dist, double* dx, double* dy, double* distance, double* angle);
+
+}  // extern "C"
+
+namespace bxr {
+
+constexpr double kLenTolerance = 1e-5;
+constexpr double kAngTolerance = 1e-4;
+
+// True when a and b differ by at most tol. This is the one place that
+// decides tolerant equality: a decimal tolerance has no exact binary value,
+// so a difference of exactly the tolerance (1.00001 - 1.0) comes out a few
+// units of the last place above it; the slack covers the rounding of the
+// operands and of their difference, and nothing more.
+bool within_tolerance(double a, double b, double tol);
+
+constexpr double kPi = 3.141592653589793;
+inline double to_radians(double deg) { return deg * kPi / 180.0; }
+inline double to_degrees(double rad) { return rad * 180.0 / kPi; }
+
+}  // namespace bxr
