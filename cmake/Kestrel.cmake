@@ -10,7 +10,8 @@
 #       alias of the static library.
 #   kr_test(name SOURCES ... [LINKS ...] [WINDOW])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
-#       presets it runs through Wine; WINDOW gives it an Xvfb display.
+#       presets it runs through Wine with an Xvfb display (WINDOW marks a test
+#       that opens windows).
 #   kr_fuzz(fuzz_<name> SOURCES ... [LINKS ...] [RUNS n])
 #       A libFuzzer target (fuzz preset), run boundedly over fuzz/corpus/<name>/.
 #   kr_bench(name SOURCES ... [LINKS ...])
@@ -108,17 +109,16 @@ function(kr_test name)
   target_link_libraries(${name} PRIVATE ${A_LINKS} kr_testing ${KR_GTEST_LIBS} ${KR_GTEST_MAIN})
   target_compile_definitions(${name} PRIVATE
     KR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    KR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    KR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     ENVIRONMENT "KR_BUILD_DIR=${CMAKE_BINARY_DIR};KR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(WIN32)
-    set(fixtures wine)
-    if(A_WINDOW)
-      list(APPEND fixtures xvfb)
-    endif()
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    # Every Wine test gets the display: the first program of a wineserver
+    # session starts Wine's desktop, and a desktop started without a display
+    # stays without one for every later program of that session.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "wine;xvfb")
   endif()
 endfunction()
 
