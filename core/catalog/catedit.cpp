@@ -75,7 +75,8 @@ class TreeEdit {
   }
 
   // Writes back every record and slot this edit changed, latest first. A
-  // record that the edit appended is left in the file, no longer live.
+  // record that the edit appended is left in the file, not live, unlinked and
+  // without CatID, so that no later repair brings back a failed addition.
   void undo() {
     g_fail_after = -1;
     for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
@@ -92,6 +93,7 @@ class TreeEdit {
         CatInfo dead = cur_[it->pos];
         dead.ATTR &= ~static_cast<uint32_t>(BXRCAT_ATTR_LIVE);
         dead.NID = dead.PREID = dead.FCID = 0;
+        dead.ID = 0;
         if (dead.BID == it->pos) bxrCatInfoWriteRecord(db_, &dead, 0);
       }
     }
