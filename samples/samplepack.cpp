@@ -35,7 +35,6 @@ namespace {
 
 constexpr int kPathSize = 1024;
 constexpr char kCatFile[] = "kestrel.tdm";
-constexpr char kIndexFile[] = "kestrel.tdi";
 constexpr char kTitle[] = "Kestrel sample catalog";
 
 bool read_text(const fs::path& path, std::string* text) {
