@@ -94,6 +94,19 @@ static_assert(sizeof(BxrCatInfoList) == 24);
 // returns nonzero to continue, 0 to end the whole walk.
 typedef int (*BxrSearchCatInfoProc)(void* user, CatInfo* info, int depth);
 
+// Called by BxrCatInfo_MoveDataFileByCatID for every record of the subtree
+// with the data file path before and after the change of sub-folder (full
+// paths, at most 1023 bytes each); the caller moves the file when it exists.
+typedef void (*BxrMoveDataFileProc)(const char* oldpath, const char* newpath);
+
+// Placement modes of the tree edits: before or after the reference record in
+// its sibling chain; any other value places as the reference's last child.
+enum : int {
+  BXRCAT_PLACE_BEFORE = 1,
+  BXRCAT_PLACE_AFTER = 2,
+  BXRCAT_PLACE_LASTCHILD = 3,
+};
+
 extern "C" {
 
 // ---- Files, records and index ------------------------------------------
@@ -144,5 +157,17 @@ int bxrGetNewChildCatInfoSubDirID(int parentcatid);
 int bxrCheckDataExist(const CatInfo* info);
 int bxrreCheckCurPartsDataExist(CatInfo* info);
 int bxrCatInfo_ChildIsExist(int catid);
+
+// ---- Tree edits -----------------------------------------------------------
+int BxrAddCatInfo_ByCatID(int mode, int refcatid, const char* title, uint32_t attr, int sdid);
+int BxrMoveCatInfo_ByCatID(int mode, int catid, int refcatid);
+int BxrCatInfo_DelAllChildByCatID(int catid);
+int BxrCatInfo_RepairDeletedAllChildByCatID(int catid);
+int BxrCatInfo_ResetAllChildCatInfoSubDirIDByCatID(int catid, int sdid);
+int BxrCatInfo_SetAllChildCatAccessRightByCatID(int catid, uint32_t bits, int mode);
+int BxrCatInfo_SetAllChildDisplayStatusByCatID(int catid, int flag);
+int BxrCatInfo_MoveDataFileByCatID(int catid, BxrMoveDataFileProc callback, int sdid);
+int bxrSetCatInfoExist3DPartsParaDataState(int catid);
+int bxrSetCatInfoExist3DPartsNoParaDataState(int catid);
 
 }  // extern "C"
