@@ -10,7 +10,8 @@
 #       alias of the static library.
 #   kr_test(name SOURCES ... [LINKS ...] [WINDOW])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
-#       presets it runs through Wine; WINDOW gives it an Xvfb display.
+#       presets it runs through Wine with an Xvfb display (WINDOW marks a test
+#       that opens windows).
 #   kr_fuzz(fuzz_<name> SOURCES ... [LINKS ...] [RUNS n])
 #       A libFuzzer target (fuzz preset), run boundedly over fuzz/corpus/<name>/.
 #   kr_bench(name SOURCES ... [LINKS ...])
@@ -114,11 +115,10 @@ function(kr_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     ENVIRONMENT "KR_BUILD_DIR=${CMAKE_BINARY_DIR};KR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(WIN32)
-    set(fixtures wine)
-    if(A_WINDOW)
-      list(APPEND fixtures xvfb)
-    endif()
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    # Every Wine test gets the display: the first program of a wineserver
+    # session starts Wine's desktop, and a desktop started without a display
+    # stays without one for every later program of that session.
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "wine;xvfb")
   endif()
 endfunction()
 

@@ -47,7 +47,7 @@ std::vector<unsigned char> read_file(const std::string& path) {
 bool write_file(const std::string& path, const std::vector<unsigned char>& data) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
   return (std::fclose(f) == 0) && ok;
 }
 

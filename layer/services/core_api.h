@@ -1,0 +1,11 @@
+// The functions of the parts data core that the application services use.
+#pragma once
+
+extern "C" {
+int bxr_strncpy(char* dst, const char* src, int size);
+int bxrIsStrNullSpace(const char* text);
+int bxratoi(const char* text);
+int BxrgAppCode(int* value);
+int BxrgEditRight(int* value);
+int bxrbase_setmbcp(int codepage);
+}

@@ -1,0 +1,28 @@
+// Process-wide holders of the application layer that its services share with
+// the catalog browser and the online client.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace krlayer {
+
+// The module whose folder holds the language resource library (the browser's
+// instance holder); null for the program's folder.
+HINSTANCE ResModuleHolder();
+HINSTANCE SetResModuleHolder(HINSTANCE module);
+
+// The online state that decides the user interface language; kept by the
+// online client.
+void SetOnlineLangState(bool online, bool switching);
+bool OnlineForLang();
+
+// The windows whose controls get the language fonts: the data list dialog and
+// the catalog dialog of the browser.
+void SetMainCtlFontWindows(HWND data_list_dialog, HWND catalog_dialog);
+
+// The multibyte code page of the layer.
+int LayerCodePage();
+
+}  // namespace krlayer
+#endif

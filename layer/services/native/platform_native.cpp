@@ -1,0 +1,9 @@
+// Without the platform's registry and profile files the settings store has no
+// backends of its own; tests install in-memory ones.
+#include "../settings_store.h"
+
+namespace krlayer {
+
+void PlatformContext(SettingsContext* ctx) { ctx->default_lang_id = 1041; }
+
+}  // namespace krlayer

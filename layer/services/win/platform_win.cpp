@@ -1,0 +1,159 @@
+// The platform's registry, profile files and folders for the settings store,
+// and the application folder of the main module.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstring>
+#include <string>
+
+#include "../core_api.h"
+#include "../layer_settings.h"
+#include "../settings_store.h"
+
+namespace {
+
+// The main module's file name (KRSetKRMainModuleFileName), 1023 characters.
+char g_main_module_name[1024] = "bxrlayer.dll";
+
+HKEY hkey(krlayer::RegRoot root) { return reinterpret_cast<HKEY>(root); }
+
+class WinRegistry : public krlayer::Registry {
+ public:
+  krlayer::RegRead Read(krlayer::RegRoot root, const std::string& path, const char* name, void* buf,
+                        uint32_t size, uint32_t* got, uint32_t* kind) override {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(hkey(root), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+      return krlayer::RegRead::Missing;
+    DWORD type = 0, bytes = size;
+    const LONG rc = RegQueryValueExA(key, name, nullptr, &type, static_cast<BYTE*>(buf), &bytes);
+    RegCloseKey(key);
+    if (rc == ERROR_MORE_DATA) return krlayer::RegRead::TooLarge;
+    if (rc != ERROR_SUCCESS) return krlayer::RegRead::Missing;
+    *got = bytes;
+    *kind = type;
+    return krlayer::RegRead::Ok;
+  }
+  bool Write(krlayer::RegRoot root, const std::string& path, const char* name, uint32_t kind,
+             const void* data, uint32_t size) override {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(hkey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      return false;
+    const LONG rc = RegSetValueExA(key, name, 0, kind, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+    return rc == ERROR_SUCCESS;
+  }
+  bool KeyExists(krlayer::RegRoot root, const std::string& path) override {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(hkey(root), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  }
+  bool CreateKey(krlayer::RegRoot root, const std::string& path) override {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(hkey(root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      return false;
+    RegCloseKey(key);
+    return true;
+  }
+  bool DeleteTree(krlayer::RegRoot root, const std::string& path) override {
+    RegDeleteTreeA(hkey(root), path.c_str());
+    return RegDeleteKeyA(hkey(root), path.c_str()) == ERROR_SUCCESS;
+  }
+};
+
+class WinProfile : public krlayer::Profile {
+ public:
+  int GetString(const char* section, const char* key, char* buf, int size,
+                const std::string& file) override {
+    if (!buf || size <= 0) return 0;
+    return static_cast<int>(
+        GetPrivateProfileStringA(section, key, "", buf, static_cast<DWORD>(size), file.c_str()));
+  }
+  bool WriteString(const char* section, const char* key, const char* text,
+                   const std::string& file) override {
+    return WritePrivateProfileStringA(section, key, text, file.c_str()) != 0;
+  }
+  int GetSection(const char* section, char* buf, int size, const std::string& file) override {
+    if (!buf || size <= 0) return 0;
+    return static_cast<int>(
+        GetPrivateProfileSectionA(section, buf, static_cast<DWORD>(size), file.c_str()));
+  }
+};
+
+class WinFiles : public krlayer::FileSystem {
+ public:
+  std::string FullPath(const std::string& path) override {
+    char full[MAX_PATH * 4] = {};
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full) return {};
+    return full;
+  }
+  bool FolderExists(const std::string& path) override {
+    const DWORD attr = GetFileAttributesA(path.c_str());
+    return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  bool MakeFolder(const std::string& path) override {
+    return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+  }
+  std::string AppDataFolder() override {
+    char folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
+      return {};
+    return folder;
+  }
+};
+
+// The folder of the main module (else of the program) with a backslash.
+std::string app_folder() {
+  HMODULE module = GetModuleHandleA(g_main_module_name);
+  char path[MAX_PATH * 4] = {};
+  const DWORD n = GetModuleFileNameA(module, path, sizeof path);
+  if (n == 0 || n >= sizeof path) return {};
+  // The last backslash ends the folder; double-byte characters are skipped so
+  // that a trail byte 0x5C is not taken for one.
+  size_t cut = std::string::npos;
+  for (size_t i = 0; path[i]; ++i) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1]) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\' || path[i] == '/') cut = i;
+  }
+  if (cut == std::string::npos) return {};
+  return std::string(path, cut + 1);
+}
+
+}  // namespace
+
+namespace krlayer {
+
+void PlatformContext(SettingsContext* ctx) {
+  static WinRegistry registry;
+  static WinProfile profile;
+  static WinFiles files;
+  ctx->registry = &registry;
+  ctx->profile = &profile;
+  ctx->files = &files;
+  ctx->app_folder = app_folder();
+  ctx->default_lang_id = GetSystemDefaultLangID();
+}
+
+}  // namespace krlayer
+
+extern "C" {
+
+int KRSetKRMainModuleFileName(const char* name) {
+  if (bxrIsStrNullSpace(name)) return 1;
+  bxr_strncpy(g_main_module_name, name, sizeof g_main_module_name);
+  return 0;
+}
+
+void* KRGetMainModuleHandle(void) {
+  HMODULE module = GetModuleHandleA(g_main_module_name);
+  if (!module) module = GetModuleHandleA("bxrlayer.dll");
+  return module;
+}
+
+}  // extern "C"

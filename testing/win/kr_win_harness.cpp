@@ -1,0 +1,216 @@
+// Window test helpers.
+#include "kr_win_harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace krtest {
+
+namespace {
+
+// One catcher and one driver per thread are enough for the tests.
+thread_local MessageBoxCatcher* t_catcher = nullptr;
+thread_local DialogDriver* t_driver = nullptr;
+
+constexpr int kMessageBoxTextId = 0xFFFF;
+
+bool is_dialog(HWND hwnd) {
+  char cls[16] = {};
+  GetClassNameA(hwnd, cls, sizeof cls);
+  return lstrcmpA(cls, "#32770") == 0;
+}
+
+bool is_message_box(HWND hwnd) {
+  return is_dialog(hwnd) && GetDlgItem(hwnd, kMessageBoxTextId) != nullptr;
+}
+
+std::string window_text(HWND hwnd) {
+  char buf[4096] = {};
+  GetWindowTextA(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+}  // namespace
+
+MessageBoxCatcher::MessageBoxCatcher(int answer) : answer_(answer) {
+  t_catcher = this;
+  hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+MessageBoxCatcher::~MessageBoxCatcher() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  if (t_catcher == this) t_catcher = nullptr;
+}
+
+LRESULT CALLBACK MessageBoxCatcher::Hook(int code, WPARAM wparam, LPARAM lparam) {
+  MessageBoxCatcher* self = t_catcher;
+  if (self && code == HCBT_ACTIVATE) {
+    HWND hwnd = reinterpret_cast<HWND>(wparam);
+    if (is_message_box(hwnd)) {
+      self->boxes_.push_back({window_text(GetDlgItem(hwnd, kMessageBoxTextId)), window_text(hwnd)});
+      PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(self->answer_, BN_CLICKED), 0);
+    }
+  }
+  return CallNextHookEx(self ? self->hook_ : nullptr, code, wparam, lparam);
+}
+
+DialogDriver::DialogDriver(std::function<void(HWND)> action) : action_(std::move(action)) {
+  t_driver = this;
+  hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+DialogDriver::~DialogDriver() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  if (t_driver == this) t_driver = nullptr;
+}
+
+LRESULT CALLBACK DialogDriver::Hook(int code, WPARAM wparam, LPARAM lparam) {
+  DialogDriver* self = t_driver;
+  if (self && code == HCBT_ACTIVATE) {
+    HWND hwnd = reinterpret_cast<HWND>(wparam);
+    bool seen = false;
+    for (HWND h : self->done_) seen = seen || h == hwnd;
+    if (!seen && is_dialog(hwnd) && !is_message_box(hwnd)) {
+      self->done_.push_back(hwnd);
+      ++self->seen_;
+      self->action_(hwnd);
+    }
+  }
+  return CallNextHookEx(self ? self->hook_ : nullptr, code, wparam, lparam);
+}
+
+void DialogDriver::Click(HWND dialog, int control) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, control)));
+}
+
+std::string DialogDriver::Text(HWND dialog, int control) {
+  return window_text(GetDlgItem(dialog, control));
+}
+
+ParentRecorder::ParentRecorder() {
+  static ATOM atom = 0;
+  if (!atom) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KrTestParentRecorder";
+    atom = RegisterClassA(&wc);
+  }
+  hwnd_ = CreateWindowExA(0, "KrTestParentRecorder", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                          nullptr, nullptr, GetModuleHandleA(nullptr), this);
+}
+
+ParentRecorder::~ParentRecorder() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+int ParentRecorder::count(UINT msg) const {
+  int n = 0;
+  for (const Message& m : messages_) n += m.msg == msg;
+  return n;
+}
+
+LRESULT CALLBACK ParentRecorder::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<ParentRecorder*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (self && (msg == WM_COMMAND || msg == WM_NOTIFY || msg >= WM_USER))
+    self->messages_.push_back({msg, wparam, lparam});
+  return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+void PumpMessages() {
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+PixelProbe::PixelProbe(HWND window) {
+  RECT r;
+  if (!window || !GetWindowRect(window, &r)) return;
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  PumpMessages();
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;  // bottom-up
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bmp && bits) {
+    HGDIOBJ old = SelectObject(mem, bmp);
+    // What the screen shows of a visible window (the test display has nothing
+    // above it); a hidden window is asked to print itself.
+    if (!IsWindowVisible(window) || !BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY))
+      PrintWindow(window, mem, 0);
+    GdiFlush();
+    const int stride = (w * 3 + 3) & ~3;
+    bgr_.assign(static_cast<unsigned char*>(bits), static_cast<unsigned char*>(bits) + stride * h);
+    width_ = w;
+    height_ = h;
+    SelectObject(mem, old);
+  }
+  if (bmp) DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+}
+
+COLORREF PixelProbe::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return CLR_INVALID;
+  const int stride = (width_ * 3 + 3) & ~3;
+  const unsigned char* p = &bgr_[static_cast<size_t>(height_ - 1 - y) * stride + x * 3];
+  return RGB(p[2], p[1], p[0]);
+}
+
+int PixelProbe::CountOtherThan(const RECT& r, COLORREF colour) const {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = at(x, y);
+      n += c != CLR_INVALID && c != colour;
+    }
+  return n;
+}
+
+std::string PixelProbe::SaveArtifact(const std::string& name) const {
+  if (!ok()) return {};
+  const char* build = std::getenv("KR_BUILD_DIR");
+  std::string folder = build && *build ? std::string(build) : std::string("..");
+  // The build folder comes as a Unix path; Wine reaches it through drive Z:.
+  if (!folder.empty() && folder[0] == '/') folder = "Z:" + folder;
+  folder += "\\artifacts";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string path = folder + "\\" + name + ".bmp";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return {};
+  BITMAPFILEHEADER fh = {};
+  BITMAPINFOHEADER ih = {};
+  ih.biSize = sizeof ih;
+  ih.biWidth = width_;
+  ih.biHeight = height_;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  ih.biCompression = BI_RGB;
+  ih.biSizeImage = static_cast<DWORD>(bgr_.size());
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof ih;
+  fh.bfSize = fh.bfOffBits + ih.biSizeImage;
+  bool ok = std::fwrite(&fh, sizeof fh, 1, f) == 1 && std::fwrite(&ih, sizeof ih, 1, f) == 1 &&
+            std::fwrite(bgr_.data(), 1, bgr_.size(), f) == bgr_.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok ? path : std::string();
+}
+
+}  // namespace krtest

@@ -1,0 +1,111 @@
+// In-process helpers for tests that open windows (Windows only): a message-box
+// catcher, a modal-dialog driver, a parent-notification recorder and a pixel
+// probe with screenshots into the build's artifacts folder. Timers are driven
+// by sending WM_TIMER; nothing here waits for time to pass.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace krtest {
+
+// Catches every message box the calling thread shows while it lives: records
+// its text and caption and closes it with the given answer.
+class MessageBoxCatcher {
+ public:
+  struct Box {
+    std::string text;
+    std::string caption;
+  };
+  explicit MessageBoxCatcher(int answer = IDOK);
+  ~MessageBoxCatcher();
+  MessageBoxCatcher(const MessageBoxCatcher&) = delete;
+  MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
+
+  const std::vector<Box>& boxes() const { return boxes_; }
+  void set_answer(int answer) { answer_ = answer; }
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam);
+  HHOOK hook_ = nullptr;
+  int answer_;
+  std::vector<Box> boxes_;
+};
+
+// Drives the modal dialogs (not message boxes) the calling thread opens while
+// it lives: the action runs once per dialog, when it is first activated and
+// its controls exist. The action ends the dialog itself, typically by posting
+// a button command (Click below).
+class DialogDriver {
+ public:
+  explicit DialogDriver(std::function<void(HWND)> action);
+  ~DialogDriver();
+  DialogDriver(const DialogDriver&) = delete;
+  DialogDriver& operator=(const DialogDriver&) = delete;
+  int seen() const { return seen_; }
+
+  // Posts a button press (WM_COMMAND, BN_CLICKED) to a dialog.
+  static void Click(HWND dialog, int control);
+  static std::string Text(HWND dialog, int control);
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam);
+  HHOOK hook_ = nullptr;
+  std::function<void(HWND)> action_;
+  std::vector<HWND> done_;
+  int seen_ = 0;
+};
+
+// A hidden top-level window that records every message sent or posted to it
+// at or above WM_COMMAND (commands, notifications, WM_USER and registered
+// messages), to stand as the parent or owner of the window under test.
+class ParentRecorder {
+ public:
+  struct Message {
+    UINT msg;
+    WPARAM wparam;
+    LPARAM lparam;
+  };
+  ParentRecorder();
+  ~ParentRecorder();
+  ParentRecorder(const ParentRecorder&) = delete;
+  ParentRecorder& operator=(const ParentRecorder&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  const std::vector<Message>& messages() const { return messages_; }
+  int count(UINT msg) const;
+  void clear() { messages_.clear(); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  HWND hwnd_ = nullptr;
+  std::vector<Message> messages_;
+};
+
+// Handles every queued message of the calling thread (no waiting).
+void PumpMessages();
+
+// A copy of a window's pixels, taken after it has painted.
+class PixelProbe {
+ public:
+  explicit PixelProbe(HWND window);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool ok() const { return width_ > 0 && height_ > 0; }
+  COLORREF at(int x, int y) const;
+  // Pixels inside a rectangle (window coordinates) that differ from `colour`.
+  int CountOtherThan(const RECT& r, COLORREF colour) const;
+  // Writes the pixels as a 24-bit BMP into the build's artifacts folder
+  // (KR_BUILD_DIR/artifacts); returns the path, empty on failure.
+  std::string SaveArtifact(const std::string& name) const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<unsigned char> bgr_;  // bottom-up rows as stored in a BMP
+};
+
+}  // namespace krtest
