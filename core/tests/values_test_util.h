@@ -1,0 +1,80 @@
+// Small in-memory records for the expression and value tests: a current data
+// with named value cells and program variables, and a parts data whose
+// variables carry only IDs and names. The records own their texts through
+// the core's allocator and are released with the core's free operations.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bxrdata.h"
+#include "bxrdata_internal.h"
+#include "bxrstr.h"
+
+namespace valtest {
+
+struct Cell {
+  int id;
+  const char* name;
+  const char* value;
+};
+
+// A current data holding the cells and program variables given; the cell
+// names are owned here (the record only borrows them).
+class CurrentData {
+ public:
+  CurrentData(std::vector<Cell> cells, std::vector<std::pair<const char*, const char*>> prgVars = {}) {
+    bxrcurrentdata_ini(&cur);
+    names_.reserve(cells.size());
+    cur.cells = static_cast<CurrentDataCell*>(std::calloc(cells.size() + 1, sizeof(CurrentDataCell)));
+    cur.cellCount = static_cast<int>(cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+      names_.push_back(cells[i].name);
+      cur.cells[i].varID = cells[i].id;
+      cur.cells[i].name = names_.back().data();
+      cur.cells[i].entry.value = cells[i].value ? bxrsetstr(nullptr, cells[i].value) : nullptr;
+    }
+    if (!prgVars.empty()) {
+      cur.prgVars = static_cast<ProgramVar*>(std::calloc(prgVars.size(), sizeof(ProgramVar)));
+      cur.prgVarCount = static_cast<int>(prgVars.size());
+      for (size_t i = 0; i < prgVars.size(); ++i) {
+        cur.prgVars[i].name = bxrsetstr(nullptr, prgVars[i].first);
+        cur.prgVars[i].value = bxrsetstr(nullptr, prgVars[i].second);
+      }
+    }
+  }
+  ~CurrentData() { bxrcurrentdata_free(&cur); }
+  CurrentData(const CurrentData&) = delete;
+  CurrentData& operator=(const CurrentData&) = delete;
+
+  bxrcurrentdata cur;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+// A loaded parts data with variables (ID, name) and no rows.
+class Vars {
+ public:
+  explicit Vars(std::vector<std::pair<int, const char*>> vars) {
+    bxrdata_ini(&data);
+    data.loaded = 1;
+    data.varCount = static_cast<int>(vars.size());
+    data.vars = static_cast<VarData*>(std::calloc(vars.size() + 1, sizeof(VarData)));
+    for (size_t i = 0; i < vars.size(); ++i) {
+      data.vars[i].id = vars[i].first;
+      data.vars[i].name = bxrsetstr(nullptr, vars[i].second);
+      data.vars[i].referVarID = -1;
+    }
+  }
+  ~Vars() { bxrdata_free(&data); }
+  Vars(const Vars&) = delete;
+  Vars& operator=(const Vars&) = delete;
+
+  bxrdata data;
+};
+
+}  // namespace valtest
