@@ -106,7 +106,8 @@ Choice custom_number_choice(const Selection& s) {
 // Numeric variables: the limits, the step and the question values.
 Choice question_number_choice(const Selection& s) {
   const QuestionData& q = s.v.question;
-  const bool hasEntries = q.entries && q.entryCount > 0;
+  // With the unit-step mode on the counted entries hold no values.
+  const bool hasEntries = q.entries && q.entryCount > 0 && q.entries[0].value;
   std::string format;
   double unit = 0.0;
   if (!bxrIsStrNullSpace(s.v.unitFormat)) {
@@ -137,16 +138,18 @@ Choice question_number_choice(const Selection& s) {
     return print_unit(format.c_str(), value);
   }
   for (int i = 0; hasEntries && i < q.entryCount; ++i)
-    if (bxrIsequalofLen(value, bxratof(q.entries[i].value))) return text_of(q.entries[i].value);
+    if (q.entries[i].value && bxrIsequalofLen(value, bxratof(q.entries[i].value)))
+      return text_of(q.entries[i].value);
   for (int i = 0; hasEntries && i < q.entryCount; ++i)
-    if (bxrCompLen(bxratof(q.entries[i].value), value) > 0) return text_of(q.entries[i].value);
+    if (q.entries[i].value && bxrCompLen(bxratof(q.entries[i].value), value) > 0)
+      return text_of(q.entries[i].value);
   return std::nullopt;
 }
 
 Choice default_value(const Selection& s) {
   if (has_custom(s.cell)) return text_of(s.cell.custom[0].value);
   const QuestionData& q = s.v.question;
-  if (q.entries && q.entryCount > 0) return text_of(q.entries[0].value);
+  if (q.entries && q.entryCount > 0 && q.entries[0].value) return text_of(q.entries[0].value);
   if (s.cell.value.value) return std::string(s.cell.value.value);
   return std::nullopt;
 }
@@ -170,7 +173,7 @@ Choice choose(const Selection& s) {
 void init_entry(QuestionEntry* e, const OriginalData& cell, const QuestionData& q) {
   if (has_custom(cell)) {
     bxrQuestionEntry_Copy(e, &cell.custom[0]);
-  } else if (q.entries && q.entryCount > 0) {
+  } else if (q.entries && q.entryCount > 0 && q.entries[0].value) {
     bxrQuestionEntry_Copy(e, &q.entries[0]);
   } else if (cell.value.value) {
     bxrQuestionEntry_Copy(e, &cell.value);

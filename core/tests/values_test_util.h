@@ -78,3 +78,65 @@ class Vars {
 };
 
 }  // namespace valtest
+
+#include "bxrpartsid.h"
+#include "bxrvalues.h"
+#include "data_test_util.h"
+
+namespace valtest {
+
+// A parts data text of one family: variable lines ("ID=name,mode,visible,
+// type,unit,,step,prefix,calc,suffix,refer,partsID,varID,listMode,'title"),
+// question lines ("ID=text") and rows (cells joined by tabs after the name).
+inline std::string family(const std::vector<std::string>& vars, const std::vector<std::string>& questions,
+                          const std::vector<std::string>& rows) {
+  std::string t = "[DATA]\n[PROPERTY]\nV=" + std::to_string(vars.size()) +
+                  "\nS=" + std::to_string(rows.size()) + "\nL=0\nI=\n[PROPERTY_END]\n[VAR]\n";
+  for (const auto& v : vars) t += v + "\n";
+  t += "[VAR_END]\n[CUSTOM]\n";
+  for (const auto& q : questions) t += q + "\n";
+  t += "[CUSTOM_END]\n[PARTS_SET]\n";
+  for (size_t i = 0; i < rows.size(); ++i) t += ",,," + std::to_string(i + 1) + ",,0,\n";
+  t += "[PARTS_SET_END]\n[PARTS_DATA]\n";
+  for (const auto& r : rows) t += r + "\n";
+  t += "[PARTS_DATA_END]\n[DATA_END]\n";
+  return t;
+}
+
+// A data context loaded from a parts data text (packed into a data file).
+class Family {
+ public:
+  explicit Family(const std::string& text, int key = 100) {
+    bxrPartsIDAnalysis_UnLoad();
+    bxrcurrentdbini(1, &db);
+    std::string path = dir_.file("family.dat");
+    loaded = datatest::pack_sections(path, {{"BXRDATA", text}}) &&
+             bxrgetdatafromfile(&db, path.c_str(), "BXRDATA", key) != 0;
+  }
+  ~Family() {
+    bxrcurrentdbfree(&db);
+    bxrPartsIDAnalysis_UnLoad();
+  }
+  Family(const Family&) = delete;
+  Family& operator=(const Family&) = delete;
+
+  bxrcurrentdata* cur() { return &db.currentDraw->current; }
+  // Refills the current data for a row, as the callers do.
+  bxrcurrentdata* fill(int row) {
+    bxrcurrentdata_free(cur());
+    bxrCurrentPartsRow(&db.data, 0, row < 0 ? 0 : (row >= db.data.rowCount ? db.data.rowCount - 1 : row));
+    return bxrSetCurrentData(&db, cur(), row);
+  }
+  std::string value(int var) {
+    const char* v = cur()->cells && var < cur()->cellCount ? cur()->cells[var].entry.value : nullptr;
+    return v ? v : "(null)";
+  }
+
+  bxrcurrentdb db = {};
+  bool loaded = false;
+
+ private:
+  krtest::TempDir dir_;
+};
+
+}  // namespace valtest
