@@ -89,7 +89,7 @@ namespace valtest {
 // type,unit,,step,prefix,calc,suffix,refer,partsID,varID,listMode,'title"),
 // question lines ("ID=text") and rows (cells joined by tabs after the name).
 inline std::string family(const std::vector<std::string>& vars, const std::vector<std::string>& questions,
-                          const std::vector<std::string>& rows) {
+                          const std::vector<std::string>& rows, const std::string& extra = "") {
   std::string t = "[DATA]\n[PROPERTY]\nV=" + std::to_string(vars.size()) +
                   "\nS=" + std::to_string(rows.size()) + "\nL=0\nI=\n[PROPERTY_END]\n[VAR]\n";
   for (const auto& v : vars) t += v + "\n";
@@ -99,7 +99,7 @@ inline std::string family(const std::vector<std::string>& vars, const std::vecto
   for (size_t i = 0; i < rows.size(); ++i) t += ",,," + std::to_string(i + 1) + ",,0,\n";
   t += "[PARTS_SET_END]\n[PARTS_DATA]\n";
   for (const auto& r : rows) t += r + "\n";
-  t += "[PARTS_DATA_END]\n[DATA_END]\n";
+  t += "[PARTS_DATA_END]\n" + extra + "[DATA_END]\n";
   return t;
 }
 
