@@ -145,7 +145,9 @@ int translate_half(const std::string& source, const bxrdata* data, HalfOut* out)
       int v = var_index_by_name(data, s.substr(name_start_in, i + 1 - name_start_in));
       if (v >= 0 && !out->overflow()) {
         out->cut(name_start_out);
-        out->put("W" + std::to_string(data->vars[v].id));
+        char token[16];
+        int n = std::snprintf(token, sizeof token, "W%d", data->vars[v].id);
+        out->put(token, static_cast<size_t>(n));
       }
     }
     i += static_cast<size_t>(len);
