@@ -11,27 +11,11 @@
 #include <unistd.h>
 
 #include "bxrsettings.h"
+#include "fuzz_files.h"
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"
 
 namespace {
-
-std::string folder() {
-  static std::string dir = [] {
-    auto p = std::filesystem::temp_directory_path() /
-             ("fuzz-catedit-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p.string();
-  }();
-  return dir;
-}
-
-void put(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-}
 
 void moved(const char*, const char*) {}
 
@@ -47,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size - tdm > 8 * 48) size = tdm + 8 * 48;
   static bool once = [] {
     bxrbase_setmbcp(932);
-    bxrSetDataBasePath(folder().c_str());
+    bxrSetDataBasePath(krfuzz::folder().c_str());
     bxrSetDataBaseCatfileName("fuzz.tdm");
     bxrSetDataBaseStatus(0);
     return true;
   }();
   (void)once;
-  put(folder() + "/fuzz.tdm", data, tdm);
-  put(folder() + "/fuzz.tdi", data + tdm, size - tdm);
+  krfuzz::put(krfuzz::scratch("fuzz.tdm"), data, tdm);
+  krfuzz::put(krfuzz::scratch("fuzz.tdi"), data + tdm, size - tdm);
 
   for (int mode = 1; mode <= 3; ++mode) {
     BxrAddCatInfo_ByCatID(mode, mode, "\x98\x5a x", 0x02, 0);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "bxrstr.h"
+#include "fuzz_files.h"
 #include "catalog/bxrcatinfo.h"
 #include "catalog/catdb_internal.h"
 
@@ -31,13 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BxrCatInfoList_Free(&list);
     return 0;
   }
-  static std::string path = (std::filesystem::temp_directory_path() /
-                             ("fuzz-mif-" + std::to_string(::getpid()) + ".mif"))
-                                .string();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const std::string path = krfuzz::scratch("filter.mif");
+  if (!krfuzz::put(path, data, size)) return 0;
   BxrMakerFilter filter;
   bxrMakerFilterReadFile(path.c_str(), &filter);
   if (filter.makers.size() > 1023 || filter.classes.size() > 1023) __builtin_trap();

@@ -5,25 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bxrdata_internal.h"
-
-namespace {
-
-std::string temp_path() {
-  return "/tmp/bxrbase_dataread_" + std::to_string(getpid()) + ".txt";
-}
-
-}  // namespace
+#include "fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = temp_path();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
+  static const std::string path = krfuzz::scratch("dataread.txt");
   // A file below 208 bytes is neither container nor plain text: pad it.
-  for (size_t n = size; n < 208; ++n) std::fputc('\n', f);
-  std::fclose(f);
+  std::vector<uint8_t> text(data, data + size);
+  if (text.size() < 208) text.resize(208, '\n');
+  if (!krfuzz::put(path, text.data(), text.size())) return 0;
 
   bxrcurrentdb db;
   bxrcurrentdbini(1, &db);

@@ -10,33 +10,17 @@
 #include <string>
 
 #include "bxrcode.h"
+#include "fuzz_files.h"
 
 namespace {
-
-std::string scratch(const char* name) {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/bxrfuzz-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) std::abort();
-    return std::string(d);
-  }();
-  return dir + "/" + name;
-}
-
-bool put(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  return std::fclose(f) == 0 && ok;
-}
 
 int BXR_CDECL discard(void*, const void*, int size) { return size >= 0; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string dat = scratch("fuzz.dat"), out = scratch("out.bin"), src = scratch("src.txt");
-  if (!put(dat, data, size)) return 0;
+  const std::string dat = krfuzz::scratch("fuzz.dat"), out = krfuzz::scratch("out.bin"), src = krfuzz::scratch("src.txt");
+  if (!krfuzz::put(dat, data, size)) return 0;
   char name[56];
   char first[56] = "BXRDATA";
   int next = -1;
@@ -51,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char title[64];
   bxrGetComPressFileTitle(dat.c_str(), title, sizeof title);
   static const uint8_t text[] = "added\r\n";
-  if (put(src, text, sizeof text - 1)) WriteBxrCpmpressFile(1, src.c_str(), dat.c_str(), "ADDED");
+  if (krfuzz::put(src, text, sizeof text - 1)) WriteBxrCpmpressFile(1, src.c_str(), dat.c_str(), "ADDED");
   bxrDelSectionFromCompressFile(dat.c_str(), first);
   std::remove(out.c_str());
   return 0;

@@ -13,18 +13,9 @@
 #include <vector>
 
 #include "bxrcode.h"
+#include "fuzz_files.h"
 
 namespace {
-
-std::string scratch(const char* name) {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/bxrfuzz-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    if (!d) std::abort();
-    return std::string(d);
-  }();
-  return dir + "/" + name;
-}
 
 void read_all(const std::string& path, const char* section, int size) {
   std::vector<char> buf(static_cast<size_t>(size));  // exact size: overruns are caught
@@ -40,11 +31,8 @@ void read_all(const std::string& path, const char* section, int size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string dat = scratch("fuzz.dat");
-  FILE* f = std::fopen(dat.c_str(), "wb");
-  if (!f) return 0;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  const std::string dat = krfuzz::scratch("fuzz.dat");
+  if (!krfuzz::put(dat, data, size)) return 0;
   // The first section's name, when the input is a container.
   char name[56] = "BXRDATA";
   int next = -1;
