@@ -9,3 +9,14 @@ int BxrgAppCode(int* value);
 int BxrgEditRight(int* value);
 int bxrbase_setmbcp(int codepage);
 }
+
+extern "C" {
+int bxrIsTwoByteChar(unsigned char c);
+int bxrSPrintf(char* text);
+int bxrGetDefaultDataBasePath(char* buffer);
+int bxrSetDataBasePath(const char* path);
+int bxrGetDataBasePath(char* buffer);
+int bxrSetDataBaseCatfileName(const char* name);
+int bxrSetDataBaseStatus(int status);
+int bxrGetDataBaseStatus(void);
+}

@@ -49,6 +49,9 @@ class Profile {
   // The "key=value" entries of a section, each ended by a zero, the list ended
   // by a second zero; returns the characters copied without the last zero.
   virtual int GetSection(const char* section, char* buf, int size, const std::string& file) = 0;
+  // Replaces a whole section by the entries of a list in the GetSection form
+  // ("key=value" entries, each ended by a zero, the list by a second zero).
+  virtual bool WriteSection(const char* section, const char* entries, const std::string& file) = 0;
 };
 
 // Folders and names of the platform.

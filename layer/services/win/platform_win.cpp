@@ -80,6 +80,9 @@ class WinProfile : public krlayer::Profile {
     return static_cast<int>(
         GetPrivateProfileSectionA(section, buf, static_cast<DWORD>(size), file.c_str()));
   }
+  bool WriteSection(const char* section, const char* entries, const std::string& file) override {
+    return WritePrivateProfileSectionA(section, entries, file.c_str()) != 0;
+  }
 };
 
 class WinFiles : public krlayer::FileSystem {

@@ -145,6 +145,17 @@ class MemoryProfile : public krlayer::Profile {
     return static_cast<int>(n);
   }
 
+  bool WriteSection(const char* section, const char* entries, const std::string& file) override {
+    if (read_only_.count(lower(file))) return false;
+    Section& s = files_[lower(file)][lower(section)];
+    s.clear();
+    for (const char* p = entries; *p; p += std::strlen(p) + 1) {
+      const char* eq = std::strchr(p, '=');
+      if (eq) s.emplace_back(std::string(p, eq), std::string(eq + 1));
+    }
+    return true;
+  }
+
   void Set(const std::string& file, const std::string& section, const std::string& key,
            const std::string& value) {
     WriteString(section.c_str(), key.c_str(), value.c_str(), file);
