@@ -163,9 +163,6 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
   return true;
 }
 
-bool IsWebAddress(const char* url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
 
 namespace {
 // 0 = Sunday.

@@ -88,9 +88,6 @@ void SplitRequest(const std::string& path, const std::string& extra, int server_
 
 // Case-insensitive prefix test.
 bool StartsWithNoCase(const char* text, const char* prefix);
-// True only for http:// and https:// addresses (the only ones opened with the
-// shell or sent requests to).
-bool IsWebAddress(const char* url);
 
 // A calendar date and time.
 struct DateTime {

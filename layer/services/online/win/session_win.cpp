@@ -9,6 +9,7 @@
 #include "krres_ids.h"
 #include "layer_internal.h"
 #include "layer_resources.h"
+#include "layer_utils.h"
 #include "online_host.h"
 #include "online_session.h"
 #include "online_transport.h"
@@ -65,6 +66,8 @@ namespace krlayer {
 
 void PlatformOnlineHost(OnlineHost* host) {
   *host = OnlineHost();
+  host->url_encode = bxrUrlEncode;
+  host->read_database_status = bxrReadDataBaseStatus;
   host->message = message;
   host->login_dialog = login_dialog;
   host->attempt_connect = attempt_connect;

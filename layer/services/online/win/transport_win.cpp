@@ -12,6 +12,7 @@
 
 #include "krres_ids.h"
 #include "layer_resources.h"
+#include "layer_utils.h"
 #include "online_host.h"
 #include "online_reply.h"
 #include "online_session.h"

@@ -11,6 +11,7 @@
 #include "core_api.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
+#include "layer_utils.h"
 #include "online_host.h"
 #include "online_session.h"
 #include "online_transport.h"
