@@ -33,6 +33,8 @@ struct OnlineHost {
   int (*cat_info_file_name)(char* buf, int size) = nullptr;
   // Keeps a window's rectangle under a settings name.
   void (*save_window_rect)(void* window, const char* name) = nullptr;
+  // The main module's instance (the module the login dialog is made from).
+  void* (*main_module)() = nullptr;
   // Window lock (0 lock, 1 unlock and close the busy popup).
   void (*lock_windows)(int unlock) = nullptr;
   // Deletes the online temporary files.

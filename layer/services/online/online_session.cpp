@@ -284,7 +284,7 @@ int bxrMakeOnLineRequestURL(const char* base, const char* user_id, int login_key
 void* bxrOnLineInit(int server_kind, int local_product_type) {
   krlayer::OnlineSession& s = Session();
   void* previous = s.dialog_module;
-  s.dialog_module = KRGetMainModuleHandle();
+  s.dialog_module = Host().main_module ? Host().main_module() : nullptr;
   s.server_kind = server_kind;
   s.local_product_type = local_product_type;
   return previous;

@@ -9,6 +9,7 @@
 #include "krres_ids.h"
 #include "layer_internal.h"
 #include "layer_resources.h"
+#include "layer_settings.h"
 #include "layer_utils.h"
 #include "online_host.h"
 #include "online_session.h"
@@ -68,6 +69,7 @@ void PlatformOnlineHost(OnlineHost* host) {
   *host = OnlineHost();
   host->url_encode = bxrUrlEncode;
   host->read_database_status = bxrReadDataBaseStatus;
+  host->main_module = KRGetMainModuleHandle;
   host->message = message;
   host->login_dialog = login_dialog;
   host->attempt_connect = attempt_connect;
