@@ -103,6 +103,18 @@
 #define KRRES_C_INPUT_EDIT 1257
 #define KRRES_C_INPUT_PROMPT 1258
 
+/* Dialogs of the browser's busy popup and download progress, used by the
+   window utilities and the online client: X(name, id) */
+#define KRRES_DIALOGS_WINDOW_UTILS(X)                  \
+  X(KRRES_D_BUSY_POPUP, 124) /* online request busy */ \
+  X(KRRES_D_DOWNLOAD_PROGRESS, 200) /* parts data download */
+
+#define KRRES_D_BUSY_POPUP 124
+#define KRRES_C_BUSY_TEXT 1211
+#define KRRES_D_DOWNLOAD_PROGRESS 200
+#define KRRES_C_PROGRESS_BAR 1209
+#define KRRES_C_PROGRESS_STATUS 1212
+
 #ifndef RC_INVOKED
 #ifdef __cplusplus
 /* The argument kinds callers pass with a string; null for an identifier that

@@ -92,12 +92,18 @@ class OnlineServiceTest : public ::testing::Test {
   }
   // Logs in through the login dialog, typing the user ID.
   void Login() {
+    // The busy popups of the requests are dialogs too; only the login dialog
+    // is answered.
+    static int logins = 0;
+    logins = 0;
     krtest::DialogDriver driver([](HWND dialog) {
+      if (!GetDlgItem(dialog, KRRES_C_LOGIN_USERID)) return;
+      ++logins;
       SetDlgItemTextA(dialog, KRRES_C_LOGIN_USERID, "alice");
       krtest::DialogDriver::Click(dialog, IDOK);
     });
     bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
-    EXPECT_EQ(driver.seen(), 1);
+    EXPECT_EQ(logins, 1);
   }
 
   krtest::TempDir dir_;

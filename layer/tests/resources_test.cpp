@@ -33,6 +33,7 @@ struct DialogId {
 const DialogId kDialogs[] = {
 #define KRRES_TABLE_ROW(name, num) {#name, num},
     KRRES_DIALOGS(KRRES_TABLE_ROW)
+    KRRES_DIALOGS_WINDOW_UTILS(KRRES_TABLE_ROW)
 #undef KRRES_TABLE_ROW
 };
 

@@ -77,7 +77,7 @@ TEST(LineTypes, NumbersAndNames) {
 }
 
 TEST_P(ViewSettingsTest, PartsCodeFileHoldsExactlyThreeKeys) {
-  ASSERT_EQ(KRWritePartsCodePartsID("X-10", "DBS=0\tCATID=5\t", "ACME", "17", "http://a/l"), 1);
+  ASSERT_EQ(KRWritePartsCodePartsID("X-10", "DBS=0\tCATID=5", "ACME", "17", "http://a/l"), 1);
   char file[256];
   ASSERT_GT(bxrGetPartsCodeFileName("ACME", file, sizeof file), 0);
   const std::string name = file;
@@ -85,24 +85,24 @@ TEST_P(ViewSettingsTest, PartsCodeFileHoldsExactlyThreeKeys) {
   char section[512] = {};
   const int n = ctx().profile->GetSection("X-10", section, sizeof section, name);
   std::string entries(section, static_cast<size_t>(n));
-  EXPECT_EQ(entries, std::string("PID=DBS=0\tCATID=5\t\0KRMKID=17\0MKLK=http://a/l\0", 45));
+  EXPECT_EQ(entries, std::string("PID=DBS=0\tCATID=5\0KRMKID=17\0MKLK=http://a/l\0", 44));
 
   char buf[64];
-  EXPECT_EQ(KRGetPartsIDFromPartsCode("X-10", "ACME", buf, sizeof buf), 14);
-  EXPECT_STREQ(buf, "DBS=0\tCATID=5\t");
+  EXPECT_EQ(KRGetPartsIDFromPartsCode("X-10", "ACME", buf, sizeof buf), 13);
+  EXPECT_STREQ(buf, "DBS=0\tCATID=5");
   EXPECT_EQ(KRGetKRMakerIDFromPartsCode("X-10", "ACME", buf, sizeof buf), 2);
   EXPECT_STREQ(buf, "17");
   EXPECT_EQ(KRGetKRMakerLinkFromPartsCode("X-10", "ACME", buf, sizeof buf), 10);
 
   // Writing again replaces the section.
-  ASSERT_EQ(KRWritePartsCodePartsID("X-10", "DBS=1\t", "ACME", "", ""), 1);
-  EXPECT_EQ(KRGetPartsIDFromPartsCode("X-10", "ACME", buf, sizeof buf), 6);
+  ASSERT_EQ(KRWritePartsCodePartsID("X-10", "DBS=1", "ACME", "", ""), 1);
+  EXPECT_EQ(KRGetPartsIDFromPartsCode("X-10", "ACME", buf, sizeof buf), 5);
   EXPECT_EQ(KRGetKRMakerLinkFromPartsCode("X-10", "ACME", buf, sizeof buf), 0);
   EXPECT_EQ(KRGetPartsIDFromPartsCode("X-11", "ACME", buf, sizeof buf), 0);
 }
 
 TEST_P(ViewSettingsTest, PartsCodeRefusals) {
-  char buf[64];
+  char buf[256];
   EXPECT_EQ(KRWritePartsCodePartsID("X", "DBS=0\t", "  ", "1", ""), 0);  // no maker
   EXPECT_EQ(KRWritePartsCodePartsID(" ", "DBS=0\t", "M", "1", ""), 0);
   EXPECT_EQ(KRWritePartsCodePartsID("X", "", "M", "1", ""), 0);

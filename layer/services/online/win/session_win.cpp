@@ -11,6 +11,8 @@
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
+#include "layer_window_utils.h"
+#include "../../../browser/browser_services.h"
 #include "online_host.h"
 #include "online_session.h"
 #include "online_transport.h"
@@ -43,6 +45,19 @@ HWND host_window() {
   return krlayer::Host().host_window ? static_cast<HWND>(krlayer::Host().host_window()) : nullptr;
 }
 
+void* open_busy_popup() { return bxrOpenBusyPopup(krbrowser::ModuleInstance().GetHandle()); }
+void close_busy_popup() { bxrCloseBusyPopup(); }
+void* browser_host_window() { return krbrowser::HostWindow().GetHandle(); }
+int main_dialog_visible() {
+  HWND main = krbrowser::MainDialog().GetHandle();
+  return main && IsWindowVisible(main) ? 1 : 0;
+}
+void lock_windows(int unlock) { BxrSetWindowLockStatus(unlock); }
+void delete_temp_files() { BxrDeleteTempFile(); }
+void save_window_rect(void* window, const char* name) {
+  BxrSetWindowRectToSection(name, static_cast<HWND>(window));
+}
+
 void message(int text_id, int caption_id, int icon) {
   KRResBoxMessageByID(host_window(), text_id, caption_id, icon ? MB_ICONERROR : MB_OK);
 }
@@ -70,6 +85,14 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->url_encode = bxrUrlEncode;
   host->read_database_status = bxrReadDataBaseStatus;
   host->main_module = KRGetMainModuleHandle;
+  host->open_busy_popup = open_busy_popup;
+  host->close_busy_popup = close_busy_popup;
+  host->host_window = browser_host_window;
+  host->main_dialog_visible = main_dialog_visible;
+  host->current_cat_url = bxrGetCurrentCatURL;
+  host->lock_windows = lock_windows;
+  host->delete_temp_files = delete_temp_files;
+  host->save_window_rect = save_window_rect;
   host->message = message;
   host->login_dialog = login_dialog;
   host->attempt_connect = attempt_connect;

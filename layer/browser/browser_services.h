@@ -1,0 +1,140 @@
+// What the application services use of the catalog browser: the holders of
+// its windows, module instance, creation mode and busy flag; the busy popup,
+// the download progress dialog and the tool tips of subclassed controls; and
+// the browser's getters and refreshes of its selection and controls.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+// A process-wide holder of one window handle, null at start.
+class BXR_DIALOG_PROPERTY {
+ public:
+  virtual ~BXR_DIALOG_PROPERTY() = default;
+  HWND GetHandle() const { return handle_; }
+  // Stores the handle and returns the one held before.
+  HWND SetHandle(HWND handle) {
+    HWND old = handle_;
+    handle_ = handle;
+    return old;
+  }
+
+ private:
+  HWND handle_ = nullptr;
+};
+
+// A process-wide holder of one module instance, null at start.
+class BXRHINSTANCE {
+ public:
+  virtual ~BXRHINSTANCE() = default;
+  HINSTANCE GetHandle() const { return handle_; }
+  HINSTANCE SetHandle(HINSTANCE handle) {
+    HINSTANCE old = handle_;
+    handle_ = handle;
+    return old;
+  }
+
+ private:
+  HINSTANCE handle_ = nullptr;
+};
+
+// A process-wide int holder, 0 at start.
+class BXR_PROPERTY {
+ public:
+  virtual ~BXR_PROPERTY() = default;
+  int GetValue() const { return value_; }
+  // Stores the value and returns the one it replaced.
+  int SetValue(int value) {
+    const int old = value_;
+    value_ = value;
+    return old;
+  }
+
+ private:
+  int value_ = 0;
+};
+
+namespace krbrowser {
+
+// The holders, living as long as the layer is loaded.
+BXR_DIALOG_PROPERTY& MainDialog();
+BXR_DIALOG_PROPERTY& HostWindow();
+BXR_DIALOG_PROPERTY& OwnerWindow();
+BXR_DIALOG_PROPERTY& MenuHost();
+BXR_DIALOG_PROPERTY& CommandPanel();
+BXR_DIALOG_PROPERTY& CatalogDialog();
+BXR_DIALOG_PROPERTY& DataList();
+BXR_DIALOG_PROPERTY& DataListGrid();
+BXR_DIALOG_PROPERTY& ViewContainer();
+BXR_DIALOG_PROPERTY& CurrentDrawView();
+BXRHINSTANCE& ModuleInstance();
+BXR_PROPERTY& CreationMode();
+BXR_PROPERTY& Busy();
+
+// The download worker that the progress dialog starts: (dialog, data file
+// name, local path out, its size) -> the worker thread or null. The online
+// client's download by default; tests put their own.
+using DownloadStarter = HANDLE (*)(HWND, const char*, char*, int);
+DownloadStarter SetDownloadStarter(DownloadStarter starter);
+
+}  // namespace krbrowser
+
+// The tool-tip part of a subclassed control's record.
+struct SubClassToolTip {
+  HWND tip;
+  HWND control;
+  int last_x;
+  int last_y;
+  char fixed_text[1024];
+  char display_text[1024];
+  HFONT font;
+};
+
+extern "C" {
+HWND setBxrParentDialog(HWND host);
+HINSTANCE setBxrhInstance(HINSTANCE instance);
+
+HWND bxrOpenBusyPopup(HINSTANCE module);
+int bxrCloseBusyPopup(void);
+HWND bxrGetBusyPopup(void);
+INT_PTR bxrRunDownloadProgress(HINSTANCE module, HWND owner, char* buf, int size);
+
+HWND bxrCreateCtlToolTip(HWND control, SubClassToolTip* record);
+void bxrDestroyCtlToolTip(SubClassToolTip* record);
+int bxrTrackCtlToolTip(SubClassToolTip* record, UINT msg, WPARAM wparam, LPARAM lparam);
+int bxrGetCtlToolTipText(SubClassToolTip* record, NMTTDISPINFOA* request);
+
+// Browser getters and refreshes (the browser's own; a small stand-in keeps
+// their contract until the browser is built).
+int bxrGetMakerID(void);
+int bxrGetMakerName(char* buf, int size);
+int bxrGetCurPartsID(char* buf, int size);
+int bxrFormatCurPartsID(int url_encode, char separator, char* buf, int size);
+int bxrGetCurPartsFolderID(void);
+int bxrGetCurrentCatURL(char* buf, int size, char* program, int program_size);
+int bxrGetPartsModelName(char* buf, int size);
+int bxrSwitchDataBasePath(int entry, const char* folder);
+LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item);
+void bxrListView_EnsureSelectVisible(HWND list);
+HWND bxrGetMainDrawViewWnd(HWND main_window);
+void bxrSetCurDrawView(HWND draw_view);
+int bxrShowCatItemData(HWND tree, HWND data_list, void* tree_item);
+HWND bxrGetDataListGridWnd(HWND data_list_dialog);
+void bxrFreeGridWinDataLists(HWND grid_window);
+void bxrSetDrawViewCtlStatus(HWND view_container);
+void bxrShowViewMessage(HWND draw_view, const char* text, int flag);
+void bxrSyncViewModeCtls(HWND view_container);
+int bxrUpdateCmdStates(void);
+void bxrClearViewMessageCtl(HWND view_container);
+void bxrResetDataListGrid(HWND grid_window, int lang_id);
+
+// Online client and core functions these services call.
+void* bxrSetOnLineStatusByStatus(int state);
+int bxrReadOnLineStatusSetting(void);
+int bxrIsOnLine(void);
+int bxrGetOnLineProductType(void);
+HANDLE bxrStartOnLinePartsDataDownload(HWND progress, const char* data_id, char* path, int size);
+void bxrCancelOnLineDownload(int value);
+void bxr_currentdb_free(void);
+void bxrFreeSearchResultItemData(LPARAM data);
+}

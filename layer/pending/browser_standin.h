@@ -1,0 +1,41 @@
+// A small stand-in for the catalog browser and online client functions that
+// the application services call, with the contract the services rely on,
+// until the browser and the online client are built. Tests set the browser's
+// selection and read back what was asked of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace krbrowser::standin {
+
+struct CatalogRecord {
+  int id = 0;
+  std::string title;
+  int flags = 0;  // 0x40: a maker
+  std::string url;
+};
+
+struct Selection {
+  std::vector<CatalogRecord> path;  // outermost first; the last one is selected
+  bool part = false;                // a catalog item with its data loaded
+  int dbs = 0, ols = 0, dtid = 0, viewid = 0;
+  int view3dss = -1;                // -1: no 3D view
+  std::vector<std::string> values;  // "VAR<id>=<value>" items
+  std::string model_name;
+};
+
+struct Calls {
+  int show_cat_item = 0;
+  int online_state = -1;  // last state switched to, -1 for none
+  int cancel_download = 0;
+  bool online = false;
+  int product_type = 0x20;
+  int saved_online_status = 0;
+};
+
+void SetSelection(const Selection& selection);
+Calls& Record();
+void Reset();
+
+}  // namespace krbrowser::standin

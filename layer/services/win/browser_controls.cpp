@@ -1,0 +1,125 @@
+// Resets of the catalog browser's search and data controls and the reload of
+// the current drawing.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "../../browser/browser_services.h"
+#include "../core_api.h"
+#include "../layer_resources.h"
+#include "../layer_utils.h"
+#include "../layer_window_utils.h"
+#include "bxrpartsid.h"
+#include "bxrsettings.h"
+#include "krres_ids.h"
+
+extern "C" void bxrFreeSearchResultItemData(LPARAM data);
+
+namespace {
+
+// Control ids of the browser's dialogs.
+constexpr int kCatalogTree = 1003;
+constexpr int kDataList = 1004;
+constexpr int kViewMessage = 1012;
+constexpr int kSearchCombo1 = 1065;
+constexpr int kSearchCombo2 = 1067;
+constexpr int kCodeCombo = 1135;
+constexpr int kCodeResults = 1137;
+constexpr int kCodeStatus = 1138;
+constexpr int kCodeNext = 1139;
+
+void empty_combo(HWND dialog, int id) {
+  HWND combo = GetDlgItem(dialog, id);
+  if (!combo) return;
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  SetWindowTextA(combo, "");
+}
+
+}  // namespace
+
+extern "C" {
+
+int bxrResetPartsCodeSearchPanel(HWND panel, int keep_combo) {
+  if (!panel) return 0;
+  if (!keep_combo) empty_combo(panel, kCodeCombo);
+  HWND list = GetDlgItem(panel, kCodeResults);
+  if (list) {
+    const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      const LPARAM data = bxrListView_GetItemlParam(list, i, 0);
+      if (data) bxrFreeSearchResultItemData(data);
+    }
+    SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    while (SendMessageA(list, LVM_DELETECOLUMN, 0, 0)) {
+    }
+  }
+  bxrSetDlgItemTextByResID(panel, kCodeStatus, KRRES_S_SEARCH_EMPTY);
+  HWND next = GetDlgItem(panel, kCodeNext);
+  if (next) EnableWindow(next, FALSE);
+  return 1;
+}
+
+int bxrResetSearchCtls(void) {
+  HWND catalog = krbrowser::CatalogDialog().GetHandle();
+  if (catalog) {
+    empty_combo(catalog, kSearchCombo1);
+    empty_combo(catalog, kSearchCombo2);
+    bxrResetPartsCodeSearchPanel(catalog, 0);
+  }
+  HWND data_list = krbrowser::DataList().GetHandle();
+  HWND list = data_list ? GetDlgItem(data_list, kDataList) : nullptr;
+  if (list) SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  return 1;
+}
+
+int bxrDataEleCtlReset(void) {
+  HWND data_list = krbrowser::DataList().GetHandle();
+  HWND list = data_list ? GetDlgItem(data_list, kDataList) : nullptr;
+  if (list) SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  bxr_currentdb_free();
+  HWND view = krbrowser::CurrentDrawView().GetHandle();
+  if (view) {
+    InvalidateRect(view, nullptr, TRUE);
+    HWND message = GetDlgItem(view, kViewMessage);
+    if (message) InvalidateRect(message, nullptr, TRUE);
+  }
+  HWND grid = data_list ? bxrGetDataListGridWnd(data_list) : nullptr;
+  if (grid) {
+    ShowWindow(grid, SW_HIDE);
+    bxrFreeGridWinDataLists(grid);
+    bxrResetDataListGrid(grid, KRGetCurLangID());
+    InvalidateRect(grid, nullptr, TRUE);
+  }
+  HWND container = krbrowser::ViewContainer().GetHandle();
+  bxrSetDrawViewCtlStatus(container);
+  bxrClearViewMessageCtl(container);
+  bxrShowViewMessage(view, "", 0);
+  bxrSyncViewModeCtls(container);
+  return bxrUpdateCmdStates();
+}
+
+int bxrReLoadCurDrawData(int parts_row_id, int data_index, int view, int from_saved) {
+  if (from_saved) {
+    char saved[1024] = {};
+    bxrReadSelPartsIDCat(saved, sizeof saved);
+    bxrPartsIDAnalysis(saved);
+    bxrPartsIDAnalysis_SetPartsID(parts_row_id);
+    bxrPartsIDAnalysis_SetDrawViewID(view);
+  }
+  bxrSetCurDrawView(bxrGetMainDrawViewWnd(krbrowser::MainDialog().GetHandle()));
+  bxrSysCurrentDataIndex(0, data_index);
+  int result = 0;
+  HWND catalog = krbrowser::CatalogDialog().GetHandle();
+  HWND data_list = krbrowser::DataList().GetHandle();
+  HWND tree = catalog ? GetDlgItem(catalog, kCatalogTree) : nullptr;
+  HWND list = data_list ? GetDlgItem(data_list, kDataList) : nullptr;
+  if (tree) {
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    result = bxrShowCatItemData(tree, list, item);
+  }
+  if (list) bxrListView_EnsureSelectVisible(list);
+  if (from_saved) bxrPartsIDAnalysis_UnLoad();
+  return result;
+}
+
+}  // extern "C"
