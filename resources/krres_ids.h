@@ -50,11 +50,56 @@
 #define KRRES_S_LINETYPE_NONE 233
 #define KRRES_S_MAKER_TITLE 242
 
+/* Online client: transport, login session and downloads. */
+#define KRRES_STRINGS_ONLINE(X)                                               \
+  X(KRRES_S_REPLY_REFUSED, 21, "")      /* the service refused the request */ \
+  X(KRRES_S_REPLY_EMPTY, 22, "")        /* the reply held no data */          \
+  X(KRRES_S_REPLY_NO_MEMORY, 23, "")    /* no memory for the reply */         \
+  X(KRRES_S_REPLY_NONE, 24, "")         /* no reply from the service */       \
+  X(KRRES_S_LOGIN_CAPTION, 25, "")      /* caption of login boxes */          \
+  X(KRRES_S_LOGIN_REFUSED, 27, "")      /* login refused */                   \
+  X(KRRES_S_LOGIN_LOCKED, 28, "")       /* account locked */                  \
+  X(KRRES_S_LOGIN_NO_USER, 29, "")      /* user not registered */             \
+  X(KRRES_S_LOGIN_NO_RIGHT, 30, "")     /* no right to use the service */     \
+  X(KRRES_S_LOGIN_FAILED, 31, "")       /* user ID or address wrong */        \
+  X(KRRES_S_LOGIN_TRIAL, 33, "")        /* login with limited rights */       \
+  X(KRRES_S_DL_CONNECTING, 24587, "")   /* download: connecting */            \
+  X(KRRES_S_DL_RECEIVING, 24588, "")    /* download: receiving */             \
+  X(KRRES_S_DL_CANCELLED, 24589, "")    /* download: cancelled */             \
+  X(KRRES_S_DL_DONE, 24590, "")         /* download: finished */              \
+  X(KRRES_S_DL_SEND_FAILED, 24591, "")  /* download: request failed */        \
+  X(KRRES_S_DL_READ_FAILED, 24593, "")  /* download: reading failed */
+
+#define KRRES_S_REPLY_REFUSED 21
+#define KRRES_S_REPLY_EMPTY 22
+#define KRRES_S_REPLY_NO_MEMORY 23
+#define KRRES_S_REPLY_NONE 24
+#define KRRES_S_LOGIN_CAPTION 25
+#define KRRES_S_LOGIN_REFUSED 27
+#define KRRES_S_LOGIN_LOCKED 28
+#define KRRES_S_LOGIN_NO_USER 29
+#define KRRES_S_LOGIN_NO_RIGHT 30
+#define KRRES_S_LOGIN_FAILED 31
+#define KRRES_S_LOGIN_TRIAL 33
+#define KRRES_S_DL_CONNECTING 24587
+#define KRRES_S_DL_RECEIVING 24588
+#define KRRES_S_DL_CANCELLED 24589
+#define KRRES_S_DL_DONE 24590
+#define KRRES_S_DL_SEND_FAILED 24591
+#define KRRES_S_DL_READ_FAILED 24593
+
+/* The login dialog. */
+#define KRRES_D_ONLINE_LOGIN 122
+#define KRRES_C_LOGIN_ADDRESS 1075
+#define KRRES_C_LOGIN_USERID 1077
+#define KRRES_C_LOGIN_USERREG 1124
+
 /* Dialogs: X(name, id) */
-#define KRRES_DIALOGS(X)                                    \
-  X(KRRES_D_GRID, 106)       /* grid control */             \
+#define KRRES_DIALOGS(X)                                     \
+  X(KRRES_D_GRID, 106)           /* grid control */         \
   X(KRRES_D_GRID_EDIT_DATA, 107) /* grid cell list editor */ \
-  X(KRRES_D_INPUT_TEXT, 209) /* one-line input */
+  X(KRRES_D_ONLINE_LOGIN, 122)   /* online login */          \
+  X(KRRES_D_INPUT_TEXT, 209)     /* one-line input */
 
 #define KRRES_D_INPUT_TEXT 209
 
@@ -107,6 +152,7 @@ inline const char* krres_string_kinds(int id) {
   case num:                               \
     return kinds;
     KRRES_STRINGS(KRRES_KIND_CASE)
+    KRRES_STRINGS_ONLINE(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -129,7 +129,7 @@ void bxrClearViewMessageCtl(HWND view_container);
 void bxrResetDataListGrid(HWND grid_window, int lang_id);
 
 // Online client and core functions these services call.
-void bxrSetOnLineStatusByStatus(int state);
+void* bxrSetOnLineStatusByStatus(int state);
 int bxrReadOnLineStatusSetting(void);
 int bxrIsOnLine(void);
 int bxrGetOnLineProductType(void);

@@ -14,6 +14,7 @@
 #include "core_api.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
+#include "online_session.h"
 
 namespace krbrowser::standin {
 namespace {
@@ -158,19 +159,13 @@ void bxrClearViewMessageCtl(HWND view_container) {
   if (parent) SetDlgItemTextA(parent, 1090, "");
 }
 
-void bxrSetOnLineStatusByStatus(int state) {
-  auto& calls = krbrowser::standin::Record();
-  calls.online_state = state;
-  calls.online = state == 1;
-}
-int bxrReadOnLineStatusSetting(void) { return krbrowser::standin::Record().saved_online_status; }
-int bxrIsOnLine(void) { return krbrowser::standin::Record().online ? 1 : 0; }
-int bxrGetOnLineProductType(void) { return krbrowser::standin::Record().product_type; }
+// The online switches are the online client's own; only the download of a
+// parts data file (an online request not built yet) is stood in for.
+int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
 HANDLE bxrStartOnLinePartsDataDownload(HWND, const char*, char* path, int size) {
   if (path && size > 0) path[0] = '\0';
   return nullptr;
 }
-void bxrCancelOnLineDownload(int value) { krbrowser::standin::Record().cancel_download = value; }
 void bxr_currentdb_free(void) {}
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 

@@ -1,0 +1,14 @@
+// The online client has no transport natively: the portable logic is driven
+// by the hosts that tests install.
+#include "../online_host.h"
+#include "layer_utils.h"
+
+namespace krlayer {
+
+void PlatformOnlineHost(OnlineHost* host) {
+  *host = OnlineHost();
+  host->url_encode = bxrUrlEncode;
+  host->read_database_status = bxrReadDataBaseStatus;
+}
+
+}  // namespace krlayer

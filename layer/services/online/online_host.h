@@ -1,0 +1,91 @@
+// What the online client needs of the rest of the application layer and of
+// the catalog browser: window lock and busy popup, temporary files, URL
+// encoding, the toolbar and the current part, message boxes, the login dialog,
+// the data protection of the platform and the request runner. The Windows
+// layer fills these with its own services (online/win/online_host_win.cpp);
+// tests install their own. A null entry does nothing (or fails, where a
+// result is asked for).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace krlayer {
+
+struct OnlineHost {
+  // Percent-encodes text into out (the contract of bxrUrlEncode): the length
+  // written, 0 when it does not fit. Without an encoder only values made of
+  // characters that need no encoding can be sent.
+  int (*url_encode)(const char* text, char* out, int size) = nullptr;
+
+  // The busy popup of a running request (a window handle) and its closing.
+  void* (*open_busy_popup)() = nullptr;
+  void (*close_busy_popup)() = nullptr;
+  // The host window and whether the main dialog is visible (repainted while
+  // a request runs).
+  void* (*host_window)() = nullptr;
+  int (*main_dialog_visible)() = nullptr;
+  // The current catalog's page and its browser program; the maker-link
+  // button is unchecked after the page was opened.
+  int (*current_cat_url)(char* url, int url_size, char* browser, int browser_size) = nullptr;
+  void (*uncheck_maker_link_button)() = nullptr;
+  // The core's catalog information file name (for the local page cookies).
+  int (*cat_info_file_name)(char* buf, int size) = nullptr;
+  // Keeps a window's rectangle under a settings name.
+  void (*save_window_rect)(void* window, const char* name) = nullptr;
+  // The main module's instance (the module the login dialog is made from).
+  void* (*main_module)() = nullptr;
+  // Window lock (0 lock, 1 unlock and close the busy popup).
+  void (*lock_windows)(int unlock) = nullptr;
+  // Deletes the online temporary files.
+  void (*delete_temp_files)() = nullptr;
+  // The database status saved in the settings (restored when going offline).
+  int (*read_database_status)() = nullptr;
+
+  // Catalog browser: toolbar buttons (16902 online, 16906 parts-code search,
+  // 16909 edit mode), the current part, the windows refreshed after a switch.
+  void (*check_toolbar_button)(int id, int checked) = nullptr;
+  void (*show_toolbar_button)(int id, int shown) = nullptr;
+  void (*save_edit_mode_button)() = nullptr;
+  void (*load_edit_mode_button)() = nullptr;
+  int (*reselect_cur_parts)() = nullptr;
+  void (*refresh_after_switch)() = nullptr;
+  // Online requests: forgets the last catalog list buffer; the single-maker
+  // steps of the login.
+  void (*forget_last_catalog_list)() = nullptr;
+  int (*single_maker_mode_fetch_name)() = nullptr;
+  int (*single_maker_id_set)() = nullptr;
+  int (*load_single_maker_no_logins)() = nullptr;
+  void (*set_single_maker_title)() = nullptr;
+
+  // A resource message box with the error icon (icon 1) or none (0).
+  void (*message)(int text_id, int caption_id, int icon) = nullptr;
+  // The modal login dialog; its result.
+  int (*login_dialog)() = nullptr;
+  // Whether the internet library answers (InternetAttemptConnect succeeded).
+  int (*attempt_connect)() = nullptr;
+  // Closes an internet session left open.
+  void (*close_session)() = nullptr;
+  // Frees the cached language resource library (the user interface language
+  // follows the online state) and tells the layer the state changed.
+  void (*free_resources)() = nullptr;
+  void (*state_changed)(int online, int switching) = nullptr;
+
+  // Runs a request and reads its framed reply (bxrGetOnLineReply).
+  char* (*get_reply)(const char* request, int* length, int report, int* status) = nullptr;
+
+  // Per-user protection of a secret; false when it cannot be done.
+  bool (*protect)(const std::vector<unsigned char>& clear, std::vector<unsigned char>* sealed) =
+      nullptr;
+  bool (*unprotect)(const std::vector<unsigned char>& sealed, std::vector<unsigned char>* clear) =
+      nullptr;
+};
+
+// The host of this process. Tests replace it and restore it afterwards.
+OnlineHost& Host();
+// Restores the platform's host.
+void ResetHost();
+// Fills the platform's host (one definition per platform).
+void PlatformOnlineHost(OnlineHost* host);
+
+}  // namespace krlayer

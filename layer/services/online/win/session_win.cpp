@@ -1,0 +1,169 @@
+// The Windows side of the login session: the login dialog, the host of the
+// online client and the per-user protection of the stored login key.
+#include <windows.h>
+#include <wincrypt.h>
+
+#include <cstring>
+#include <vector>
+
+#include "krres_ids.h"
+#include "layer_internal.h"
+#include "layer_resources.h"
+#include "layer_settings.h"
+#include "layer_utils.h"
+#include "layer_window_utils.h"
+#include "../../../browser/browser_services.h"
+#include "online_host.h"
+#include "online_session.h"
+#include "online_transport.h"
+
+namespace {
+
+bool protect(const std::vector<unsigned char>& clear, std::vector<unsigned char>* sealed) {
+  DATA_BLOB in = {static_cast<DWORD>(clear.size()), const_cast<BYTE*>(clear.data())};
+  DATA_BLOB out = {};
+  if (!CryptProtectData(&in, L"Kestrel login key", nullptr, nullptr, nullptr,
+                        CRYPTPROTECT_UI_FORBIDDEN, &out))
+    return false;
+  sealed->assign(out.pbData, out.pbData + out.cbData);
+  LocalFree(out.pbData);
+  return true;
+}
+
+bool unprotect(const std::vector<unsigned char>& sealed, std::vector<unsigned char>* clear) {
+  DATA_BLOB in = {static_cast<DWORD>(sealed.size()), const_cast<BYTE*>(sealed.data())};
+  DATA_BLOB out = {};
+  if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    return false;
+  clear->assign(out.pbData, out.pbData + out.cbData);
+  SecureZeroMemory(out.pbData, out.cbData);
+  LocalFree(out.pbData);
+  return true;
+}
+
+HWND host_window() {
+  return krlayer::Host().host_window ? static_cast<HWND>(krlayer::Host().host_window()) : nullptr;
+}
+
+void* open_busy_popup() { return bxrOpenBusyPopup(krbrowser::ModuleInstance().GetHandle()); }
+void close_busy_popup() { bxrCloseBusyPopup(); }
+void* browser_host_window() { return krbrowser::HostWindow().GetHandle(); }
+int main_dialog_visible() {
+  HWND main = krbrowser::MainDialog().GetHandle();
+  return main && IsWindowVisible(main) ? 1 : 0;
+}
+void lock_windows(int unlock) { BxrSetWindowLockStatus(unlock); }
+void delete_temp_files() { BxrDeleteTempFile(); }
+void save_window_rect(void* window, const char* name) {
+  BxrSetWindowRectToSection(name, static_cast<HWND>(window));
+}
+
+void message(int text_id, int caption_id, int icon) {
+  KRResBoxMessageByID(host_window(), text_id, caption_id, icon ? MB_ICONERROR : MB_OK);
+}
+
+int login_dialog() {
+  return static_cast<int>(bxrBoxDialogWithParam(
+      static_cast<HINSTANCE>(krlayer::Session().dialog_module), KRRES_D_ONLINE_LOGIN, host_window(),
+      bxrOnLineLoginDlgProc, 0));
+}
+
+int attempt_connect() { return bxrInternetAttemptConnect(0) == ERROR_SUCCESS ? 1 : 0; }
+
+void free_resources() { KRResFreeLibrary(); }
+
+void state_changed(int online, int switching) {
+  krlayer::SetOnlineLangState(online != 0, switching != 0);
+}
+
+}  // namespace
+
+namespace krlayer {
+
+void PlatformOnlineHost(OnlineHost* host) {
+  *host = OnlineHost();
+  host->url_encode = bxrUrlEncode;
+  host->read_database_status = bxrReadDataBaseStatus;
+  host->main_module = KRGetMainModuleHandle;
+  host->open_busy_popup = open_busy_popup;
+  host->close_busy_popup = close_busy_popup;
+  host->host_window = browser_host_window;
+  host->main_dialog_visible = main_dialog_visible;
+  host->current_cat_url = bxrGetCurrentCatURL;
+  host->lock_windows = lock_windows;
+  host->delete_temp_files = delete_temp_files;
+  host->save_window_rect = save_window_rect;
+  host->message = message;
+  host->login_dialog = login_dialog;
+  host->attempt_connect = attempt_connect;
+  host->close_session = bxrCloseInternetSession;
+  host->free_resources = free_resources;
+  host->state_changed = state_changed;
+  host->get_reply = bxrGetOnLineReply;
+  host->protect = protect;
+  host->unprotect = unprotect;
+}
+
+}  // namespace krlayer
+
+extern "C" {
+
+int bxrGetLoginDlgTexts(HWND dialog, char* address, char* user_id) {
+  if (!dialog || !address || !user_id) return 0;
+  std::memset(address, 0, 1024);
+  std::memset(user_id, 0, 1024);
+  GetDlgItemTextA(dialog, KRRES_C_LOGIN_ADDRESS, address, 1024);
+  GetDlgItemTextA(dialog, KRRES_C_LOGIN_USERID, user_id, 1024);
+  return 1;
+}
+
+int bxrOnLineLoginByDialog(HWND dialog, const char* user_id, int* login_key, const char* address) {
+  (void)dialog;
+  return bxrOnLineLoginByAddress(address, user_id, login_key);
+}
+
+INT_PTR CALLBACK bxrOnLineLoginDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+  (void)lparam;
+  switch (msg) {
+    case WM_INITDIALOG: {
+      char text[1024] = {};
+      bxrGetOnLineLoginAddress(text, sizeof text);
+      SetDlgItemTextA(dialog, KRRES_C_LOGIN_ADDRESS, text);
+      ShowWindow(GetDlgItem(dialog, KRRES_C_LOGIN_USERREG), bxrHasUserRegAddress() ? SW_SHOW : SW_HIDE);
+      bxrGetUserIDofOnLineSetting(text, sizeof text);
+      SetDlgItemTextA(dialog, KRRES_C_LOGIN_USERID, text);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      switch (LOWORD(wparam)) {
+        case IDOK: {
+          char address[1024], user[1024];
+          bxrGetLoginDlgTexts(dialog, address, user);
+          int key = bxrReadOnLineLoginKeySetting();
+          const int status = bxrOnLineLoginByDialog(dialog, user, &key, address);
+          SecureZeroMemory(&key, sizeof key);
+          if (status == 26 || status == 30) EndDialog(dialog, status);
+          return TRUE;
+        }
+        case IDCANCEL:
+          EndDialog(dialog, 0);
+          return TRUE;
+        case KRRES_C_LOGIN_USERREG: {
+          char page[1024] = {};
+          bxrGetUserRegAddress(page, sizeof page);
+          bxrOpenHTTPURL(dialog, page);
+          return TRUE;
+        }
+      }
+      break;
+    case WM_CLOSE:
+      EndDialog(dialog, 0);
+      return TRUE;
+    case WM_DESTROY:
+      if (krlayer::Host().save_window_rect) krlayer::Host().save_window_rect(dialog, "ONLINESET");
+      break;
+  }
+  return FALSE;
+}
+
+}  // extern "C"
