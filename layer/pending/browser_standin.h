@@ -27,9 +27,6 @@ struct Selection {
 
 struct Calls {
   int show_cat_item = 0;
-  int online_state = -1;  // last state switched to, -1 for none
-  int cancel_download = 0;
-  bool online = false;
   int product_type = 0x20;
   int saved_online_status = 0;
 };

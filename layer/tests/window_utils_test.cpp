@@ -17,6 +17,8 @@
 #include "layer_settings.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
+#include "online_session.h"
+#include "online_transport.h"
 #include "settings_store.h"
 
 namespace krlayer {
@@ -133,12 +135,14 @@ TEST(DownloadProgress, EndsWithTheWorkersExitCode) {
     PostMessageA(dialog, WM_TIMER, 101, 0);
   });
   krbrowser::standin::Reset();
+  bxrCancelOnLineDownload(0);
   const auto old = krbrowser::SetDownloadStarter(finished_start);
   char buf[64] = "DATA-77";
   EXPECT_EQ(bxrRunDownloadProgress(nullptr, nullptr, buf, sizeof buf), 1);
   EXPECT_STREQ(buf, "C:\\temp\\kestrel05.tmp");
   EXPECT_EQ(bar_max, 100);
-  EXPECT_EQ(krbrowser::standin::Record().cancel_download, 1);
+  EXPECT_EQ(bxrOnLineDownloadCancelRequested(), 1);
+  bxrCancelOnLineDownload(0);
 
   krbrowser::SetDownloadStarter(no_start);
   EXPECT_EQ(bxrRunDownloadProgress(nullptr, nullptr, buf, sizeof buf), IDCANCEL);
@@ -375,9 +379,9 @@ TEST(LinkUrl, CopiedToTheClipboard) {
 
 TEST(PartsStatus, UserDatabaseGoesOffline) {
   Sandbox box("krtest_parts_status");
-  krbrowser::standin::Record().online = true;
+  krlayer::Session().online = 1;
   EXPECT_EQ(bxrSetStatusByPartsIDString("DBS=1\tOLS=1\tCATID=5\t"), 1);
-  EXPECT_EQ(krbrowser::standin::Record().online_state, 0);
+  EXPECT_EQ(BxrCheckOnLineStatus(), 0);
   EXPECT_EQ(bxrGetDataBaseStatus(), 1);
 }
 

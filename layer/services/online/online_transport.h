@@ -55,6 +55,9 @@ HANDLE bxrCreateAsyncInternetConnectEx(HWND window, const char* request, const c
 DWORD WINAPI bxrRawDownloadThreadProc(LPVOID ctx);
 void bxrExitInternetThread(void* request, bxrInternetConnectContext* ctx, int code);
 void bxrCancelOnLineDownload(int value);
+// The cancel request of the running download (not exported; the progress
+// dialog's tests read it).
+int bxrOnLineDownloadCancelRequested(void);
 
 int bxrOpenHTTPURLEx(HWND owner, const char* url, const char* browser);
 int bxrOpenHTTPURL(HWND owner, const char* url);

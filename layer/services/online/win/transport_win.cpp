@@ -458,4 +458,6 @@ void bxrCancelOnLineDownload(int value) {
   g_download.ctx.cancel = value;
 }
 
+int bxrOnLineDownloadCancelRequested(void) { return g_download.cancel; }
+
 }  // extern "C"
