@@ -168,6 +168,7 @@ void WriteBack(HWND dlg) {
 }
 
 INT_PTR Handle(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  GridFaultPoint(msg);
   switch (msg) {
     case WM_INITDIALOG:
       OnInit(dlg);
