@@ -25,6 +25,8 @@ TEST_F(GridWindowTest, CreatedWithOneCellPerBlockAndForeignWindowsRefused) {
   char cls[64] = {};
   GetClassNameA(grid_, cls, sizeof cls);
   EXPECT_STREQ(cls, "KrGridWindow");
+  // Its own device context: the painter holds it for the life of the model.
+  EXPECT_TRUE(GetClassLongPtrA(grid_, GCL_STYLE) & CS_OWNDC);
   // Any other window is not a grid: getters give 0, setters change nothing,
   // and the grid does not destroy it.
   HWND other = parent_.hwnd();
@@ -278,6 +280,7 @@ TEST_F(GridWindowTest, PaintsSwatchesHighlightAndMarks) {
   bxrSetCellText(grid_, 2, 2, "M8x20");
   bxrSetCurrentCellIndex(grid_, 1, 0);
   bxrSetCurrentCopyCellIndex(grid_, 1, 2);
+  bxrSetCurrentCopyCellIndex(grid_, 2, 2);
   bxrReDrawGrid(grid_);
   krtest::PixelProbe probe(grid_);
   ASSERT_TRUE(probe.ok());
@@ -299,6 +302,61 @@ TEST_F(GridWindowTest, PaintsSwatchesHighlightAndMarks) {
   };
   EXPECT_GT(probe.CountOtherThan(left_square(3, 3), RGB(255, 255, 255)), 0);
   EXPECT_EQ(probe.CountOtherThan(left_square(3, 2), RGB(255, 255, 255)), 0);
+  // The copy marks: a frame inset from the right edge of the marked header
+  // cell (line header of body line 2, top header of body position 2), where
+  // an unmarked header cell shows plain face colour.
+  auto right_strip = [&](int col, int row) {
+    POINT c = Centre(col, row);
+    int right = c.x - bxrGetRowWidth(grid_, row) / 2 + bxrGetRowWidth(grid_, row);
+    int top = c.y - bxrGetRowHeight(grid_, col) / 2;
+    return RECT{right - 5, top + 4, right - 2, top + bxrGetRowHeight(grid_, col) - 4};
+  };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_GT(probe.CountOtherThan(right_strip(3, 0), face), 0);
+  EXPECT_EQ(probe.CountOtherThan(right_strip(4, 0), face), 0);
+  EXPECT_GT(probe.CountOtherThan(right_strip(0, 3), face), 0);
+  EXPECT_EQ(probe.CountOtherThan(right_strip(0, 2), face), 0);
+}
+
+// With the non-grid pattern flag the client area beyond the cells shows
+// push-button cells in the header lines and positions and bump-edged cells
+// in the window colour elsewhere; without it the dialog's face shows there.
+TEST_F(GridWindowTest, PatternBeyondTheGrid) {
+  ShowWindow(parent_.hwnd(), SW_SHOWNOACTIVATE);
+  bxrSetNewGrid(grid_, 1, 2, 2, 1, 1, 0, 0, 1041);
+  Resize(400, 200);
+  const int lh = bxrGetRowHeight(grid_, 0);
+  ASSERT_LT(lh * 6, 200);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW);
+  ASSERT_NE(face, window);
+  // Inside pattern cells: below the grid (line 4) and right of it (position 3).
+  const int below = lh * 4 + lh / 2, right = 3 * 80 + 40;
+  struct Probe {
+    int x, y;
+    COLORREF with_flag;
+  } probes[] = {
+      {40, below, face},            // header position below the grid
+      {120, below, window},         // body position below the grid
+      {right, lh / 2, face},        // header line right of the grid
+      {right, lh + lh / 2, window}, // body line right of the grid
+  };
+  for (int flag : {1, 0}) {
+    SCOPED_TRACE(flag);
+    bxrSetDrawNonGridRectStaus(grid_, flag);
+    bxrReDrawGrid(grid_);
+    krtest::PixelProbe probe(grid_);
+    ASSERT_TRUE(probe.ok());
+    for (const Probe& p : probes)
+      EXPECT_EQ(probe.at(p.x, p.y), flag ? p.with_flag : face) << p.x << "," << p.y;
+    // The bump edge on the right side of a body pattern cell.
+    RECT edge = {158, lh * 4 + 3, 160, lh * 5 - 3};
+    if (flag) {
+      EXPECT_GT(probe.CountOtherThan(edge, window), 0);
+      probe.SaveArtifact("grid_window_pattern");
+    } else {
+      EXPECT_EQ(probe.CountOtherThan(edge, face), 0);
+    }
+  }
 }
 
 }  // namespace
