@@ -16,6 +16,17 @@
 #define BXRGRID_API extern "C" __declspec(dllimport)
 #endif
 
+/* What crosses the boundary besides the system's own RECT: colours as the
+   portable GridColor, the same 32 bits as COLORREF on x64 and x86, and the
+   owner's cdecl callback. */
+static_assert(sizeof(GridColor) == sizeof(COLORREF), "GridColor is a COLORREF");
+static_assert(sizeof(RECT) == 16, "RECT is four 32-bit edges");
+#if defined(_WIN64)
+static_assert(sizeof(GridItemDataProc) == 8, "callback pointer on x64");
+#elif defined(_WIN32)
+static_assert(sizeof(GridItemDataProc) == 4, "callback pointer on x86");
+#endif
+
 /* Notifications sent to the grid's parent; wParam is the grid window. */
 enum {
   GRIDN_LBUTTONUP = 1128,     /* lParam: block type of the current cell */

@@ -12,60 +12,11 @@
 
 #include "bxrgrid.h"
 #include "kr_win_harness.h"
+#include "window_test_util.h"
 
 namespace {
 
-using krtest::ParentRecorder;
-
-class GridWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    grid_ = bxrCreateGrid(parent_.hwnd(), 1041);
-    ASSERT_NE(grid_, nullptr);
-  }
-  void TearDown() override {
-    if (grid_ && IsWindow(grid_)) bxrDeleteGrid(grid_);
-  }
-
-  // Resizes the grid and lets the resize guard pass.
-  void Resize(int w, int h) {
-    SetWindowPos(grid_, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageA(grid_, WM_TIMER, 1000, 0);
-  }
-  int ClientHeight() {
-    RECT r;
-    GetClientRect(grid_, &r);
-    return r.bottom;
-  }
-  // The grid notifications the parent received, in order.
-  std::vector<UINT> Codes() {
-    std::vector<UINT> out;
-    for (const auto& m : parent_.messages())
-      if (m.msg == 1128 || m.msg == 1129 || (m.msg >= 2025 && m.msg <= 2029)) out.push_back(m.msg);
-    return out;
-  }
-  LPARAM LastLParam(UINT code) {
-    LPARAM lp = -1;
-    for (const auto& m : parent_.messages())
-      if (m.msg == code) lp = m.lparam;
-    return lp;
-  }
-  // Releases a key in a control of the grid, as the keyboard would.
-  void KeyUp(int id, WPARAM key) { SendMessageA(GetDlgItem(grid_, id), WM_KEYUP, key, 0); }
-  void Click(int x, int y, bool left = true) {
-    SendMessageA(grid_, left ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(x, y));
-  }
-  // Centre of whole-grid cell (col, row) before scrolling.
-  POINT Centre(int col, int row) {
-    int x = 0, y = 0;
-    for (int r = 0; r < row; ++r) x += bxrGetRowWidth(grid_, r);
-    for (int c = 0; c < col; ++c) y += bxrGetRowHeight(grid_, c);
-    return POINT{x + bxrGetRowWidth(grid_, row) / 2, y + bxrGetRowHeight(grid_, col) / 2};
-  }
-
-  ParentRecorder parent_;
-  HWND grid_ = nullptr;
-};
+using gridtest::GridWindowTest;
 
 TEST_F(GridWindowTest, CreatedWithOneCellPerBlockAndForeignWindowsRefused) {
   EXPECT_EQ(bxrGetColCount(grid_), 2);
@@ -74,6 +25,8 @@ TEST_F(GridWindowTest, CreatedWithOneCellPerBlockAndForeignWindowsRefused) {
   char cls[64] = {};
   GetClassNameA(grid_, cls, sizeof cls);
   EXPECT_STREQ(cls, "KrGridWindow");
+  // Its own device context: the painter holds it for the life of the model.
+  EXPECT_TRUE(GetClassLongPtrA(grid_, GCL_STYLE) & CS_OWNDC);
   // Any other window is not a grid: getters give 0, setters change nothing,
   // and the grid does not destroy it.
   HWND other = parent_.hwnd();
@@ -327,6 +280,7 @@ TEST_F(GridWindowTest, PaintsSwatchesHighlightAndMarks) {
   bxrSetCellText(grid_, 2, 2, "M8x20");
   bxrSetCurrentCellIndex(grid_, 1, 0);
   bxrSetCurrentCopyCellIndex(grid_, 1, 2);
+  bxrSetCurrentCopyCellIndex(grid_, 2, 2);
   bxrReDrawGrid(grid_);
   krtest::PixelProbe probe(grid_);
   ASSERT_TRUE(probe.ok());
@@ -348,6 +302,61 @@ TEST_F(GridWindowTest, PaintsSwatchesHighlightAndMarks) {
   };
   EXPECT_GT(probe.CountOtherThan(left_square(3, 3), RGB(255, 255, 255)), 0);
   EXPECT_EQ(probe.CountOtherThan(left_square(3, 2), RGB(255, 255, 255)), 0);
+  // The copy marks: a frame inset from the right edge of the marked header
+  // cell (line header of body line 2, top header of body position 2), where
+  // an unmarked header cell shows plain face colour.
+  auto right_strip = [&](int col, int row) {
+    POINT c = Centre(col, row);
+    int right = c.x - bxrGetRowWidth(grid_, row) / 2 + bxrGetRowWidth(grid_, row);
+    int top = c.y - bxrGetRowHeight(grid_, col) / 2;
+    return RECT{right - 5, top + 4, right - 2, top + bxrGetRowHeight(grid_, col) - 4};
+  };
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  EXPECT_GT(probe.CountOtherThan(right_strip(3, 0), face), 0);
+  EXPECT_EQ(probe.CountOtherThan(right_strip(4, 0), face), 0);
+  EXPECT_GT(probe.CountOtherThan(right_strip(0, 3), face), 0);
+  EXPECT_EQ(probe.CountOtherThan(right_strip(0, 2), face), 0);
+}
+
+// With the non-grid pattern flag the client area beyond the cells shows
+// push-button cells in the header lines and positions and bump-edged cells
+// in the window colour elsewhere; without it the dialog's face shows there.
+TEST_F(GridWindowTest, PatternBeyondTheGrid) {
+  ShowWindow(parent_.hwnd(), SW_SHOWNOACTIVATE);
+  bxrSetNewGrid(grid_, 1, 2, 2, 1, 1, 0, 0, 1041);
+  Resize(400, 200);
+  const int lh = bxrGetRowHeight(grid_, 0);
+  ASSERT_LT(lh * 6, 200);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW);
+  ASSERT_NE(face, window);
+  // Inside pattern cells: below the grid (line 4) and right of it (position 3).
+  const int below = lh * 4 + lh / 2, right = 3 * 80 + 40;
+  struct Probe {
+    int x, y;
+    COLORREF with_flag;
+  } probes[] = {
+      {40, below, face},            // header position below the grid
+      {120, below, window},         // body position below the grid
+      {right, lh / 2, face},        // header line right of the grid
+      {right, lh + lh / 2, window}, // body line right of the grid
+  };
+  for (int flag : {1, 0}) {
+    SCOPED_TRACE(flag);
+    bxrSetDrawNonGridRectStaus(grid_, flag);
+    bxrReDrawGrid(grid_);
+    krtest::PixelProbe probe(grid_);
+    ASSERT_TRUE(probe.ok());
+    for (const Probe& p : probes)
+      EXPECT_EQ(probe.at(p.x, p.y), flag ? p.with_flag : face) << p.x << "," << p.y;
+    // The bump edge on the right side of a body pattern cell.
+    RECT edge = {158, lh * 4 + 3, 160, lh * 5 - 3};
+    if (flag) {
+      EXPECT_GT(probe.CountOtherThan(edge, window), 0);
+      probe.SaveArtifact("grid_window_pattern");
+    } else {
+      EXPECT_EQ(probe.CountOtherThan(edge, face), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -168,6 +168,7 @@ void WriteBack(HWND dlg) {
 }
 
 INT_PTR Handle(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
+  GridFaultPoint(msg);
   switch (msg) {
     case WM_INITDIALOG:
       OnInit(dlg);
@@ -261,7 +262,8 @@ INT_PTR CALLBACK EditDataProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 BXRGRID_API INT_PTR bxrCreateEditDataDialog(HWND grid, int col, int row) {
   try {
-    if (!grid) return 0;
+    // Only a grid of this module: the dialog reads and writes its cells.
+    if (!GridFromWindow(grid)) return 0;
     // One edit-data dialog at a time: a second one would overwrite the
     // target of the first.
     if (g_running) return 0;

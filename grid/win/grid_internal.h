@@ -78,6 +78,12 @@ HFONT GridCreateFontByLangID(HWND window, WORD lang);
 int GridErrMsgBox(HWND owner, const char* caption);
 WORD GridSystemLangID();
 
+// Test seam, not exported: while a message number is set, the grid's dialog
+// procedure and the edit-data dialog throw when they receive that message,
+// as a fault inside a handler would. 0 (the start) never throws.
+void GridSetFaultMessageForTesting(UINT msg);
+void GridFaultPoint(UINT msg);
+
 // ---- The grid window ------------------------------------------------------------
 
 struct GridPainter {

@@ -3,6 +3,7 @@
 // error box, and the recognition of grid windows.
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "grid_internal.h"
 
@@ -11,6 +12,7 @@ namespace {
 HMODULE g_module = nullptr;
 bool g_class_registered = false;
 const char kGridProp[] = "KrGridRecord";
+UINT g_fault_message = 0;
 
 // The folder of a module with a trailing backslash, or "" when unknown.
 std::string ModuleFolder(HMODULE module) {
@@ -120,6 +122,12 @@ int GridErrMsgBox(HWND owner, const char* caption) {
   }
   MessageBoxA(owner, text, cap, MB_OK | MB_ICONINFORMATION);
   return result;
+}
+
+void GridSetFaultMessageForTesting(UINT msg) { g_fault_message = msg; }
+
+void GridFaultPoint(UINT msg) {
+  if (g_fault_message != 0 && msg == g_fault_message) throw std::runtime_error("fault point");
 }
 
 // ---- Recognising grid windows ----------------------------------------------------

@@ -116,6 +116,7 @@ void OnDestroy(HWND hwnd) {
 }
 
 INT_PTR HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  GridFaultPoint(msg);
   if (msg == WM_INITDIALOG) {
     OnInitDialog(hwnd, lp);
     return FALSE;
