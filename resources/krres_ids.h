@@ -2,7 +2,7 @@
    shared by the code that loads them and by their resource scripts.
 
    Every string that code loads is listed in KRRES_STRINGS with the printf
-   argument kinds its callers pass (see layer/services/safe_format.h: 'd' int,
+   argument kinds its callers pass (see port/kr_safe_format.h: 'd' int,
    's' text, 'f' double, empty for a plain text). The formatter expands only
    those, and a test checks both libraries against this table. */
 #ifndef KRRES_IDS_H
