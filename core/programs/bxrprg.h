@@ -237,6 +237,14 @@ struct textEle {
   char text[BXR_PRG_TEXT_SIZE];
 };
 
+// Out record of bxrGetRectDataByPrg.
+struct bxrRectData {
+  int32_t type;           // 6 chamfered, 7 rounded corners
+  int32_t corner;         // corner style, truncated
+  double x1, y1, x2, y2;
+  double size;            // corner size
+};
+
 // One element of a store.
 struct EleRecord {
   int32_t index;          // own position
@@ -288,6 +296,58 @@ int bxrPrg_ShowVarCmdSet(bxrprg* prg, const char* line);
 int bxrPrg_ExCmdSet(bxrprg* prg, const char* line);
 int bxr_Conditions_ini(Conditions* cond);
 int bxr_Conditions_free(Conditions* cond);
+// -1 when the condition text holds for the current data, 0 otherwise (also
+// for a null text or record). No side effects.
+int bxrConditionCmd(bxrcurrentdata* current, const char* text);
+
+// ---- Command evaluation ------------------------------------------------------------
+// Each evaluator clears out (0 for a null out), then returns 0 for a null
+// draw data, an index that is not valid in a loaded program or a null attr;
+// fills attr from the command's colour and line-type texts; returns 0 when
+// the command has no operand block, else evaluates the operands against the
+// draw data's current data (setting the scratch registers) and returns the
+// command's goto value.
+int bxrGetLineDataByPrg(DrawData* dd, int index, lineEle* out, EleAttr* attr);
+int bxrGetDotDataByPrg(DrawData* dd, int index, pointEle* out, EleAttr* attr);
+int bxrGetCircleDataByPrg(DrawData* dd, int index, circleEle* out, EleAttr* attr);
+int bxrGetArcDataByPrg(DrawData* dd, int index, arcEle* out, EleAttr* attr);
+int bxrGetTextDataByPrg(DrawData* dd, int index, textEle* out, EleAttr* attr);
+int bxrGetRectDataByPrg(DrawData* dd, int index, bxrRectData* out, EleAttr* attr);
+int bxrGetEllipseDataByPrg(DrawData* dd, int index, ellcirEle* out, EleAttr* attr);
+int bxrGetEllArcDataByPrg(DrawData* dd, int index, ellarcEle* out, EleAttr* attr);
+int bxrGetVarDataByPrg(void);
+
+// ---- Command queries ----------------------------------------------------------------
+int bxrgetPrgData_GoToAddress(int index, DrawData* dd);
+int bxrgetPrgData_EleIndex(int index, bxrprg* prg);
+int bxrgetPrgData_EleCount(int index, bxrprg* prg);
+bxrlist* bxrgetPrgData_pExCmdPrgIndexList(DrawData* dd);
+// The copy shares the command's texts and block (owned by the program).
+PrgCmd* bxrGetPrgCmdData(DrawData* dd, int index, PrgCmd* out);
+
+// ---- Command edits ---------------------------------------------------------------------
+int bxrEditPrgLine(DrawData* dd, int index, const char* x1, const char* y1, const char* x2,
+                   const char* y2);
+int bxrEditPrgPoint(DrawData* dd, int index, const char* x, const char* y);
+int bxrEditPrgCircle(DrawData* dd, int index, const char* cx, const char* cy, const char* r);
+int bxrEditPrgArc(DrawData* dd, int index, const char* cx, const char* cy, const char* r,
+                  const char* start, const char* end);
+// Arguments in the order of line fields 7, 8, 9, 10, 3, 5, 11.
+int bxrEditPrgText(DrawData* dd, int index, const char* x, const char* y, const char* valueB,
+                   const char* valueA, const char* valueD, const char* valueC, const char* text);
+int bxrEditPrgEllipse(DrawData* dd, int index, const char* cx, const char* cy, const char* rx,
+                      const char* ry, const char* angle);
+int bxrEditPrgEllArc(DrawData* dd, int index, const char* cx, const char* cy, const char* rx,
+                     const char* ry, const char* angle, const char* start, const char* end);
+int bxrEditPrgVar(DrawData* dd, int index);
+int bxrEditPrgCondition(DrawData* dd, int index);
+int bxrEditPrgCopy(DrawData* dd, int index);
+int bxrEditPrgRect(DrawData* dd, int index);
+int bxrEditPrgLoop(DrawData* dd, int index);
+int bxrEditPrgSetcmd(DrawData* dd, int index);
+int bxrEditPrgCmd(DrawData* dd, int index);
+int bxrEditPrgAttrColor(DrawData* dd, int index, int colour);
+int bxrEditPrgAttrLType(DrawData* dd, int index, int lineType);
 
 // ---- Element store ------------------------------------------------------------------
 EleData* bxrEleDataIni(EleData* store);
@@ -395,6 +455,11 @@ BXR_ASSERT_SIZE(ellcirEle, 40, 40);
 BXR_ASSERT_SIZE(ellarcEle, 56, 56);
 BXR_ASSERT_SIZE(textEle, 1072, 1072);
 BXR_ASSERT_LAYOUT(textEle, text, 48, 48);
+
+BXR_ASSERT_SIZE(bxrRectData, 48, 48);
+BXR_ASSERT_LAYOUT(bxrRectData, corner, 4, 4);
+BXR_ASSERT_LAYOUT(bxrRectData, x1, 8, 8);
+BXR_ASSERT_LAYOUT(bxrRectData, size, 40, 40);
 
 BXR_ASSERT_SIZE(EleRecord, 48, 44);
 BXR_ASSERT_LAYOUT(EleRecord, prgRow, 8, 8);

@@ -38,11 +38,6 @@ char** bxrPrgSlot(PrgCmd* cmd, int k);
 // that is null) for a null text, a missing slot or an exhausted heap.
 int bxrPrgSetSlot(PrgCmd* cmd, int k, const char* text);
 
-// ---- Conditions ---------------------------------------------------------------------
-// -1 when the condition text holds for the current data, 0 otherwise (also
-// for a null text or record). No side effects.
-int bxrConditionCmd(bxrcurrentdata* current, const char* text);
-
 // ---- Element store -------------------------------------------------------------------
 // Appends a copy of a text element; extents widened by the insertion point.
 int bxraddtext(int prgRow, int type, EleAttr attr, const textEle* ele, EleData* store);
