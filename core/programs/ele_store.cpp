@@ -68,7 +68,7 @@ void widen(EleData* s, double x, double y) {
 template <typename Widen>
 int append(int prgRow, int type, const EleAttr& attr, const void* src, size_t size, EleData* s,
            Widen widen_by) {
-  if (!s || !src || s->count < 0 || s->count >= 0x3FFFFFFF) return 0;
+  if (!s || !src || s->count < 0 || s->count >= kBxrMaxElements) return 0;
   if (!reserve_one(s)) return 0;
   void* payload = new_payload(src, size);
   if (!payload) return 0;

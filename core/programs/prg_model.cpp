@@ -132,7 +132,7 @@ void free_block(int type, void* block) {
 // when memory is exhausted (nothing appended).
 int append_command(bxrprg* prg, int type, const char* line) {
   if (!prg) return 0;
-  if (prg->count < 0 || prg->count >= 0x3FFFFFFF) return 0;
+  if (prg->count < 0 || prg->count >= kBxrMaxPrgCommands) return 0;
   Fields f(line);
   const Layout& lay = layout_of(type);
   BxrPrgShape shape = bxrPrgShapeOf(type);
