@@ -1,3 +1,4 @@
+// fuzz-runs: 3000
 // Catalog database and index files come from disk, other installations and
 // downloads: lay any bytes down as a .tdm/.tdi pair and run every reader of
 // the tree over them. Input: a 32-bit little-endian length of the .tdm part,

@@ -1,3 +1,4 @@
+// fuzz-runs: 2000
 // The tree edits read and rewrite catalog files that may come from anywhere:
 // lay any bytes down as a .tdm/.tdi pair and run every edit over them. Every
 // edit must end (no endless chain or walk) without touching memory it does

@@ -136,9 +136,13 @@ TEST_F(Model, Checks) {
   EXPECT_EQ(bxrCheckCurrentData(&cur, 0), 0);
   EXPECT_EQ(bxrCheckCurrentData(nullptr, 0), 0);
 
-  // A current draw data without an element store.
+  // A current draw data with and without an element store.
   EXPECT_EQ(BxrpDrawDataCheck(&db), 1);
+  EXPECT_EQ(bxrCheckCurrentEleData(&db), 1);
+  EleData* store = db.currentDraw->elements;
+  db.currentDraw->elements = nullptr;
   EXPECT_EQ(bxrCheckCurrentEleData(&db), 0);
+  db.currentDraw->elements = store;
   EXPECT_EQ(BxrpDrawDataCheck(nullptr), 0);
   DrawData* dd = db.currentDraw;
   db.currentDraw = nullptr;

@@ -1,0 +1,365 @@
+// The element store: life cycle, the adders of every element kind with the
+// running extents, and the payload records behind the elements.
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "bxrstr.h"
+#include "programs/prg_internal.h"
+
+namespace {
+
+// Every payload is allocated behind a small head that records its size, so
+// that the getters never read past a payload whatever type an element claims.
+struct PayloadHead {
+  size_t size;
+  size_t pad;  // keeps the payload 16-byte aligned
+};
+static_assert(sizeof(PayloadHead) == 2 * sizeof(size_t));
+
+void* new_payload(const void* src, size_t size) {
+  auto* head = static_cast<PayloadHead*>(std::malloc(sizeof(PayloadHead) + size));
+  if (!head) return nullptr;
+  head->size = size;
+  head->pad = 0;
+  void* p = head + 1;
+  std::memcpy(p, src, size);
+  return p;
+}
+
+void free_payload(void* p) {
+  if (p) std::free(static_cast<PayloadHead*>(p) - 1);
+}
+
+// Capacity of the element arrays for n elements. They grow by doubling (the
+// record has no capacity field, so the capacity follows from the count).
+int capacity_for(int n) {
+  if (n <= 0) return 0;
+  if (n <= 16) return 16;
+  return static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
+}
+
+// Makes room for one more element in both arrays; false on an exhausted heap
+// (an array that did grow stays grown).
+bool reserve_one(EleData* s) {
+  int cap_now = capacity_for(s->count);
+  int cap_next = capacity_for(s->count + 1);
+  if (cap_next <= cap_now && s->eles && s->nextShow) return true;
+  size_t cap = static_cast<size_t>(cap_next);
+  void* ns = bxr_realloc(s->nextShow, cap * sizeof(int32_t));
+  if (!ns) return false;
+  s->nextShow = static_cast<int32_t*>(ns);
+  void* es = bxr_realloc(s->eles, cap * sizeof(EleRecord));
+  if (!es) return false;
+  s->eles = static_cast<EleRecord*>(es);
+  return true;
+}
+
+void widen(EleData* s, double x, double y) {
+  if (x > s->maxX) s->maxX = x;
+  if (x < s->minX) s->minX = x;
+  if (y > s->maxY) s->maxY = y;
+  if (y < s->minY) s->minY = y;
+}
+
+// Appends one element whose payload is a copy of size bytes at src; the
+// extents are widened by the caller's function once the payload exists.
+template <typename Widen>
+int append(int prgRow, int type, const EleAttr& attr, const void* src, size_t size, EleData* s,
+           Widen widen_by) {
+  if (!s || !src || s->count < 0 || s->count >= kBxrMaxElements) return 0;
+  if (!reserve_one(s)) return 0;
+  void* payload = new_payload(src, size);
+  if (!payload) return 0;
+  EleRecord& e = s->eles[s->count];
+  std::memset(&e, 0, sizeof e);
+  e.colour = attr.colour;
+  e.lineType = attr.lineType;
+  e.attr1 = attr.attr1;
+  e.attr2 = attr.attr2;
+  e.commAttrCode = attr.commAttrCode;
+  widen_by(s);
+  e.payload = payload;
+  e.prgRow = prgRow;
+  e.type = type;
+  e.index = s->count;
+  ++s->count;
+  s->nextShow[s->count - 1] = s->count;
+  return 1;
+}
+
+// Box of the start, end and axis points an arc passes (angles normalised).
+void widen_arc(EleData* s, const arcEle& a) {
+  double rs = bxr::to_radians(a.start), re = bxr::to_radians(a.end);
+  widen(s, a.cx + a.r * std::cos(rs), a.cy + a.r * std::sin(rs));
+  widen(s, a.cx + a.r * std::cos(re), a.cy + a.r * std::sin(re));
+  bool through_zero = !(a.start < a.end);
+  if (through_zero) widen(s, a.cx + a.r, a.cy);
+  struct Axis {
+    double angle, x, y;
+  } axes[] = {{90.0, a.cx, a.cy + a.r}, {180.0, a.cx - a.r, a.cy}, {270.0, a.cx, a.cy - a.r}};
+  for (const Axis& ax : axes) {
+    bool inside = through_zero ? (ax.angle > a.start || ax.angle < a.end)
+                               : (a.start < ax.angle && ax.angle < a.end);
+    if (inside) widen(s, ax.x, ax.y);
+  }
+}
+
+// Samples an elliptic arc at every whole degree of its parameter range.
+void widen_ellarc(EleData* s, const ellarcEle& e) {
+  double t1 = e.start, t2 = e.end;
+  bxrcheckellipseAngle(&t1, &t2, e.rx, e.ry);
+  if (!std::isfinite(t1) || !std::isfinite(t2)) return;
+  matrix3x3 m;
+  matrix3x3SetIdentity(&m);
+  rotates2(e.angle, 0.0, 0.0, &m);
+  int from = bxrdoubletoint(t1), to = bxrdoubletoint(t2);
+  // The parameter range spans at most one turn and a bit (bxrcheckellipseAngle).
+  if (to - from > 720) to = from + 720;
+  for (int d = from; d <= to; ++d) {
+    double r = bxr::to_radians(d);
+    double x = e.rx * std::cos(r), y = e.ry * std::sin(r);
+    transformPoint2(&x, &y, &m);
+    widen(s, x + e.cx, y + e.cy);
+  }
+}
+
+template <typename T>
+int get_payload(int index, T* out, EleData* store) {
+  if (!out || !bxrCheckpEleData(store, index)) return 0;
+  const void* p = store->eles[index].payload;
+  if (!p || bxrElePayloadSize(p) < sizeof(T)) return 0;
+  std::memcpy(out, p, sizeof(T));
+  return 1;
+}
+
+}  // namespace
+
+// ---- Internal operations ---------------------------------------------------------------
+
+size_t bxrElePayloadSize(const void* payload) {
+  return payload ? (static_cast<const PayloadHead*>(payload) - 1)->size : 0;
+}
+
+EleRecord* bxrEleAt(EleData* store, int index) {
+  return bxrCheckpEleData(store, index) ? &store->eles[index] : nullptr;
+}
+
+int bxraddtext(int prgRow, int type, EleAttr attr, const textEle* ele, EleData* store) {
+  if (!ele) return 0;
+  textEle t = *ele;
+  t.text[BXR_PRG_TEXT_SIZE - 1] = 0;
+  return append(prgRow, type, attr, &t, sizeof t, store,
+                [&](EleData* s) { widen(s, t.x, t.y); });
+}
+
+int bxrgettextEle(int index, textEle* out, EleData* store) { return get_payload(index, out, store); }
+
+int bxrgeteledata_markstatus(int index, EleData* store) {
+  EleRecord* e = bxrEleAt(store, index);
+  return e ? e->mark : -1;
+}
+
+int bxrseteledata_markstatus(int index, int value, EleData* store) {
+  EleRecord* e = bxrEleAt(store, index);
+  if (!e) return 0;
+  e->mark = value;
+  return 1;
+}
+
+void bxreledata_resetmarkstatus(EleData* store) {
+  if (!store || !store->eles) return;
+  for (int i = 0; i < store->count; ++i) store->eles[i].mark = 0;
+}
+
+int bxreledata_getfirstunmarkele(int index, EleData* store) {
+  if (!bxrCheckpEleData(store, index)) return -1;
+  for (int i = index; i < store->count; ++i)
+    if (store->eles[i].mark == 0) return i;
+  return -1;
+}
+
+int bxrgeteledata_attr(int index, EleData* store, EleAttr* out) {
+  EleRecord* e = bxrEleAt(store, index);
+  if (!e || !out) return 0;
+  *out = EleAttr{e->colour, e->lineType, e->attr1, e->attr2, e->commAttrCode};
+  return 1;
+}
+
+extern "C" {
+
+// ---- Life cycle ---------------------------------------------------------------------
+
+EleData* bxrEleDataIni(EleData* store) {
+  if (!store) return nullptr;
+  std::memset(store, 0, sizeof *store);
+  bxrTranslate_ini(&store->place);
+  BxrDist_ini(&store->dist);
+  return store;
+}
+
+void bxrEleDataFree(EleData* store) {
+  if (!store) return;
+  for (int i = 0; store->eles && i < store->count; ++i) free_payload(store->eles[i].payload);
+  std::free(store->eles);
+  std::free(store->nextShow);
+  std::memset(store, 0, sizeof *store);
+}
+
+int bxrCheckpEleData(EleData* store, int index) {
+  return store && store->built && store->eles && index >= 0 && index < store->count ? 1 : 0;
+}
+
+// ---- Adders -----------------------------------------------------------------------------
+
+int bxraddline(int prgRow, int type, EleAttr attr, lineEle ele, EleData* store) {
+  return append(prgRow, type, attr, &ele, sizeof ele, store, [&](EleData* s) {
+    widen(s, ele.x1, ele.y1);
+    widen(s, ele.x2, ele.y2);
+  });
+}
+
+int bxraddpoint(int prgRow, int type, EleAttr attr, pointEle ele, EleData* store) {
+  return append(prgRow, type, attr, &ele, sizeof ele, store,
+                [&](EleData* s) { widen(s, ele.x, ele.y); });
+}
+
+int bxraddcircle(int prgRow, int type, EleAttr attr, circleEle ele, EleData* store) {
+  return append(prgRow, type, attr, &ele, sizeof ele, store, [&](EleData* s) {
+    widen(s, ele.cx + ele.r, ele.cy);
+    widen(s, ele.cx - ele.r, ele.cy);
+    widen(s, ele.cx, ele.cy + ele.r);
+    widen(s, ele.cx, ele.cy - ele.r);
+  });
+}
+
+int bxraddarc(int prgRow, int type, EleAttr attr, arcEle ele, EleData* store) {
+  bxrcheckangle(&ele.start, &ele.end);
+  return append(prgRow, type, attr, &ele, sizeof ele, store,
+                [&](EleData* s) { widen_arc(s, ele); });
+}
+
+int bxraddellcir(int prgRow, int type, EleAttr attr, ellcirEle ele, EleData* store) {
+  return append(prgRow, type, attr, &ele, sizeof ele, store, [&](EleData* s) {
+    double r = ele.rx > ele.ry ? ele.rx : ele.ry;
+    widen(s, ele.cx + r, ele.cy);
+    widen(s, ele.cx - r, ele.cy);
+    widen(s, ele.cx, ele.cy + r);
+    widen(s, ele.cx, ele.cy - r);
+  });
+}
+
+int bxraddellarc(int prgRow, int type, EleAttr attr, ellarcEle ele, EleData* store) {
+  bxrcheckangle(&ele.start, &ele.end);
+  return append(prgRow, type, attr, &ele, sizeof ele, store,
+                [&](EleData* s) { widen_ellarc(s, ele); });
+}
+
+// ---- Accessors ---------------------------------------------------------------------------
+
+int bxrGetCurrentDrawLimit(double* maxX, double* maxY, double* minX, double* minY,
+                           EleData* store) {
+  if (!store) return 0;
+  bool built = store->built != 0;
+  if (maxX) *maxX = built ? store->maxX : 0.0;
+  if (maxY) *maxY = built ? store->maxY : 0.0;
+  if (minX) *minX = built ? store->minX : 0.0;
+  if (minY) *minY = built ? store->minY : 0.0;
+  return built ? 1 : 0;
+}
+
+int bxrgeteledata_count(EleData* store) { return store && store->built ? store->count : 0; }
+
+int bxrgeteledata_type(int index, EleData* store) {
+  EleRecord* e = bxrEleAt(store, index);
+  return e ? e->type : -1;
+}
+
+int bxrgetEledata_PrgIndex(int index, EleData* store) {
+  EleRecord* e = bxrEleAt(store, index);
+  return e ? e->prgRow : -1;
+}
+
+int bxrgeteledata_status(int index, EleData* store) {
+  EleRecord* e = bxrEleAt(store, index);
+  return e ? e->status : -1;
+}
+
+int bxrseteledata_status(int index, int value, EleData* store) {
+  EleRecord* e = bxrEleAt(store, index);
+  if (!e) return 0;
+  e->status = value;
+  return 1;
+}
+
+int bxrgeteledata_commattrcode(int index, DrawData* dd) {
+  if (!dd) return 0;
+  EleRecord* e = bxrEleAt(dd->elements, index);
+  return e && e->commAttrCode != 0 ? e->commAttrCode : dd->stamp;
+}
+
+int bxrgeteledata_color(int index, EleData* store) {
+  EleRecord* e = bxrEleAt(store, index);
+  return e ? e->colour : -1;
+}
+
+int bxrgeteledata_linetype(int index, EleData* store) {
+  EleRecord* e = bxrEleAt(store, index);
+  return e ? e->lineType : -1;
+}
+
+int bxrGeteledata_NextShowIndex(int index, EleData* store) {
+  if (!bxrCheckpEleData(store, index) || !store->nextShow) return -1;
+  return store->nextShow[index];
+}
+
+int bxrSeteledata_NextShowIndex(int index, int value, EleData* store) {
+  if (!bxrCheckpEleData(store, index) || !store->nextShow) return 0;
+  int old = store->nextShow[index];
+  store->nextShow[index] = value;
+  return old;
+}
+
+int bxrGeteledata_StartShowIndex(EleData* store) {
+  return store && store->built ? store->startShow : 0;
+}
+
+int bxrSeteledata_StartShowIndex(int value, EleData* store) {
+  if (!store || !store->built) return 0;
+  int old = store->startShow;
+  store->startShow = value;
+  return old;
+}
+
+int bxrgetlineEle(int index, lineEle* out, EleData* store) { return get_payload(index, out, store); }
+int bxrgetpointEle(int index, pointEle* out, EleData* store) {
+  return get_payload(index, out, store);
+}
+int bxrgetcircleEle(int index, circleEle* out, EleData* store) {
+  return get_payload(index, out, store);
+}
+int bxrgetarcEle(int index, arcEle* out, EleData* store) { return get_payload(index, out, store); }
+int bxrgetellcirEle(int index, ellcirEle* out, EleData* store) {
+  return get_payload(index, out, store);
+}
+int bxrgetellarcEle(int index, ellarcEle* out, EleData* store) {
+  return get_payload(index, out, store);
+}
+
+int bxrSetEledata_Org(double x, double y, double* origin) {
+  if (!origin) return 0;
+  origin[0] = x;
+  origin[1] = y;
+  return 1;
+}
+
+int bxrGetEledata_Org(double* x, double* y, const double* origin) {
+  if (!x || !y) return 0;
+  if (!origin) return 0;
+  *x = origin[0];
+  *y = origin[1];
+  return 1;
+}
+
+}  // extern "C"

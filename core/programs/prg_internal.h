@@ -1,0 +1,63 @@
+// Operations on programs and element stores that other parts of the core use
+// but that are not exported: the line dispatcher, the operand-block shapes,
+// the command type query, the text element and the element marks.
+#pragma once
+
+#include <cstddef>
+
+#include "programs/bxrprg.h"
+
+// ---- Program lines ----------------------------------------------------------------
+// Largest program line the reader delivers (16383 bytes and the terminator).
+constexpr int kBxrPrgLineSize = 16384;
+// Most commands a program holds and most elements a store holds; appending
+// beyond them fails like an exhausted heap (the array sizes stay far below
+// what a 32-bit size can express).
+constexpr int kBxrMaxPrgCommands = 1 << 20;
+constexpr int kBxrMaxElements = 1 << 24;
+
+// Appends the command of one program line through the setter that field 2
+// chooses (0-5 and 8-15 their own, 6 and 7 the rectangle setter, anything
+// else the extended setter). 1, or 0 when memory is exhausted.
+int bxrPrgAddLine(bxrprg* prg, const char* line);
+
+// The type of command index; -1 when the index is not valid (bxrCheckpPrg).
+int bxrGetPrgCmdType(int index, bxrprg* prg);
+
+// The command at index, or null when the index is not valid.
+PrgCmd* bxrPrgCmdAt(bxrprg* prg, int index);
+
+// Where the owned texts of an operand block lie: count pointers starting at
+// offset bytes into the block, and the block's size. Every type has one
+// shape; types outside 0..15 share the extended one.
+struct BxrPrgShape {
+  size_t size;
+  size_t offset;
+  int count;
+};
+BxrPrgShape bxrPrgShapeOf(int type);
+// The text slot k (0-based, k < shape count) of a command's block, or null
+// when the command has no block or k is outside its shape.
+char** bxrPrgSlot(PrgCmd* cmd, int k);
+// Replaces slot k's text by an owned copy of text. 1, or 0 (slot left empty,
+// that is null) for a null text, a missing slot or an exhausted heap.
+int bxrPrgSetSlot(PrgCmd* cmd, int k, const char* text);
+
+// ---- Element store -------------------------------------------------------------------
+// Appends a copy of a text element; extents widened by the insertion point.
+int bxraddtext(int prgRow, int type, EleAttr attr, const textEle* ele, EleData* store);
+int bxrgettextEle(int index, textEle* out, EleData* store);
+// The element at index, or null when bxrCheckpEleData refuses it.
+EleRecord* bxrEleAt(EleData* store, int index);
+// Bytes of an element's payload (every payload is made by the adders, which
+// record its size); 0 for a null payload.
+size_t bxrElePayloadSize(const void* payload);
+// Marks: -1 / 0 when the index is bad.
+int bxrgeteledata_markstatus(int index, EleData* store);
+int bxrseteledata_markstatus(int index, int value, EleData* store);
+void bxreledata_resetmarkstatus(EleData* store);
+// Lowest index >= index whose mark is 0; -1 when index is out of range or
+// there is none.
+int bxreledata_getfirstunmarkele(int index, EleData* store);
+// Copies the five attribute words; 1, or 0 when the index is bad or out is null.
+int bxrgeteledata_attr(int index, EleData* store, EleAttr* out);

@@ -1,0 +1,382 @@
+// The drawing program record: parsing one program line into a command with
+// its operand block (the setters), releasing commands and programs, the
+// index check and the condition record's life cycle.
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bxrstr.h"
+#include "programs/prg_internal.h"
+
+namespace {
+
+// ---- Fields of a line ---------------------------------------------------------------
+
+// Splits a line at every "," that is not the second byte of a double-byte
+// character. Field n (from 1) beyond the end reads as "".
+class Fields {
+ public:
+  explicit Fields(const char* line) {
+    if (!line) return;
+    const char* start = line;
+    const char* p = line;
+    while (*p) {
+      if (bxr::is_dbcs_at(p)) {
+        p += 2;
+        continue;
+      }
+      if (*p == ',') {
+        parts_.emplace_back(start, static_cast<size_t>(p - start));
+        start = p + 1;
+      }
+      ++p;
+    }
+    parts_.emplace_back(start, static_cast<size_t>(p - start));
+  }
+  std::string_view at(int n) const {
+    if (n < 1 || n > static_cast<int>(parts_.size())) return {};
+    return parts_[static_cast<size_t>(n - 1)];
+  }
+  int integer(int n) const {
+    std::string s(at(n));
+    return bxratoi(s.c_str());
+  }
+
+ private:
+  std::vector<std::string_view> parts_;
+};
+
+char* copy(std::string_view v) { return bxr::new_text(v.data(), v.size()); }
+
+// The comment: what follows the first "//" of field 13, up to its end.
+bool comment_of(const Fields& f, std::string_view* out) {
+  std::string_view v = f.at(13);
+  size_t at = v.find("//");
+  if (at == std::string_view::npos) return false;
+  *out = v.substr(at + 2);
+  return true;
+}
+
+// How a type's line becomes a command.
+struct Layout {
+  int fields[11];        // line field of each text slot; 0: slot stays null
+  int count;             // number of text slots
+  bool colour;           // sets the colour text from f4
+  bool lineType;         // sets the line-type text from f3
+  bool gotoText;         // sets the goto text from f6
+};
+
+constexpr Layout kVar = {{7, 8, 9, 10, 11}, 5, true, true, true};
+constexpr Layout kLine = {{7, 8, 9, 10}, 4, true, true, true};
+constexpr Layout kPoint = {{7, 8}, 2, true, true, true};
+constexpr Layout kCircle = {{7, 8, 9}, 3, true, true, true};
+constexpr Layout kArc = {{7, 8, 9, 10, 11}, 5, true, true, true};
+constexpr Layout kText = {{7, 8, 10, 9, 5, 3}, 6, true, false, true};
+constexpr Layout kRect = {{7, 8, 9, 10, 5, 11}, 6, true, true, true};
+constexpr Layout kCopy = {{5, 7, 8, 9, 10, 11}, 6, false, false, true};
+constexpr Layout kSet = {{7, 8, 9, 10, 11}, 5, true, true, true};
+constexpr Layout kCond = {{7, 3, 4, 8, 9, 10, 11}, 7, false, false, false};
+constexpr Layout kEllipse = {{7, 8, 9, 10, 5}, 5, true, true, true};
+constexpr Layout kEllArc = {{7, 8, 9, 10, 5, 11, 12}, 7, true, true, true};
+constexpr Layout kMsg = {{7, 8, 9, 10, 11}, 5, true, true, true};
+constexpr Layout kEx = {{0, 0, 3, 4, 5, 7, 8, 9, 10, 11, 12}, 11, false, false, true};
+
+const Layout& layout_of(int type) {
+  switch (type) {
+    case BXR_PRG_VAR: case BXR_PRG_SHOWVAR: return kVar;
+    case BXR_PRG_LINE: return kLine;
+    case BXR_PRG_POINT: return kPoint;
+    case BXR_PRG_CIRCLE: return kCircle;
+    case BXR_PRG_ARC: return kArc;
+    case BXR_PRG_TEXT: return kText;
+    case BXR_PRG_RECT_CHAMFER: case BXR_PRG_RECT_ROUND: return kRect;
+    case BXR_PRG_COPY: case BXR_PRG_LOOP: return kCopy;
+    case BXR_PRG_SETCMD: return kSet;
+    case BXR_PRG_CONDITION: return kCond;
+    case BXR_PRG_ELLIPSE: return kEllipse;
+    case BXR_PRG_ELLARC: return kEllArc;
+    case BXR_PRG_MESSAGE: return kMsg;
+    default: return kEx;
+  }
+}
+
+// Capacity of a command array of n records. The array grows by doubling, so
+// appending n commands moves O(n) records; the capacity follows from the
+// count alone, because the record has no field for it.
+int capacity_for(int n) {
+  if (n <= 0) return 0;
+  if (n <= 8) return 8;
+  return static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
+}
+
+void free_texts(PrgCmd* c) {
+  char** texts[] = {&c->colour, &c->lineType, &c->spare1, &c->spare2, &c->gotoText, &c->comment};
+  for (char** t : texts) {
+    std::free(*t);
+    *t = nullptr;
+  }
+}
+
+void free_block(int type, void* block) {
+  if (!block) return;
+  BxrPrgShape s = bxrPrgShapeOf(type);
+  char** slots = reinterpret_cast<char**>(static_cast<char*>(block) + s.offset);
+  for (int k = 0; k < s.count; ++k) std::free(slots[k]);
+  std::free(block);
+}
+
+// Parses the line as a command of the given type and appends it. 1, or 0
+// when memory is exhausted (nothing appended).
+int append_command(bxrprg* prg, int type, const char* line) {
+  if (!prg) return 0;
+  if (prg->count < 0 || prg->count >= kBxrMaxPrgCommands) return 0;
+  Fields f(line);
+  const Layout& lay = layout_of(type);
+  BxrPrgShape shape = bxrPrgShapeOf(type);
+
+  PrgCmd cmd{};
+  cmd.lineNo = f.integer(1);
+  cmd.type = type;
+  cmd.ownIndex = prg->count;
+  bool ok = true;
+  void* block = std::calloc(1, shape.size);
+  cmd.block = block;
+  ok = block != nullptr;
+  if (ok) {
+    char** slots = reinterpret_cast<char**>(static_cast<char*>(block) + shape.offset);
+    for (int k = 0; k < lay.count && ok; ++k) {
+      if (lay.fields[k] == 0) continue;
+      slots[k] = copy(f.at(lay.fields[k]));
+      ok = slots[k] != nullptr;
+    }
+    switch (type) {
+      case BXR_PRG_TEXT: {
+        std::string t(f.at(11));
+        bxr_strncpy(static_cast<PrgTextBlock*>(block)->text, t.c_str(), BXR_PRG_TEXT_SIZE);
+        break;
+      }
+      case BXR_PRG_RECT_CHAMFER: case BXR_PRG_RECT_ROUND:
+        static_cast<PrgRectBlock*>(block)->type = type;
+        break;
+      case BXR_PRG_COPY: case BXR_PRG_LOOP:
+        static_cast<PrgCopyBlock*>(block)->mirror = f.integer(3);
+        break;
+      case BXR_PRG_SETCMD:
+        static_cast<PrgSetBlock*>(block)->mirror = f.integer(5);
+        break;
+      default:
+        break;
+    }
+  }
+  if (ok && lay.colour) ok = (cmd.colour = copy(f.at(4))) != nullptr;
+  if (ok && lay.lineType) ok = (cmd.lineType = copy(f.at(3))) != nullptr;
+  if (ok && lay.gotoText) ok = (cmd.gotoText = copy(f.at(6))) != nullptr;
+  std::string_view comment;
+  if (ok && comment_of(f, &comment)) ok = (cmd.comment = copy(comment)) != nullptr;
+
+  if (ok && capacity_for(prg->count + 1) > capacity_for(prg->count)) {
+    size_t cap = static_cast<size_t>(capacity_for(prg->count + 1));
+    void* grown = bxr_realloc(prg->cmds, cap * sizeof(PrgCmd));
+    if (grown) {
+      prg->cmds = static_cast<PrgCmd*>(grown);
+      std::memset(prg->cmds + prg->count, 0, (cap - static_cast<size_t>(prg->count)) * sizeof(PrgCmd));
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok) {
+    free_block(type, block);
+    free_texts(&cmd);
+    return 0;
+  }
+  prg->cmds[prg->count] = cmd;
+  ++prg->count;
+  return 1;
+}
+
+}  // namespace
+
+// ---- Internal operations ----------------------------------------------------------------
+
+BxrPrgShape bxrPrgShapeOf(int type) {
+  switch (type) {
+    case BXR_PRG_VAR: case BXR_PRG_SHOWVAR: return {sizeof(PrgVarBlock), 0, 5};
+    case BXR_PRG_LINE: return {sizeof(PrgLineBlock), 0, 4};
+    case BXR_PRG_POINT: return {sizeof(PrgPointBlock), 0, 2};
+    case BXR_PRG_CIRCLE: return {sizeof(PrgCircleBlock), 0, 3};
+    case BXR_PRG_ARC: return {sizeof(PrgArcBlock), 0, 5};
+    case BXR_PRG_TEXT: return {sizeof(PrgTextBlock), 0, 6};
+    case BXR_PRG_RECT_CHAMFER: case BXR_PRG_RECT_ROUND:
+      return {sizeof(PrgRectBlock), offsetof(PrgRectBlock, x1), 6};
+    case BXR_PRG_COPY: case BXR_PRG_LOOP:
+      return {sizeof(PrgCopyBlock), offsetof(PrgCopyBlock, count), 6};
+    case BXR_PRG_SETCMD: return {sizeof(PrgSetBlock), offsetof(PrgSetBlock, x), 5};
+    case BXR_PRG_CONDITION: return {sizeof(PrgCondBlock), 0, 7};
+    case BXR_PRG_ELLIPSE: return {sizeof(PrgEllipseBlock), 0, 5};
+    case BXR_PRG_ELLARC: return {sizeof(PrgEllArcBlock), 0, 7};
+    case BXR_PRG_MESSAGE: return {sizeof(PrgMsgBlock), offsetof(PrgMsgBlock, format), 5};
+    default: return {sizeof(PrgExBlock), 0, 11};
+  }
+}
+
+char** bxrPrgSlot(PrgCmd* cmd, int k) {
+  if (!cmd || !cmd->block) return nullptr;
+  BxrPrgShape s = bxrPrgShapeOf(cmd->type);
+  if (k < 0 || k >= s.count) return nullptr;
+  return reinterpret_cast<char**>(static_cast<char*>(cmd->block) + s.offset) + k;
+}
+
+int bxrPrgSetSlot(PrgCmd* cmd, int k, const char* text) {
+  char** slot = bxrPrgSlot(cmd, k);
+  if (!slot) return 0;
+  std::free(*slot);
+  *slot = text ? bxr::new_text(text) : nullptr;
+  return *slot ? 1 : 0;
+}
+
+PrgCmd* bxrPrgCmdAt(bxrprg* prg, int index) {
+  return bxrCheckpPrg(prg, index) ? &prg->cmds[index] : nullptr;
+}
+
+int bxrGetPrgCmdType(int index, bxrprg* prg) {
+  PrgCmd* c = bxrPrgCmdAt(prg, index);
+  return c ? c->type : -1;
+}
+
+int bxrPrgAddLine(bxrprg* prg, const char* line) {
+  Fields f(line);
+  unsigned type = static_cast<unsigned>(f.integer(2));
+  if (type > 15) return bxrPrg_ExCmdSet(prg, line);
+  switch (type) {
+    case BXR_PRG_VAR: return bxrPrg_varSet(prg, line);
+    case BXR_PRG_LINE: return bxrPrg_LineSet(prg, line);
+    case BXR_PRG_POINT: return bxrPrg_PointSet(prg, line);
+    case BXR_PRG_CIRCLE: return bxrPrg_circleSet(prg, line);
+    case BXR_PRG_ARC: return bxrPrg_arcSet(prg, line);
+    case BXR_PRG_TEXT: return bxrPrg_textSet(prg, line);
+    case BXR_PRG_RECT_CHAMFER: case BXR_PRG_RECT_ROUND: return bxrPrg_rectSet(prg, line);
+    case BXR_PRG_COPY: return bxrPrg_copySet(prg, line);
+    case BXR_PRG_SETCMD: return bxrPrg_setcmdSet(prg, line);
+    case BXR_PRG_CONDITION: return bxrPrg_conditionSet(prg, line);
+    case BXR_PRG_ELLIPSE: return bxrPrg_ellipseSet(prg, line);
+    case BXR_PRG_ELLARC: return bxrPrg_ellArcSet(prg, line);
+    case BXR_PRG_LOOP: return bxrPrg_loopSet(prg, line);
+    case BXR_PRG_MESSAGE: return bxrPrg_MsgCmdSet(prg, line);
+    default: return bxrPrg_ShowVarCmdSet(prg, line);
+  }
+}
+
+extern "C" {
+
+// ---- Setters ------------------------------------------------------------------------------
+
+int bxrPrg_varSet(bxrprg* prg, const char* line) { return append_command(prg, BXR_PRG_VAR, line); }
+int bxrPrg_LineSet(bxrprg* prg, const char* line) { return append_command(prg, BXR_PRG_LINE, line); }
+int bxrPrg_PointSet(bxrprg* prg, const char* line) { return append_command(prg, BXR_PRG_POINT, line); }
+int bxrPrg_circleSet(bxrprg* prg, const char* line) {
+  return append_command(prg, BXR_PRG_CIRCLE, line);
+}
+int bxrPrg_arcSet(bxrprg* prg, const char* line) { return append_command(prg, BXR_PRG_ARC, line); }
+int bxrPrg_textSet(bxrprg* prg, const char* line) { return append_command(prg, BXR_PRG_TEXT, line); }
+
+// The rectangle setter keeps the kind of field 2; any value but 7 makes a
+// chamfered rectangle, so the type always matches the block it owns.
+int bxrPrg_rectSet(bxrprg* prg, const char* line) {
+  int type = Fields(line).integer(2) == BXR_PRG_RECT_ROUND ? BXR_PRG_RECT_ROUND
+                                                           : BXR_PRG_RECT_CHAMFER;
+  return append_command(prg, type, line);
+}
+
+int bxrPrg_copySet(bxrprg* prg, const char* line) { return append_command(prg, BXR_PRG_COPY, line); }
+int bxrPrg_setcmdSet(bxrprg* prg, const char* line) {
+  return append_command(prg, BXR_PRG_SETCMD, line);
+}
+int bxrPrg_conditionSet(bxrprg* prg, const char* line) {
+  return append_command(prg, BXR_PRG_CONDITION, line);
+}
+int bxrPrg_ellipseSet(bxrprg* prg, const char* line) {
+  return append_command(prg, BXR_PRG_ELLIPSE, line);
+}
+int bxrPrg_ellArcSet(bxrprg* prg, const char* line) {
+  return append_command(prg, BXR_PRG_ELLARC, line);
+}
+int bxrPrg_loopSet(bxrprg* prg, const char* line) { return append_command(prg, BXR_PRG_LOOP, line); }
+int bxrPrg_MsgCmdSet(bxrprg* prg, const char* line) {
+  return append_command(prg, BXR_PRG_MESSAGE, line);
+}
+int bxrPrg_ShowVarCmdSet(bxrprg* prg, const char* line) {
+  return append_command(prg, BXR_PRG_SHOWVAR, line);
+}
+
+// The extended setter takes the type from field 2. A type of 0 to 15 would
+// claim another type's operand block, so such a line is stored as type 16.
+int bxrPrg_ExCmdSet(bxrprg* prg, const char* line) {
+  int type = Fields(line).integer(2);
+  if (type >= 0 && type < BXR_PRG_EXTENDED) type = BXR_PRG_EXTENDED;
+  return append_command(prg, type, line);
+}
+
+// ---- Life cycle -----------------------------------------------------------------------------
+
+bxrprg* bxrprg_ini(bxrprg* prg) {
+  if (!prg) return nullptr;
+  std::memset(prg, 0, sizeof *prg);
+  bxrlist_ini(&prg->exCmdList);
+  return prg;
+}
+
+int bxrCheckpPrg(bxrprg* prg, int row) {
+  return prg && prg->loaded && prg->cmds && row >= 0 && row < prg->count ? 1 : 0;
+}
+
+int bxrPrgCmdFree(int index, bxrprg* prg) {
+  if (!prg || !prg->cmds || index < 0 || index >= prg->count) return 0;
+  PrgCmd* c = &prg->cmds[index];
+  free_block(c->type, c->block);
+  free_texts(c);
+  std::memset(c, 0, sizeof *c);
+  return 1;
+}
+
+void bxrprg_free(bxrprg* prg) {
+  if (!prg) return;
+  for (int i = 0; prg->cmds && i < prg->count; ++i) bxrPrgCmdFree(i, prg);
+  std::free(prg->cmds);
+  bxrlist* list = &prg->exCmdList;
+  int n = bxrlist_getListCount(list);
+  bxrlist_MoveFirst(list);
+  for (int i = 0; i < n; ++i) {
+    std::free(bxrlist_getListElement(list));
+    bxrlist_MoveNext(list);
+  }
+  bxrlist_free(list);
+  std::memset(prg, 0, sizeof *prg);
+}
+
+// ---- Condition record ---------------------------------------------------------------------
+
+int bxr_Conditions_ini(Conditions* cond) {
+  if (!cond) return 0;
+  std::memset(cond, 0, sizeof *cond);
+  return 1;
+}
+
+int bxr_Conditions_free(Conditions* cond) {
+  if (!cond) return 0;
+  std::free(cond->source);
+  cond->source = nullptr;
+  for (ConditionComp& c : cond->comp) {
+    std::free(c.text);
+    std::free(c.left);
+    std::free(c.right);
+    c = ConditionComp{};
+  }
+  cond->joiner = 0;
+  cond->result = 0;
+  return 1;
+}
+
+}  // extern "C"
