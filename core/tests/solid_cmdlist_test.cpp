@@ -196,7 +196,9 @@ TEST(SolidCmdList, ResultSlotsByKind) {
     KRSolid_SolidInfoData* e = l.l.entries[c.index];
     EXPECT_EQ(KRSolid_SolidInfoData_init(e, &l.l, 24), c.count) << c.index;
     ASSERT_NE(e->results, nullptr) << c.index;  // one zeroed slot even for 0
-    if (c.count == 0) EXPECT_EQ(e->results[0].solid, nullptr) << c.index;
+    if (c.count == 0) {
+      EXPECT_EQ(e->results[0].solid, nullptr) << c.index;
+    }
     for (int s = 0; s < c.count; ++s) EXPECT_NE(e->results[s].solid, nullptr) << c.index;
   }
   EXPECT_EQ(KRSolid_GetPSOILDID(0, 2, &l.l, 0), nullptr);  // difference: no solid
