@@ -49,6 +49,12 @@ int bxrgSetCurrentDrawDataByID(uint64_t id);
 uint64_t bxrgGetCurrentDrawDataID(void);
 int bxrgDelDrawDataByID(uint64_t id);
 int bxr_NewDrawView(uint64_t id);
+int bxr_CreateNewDrawData(uint64_t id, int row, int view);
+// A view of 8 or more lays out all views of the row side by side.
+int bxrGetPRGData(uint64_t id, int row, int view, double angle, int mirror, const char* path);
+// The ID, angle, mirror kind and text have no effect.
+int bxr_currentdatasetex(uint64_t id, int row, int view, double angle, int mirror,
+                         const char* text);
 int bxr_getPartsIndexFromDrawData(void);
 int bxr_getDrawViewIDFromDrawData(void);
 int bxr_getdata_ViewStatus(int view, int row);
@@ -63,6 +69,8 @@ int bxr_getSectionName(char* out, const char* name);
 
 // ---- Current values ----------------------------------------------------------------
 void bxr_SetCurrentData(int row);
+int bxr_SetCurrentEleData(void);
+int bxr_ReSetCurrentEleData(void);
 int bxr_ReSetCurVarVisible(void);
 const char* bxr_GetCurrentDataValue(int var);
 int bxrgGetCurrentDataPrgMsg(int index, char* buffer, int size);

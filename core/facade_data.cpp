@@ -4,11 +4,13 @@
 #include <cstring>
 
 #include "bxrdata_internal.h"
+#include "bxrdrawing.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "bxrvalues.h"
 #include "programs/bxrexpr.h"
+#include "programs/bxrinterp.h"
 #include "programs/bxrprg.h"
 
 namespace {
@@ -129,6 +131,26 @@ int bxr_NewDrawView(uint64_t id) {
   return 1;
 }
 
+int bxr_CreateNewDrawData(uint64_t id, int row, int view) {
+  return bxrCreateNewDrawData(id, db(), row, view);
+}
+
+int bxrGetPRGData(uint64_t id, int row, int view, double angle, int mirror, const char* path) {
+  bxrTranslate place;
+  bxrTranslate_ini(&place);
+  place.x = 0.0;
+  place.y = 0.0;
+  place.angle = angle;
+  place.mirror = mirror;
+  place.scale = 1.0;
+  return bxrBuildRowDrawing(db(), path, id, row, view, &place);
+}
+
+int bxr_currentdatasetex(uint64_t /*id*/, int row, int view, double /*angle*/, int /*mirror*/,
+                         const char* /*text*/) {
+  return bxrcurrentdatasetex(nullptr, db(), row, view);
+}
+
 int bxr_getPartsIndexFromDrawData(void) { return bxrgetPartsIndexFromDrawData(db()); }
 
 int bxr_getDrawViewIDFromDrawData(void) { return bxrgetDrawViewIDFromDrawData(db()); }
@@ -170,6 +192,13 @@ void bxr_SetCurrentData(int row) {
   bxrcurrentdata_free(&c->currentDraw->current);
   bxrSetCurrentData(c, &c->currentDraw->current, row);
 }
+
+int bxr_SetCurrentEleData(void) {
+  DrawData* dd = bxr::current_draw();
+  return dd && bxrEleDataSet(dd) ? 1 : 0;
+}
+
+int bxr_ReSetCurrentEleData(void) { return bxrReSetCurrentEleData(db()); }
 
 int bxr_ReSetCurVarVisible(void) { return bxrCurrentData_ClearShow(current()); }
 

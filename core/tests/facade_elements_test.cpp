@@ -140,3 +140,27 @@ TEST(FacadeElements, ProgramLinesGoThroughTheSetterOfTheirType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FacadeElements, ProgramAddedLineByLineRunsAndRebuilds) {
+  Drawing d;
+  ASSERT_TRUE(d.ok);
+  ASSERT_EQ(bxrAddPrgCmd(1, "1,1,0,0,,,0,0,10,0"), 1);
+  ASSERT_EQ(bxrAddPrgCmd(3, "2,3,0,0,,,5,5,2"), 1);
+  EXPECT_EQ(bxr_SetCurrentEleData(), 1);
+  EXPECT_EQ(bxr_geteledata_count(), 2);
+  EXPECT_EQ(bxr_getPrgData_EleIndex(1), 1);
+  EXPECT_EQ(bxr_getPrgData_EleCount(1), 1);
+  // A rebuild empties the store first; a second run would append a copy.
+  EXPECT_EQ(bxr_ReSetCurrentEleData(), 1);
+  EXPECT_EQ(bxr_geteledata_count(), 2);
+  EXPECT_EQ(bxr_SetCurrentEleData(), 1);
+  EXPECT_EQ(bxr_geteledata_count(), 4);
+  bxrgDelDrawDataByID(77);
+  EXPECT_EQ(bxr_SetCurrentEleData(), 0);
+  EXPECT_EQ(bxr_ReSetCurrentEleData(), 0);
+  EXPECT_EQ(bxr_currentdatasetex(0, 0, 0, 0, 0, nullptr), 0);
+}
+
+}  // namespace
