@@ -51,18 +51,19 @@ struct Prog {
 };
 
 // The parts data text of a family: variables (lines of [VAR]), default
-// views, and rows given as (PARTS_SET line, PARTS_DATA line).
+// views, rows given as (PARTS_SET line, PARTS_DATA line), and blocks that
+// follow the rows (such as the refer table).
 inline std::string parts_data(const std::vector<std::string>& vars, const std::string& views,
                               const std::vector<std::pair<std::string, std::string>>& rows,
                               const std::string& extra = "") {
   std::string t = "[DATA]\n[PROPERTY]\nV=" + std::to_string(vars.size()) +
                   "\nS=" + std::to_string(rows.size()) + "\nL=" + views + "\nI=\n[PROPERTY_END]\n[VAR]\n";
   for (const auto& v : vars) t += v + "\n";
-  t += "[VAR_END]\n" + extra + "[PARTS_SET]\n";
+  t += "[VAR_END]\n[PARTS_SET]\n";
   for (const auto& r : rows) t += r.first + "\n";
   t += "[PARTS_SET_END]\n[PARTS_DATA]\n";
   for (const auto& r : rows) t += r.second + "\n";
-  t += "[PARTS_DATA_END]\n[DATA_END]\n";
+  t += "[PARTS_DATA_END]\n" + extra + "[DATA_END]\n";
   return t;
 }
 
