@@ -18,4 +18,8 @@ namespace bxr {
 // Makes a context current; null makes the default context current.
 void set_current_db(bxrcurrentdb* db);
 
+// Called by the context free operation: when the released context is the
+// current one, the default context becomes current.
+void on_context_released(bxrcurrentdb* db);
+
 }  // namespace bxr

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bxrcontext.h"
 #include "bxrdata_internal.h"
 #include "bxrlist.h"
 #include "bxrsettings.h"
@@ -229,6 +230,7 @@ void bxrcurrentdbini(uint64_t firstDrawID, bxrcurrentdb* db) {
 
 void bxrcurrentdbfree(bxrcurrentdb* db) {
   if (!db) return;
+  bxr::on_context_released(db);
   bxrdata_free(&db->data);
   free_all_draw_data(db);
   free_all_children(db);

@@ -1,0 +1,88 @@
+// The picking grid of the draw view: 64 x 64 square cells laid over the
+// extents of the current element store, each holding the indices of the
+// elements that pass through it, so that a click is answered from one cell
+// (or a small window of cells) instead of the whole drawing. Also the
+// nearest-element search, snapping to characteristic points and
+// intersections, and selection by rectangle.
+//
+// The 4096 cells belong to the caller (the draw view), which zero-fills them
+// once and passes them to every call; the index arrays inside the cells are
+// allocated by the core and released with bxrShowBlock_free. Every cell
+// index the core computes or is given is bounded to 0 .. 4095.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "bxrdata.h"
+
+extern "C" {
+
+constexpr int kShowBlockSide = 64;
+constexpr int kShowBlockCells = kShowBlockSide * kShowBlockSide;
+
+// One cell; the grid is an array of 4096 of them, row-major, row 0 at the
+// bottom, column 0 at the left (index = row x 64 + column).
+struct ShowBlock {
+  double left, top, right, bottom;
+  int32_t* eles;     // element indices, owned by the core
+  int32_t count;
+};
+
+// Registration record, built by the caller: grid, 0 and -1, -1, -1.
+struct ShowBlockReg {
+  ShowBlock* grid;
+  int32_t current;   // element being registered
+  int32_t lastEle;   // last registration: element, row, column
+  int32_t lastRow;
+  int32_t lastCol;
+};
+
+// rect: left, top, right, bottom (not used by the layout).
+int bxrShowBlock_ini(const double* rect, ShowBlock* grid);
+void bxrShowBlock_free(ShowBlock* grid);
+int bxrRegShowBlock(ShowBlock* grid, ShowBlockReg* reg);
+int BxrGetShowBlockIndex(ShowBlock* grid, double x, double y);
+int bxrGetSearchEleIndex(ShowBlock* grid, int cell, double x, double y);
+int bxrSearchEle(ShowBlock* grid, int cell, double x, double y, double* sx, double* sy);
+int bxrGetSearchEleByRect(const double* rect, int status);
+
+int SearchLineEles(ShowBlock* grid, int row, int col, int count, int ele, double x1, double y1,
+                   double x2, double y2, double qx, double qy, int* best, double* sx, double* sy,
+                   double* bestDist);
+int SearchCircleEles(ShowBlock* grid, int row, int col, int count, int ele, double cx, double cy,
+                     double r, double qx, double qy, int* best, double* sx, double* sy,
+                     double* bestDist);
+int SearchArcEles(ShowBlock* grid, int row, int col, int count, int ele, double cx, double cy,
+                  double r, double start, double end, double qx, double qy, int* best, double* sx,
+                  double* sy, double* bestDist);
+int SearchEllipseEles(ShowBlock* grid, int row, int col, int count, int ele, double cx, double cy,
+                      double rx, double ry, double angle, double qx, double qy, int* best,
+                      double* sx, double* sy, double* bestDist);
+int SearchEllArcEles(ShowBlock* grid, int row, int col, int count, int ele, double cx, double cy,
+                     double rx, double ry, double angle, double start, double end, double qx,
+                     double qy, int* best, double* sx, double* sy, double* bestDist);
+
+}  // extern "C"
+
+namespace bxr {
+
+// Search window of a cell: rows r0..r1 by columns c0..c1 (each 0..63).
+struct PickWindow {
+  int r0, r1, c0, c1;
+};
+// False for a null grid or a negative cell index.
+bool pick_window(const ShowBlock* grid, int cell, PickWindow* w);
+
+}  // namespace bxr
+
+BXR_ASSERT_SIZE(ShowBlock, 48, 40);
+BXR_ASSERT_LAYOUT(ShowBlock, top, 8, 8);
+BXR_ASSERT_LAYOUT(ShowBlock, right, 16, 16);
+BXR_ASSERT_LAYOUT(ShowBlock, bottom, 24, 24);
+BXR_ASSERT_LAYOUT(ShowBlock, eles, 32, 32);
+BXR_ASSERT_LAYOUT(ShowBlock, count, 40, 36);
+BXR_ASSERT_SIZE(ShowBlockReg, 24, 20);
+BXR_ASSERT_LAYOUT(ShowBlockReg, current, 8, 4);
+BXR_ASSERT_LAYOUT(ShowBlockReg, lastEle, 12, 8);
+BXR_ASSERT_LAYOUT(ShowBlockReg, lastCol, 20, 16);

@@ -1,0 +1,178 @@
+// The run loop of the interpreter: elements and their records, forward
+// jumps, settings of program and part variables, condition commands,
+// messages, show flags, extended commands and the set command's refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "bxrvalues.h"
+#include "interp_test_util.h"
+
+namespace {
+
+using interptest::Family;
+using interptest::Prog;
+
+double reg(const char* name) { return bxrCalcTempVars(1, name, 0); }
+
+TEST(InterpRun, OnePointCommand) {
+  bxr::reset_scratch_for_test();
+  Prog r({"1,2,1,7,,0,3,4"});
+  ASSERT_EQ(r.run(), &r.store);
+  EXPECT_EQ(r.store.built, 1);
+  EXPECT_EQ(r.dump(), "0 t=2 row=0 c=7 lt=1 a=0,0 0: 3.000000 4.000000\n");
+  EXPECT_EQ(reg("UA"), 3);
+  EXPECT_EQ(reg("UB"), 4);
+  EXPECT_EQ(krtest::dump_extents(&r.store), "extents max 3.000000 4.000000 min 0.000000 0.000000\n");
+  EXPECT_EQ(r.prg.cmds[0].firstEle, 0);
+  EXPECT_EQ(r.prg.cmds[0].eleCount, 1);
+}
+
+TEST(InterpRun, RefusalsAndEmptyPrograms) {
+  EXPECT_EQ(bxrEleDataSet(nullptr), nullptr);
+  Prog r({});
+  r.dd.elements = nullptr;
+  EXPECT_EQ(r.run(), nullptr);
+  r.dd.elements = &r.store;
+  r.dd.program = nullptr;
+  EXPECT_EQ(r.run(), nullptr);
+  r.dd.program = &r.prg;
+  EXPECT_EQ(r.run(), &r.store);
+  EXPECT_EQ(r.store.built, 0);  // no command: not built
+  // A program that was never loaded runs its records but draws nothing.
+  Prog u({"1,2,1,7,,0,3,4"});
+  u.prg.loaded = 0;
+  EXPECT_EQ(u.run(), &u.store);
+  EXPECT_EQ(u.store.count, 0);
+}
+
+TEST(InterpRun, ForwardJumps) {
+  struct Case {
+    const char* name;
+    int jumper;        // index of the command with the goto
+    const char* go;    // its goto text
+    int elements;      // elements of the run
+    int firstRun;      // first command executed after the jumper
+  } cases[] = {
+      {"skips 3 and 4", 1, "5", 3, 4},
+      {"next command", 1, "3", 5, 2},
+      {"zero", 1, "0", 5, 2},
+      {"backward", 3, "1", 5, 4},
+      {"negative", 1, "-7", 5, 2},
+      {"beyond the end", 0, "100", 1, 5},
+      {"huge", 0, "2147483647", 1, 5},
+      {"most negative", 0, "-2147483648", 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string go[5] = {"0", "0", "0", "0", "0"};
+    go[c.jumper] = c.go;
+    Prog r({"1,2,1,7,," + go[0] + ",1,0", "2,1,1,7,," + go[1] + ",0,0,2,0", "3,2,1,7,," + go[2] + ",3,0",
+           "4,2,1,7,," + go[3] + ",4,0", "5,2,1,7,," + go[4] + ",5,0"});
+    r.run();
+    EXPECT_EQ(r.store.count, c.elements);
+    // Skipped commands report the jumper's first element and its count.
+    const PrgCmd& j = r.prg.cmds[c.jumper];
+    for (int k = c.jumper + 1; k < c.firstRun && k < 5; ++k) {
+      EXPECT_EQ(r.prg.cmds[k].firstEle, j.firstEle) << k;
+      EXPECT_EQ(r.prg.cmds[k].eleCount, j.eleCount) << k;
+    }
+    if (c.firstRun < 5) {
+      EXPECT_EQ(r.prg.cmds[c.firstRun].eleCount, 1);
+    }
+  }
+}
+
+TEST(InterpRun, ProgramVariablesAndConditions) {
+  Prog r({"1,0,,,,0,N=2,M=N*3,T=$text,X=1=2,noequals",
+         "2,10,4,5,,,N>1,A=1,B=A+1,C=1,D=C+1",   // true: A then B; goto 4
+         "3,2,1,7,,0,100,0",                       // skipped
+         "4,10,0,6,,,N>5,E=1,E=2,F=1,F=F+10",     // false: F=F+10 then F=1; goto 6
+         "5,2,1,7,,0,200,0",                       // skipped
+         "6,2,1,7,,0,M,B"});
+  r.run();
+  EXPECT_STREQ(r.var("N"), "2");
+  EXPECT_STREQ(r.var("M"), "6");
+  EXPECT_STREQ(r.var("T"), "text");
+  EXPECT_STREQ(r.var("X"), "1");   // the expression ends at the second "="
+  EXPECT_STREQ(r.var("B"), "2");
+  EXPECT_EQ(r.var("C"), nullptr);
+  EXPECT_STREQ(r.var("F"), "1");   // false settings apply second, then first
+  EXPECT_EQ(r.var("E"), nullptr);
+  EXPECT_EQ(r.dump(), "0 t=2 row=5 c=7 lt=1 a=0,0 0: 6.000000 2.000000\n");
+  EXPECT_EQ(r.dd.current.prgVarCount, 7);
+  // A setting of a known name replaces its expression and value.
+  Prog s({"1,0,,,,0,N=1,N=N+1,N=N*10.5"});
+  s.run();
+  EXPECT_EQ(s.dd.current.prgVarCount, 1);
+  EXPECT_STREQ(s.var("N"), "21");
+  EXPECT_STREQ(s.dd.current.prgVars[0].expr, "N*10.5");
+}
+
+TEST(InterpRun, MessagesShowFlagsAndExtendedCommands) {
+  Prog r({"1,14,1,4,,0,%s mm %n %d%s,W9,second", "2,0,,,,0,", "3,0,,,,0,", "4,0,,,,0,",
+         "5,0,,,,0,", "6,0,,,,0,", "7,301,a,b,c,0,d", "8,14,0,2,,0,plain"});
+  r.run();
+  ASSERT_EQ(r.dd.current.prgMsgCount, 2);
+  EXPECT_EQ(bxrCurrentData_MsgBeep(&r.dd.current, 0), 1);
+  EXPECT_EQ(bxrCurrentData_MsgColour(&r.dd.current, 0), 4);
+  char text[256];
+  bxrCurrentData_MsgText(&r.dd.current, 0, text, sizeof text);
+  // Only the conversions with arguments expand; %n and %d print as written.
+  EXPECT_STREQ(text, "W9 mm %n %dsecond");
+  EXPECT_EQ(bxrCurrentData_MsgColour(&r.dd.current, 1), 2);
+
+  bxrlist* list = bxrgetPrgData_pExCmdPrgIndexList(&r.dd);
+  ASSERT_EQ(bxrlist_getListCount(list), 1);
+  bxrlist_MoveFirst(list);
+  EXPECT_EQ(*static_cast<int32_t*>(bxrlist_getListElement(list)), 6);
+  EXPECT_EQ(r.store.count, 0);
+  // A second run rebuilds the list from empty and appends its messages.
+  r.run();
+  EXPECT_EQ(bxrlist_getListCount(list), 1);
+  EXPECT_EQ(r.dd.current.prgMsgCount, 4);
+}
+
+// A family with part variables: A (ID 1), B (ID 2, no unit), S (ID 4, a text),
+// D (ID 5, unit 0.1) and the refer variable W (ID 6) of status 0.
+std::string family_data() {
+  return interptest::parts_data(
+      {"1=A,0,1,0,,,0,,,,0,0,-1,0,'A'", "2=B,0,1,0,,,0,,,,0,0,-1,0,'B'",
+       "4=S,0,1,0,,,0,,,,0,0,-1,0,'S'", "5=D,0,1,0,0.1,,0,,,,0,0,-1,0,'D'",
+       "6=W,0,1,0,,,0,,,,0,0,-1,0,'W'"},
+      "0", {{"P,,,1,,0,", "R1\t3\t9.999995\tM8\t1\t0\t"}});
+}
+
+TEST(InterpRun, DollarSettingsSetPartVariables) {
+  Family f(family_data(),
+           {{"V_P_0", "[V_P_0]\n1,0,,,,0,$D=20,$S=$m8,$nothing=4\n2,2,1,7,,0,W5,W2\n"
+                      "3,10,4,5,,,W4=$m8,K=1\n4,2,1,7,,0,K,0\n[V_P_0_END]\n"}});
+  ASSERT_TRUE(f.loaded);
+  DrawData* dd = f.draw(0, 0);
+  ASSERT_NE(dd, nullptr);
+  int d = bxrCurrentData_CellByName(&dd->current, "D");
+  ASSERT_GE(d, 0);
+  EXPECT_STREQ(dd->current.cells[d].entry.value, "20.0");
+  int s = bxrCurrentData_CellByName(&dd->current, "S");
+  EXPECT_STREQ(dd->current.cells[s].entry.value, "m8");
+  // "$nothing" names no variable: a program variable of that name.
+  ASSERT_EQ(dd->current.prgVarCount, 2);
+  EXPECT_STREQ(dd->current.prgVars[0].name, "$nothing");
+  EXPECT_EQ(f.dump(),
+            "0 t=2 row=1 c=7 lt=1 a=0,0 0: 20.000000 9.999995\n"
+            "1 t=2 row=3 c=7 lt=1 a=0,0 0: 1.000000 0.000000\n");
+}
+
+TEST(InterpRun, SetCommandWithoutReferenceAddsNothingAndDoesNotJump) {
+  Family f(family_data(),
+           {{"V_P_0", "[V_P_0]\n1,9,1,7,0,3,0,0,0,W6,0\n2,2,1,7,,0,1,0\n3,9,1,7,0,3,0,0,0,W99,0\n"
+                      "4,2,1,7,,0,2,0\n[V_P_0_END]\n"}});
+  ASSERT_TRUE(f.loaded);
+  DrawData* dd = f.draw(0, 0);
+  ASSERT_NE(dd, nullptr);
+  EXPECT_EQ(dd->elements->count, 2);
+  EXPECT_EQ(dd->program->cmds[0].eleCount, 0);
+  EXPECT_EQ(dd->program->cmds[1].eleCount, 1);
+}
+
+}  // namespace
