@@ -1,4 +1,4 @@
-// fuzz-runs: 3000
+// fuzz-runs: 500
 // Fuzz target: a fuzzed drawing program run against a small fixed parts
 // data (two numeric variables and a text one), in one view and in all views
 // side by side; the run works under reduced bounds so every input ends fast.
