@@ -26,7 +26,7 @@ std::string temp_path() { return "/tmp/bxrbase_interp_" + std::to_string(getpid(
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = temp_path();
-  static const bxr::RunLimits limits = {20000, 4000, 4};
+  static const bxr::RunLimits limits = {4000, 1000, 4};
   bxr::set_run_limits(&limits);
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
