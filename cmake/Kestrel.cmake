@@ -109,7 +109,7 @@ function(kr_test name)
   target_link_libraries(${name} PRIVATE ${A_LINKS} kr_testing ${KR_GTEST_LIBS} ${KR_GTEST_MAIN})
   target_compile_definitions(${name} PRIVATE
     KR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    KR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    KR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin

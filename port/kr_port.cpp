@@ -168,8 +168,9 @@ int kr_format_fixed16(char* buf, size_t size, double v) {
 
 int kr_format_number(char* buf, size_t size, double v) {
   if (!buf || size == 0) return 0;
-  if (v == static_cast<double>(static_cast<long long>(v)) && v >= -2147483648.0 &&
-      v <= 2147483647.0) {
+  // Range first: converting a double outside the integer range is undefined.
+  if (v >= -2147483648.0 && v <= 2147483647.0 &&
+      v == static_cast<double>(static_cast<long long>(v))) {
     int n = std::snprintf(buf, size, "%d", static_cast<int>(v));
     if (n < 0) {
       buf[0] = '\0';

@@ -2,7 +2,7 @@
    shared by the code that loads them and by their resource scripts.
 
    Every string that code loads is listed in KRRES_STRINGS with the printf
-   argument kinds its callers pass (see layer/services/safe_format.h: 'd' int,
+   argument kinds its callers pass (see port/kr_safe_format.h: 'd' int,
    's' text, 'f' double, empty for a plain text). The formatter expands only
    those, and a test checks both libraries against this table. */
 #ifndef KRRES_IDS_H
@@ -95,11 +95,38 @@
 #define KRRES_C_LOGIN_USERREG 1124
 
 /* Dialogs: X(name, id) */
-#define KRRES_DIALOGS(X) \
-  X(KRRES_D_INPUT_TEXT, 209) /* one-line input */ \
+#define KRRES_DIALOGS(X)                                    \
+  X(KRRES_D_GRID, 106)       /* grid control */             \
+  X(KRRES_D_GRID_EDIT_DATA, 107) /* grid cell list editor */ \
+  X(KRRES_D_INPUT_TEXT, 209) /* one-line input */           \
   X(KRRES_D_ONLINE_LOGIN, 122) /* online login */
 
 #define KRRES_D_INPUT_TEXT 209
+
+/* Grid control (template 106): the window class it names is registered by
+   the grid module and gives each grid its own device context. */
+#define KRRES_D_GRID 106
+#define KRRES_GRID_CLASS "KrGridWindow"
+#define KRRES_C_GRID_EDIT 1001     /* edit box over a cell */
+#define KRRES_C_GRID_DROPLIST 1002 /* drop-down list over a cell */
+#define KRRES_C_GRID_COMBO 1003    /* editable combo over a cell */
+#define KRRES_C_GRID_FOCUS 1004    /* focus holder, 1 x 1 pixel */
+
+/* Grid cell list editor (template 107). */
+#define KRRES_D_GRID_EDIT_DATA 107
+#define KRRES_C_GRIDED_EDIT 16385
+#define KRRES_C_GRIDED_ADD 16388
+#define KRRES_C_GRIDED_DELETE 16389
+#define KRRES_C_GRIDED_UP 16390
+#define KRRES_C_GRIDED_DOWN 16391
+#define KRRES_C_GRIDED_OK 16392
+#define KRRES_C_GRIDED_CANCEL 16393
+#define KRRES_C_GRIDED_TYPABLE 16394
+#define KRRES_C_GRIDED_REMOVE_ALL 16395
+#define KRRES_C_GRIDED_SORT 16396
+#define KRRES_C_GRIDED_REPLACE 16397
+#define KRRES_C_GRIDED_LIST 16398
+#define KRRES_C_GRIDED_SORTER 16399
 #define KRRES_C_INPUT_EDIT 1257
 #define KRRES_C_INPUT_PROMPT 1258
 

@@ -11,11 +11,19 @@ if [ "$action" = stop ]; then
   wineserver -k >/dev/null 2>&1
   exit 0
 fi
+# A prefix made by another Wine installation (a different version, or before
+# the 32-bit loader was added) cannot start programs: make it anew then.
+stamp="$(wine --version 2>/dev/null) $( [ -e /usr/lib/wine/wine ] && echo wow64)"
 (
   flock 9
+  if [ -f "$WINEPREFIX/system.reg" ] && [ "$(cat "$build/wineprefix.stamp" 2>/dev/null)" != "$stamp" ]; then
+    wineserver -k >/dev/null 2>&1
+    rm -rf "$WINEPREFIX"
+  fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     env LC_ALL=ja_JP.UTF-8 wineboot -i </dev/null >/dev/null 2>&1
     wineserver -w
+    echo "$stamp" >"$build/wineprefix.stamp"
   fi
 ) 9>"$build/wineprefix.lock"
 # A persistent server, detached from the caller's output, so that no test

@@ -81,6 +81,7 @@ INT_PTR bxrRunDownloadProgress(HINSTANCE module, HWND owner, char* buf, int size
   // first.
   const std::string name(buf, strnlen(buf, static_cast<size_t>(size)));
   bxr_strncpy(g_name, name.c_str(), sizeof g_name);
+  bxrInitCommonControls();  // the progress bar's window class
   const INT_PTR result =
       bxrBoxDialogWithParam(module, KRRES_D_DOWNLOAD_PROGRESS, owner, bxrDownloadProgressProc, 0);
   bxr_strncpy(buf, g_name, size);

@@ -55,6 +55,8 @@ HANDLE bxrCreateAsyncInternetConnectEx(HWND window, const char* request, const c
 DWORD WINAPI bxrRawDownloadThreadProc(LPVOID ctx);
 void bxrExitInternetThread(void* request, bxrInternetConnectContext* ctx, int code);
 void bxrCancelOnLineDownload(int value);
+// The cancel flag of the module-wide download context.
+int bxrGetOnLineDownloadCancel(void);
 
 int bxrOpenHTTPURLEx(HWND owner, const char* url, const char* browser);
 int bxrOpenHTTPURL(HWND owner, const char* url);

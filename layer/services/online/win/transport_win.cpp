@@ -458,4 +458,6 @@ void bxrCancelOnLineDownload(int value) {
   g_download.ctx.cancel = value;
 }
 
+int bxrGetOnLineDownloadCancel(void) { return g_download.cancel.load(); }
+
 }  // extern "C"

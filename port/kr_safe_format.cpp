@@ -1,5 +1,5 @@
 // Safe expansion of printf formats that come from outside the program.
-#include "safe_format.h"
+#include "kr_safe_format.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,0 +1,165 @@
+// Catalog database on a generated catalog of about 100 000 records (10
+// classes, 100 makers each, 10 groups per maker, 9 items per group): a title
+// search over the whole tree and the level list of an item, each beside a
+// plain sequential read of the same file as the baseline.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bxrsettings.h"
+#include "bxrstr.h"
+#include "catalog/bxrcatinfo.h"
+#include "catalog/catdb_internal.h"
+#include "kr_port.h"
+
+namespace {
+
+struct Catalog {
+  std::string dir;
+  std::string tdm;
+  int deep_item = 0;
+  Catalog() {
+    dir = (std::filesystem::temp_directory_path() / "bench-catalog").string();
+    std::filesystem::create_directories(dir);
+    bxrbase_setmbcp(932);
+    bxrSetDataBasePath(dir.c_str());
+    bxrSetDataBaseCatfileName("bench.tdm");
+    bxrSetDataBaseStatus(0);
+    tdm = dir + "/bench.tdm";
+    std::remove(tdm.c_str());
+    std::remove((dir + "/bench.tdi").c_str());
+    BxrCreateNewCatInfoFile("bench", 932);
+
+    std::vector<CatInfo> recs;
+    auto add = [&](int parent, const std::string& title, uint32_t attr) {
+      CatInfo r;
+      std::memset(&r, 0, sizeof r);
+      r.BID = BXRCAT_FILE_RECORD_SIZE * static_cast<int32_t>(recs.size() + 1);
+      r.ID = static_cast<int32_t>(recs.size() + 1);
+      r.ATTR = attr;
+      r.CTIME = r.UTIME = 1;
+      std::strncpy(r.TITLE, title.c_str(), sizeof r.TITLE - 1);
+      if (parent >= 0) {
+        CatInfo& p = recs[static_cast<size_t>(parent)];
+        r.PID = p.BID;
+        if (p.FCID == 0) {
+          p.FCID = r.BID;
+        } else {
+          // Siblings are added in order: the previous one is the last child.
+          CatInfo& prev = recs[static_cast<size_t>(p.RSV1)];
+          prev.NID = r.BID;
+          r.PREID = prev.BID;
+        }
+        p.RSV1 = static_cast<int32_t>(recs.size());  // remembers the last child
+      } else if (!recs.empty()) {
+        CatInfo& prev = recs[static_cast<size_t>(last_top)];
+        prev.NID = r.BID;
+        r.PREID = prev.BID;
+      }
+      if (parent < 0) last_top = static_cast<int>(recs.size());
+      recs.push_back(r);
+      return static_cast<int>(recs.size() - 1);
+    };
+    for (int c = 0; c < 10; ++c) {
+      int cls = add(-1, "Class " + std::to_string(c), 3);
+      for (int m = 0; m < 100; ++m) {
+        int mk = add(cls, "Maker " + std::to_string(c * 100 + m), 0x43);
+        for (int g = 0; g < 10; ++g) {
+          int grp = add(mk, "Group " + std::to_string(g), 3);
+          for (int i = 0; i < 9; ++i) {
+            int it = add(grp, "Item M" + std::to_string(g * 10 + i), 3);
+            deep_item = it + 1;
+          }
+        }
+      }
+    }
+    std::vector<uint8_t> bytes(BXRCAT_FILE_RECORD_SIZE * (recs.size() + 1));
+    FILE* f = std::fopen(tdm.c_str(), "rb");
+    std::fread(bytes.data(), 1, BXRCAT_FILE_RECORD_SIZE, f);
+    std::fclose(f);
+    for (size_t i = 0; i < recs.size(); ++i) {
+      recs[i].RSV1 = 0;
+      bxrCatInfoEncode(&recs[i], bytes.data() + BXRCAT_FILE_RECORD_SIZE * (i + 1));
+    }
+    f = std::fopen(tdm.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    std::vector<uint8_t> idx(8 * (recs.size() + 1));
+    kr_put_le32(idx.data(), static_cast<uint32_t>(recs.size()));
+    std::memcpy(idx.data() + 4, "BXR1", 4);
+    for (size_t i = 0; i < recs.size(); ++i) {
+      kr_put_le32(idx.data() + 8 * (i + 1), static_cast<uint32_t>(i + 1));
+      kr_put_le32(idx.data() + 8 * (i + 1) + 4, static_cast<uint32_t>(recs[i].BID));
+    }
+    f = std::fopen((dir + "/bench.tdi").c_str(), "wb");
+    std::fwrite(idx.data(), 1, idx.size(), f);
+    std::fclose(f);
+  }
+  int last_top = 0;
+};
+
+Catalog& catalog() {
+  static Catalog c;
+  return c;
+}
+
+int count_visit(void* user, CatInfo*, int) {
+  ++*static_cast<int*>(user);
+  return 1;
+}
+
+void BM_TitleSearchWholeTree(benchmark::State& state) {
+  Catalog& c = catalog();
+  for (auto _ : state) {
+    int found = 0;
+    BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &found);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["records"] = 101010;
+  (void)c;
+}
+BENCHMARK(BM_TitleSearchWholeTree)->Unit(benchmark::kMillisecond);
+
+void BM_LevelListOfDeepItem(benchmark::State& state) {
+  Catalog& c = catalog();
+  for (auto _ : state) {
+    BxrCatInfoList list;
+    int n = bxrGetCatInfoListByCatID(0, c.deep_item, &list);
+    benchmark::DoNotOptimize(n);
+    BxrCatInfoList_Free(&list);
+  }
+}
+BENCHMARK(BM_LevelListOfDeepItem)->Unit(benchmark::kMicrosecond);
+
+// Baseline: reading the whole catalog file sequentially.
+void BM_BaselineSequentialRead(benchmark::State& state) {
+  Catalog& c = catalog();
+  std::vector<char> buf(1 << 16);
+  for (auto _ : state) {
+    FILE* f = std::fopen(c.tdm.c_str(), "rb");
+    size_t total = 0, n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
+    std::fclose(f);
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(BM_BaselineSequentialRead)->Unit(benchmark::kMillisecond);
+
+// Baseline: one open, seek and read of a record, as each step of a list does.
+void BM_BaselineOneRecordRead(benchmark::State& state) {
+  Catalog& c = catalog();
+  uint8_t rec[BXRCAT_FILE_RECORD_SIZE];
+  for (auto _ : state) {
+    FILE* f = std::fopen(c.tdm.c_str(), "rb");
+    std::fseek(f, BXRCAT_FILE_RECORD_SIZE * 5000, SEEK_SET);
+    benchmark::DoNotOptimize(std::fread(rec, 1, sizeof rec, f));
+    std::fclose(f);
+  }
+}
+BENCHMARK(BM_BaselineOneRecordRead)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,492 @@
+// The catalog database file (.tdm: fixed 248-byte records, the first one a
+// header) and its index (.tdi: 8-byte slots mapping CatIDs to positions).
+// Every operation opens the file it needs and closes it before it returns.
+
+#include <cstdlib>
+#include <cstring>
+
+#include "catalog/catdb_internal.h"
+#include "catalog/catdeps.h"
+#include "kr_port.h"
+
+namespace {
+
+constexpr int kPathSize = 1024;
+constexpr char kUserCatFile[] = "kestrel_u.tdm";
+
+bool magic_ok(const uint8_t* p) {
+  return std::memcmp(p, "BXR1", 4) == 0 || std::memcmp(p, "KRS1", 4) == 0;
+}
+
+int64_t now_seconds() { return bxr::current_time64(); }
+
+// The index file opened for one operation, with its magic checked.
+class CatIndexFile {
+ public:
+  ~CatIndexFile() {
+    if (fp_) std::fclose(fp_);
+  }
+  bool open(const char* mode) {
+    std::string path = bxrCatIndexPath();
+    if (path.empty()) return false;
+    fp_ = kr_fopen(path.c_str(), mode);
+    if (!fp_) return false;
+    uint8_t head[8];
+    if (!kr_read_bytes(fp_, head, sizeof head) || !magic_ok(head + 4)) {
+      std::fclose(fp_);
+      fp_ = nullptr;
+      return false;
+    }
+    return true;
+  }
+  bool readAt(int64_t off, int32_t* v) {
+    return kr_fseek64(fp_, off, SEEK_SET) == 0 && kr_read_le32(fp_, v);
+  }
+  bool writeAt(int64_t off, int32_t v) {
+    return kr_fseek64(fp_, off, SEEK_SET) == 0 && kr_write_le32(fp_, v);
+  }
+  // Closes the file; false when buffered writes could not be flushed.
+  bool close() {
+    bool ok = std::fclose(fp_) == 0;
+    fp_ = nullptr;
+    return ok;
+  }
+  FILE* handle() const { return fp_; }
+
+ private:
+  FILE* fp_ = nullptr;
+};
+
+void stamp_now(CatInfo* info, bool creation) {
+  int64_t t = now_seconds();
+  info->UTIME = static_cast<uint32_t>(krlo64(t));
+  info->HIUTIME = static_cast<uint32_t>(krhi64(t));
+  if (creation) {
+    info->CTIME = info->UTIME;
+    info->HICTIME = info->HIUTIME;
+  }
+}
+
+// Reads the header record of the catalog database file; false when the file
+// does not open or carries no valid magic.
+bool read_header(uint8_t* bytes) {
+  CatDbFile db;
+  if (!db.open("rb")) return false;
+  return kr_fseek64(db.handle(), 0, SEEK_SET) == 0 &&
+         kr_read_bytes(db.handle(), bytes, BXRCAT_FILE_RECORD_SIZE);
+}
+
+}  // namespace
+
+// ---- Names -----------------------------------------------------------------
+
+// The catalog database file name without folder, empty when none is set.
+static std::string cat_file_name() {
+  if (bxrGetDataBaseStatus() != 0) return kUserCatFile;
+  char name[kPathSize] = {};
+  bxrGetDataBaseCatfileName(name);
+  name[kPathSize - 1] = 0;
+  if (bxrIsStrNullSpace(name)) return std::string();
+  return name;
+}
+
+std::string bxrCatDbPath() {
+  char buf[kPathSize];
+  int n = bxrGetCatInfoFileName(1, buf, kPathSize);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
+
+std::string bxrCatIndexPath() {
+  std::string db = bxrCatDbPath();
+  if (db.empty()) return db;
+  char buf[kPathSize];
+  if (!bxrGetNewFileNameByNewExpand(db.c_str(), buf, kPathSize, ".tdi")) return std::string();
+  // A name cut short by the buffer would name another file.
+  if (std::strlen(buf) + 1 >= static_cast<size_t>(kPathSize)) return std::string();
+  return buf;
+}
+
+extern "C" int bxrGetCatInfoFileName(int withFolder, char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  std::string name = cat_file_name();
+  if (name.empty()) return 0;
+  char path[kPathSize + 2] = {};
+  if (withFolder) {
+    bxrGetDataBasePath(path);
+    path[kPathSize - 1] = 0;
+    if (!bxrIsStrNullSpace(path)) bxrAddDirMark(path, kPathSize);
+  }
+  std::string full = std::string(path) + name;
+  // Never written in part: a cut path names another file.
+  if (full.size() + 1 > static_cast<size_t>(size)) return 0;
+  std::memcpy(buf, full.data(), full.size());
+  return static_cast<int>(full.size());
+}
+
+extern "C" char* bxrGetCatInfoExFileNameByNewExpand(char* buf, int size, const char* ext) {
+  if (!buf || !ext || size <= 0) return nullptr;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  char name[kPathSize];
+  if (bxrGetCatInfoFileName(0, name, kPathSize) <= 0) return buf;
+  char out[kPathSize + 64];
+  if (!bxrGetNewFileNameByNewExpand(name, out, static_cast<int>(sizeof out), ext)) return buf;
+  size_t n = std::strlen(out);
+  if (n + 1 <= static_cast<size_t>(size)) std::memcpy(buf, out, n);
+  return buf;
+}
+
+extern "C" int64_t bxrGetCatFileMTime() {
+  std::string path = bxrCatDbPath();
+  if (path.empty()) return 0;
+  int64_t mtime = 0;
+  if (!kr_file_stat(path.c_str(), nullptr, &mtime)) return 0;
+  return mtime;
+}
+
+// ---- Record bytes ----------------------------------------------------------
+
+void bxrCatInfoDecode(const uint8_t* b, CatInfo* info) {
+  std::memset(info, 0, sizeof *info);
+  info->BID = kr_get_le32s(b + 0);
+  info->FCID = kr_get_le32s(b + 4);
+  info->PID = kr_get_le32s(b + 8);
+  info->NID = kr_get_le32s(b + 12);
+  info->PREID = kr_get_le32s(b + 16);
+  info->ATTR = kr_get_le32(b + 20);
+  info->CTIME = kr_get_le32(b + 24);
+  info->UTIME = kr_get_le32(b + 28);
+  info->HICTIME = kr_get_le32(b + 32);
+  info->HIUTIME = kr_get_le32(b + 36);
+  info->DL = kr_get_le32s(b + 40);
+  info->ID = kr_get_le32s(b + 44);
+  info->ACR = kr_get_le32(b + 48);
+  info->LSUM = kr_get_le32s(b + 52);
+  info->RSV1 = kr_get_le32s(b + 56);
+  info->RSV2 = kr_get_le32s(b + 60);
+  info->SDID = kr_get_le32s(b + 64);
+  std::memcpy(info->TITLE, b + 68, BXRCAT_TITLE_SIZE);
+  info->TITLE[BXRCAT_TITLE_SIZE - 1] = 0;
+}
+
+void bxrCatInfoEncode(const CatInfo* info, uint8_t* b) {
+  kr_put_le32(b + 0, static_cast<uint32_t>(info->BID));
+  kr_put_le32(b + 4, static_cast<uint32_t>(info->FCID));
+  kr_put_le32(b + 8, static_cast<uint32_t>(info->PID));
+  kr_put_le32(b + 12, static_cast<uint32_t>(info->NID));
+  kr_put_le32(b + 16, static_cast<uint32_t>(info->PREID));
+  kr_put_le32(b + 20, info->ATTR);
+  kr_put_le32(b + 24, info->CTIME);
+  kr_put_le32(b + 28, info->UTIME);
+  kr_put_le32(b + 32, info->HICTIME);
+  kr_put_le32(b + 36, info->HIUTIME);
+  kr_put_le32(b + 40, static_cast<uint32_t>(info->DL));
+  kr_put_le32(b + 44, static_cast<uint32_t>(info->ID));
+  kr_put_le32(b + 48, info->ACR);
+  kr_put_le32(b + 52, static_cast<uint32_t>(info->LSUM));
+  kr_put_le32(b + 56, static_cast<uint32_t>(info->RSV1));
+  kr_put_le32(b + 60, static_cast<uint32_t>(info->RSV2));
+  kr_put_le32(b + 64, static_cast<uint32_t>(info->SDID));
+  std::memcpy(b + 68, info->TITLE, BXRCAT_TITLE_SIZE);
+  b[68 + BXRCAT_TITLE_SIZE - 1] = 0;  // the title stays terminated on file
+}
+
+void bxrCatInfoTrimTitle(CatInfo* info) {
+  char* t = info->TITLE;
+  t[BXRCAT_TITLE_SIZE - 1] = 0;
+  size_t n = std::strlen(t);
+  while (n > 0 && t[n - 1] == ' ') t[--n] = 0;
+  size_t lead = 0;
+  while (lead < n && t[lead] == ' ') ++lead;
+  if (lead > 0) {
+    std::memmove(t, t + lead, n - lead);
+    std::memset(t + (n - lead), 0, lead);
+  }
+}
+
+// ---- The open database file ------------------------------------------------
+
+bool CatDbFile::open(const char* mode) {
+  close();
+  if (!mode || !*mode || bxrIsStrNullSpace(mode)) mode = "rb";
+  std::string path = bxrCatDbPath();
+  if (path.empty()) return false;
+  fp_ = kr_fopen(path.c_str(), mode);
+  if (!fp_) return false;
+  uint8_t head[BXRCAT_FILE_RECORD_SIZE];
+  bool ok = kr_read_bytes(fp_, head, sizeof head) && magic_ok(head + BXRCAT_HDR_MAGIC) &&
+            kr_fseek64(fp_, 0, SEEK_END) == 0;
+  if (ok) {
+    size_ = kr_ftell64(fp_);
+    ok = size_ >= BXRCAT_FILE_RECORD_SIZE && kr_fseek64(fp_, 0, SEEK_SET) == 0;
+  }
+  if (!ok) close();
+  return ok;
+}
+
+void CatDbFile::close() {
+  if (fp_) std::fclose(fp_);
+  fp_ = nullptr;
+  size_ = 0;
+}
+
+bool CatDbFile::isRecordPos(int64_t pos) const {
+  return fp_ && pos >= 0 && pos % BXRCAT_FILE_RECORD_SIZE == 0 &&
+         pos + BXRCAT_FILE_RECORD_SIZE <= size_;
+}
+
+bool CatDbFile::readAt(int64_t pos, CatInfo* info) {
+  std::memset(info, 0, sizeof *info);
+  if (!isRecordPos(pos)) return false;
+  uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
+  if (kr_fseek64(fp_, pos, SEEK_SET) != 0 || !kr_read_bytes(fp_, bytes, sizeof bytes)) {
+    return false;
+  }
+  bxrCatInfoDecode(bytes, info);
+  bxrCatInfoTrimTitle(info);
+  return true;
+}
+
+bool CatDbFile::write(CatInfo* info, int force) {
+  if (!fp_ || !info || info->BID < 0) return false;
+  // A record lies on a record boundary, inside the file or right at its end.
+  if (info->BID % BXRCAT_FILE_RECORD_SIZE != 0 || info->BID > size_) return false;
+  if (kr_fseek64(fp_, info->BID, SEEK_SET) != 0) return false;
+  if (force || info->UTIME == 0) stamp_now(info, info->CTIME == 0);
+  uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
+  bxrCatInfoEncode(info, bytes);
+  if (!kr_write_bytes(fp_, bytes, sizeof bytes) || std::fflush(fp_) != 0) return false;
+  if (info->BID + BXRCAT_FILE_RECORD_SIZE > size_) size_ = info->BID + BXRCAT_FILE_RECORD_SIZE;
+  return true;
+}
+
+int32_t CatDbFile::rootPos() {
+  CatInfo head;
+  if (!readAt(0, &head)) return 0;
+  return head.FCID;
+}
+
+CatInfo* bxrCatInfoReadAt(CatDbFile& db, int64_t pos, CatInfo* info) {
+  if (!info) return nullptr;
+  return db.readAt(pos, info) ? info : nullptr;
+}
+
+int bxrCatInfoWriteRecord(CatDbFile& db, CatInfo* info, int force) {
+  return db.write(info, force) ? 1 : 0;
+}
+
+// ---- Index -------------------------------------------------------------------
+
+int32_t bxrCatIndexGetBaseID(int32_t catid) {
+  if (catid <= 0) return 0;
+  CatIndexFile idx;
+  if (!idx.open("rb")) return 0;
+  int32_t id = 0, pos = 0;
+  int64_t off = static_cast<int64_t>(catid) * 8;
+  if (!idx.readAt(off, &id) || id != catid) return 0;
+  if (!idx.readAt(off + 4, &pos)) return 0;
+  return pos > 0 ? pos : 0;
+}
+
+int32_t bxrCatIndexAddID(int32_t pos) {
+  if (pos <= 0) return 0;
+  CatIndexFile idx;
+  if (!idx.open("r+b")) return 0;
+  int32_t count = 0;
+  if (!idx.readAt(0, &count) || count < 0) return 0;
+  // Every CatID is handed out once: at the top of the range the allocation
+  // is refused instead of writing over the last slot again.
+  if (count >= BXRCAT_MAX_CATID) return 0;
+  int32_t id = count + 1;
+  int64_t off = static_cast<int64_t>(id) * 8;
+  if (!idx.writeAt(off, id) || !idx.writeAt(off + 4, pos) || !idx.writeAt(0, id)) return 0;
+  return idx.close() ? id : 0;
+}
+
+static int write_slot(int32_t catid, int32_t pos) {
+  if (catid <= 0) return 0;
+  CatIndexFile idx;
+  if (!idx.open("r+b")) return 0;
+  int32_t id = 0;
+  int64_t off = static_cast<int64_t>(catid) * 8;
+  if (!idx.readAt(off, &id) || id != catid) return 0;
+  if (!idx.writeAt(off + 4, pos)) return 0;
+  return idx.close() ? 1 : 0;
+}
+
+int bxrCatIndexClearSlot(int32_t catid) { return write_slot(catid, 0); }
+
+int bxrCatIndexRestoreSlot(int32_t catid, int32_t pos) {
+  if (pos <= 0) return 0;
+  return write_slot(catid, pos);
+}
+
+int32_t bxrCatIndexFirstLiveSlot() {
+  CatIndexFile idx;
+  if (!idx.open("rb")) return 0;
+  int32_t count = 0;
+  if (!idx.readAt(0, &count) || count <= 0) return 0;
+  if (kr_fseek64(idx.handle(), 8, SEEK_SET) != 0) return 0;
+  uint8_t slot[8];
+  for (int32_t n = 1; n <= count; ++n) {
+    if (!kr_read_bytes(idx.handle(), slot, sizeof slot)) return 0;
+    int32_t pos = kr_get_le32s(slot + 4);
+    if (pos > 0) return pos;
+  }
+  return 0;
+}
+
+int32_t bxrCatInfoScanForCatID(int32_t catid) {
+  if (catid <= 0) return 0;
+  CatDbFile db;
+  if (!db.open("rb")) return 0;
+  uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
+  for (int64_t r = 1; r < db.records(); ++r) {
+    int64_t pos = r * BXRCAT_FILE_RECORD_SIZE;
+    if (kr_fseek64(db.handle(), pos, SEEK_SET) != 0 ||
+        !kr_read_bytes(db.handle(), bytes, sizeof bytes)) {
+      return 0;
+    }
+    if (kr_get_le32s(bytes + 44) == catid) {
+      int32_t bid = kr_get_le32s(bytes);
+      return bid == pos ? bid : 0;
+    }
+  }
+  return 0;
+}
+
+// ---- Exported ----------------------------------------------------------------
+
+extern "C" BxrCatInfoList* BxrCatInfoList_Init(BxrCatInfoList* list) {
+  if (!list) return nullptr;
+  list->count = 0;
+  list->cfmtime = 0;
+  list->info = nullptr;
+  return list;
+}
+
+extern "C" void BxrCatInfoList_Free(BxrCatInfoList* list) {
+  if (!list) return;
+  std::free(list->info);
+  BxrCatInfoList_Init(list);
+}
+
+bool bxrCatInfoListAppend(BxrCatInfoList* list, const std::vector<CatInfo>& recs) {
+  if (!list) return false;
+  if (recs.empty()) return true;
+  if (list->count < 0) list->count = 0;
+  size_t total = static_cast<size_t>(list->count) + recs.size();
+  if (total > 0x7fffffff || total > SIZE_MAX / sizeof(CatInfo)) return false;
+  void* grown = std::realloc(list->info, total * sizeof(CatInfo));
+  if (!grown) return false;
+  list->info = static_cast<CatInfo*>(grown);
+  std::memcpy(list->info + list->count, recs.data(), recs.size() * sizeof(CatInfo));
+  list->count = static_cast<int32_t>(total);
+  return true;
+}
+
+extern "C" int bxrCatInfoIsExist() {
+  CatDbFile db;
+  return db.open("rb") ? 1 : 0;
+}
+
+extern "C" int bxrgetDataBaseLangIDByCodePage(int codepage) { return codepage == 936 ? 1 : 0; }
+
+extern "C" int BxrCreateNewCatInfoFile(const char* title, int codepage) {
+  std::string dbpath = bxrCatDbPath();
+  std::string idxpath = bxrCatIndexPath();
+  char folder[kPathSize] = {};
+  bxrGetDataBasePath(folder);
+  folder[kPathSize - 1] = 0;
+  if (dbpath.empty() || idxpath.empty() || bxrIsStrNullSpace(folder)) return 0;
+  // An existing database is never overwritten.
+  for (const std::string* p : {&dbpath, &idxpath}) {
+    if (FILE* f = kr_fopen(p->c_str(), "rb")) {
+      std::fclose(f);
+      return 0;
+    }
+  }
+  FILE* fdb = kr_fopen(dbpath.c_str(), "w+b");
+  if (!fdb) return 0;
+  FILE* fidx = kr_fopen(idxpath.c_str(), "w+b");
+  if (!fidx) {
+    std::fclose(fdb);
+    kr_remove(dbpath.c_str());
+    return 0;
+  }
+  CatInfo head;
+  std::memset(&head, 0, sizeof head);
+  head.FCID = BXRCAT_FILE_RECORD_SIZE;
+  int64_t t = now_seconds();
+  head.CTIME = head.UTIME = static_cast<uint32_t>(krlo64(t));
+  head.HICTIME = head.HIUTIME = static_cast<uint32_t>(krhi64(t));
+  head.DL = static_cast<int32_t>(static_cast<uint32_t>(bxrgetDataBaseLangIDByCodePage(codepage))
+                                 << 24);
+  head.SDID = bxrGetDataBaseStatus() == 0 ? 1 : 0;
+  if (!bxrIsStrNullSpace(title)) bxr_strncpy(head.TITLE, title, BXRCAT_TITLE_SIZE);
+  uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
+  bxrCatInfoEncode(&head, bytes);
+  std::memcpy(bytes + BXRCAT_HDR_MAGIC, "BXR1", 4);
+  uint8_t idxhead[8];
+  kr_put_le32(idxhead, 0);
+  std::memcpy(idxhead + 4, "BXR1", 4);
+  bool ok = kr_write_bytes(fdb, bytes, sizeof bytes);
+  ok = kr_write_bytes(fidx, idxhead, sizeof idxhead) && ok;
+  ok = (std::fclose(fdb) == 0) && ok;
+  ok = (std::fclose(fidx) == 0) && ok;
+  if (!ok) {
+    // A half-written database would be taken for a valid one next time.
+    kr_remove(dbpath.c_str());
+    kr_remove(idxpath.c_str());
+    return 0;
+  }
+  return 1;
+}
+
+extern "C" int bxrIsUserCatInfo() {
+  uint8_t head[BXRCAT_FILE_RECORD_SIZE];
+  if (!read_header(head)) return 0;
+  return kr_get_le32s(head + BXRCAT_HDR_SYSTEM) != 1 ? 1 : 0;
+}
+
+extern "C" int bxrGetCodePageByDataBaseLangID() {
+  uint8_t head[BXRCAT_FILE_RECORD_SIZE];
+  if (!read_header(head)) return 932;
+  return (kr_get_le32(head + BXRCAT_HDR_LANG) >> 24) == 1 ? 936 : 932;
+}
+
+extern "C" CatInfo* bxrGetCatInfoByCatID(int catid, CatInfo* info) {
+  if (catid <= 0 || !info) return nullptr;
+  int32_t pos = bxrCatIndexGetBaseID(catid);
+  if (pos <= 0) return nullptr;
+  CatDbFile db;
+  if (!db.open("rb")) return nullptr;
+  return db.readAt(pos, info) ? info : nullptr;
+}
+
+extern "C" int BxrCatInfo_UpdateNew(CatInfo* info, int force) {
+  if (!info) return 0;
+  CatDbFile db;
+  if (!db.open("r+b")) return 0;
+  if (!db.write(info, force)) return 0;
+  db.close();
+  return 1;
+}
+
+extern "C" int bxrGetCatIDByBaseID(int pos) {
+  if (pos <= 0) return 0;
+  CatDbFile db;
+  CatInfo info;
+  if (!db.open("rb") || !db.readAt(pos, &info)) return 0;
+  return info.ID;
+}
+
+extern "C" int bxrGetRootCatInfoCatID() {
+  CatDbFile db;
+  if (!db.open("rb")) return 0;
+  int32_t root = db.rootPos();
+  if (root <= 0) return 0;
+  CatInfo info;
+  if (!db.readAt(root, &info)) return 0;
+  return info.ID;
+}

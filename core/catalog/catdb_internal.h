@@ -1,0 +1,147 @@
+// Internal operations on the catalog database and index files, shared by the
+// navigation, data file names, tree edits and the enumeration of sizes.
+//
+// Every position read from the files is checked before it is used: it must be
+// a multiple of the record size and name a whole record inside the file. Every
+// walk and chain is bounded by the number of records in the file, so a
+// corrupt or cyclic database ends each operation instead of hanging it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalog/bxrcatinfo.h"
+
+// Byte offsets of the fields that the header record uses differently.
+constexpr int BXRCAT_HDR_ROOT = 4;      // FCID: root position
+constexpr int BXRCAT_HDR_MAGIC = 20;    // ATTR: "BXR1" or "KRS1"
+constexpr int BXRCAT_HDR_LANG = 40;     // DL: language ID << 24
+constexpr int BXRCAT_HDR_SYSTEM = 64;   // SDID: 1 in a system database
+constexpr int32_t BXRCAT_MAX_CATID = 2147483647;
+
+// The catalog database file, open for one operation. Closed by the destructor.
+class CatDbFile {
+ public:
+  CatDbFile() = default;
+  ~CatDbFile() { close(); }
+  CatDbFile(const CatDbFile&) = delete;
+  CatDbFile& operator=(const CatDbFile&) = delete;
+
+  // bxrCatInfoFileOpen: opens the file in the given mode ("rb" when blank,
+  // "r+b" for updates) and checks the header's magic; false when the name is
+  // blank, the file does not open or the magic is wrong.
+  bool open(const char* mode = "rb");
+  void close();
+  bool isOpen() const { return fp_ != nullptr; }
+  FILE* handle() const { return fp_; }
+  // Number of whole records in the file (the header included).
+  int64_t records() const { return size_ / BXRCAT_FILE_RECORD_SIZE; }
+  // True for a position that names a whole record of the file (0 = header).
+  bool isRecordPos(int64_t pos) const;
+  // Reads the record at a position into a zeroed in-memory record; blanks
+  // are trimmed from the title, which is always terminated. False when the
+  // position is not a record of the file or the read fails.
+  bool readAt(int64_t pos, CatInfo* info);
+  // Writes the 248 file bytes of the record at its BID (see
+  // bxrCatInfoWriteRecord). A record may be appended right at the end.
+  bool write(CatInfo* info, int force);
+  // The header's root position (its FCID), 0 when unreadable.
+  int32_t rootPos();
+
+ private:
+  FILE* fp_ = nullptr;
+  int64_t size_ = 0;
+};
+
+// Names with folder of the catalog database and index files; empty when the
+// catalog file name is blank or the path does not fit 1024 bytes.
+std::string bxrCatDbPath();
+std::string bxrCatIndexPath();
+
+// Decodes / encodes the 248 file bytes of a record (little-endian, field by
+// field). Decoding zeroes the caller slot and TSEL and terminates the title.
+void bxrCatInfoDecode(const uint8_t* bytes, CatInfo* info);
+void bxrCatInfoEncode(const CatInfo* info, uint8_t* bytes);
+// Removes trailing, then leading blanks of the title within its 180 bytes.
+void bxrCatInfoTrimTitle(CatInfo* info);
+
+// bxrCatInfoReadAt / bxrCatInfoWriteRecord on an open file.
+CatInfo* bxrCatInfoReadAt(CatDbFile& db, int64_t pos, CatInfo* info);
+int bxrCatInfoWriteRecord(CatDbFile& db, CatInfo* info, int force);
+
+// ---- Index ----------------------------------------------------------------
+// Position of the record with the CatID; 0 when absent or deleted.
+int32_t bxrCatIndexGetBaseID(int32_t catid);
+// Allocates the next CatID for a record at the position; 0 on failure and
+// once every CatID up to 2147483647 has been handed out.
+int32_t bxrCatIndexAddID(int32_t pos);
+// Writes 0 (clear) or the position (restore) into the CatID's slot; 1/0.
+int bxrCatIndexClearSlot(int32_t catid);
+int bxrCatIndexRestoreSlot(int32_t catid, int32_t pos);
+// Position held by the first slot with a nonzero position; 0 when none.
+int32_t bxrCatIndexFirstLiveSlot();
+// BID of the first record (deleted ones included) whose ID is the CatID.
+int32_t bxrCatInfoScanForCatID(int32_t catid);
+
+// ---- Navigation on an open file --------------------------------------------
+int32_t bxrCatInfoParentPos(CatDbFile& db, int32_t pos);
+int32_t bxrCatInfoFirstChildPos(CatDbFile& db, int32_t pos);
+int32_t bxrCatInfoNextPos(CatDbFile& db, int32_t pos);
+int32_t bxrCatInfoPreviousPos(CatDbFile& db, int32_t pos);
+int32_t bxrCatInfoFirstSiblingPos(CatDbFile& db, int32_t pos);
+int32_t bxrCatInfoLastSiblingPos(CatDbFile& db, int32_t pos);
+// Number of ancestors of the record at the position; -1 on a failed read.
+int bxrCatInfoDepth(CatDbFile& db, int32_t pos);
+// Nearest maker record (the record itself or an ancestor with the maker bit);
+// false when none lies on the path or a read fails.
+bool bxrCatInfoNearestMaker(CatDbFile& db, int32_t pos, CatInfo* maker);
+
+// Appends the records of the position's sibling chain (first to last) that
+// pass the maker filter of the file (null or blank: no filter); the record at
+// the position gets TSEL 1. Position 0 means the root position. Returns the
+// number appended.
+int bxrCatInfoChainList(CatDbFile& db, int32_t pos, std::vector<CatInfo>& out,
+                        const char* makerfile);
+// The catalog path list: the record at the position and its ancestors,
+// nearest first, up to the top level or the stop position (0 = root).
+int bxrCatInfoPathList(int32_t stoppos, int32_t pos, std::vector<CatInfo>& out);
+// Appends records to a caller's list; false when memory runs out.
+bool bxrCatInfoListAppend(BxrCatInfoList* list, const std::vector<CatInfo>& recs);
+
+// Pre-order walks. WalkTree visits every record below by the stored links;
+// WalkShownTree descends only into shown records. With the stop flag set a
+// nonzero visitor result for the start record ends the walk with that value.
+// 1 when the walk completed, 0 when a read failed.
+typedef int (*BxrCatWalkProc)(CatDbFile& db, CatInfo* info, void* arg, void* user);
+int bxrCatInfoWalkTree(CatDbFile& db, int32_t pos, BxrCatWalkProc visitor, void* arg,
+                       void* user, int stop);
+int bxrCatInfoWalkShownTree(CatDbFile& db, int32_t pos, BxrCatWalkProc visitor, void* userrec,
+                            void* usercb, int stop, int apptype, int rights);
+
+// ---- Maker filter ------------------------------------------------------------
+struct BxrMakerFilter {
+  std::string makers;   // maker ID list text
+  std::string classes;  // class ID list text
+  int32_t hide = 0;
+};
+// Reads a maker filter file; false when it does not open.
+bool bxrMakerFilterReadFile(const char* path, BxrMakerFilter* filter);
+// The in-memory filter of the search walk, built from a file path.
+void bxrMakerFilterLoad(const char* path, BxrMakerFilter* filter);
+// Decimal value of a file's base name (0 when it has none).
+int32_t bxrMakerFilterBaseNumber(const char* path);
+// Whether the ID equals a piece of the list ("=", "," and line feed split it).
+bool bxrMakerFilterListHas(const std::string& list, int32_t id);
+int bxrMakerAllowed(int32_t makerid, const char* path);
+int32_t bxrFirstShownMaker(const char* path);
+int bxrMakerFilterTest(CatDbFile& db, const char* path, const CatInfo* info);
+int bxrMakerFilterClassTest(int32_t id, const BxrMakerFilter& filter);
+int bxrMakerFilterMakerTest(int32_t id, const BxrMakerFilter& filter);
+
+// Decimal integer as the transfer form and the filter files read it: leading
+// blanks and a sign, digits up to the first other character; saturates
+// instead of overflowing; no digits give 0.
+int64_t bxrCatParseInt64(const char* s, const char* end);
+int32_t bxrCatParseInt32(const char* s, const char* end);

@@ -1,0 +1,478 @@
+// Read side of the catalog tree: visibility, neighbours by CatID, counts,
+// path and level lists, and the walks over the tree (with the search walk
+// that the catalog dialog and the maintenance tool use).
+//
+// Each chain or walk takes at most as many steps as the file has records; a
+// longer one can only come from a cycle in a corrupt file and is abandoned.
+
+#include <cstring>
+#include <utility>
+
+#include "catalog/catdb_internal.h"
+#include "catalog/catdeps.h"
+
+namespace {
+
+// Follows one link field of the record at a position.
+enum class Link { Parent, FirstChild, Next, Previous };
+
+int32_t link_of(const CatInfo& info, Link link) {
+  switch (link) {
+    case Link::Parent: return info.PID;
+    case Link::FirstChild: return info.FCID;
+    case Link::Next: return info.NID;
+    case Link::Previous: return info.PREID;
+  }
+  return 0;
+}
+
+int32_t follow(CatDbFile& db, int32_t pos, Link link) {
+  CatInfo info;
+  if (!db.readAt(pos, &info)) return 0;
+  int32_t to = link_of(info, link);
+  return to > 0 && db.isRecordPos(to) ? to : 0;
+}
+
+// Goes along PREID or NID as far as it leads; the position itself when
+// nothing follows, 0 when the position is not a record.
+int32_t chain_end(CatDbFile& db, int32_t pos, Link link) {
+  if (!db.isRecordPos(pos)) return 0;
+  for (int64_t steps = db.records(); steps > 0; --steps) {
+    int32_t to = follow(db, pos, link);
+    if (to == 0) return pos;
+    pos = to;
+  }
+  return 0;  // cyclic chain
+}
+
+// Walks a sibling chain from a position, calling fn(record) for each; false
+// when a read fails or the chain does not end.
+template <typename Fn>
+bool for_chain(CatDbFile& db, int32_t pos, Fn fn) {
+  for (int64_t steps = db.records(); pos > 0; --steps) {
+    if (steps <= 0) return false;
+    CatInfo info;
+    if (!db.readAt(pos, &info)) return false;
+    if (!fn(info)) return true;
+    pos = info.NID;
+  }
+  return true;
+}
+
+struct OpenAt {
+  CatDbFile db;
+  int32_t pos = 0;
+  CatInfo info{};
+};
+
+// Looks a CatID up and reads its record; false when absent or unreadable.
+bool open_catid(int32_t catid, OpenAt* at) {
+  if (catid <= 0) return false;
+  at->pos = bxrCatIndexGetBaseID(catid);
+  if (at->pos <= 0) return false;
+  return at->db.open("rb") && at->db.readAt(at->pos, &at->info);
+}
+
+// The nearest shown record following (Next) or preceding (Previous) one.
+int32_t shown_neighbour(int32_t catid, Link link, int apptype, int rights) {
+  OpenAt at;
+  if (!open_catid(catid, &at)) return 0;
+  int32_t pos = link_of(at.info, link);
+  for (int64_t steps = at.db.records(); pos > 0 && steps > 0; --steps) {
+    CatInfo info;
+    if (!at.db.readAt(pos, &info)) return 0;
+    if (bxrGetCatInfoShowStatus(&info, apptype, rights)) return info.ID;
+    pos = link_of(info, link);
+  }
+  return 0;
+}
+
+int count_shown(CatDbFile& db, int32_t first, int apptype, int rights) {
+  int n = 0;
+  for_chain(db, first, [&](const CatInfo& info) {
+    if (bxrGetCatInfoShowStatus(&info, apptype, rights)) ++n;
+    return true;
+  });
+  return n;
+}
+
+}  // namespace
+
+// ---- Navigation on an open file ---------------------------------------------
+
+int32_t bxrCatInfoParentPos(CatDbFile& db, int32_t pos) { return follow(db, pos, Link::Parent); }
+int32_t bxrCatInfoFirstChildPos(CatDbFile& db, int32_t pos) {
+  return follow(db, pos, Link::FirstChild);
+}
+int32_t bxrCatInfoNextPos(CatDbFile& db, int32_t pos) { return follow(db, pos, Link::Next); }
+int32_t bxrCatInfoPreviousPos(CatDbFile& db, int32_t pos) {
+  return follow(db, pos, Link::Previous);
+}
+int32_t bxrCatInfoFirstSiblingPos(CatDbFile& db, int32_t pos) {
+  return chain_end(db, pos, Link::Previous);
+}
+int32_t bxrCatInfoLastSiblingPos(CatDbFile& db, int32_t pos) {
+  return chain_end(db, pos, Link::Next);
+}
+
+int bxrCatInfoDepth(CatDbFile& db, int32_t pos) {
+  CatInfo info;
+  if (!db.readAt(pos, &info)) return -1;
+  int depth = 0;
+  for (int64_t steps = db.records(); info.PID > 0; --steps) {
+    if (steps <= 0 || !db.readAt(info.PID, &info)) return -1;
+    ++depth;
+  }
+  return depth;
+}
+
+bool bxrCatInfoNearestMaker(CatDbFile& db, int32_t pos, CatInfo* maker) {
+  CatInfo info;
+  if (!db.readAt(pos, &info)) return false;
+  for (int64_t steps = db.records(); steps > 0; --steps) {
+    if (info.ATTR & BXRCAT_ATTR_MAKER) {
+      *maker = info;
+      return true;
+    }
+    if (info.PID <= 0 || !db.readAt(info.PID, &info)) return false;
+  }
+  return false;
+}
+
+int bxrCatInfoChainList(CatDbFile& db, int32_t pos, std::vector<CatInfo>& out,
+                        const char* makerfile) {
+  if (pos == 0) pos = db.rootPos();
+  int32_t first = bxrCatInfoFirstSiblingPos(db, pos);
+  if (first <= 0) return 0;
+  int added = 0;
+  for_chain(db, first, [&](const CatInfo& info) {
+    if (bxrMakerFilterTest(db, makerfile, &info)) {
+      out.push_back(info);
+      out.back().TSEL = info.BID == pos ? 1 : 0;
+      ++added;
+    }
+    return true;
+  });
+  return added;
+}
+
+int bxrCatInfoPathList(int32_t stoppos, int32_t pos, std::vector<CatInfo>& out) {
+  CatDbFile db;
+  if (!db.open("rb")) return 0;
+  if (stoppos == 0) stoppos = db.rootPos();
+  if (stoppos == 0) return 0;
+  for (int64_t steps = db.records(); steps > 0; --steps) {
+    CatInfo info;
+    if (!db.readAt(pos, &info)) break;
+    if (info.FCID == stoppos) break;
+    out.push_back(info);
+    if (info.PID == 0 || info.BID == stoppos) break;
+    pos = info.PID;
+  }
+  return static_cast<int>(out.size());
+}
+
+int bxrMakerFilterTest(CatDbFile& db, const char* path, const CatInfo* info) {
+  if (bxrIsStrNullSpace(path) || !info) return 1;
+  if (info->ATTR & BXRCAT_ATTR_MAKER) return bxrMakerAllowed(info->ID, path);
+  if (info->PID != 0) {
+    // The nearest maker on the record's path decides; without one it fails.
+    CatInfo maker;
+    if (!bxrCatInfoNearestMaker(db, info->BID, &maker)) return 0;
+    return bxrMakerAllowed(maker.ID, path);
+  }
+  if (info->FCID == 0) return 1;
+  bool any = false;
+  for_chain(db, info->FCID, [&](const CatInfo& child) {
+    // Children of a class pass only as allowed makers (any other child needs
+    // a maker on its path, which the class itself is not).
+    if ((child.ATTR & BXRCAT_ATTR_MAKER) && bxrMakerAllowed(child.ID, path)) any = true;
+    return !any;
+  });
+  return any ? 1 : 0;
+}
+
+// ---- Walks ---------------------------------------------------------------------
+
+int bxrCatInfoWalkTree(CatDbFile& db, int32_t pos, BxrCatWalkProc visitor, void* arg,
+                       void* user, int stop) {
+  if (!visitor) return 0;
+  CatInfo info;
+  if (!db.readAt(pos, &info)) return 0;
+  int r = visitor(db, &info, arg, user);
+  if (stop && r != 0) return r;
+  std::vector<int32_t> pending;
+  if (info.FCID > 0) pending.push_back(info.FCID);
+  for (int64_t steps = db.records(); !pending.empty(); --steps) {
+    if (steps <= 0) return 0;
+    int32_t p = pending.back();
+    pending.pop_back();
+    if (!db.readAt(p, &info)) return 0;
+    visitor(db, &info, arg, user);
+    if (info.NID > 0) pending.push_back(info.NID);
+    if (info.FCID > 0) pending.push_back(info.FCID);
+  }
+  return 1;
+}
+
+int bxrCatInfoWalkShownTree(CatDbFile& db, int32_t pos, BxrCatWalkProc visitor, void* userrec,
+                            void* usercb, int stop, int apptype, int rights) {
+  if (!visitor) return 0;
+  CatInfo info;
+  if (!db.readAt(pos, &info)) return 0;
+  int r = visitor(db, &info, userrec, usercb);
+  if (stop && r != 0) return r;
+  // Pending CatIDs of shown records still to visit.
+  std::vector<int32_t> pending;
+  if (int32_t c = bxrCatInfo_ChildIsExistByCatID(info.ID, apptype, rights)) pending.push_back(c);
+  for (int64_t steps = db.records(); !pending.empty(); --steps) {
+    if (steps <= 0) return 0;
+    int32_t id = pending.back();
+    pending.pop_back();
+    int32_t p = bxrCatIndexGetBaseID(id);
+    if (p <= 0 || !db.readAt(p, &info)) return 0;
+    visitor(db, &info, userrec, usercb);
+    if (int32_t n = bxrCatInfo_NextIsExistByCatID(id, apptype, rights)) pending.push_back(n);
+    if (int32_t c = bxrCatInfo_ChildIsExistByCatID(id, apptype, rights)) pending.push_back(c);
+  }
+  return 1;
+}
+
+// ---- Exported navigation -------------------------------------------------------
+
+extern "C" int bxrGetCatInfoShowStatus(const CatInfo* info, int apptype, int rights) {
+  if (!info || !(info->ATTR & BXRCAT_ATTR_LIVE)) return 0;
+  if (apptype == 1) return 1;
+  if ((info->ATTR & BXRCAT_ATTR_DISPLAY) &&
+      (info->ACR == 0 || (info->ACR & static_cast<uint32_t>(rights)) != 0)) {
+    return 1;
+  }
+  return 0;
+}
+
+extern "C" int bxrCatInfo_NextIsExistByCatID(int catid, int apptype, int rights) {
+  return shown_neighbour(catid, Link::Next, apptype, rights);
+}
+
+extern "C" int bxrCatInfo_PreviousIsExistByCatID(int catid, int apptype, int rights) {
+  return shown_neighbour(catid, Link::Previous, apptype, rights);
+}
+
+extern "C" int bxrCatInfo_ChildIsExistByCatID(int catid, int apptype, int rights) {
+  OpenAt at;
+  if (!open_catid(catid, &at) || at.info.FCID <= 0) return 0;
+  CatInfo child;
+  if (!at.db.readAt(at.info.FCID, &child)) return 0;
+  if (bxrGetCatInfoShowStatus(&child, apptype, rights)) return child.ID;
+  at.db.close();
+  return bxrCatInfo_NextIsExistByCatID(child.ID, apptype, rights);
+}
+
+extern "C" int bxrCatInfo_GetSiblingCountByCatID(int catid, int apptype, int rights) {
+  int32_t pos = catid > 0 ? bxrCatIndexGetBaseID(catid) : 0;
+  CatDbFile db;
+  if (!db.open("rb")) return 0;
+  if (pos <= 0) pos = db.rootPos();
+  int32_t first = bxrCatInfoFirstSiblingPos(db, pos);
+  if (first <= 0) return 0;
+  return count_shown(db, first, apptype, rights);
+}
+
+extern "C" int bxrCatInfo_GetChildCountByCatID(int catid, int apptype, int rights) {
+  OpenAt at;
+  if (!open_catid(catid, &at) || at.info.FCID <= 0) return 0;
+  return count_shown(at.db, at.info.FCID, apptype, rights);
+}
+
+extern "C" int bxrGetParentCatInfoListByCatID(int stoppos, int catid, BxrCatInfoList* list) {
+  if (!list) return 0;
+  int32_t pos = bxrCatIndexGetBaseID(catid);
+  if (pos <= 0) return 0;
+  std::vector<CatInfo> path;
+  bxrCatInfoPathList(stoppos, pos, path);
+  bxrCatInfoListAppend(list, path);
+  return list->count;
+}
+
+// The default target of a level list: the first shown maker of the filter (or
+// the first live record), followed down by first children to a leaf.
+static int32_t default_target(CatDbFile& db, const char* makerfile) {
+  int32_t pos = 0;
+  if (int32_t maker = bxrFirstShownMaker(makerfile)) {
+    pos = bxrCatIndexGetBaseID(maker);
+    if (pos <= 0) return 0;
+  } else {
+    pos = bxrCatIndexFirstLiveSlot();
+  }
+  CatInfo info;
+  if (!db.readAt(pos, &info)) return 0;
+  for (int64_t steps = db.records(); info.FCID > 0; --steps) {
+    if (steps <= 0 || !db.readAt(info.FCID, &info)) return 0;
+  }
+  return info.ID;
+}
+
+extern "C" int krGetCatInfoListByCatIDForSpecifiedMaker(int stoppos, int catid,
+                                                        BxrCatInfoList* list,
+                                                        const char* makerfile) {
+  if (!list) return 0;
+  BxrCatInfoList_Init(list);
+  list->cfmtime = bxrGetCatFileMTime();
+  CatDbFile db;
+  if (!db.open("rb")) return 0;
+  bool fallback = catid == 0;
+  if (!fallback) {
+    int32_t pos = bxrCatIndexGetBaseID(catid);
+    CatInfo maker;
+    if (pos > 0 && bxrCatInfoNearestMaker(db, pos, &maker) &&
+        !bxrMakerAllowed(maker.ID, makerfile)) {
+      fallback = true;
+    }
+  }
+  if (fallback) catid = default_target(db, makerfile);
+  int32_t pos = bxrCatIndexGetBaseID(catid);
+  if (pos <= 0) pos = bxrCatIndexFirstLiveSlot();
+  if (pos <= 0) return 0;
+
+  std::vector<CatInfo> path;
+  bxrCatInfoPathList(stoppos, pos, path);
+  std::vector<CatInfo> levels;
+  bool complete = true;
+  for (size_t i = path.size(); i-- > 0;) {
+    if (bxrCatInfoChainList(db, path[i].BID, levels, makerfile) == 0) {
+      complete = false;
+      break;
+    }
+  }
+  CatInfo target;
+  if (complete && db.readAt(pos, &target) && target.FCID > 0) {
+    bxrCatInfoChainList(db, target.FCID, levels, makerfile);
+  }
+  bxrCatInfoListAppend(list, levels);
+  return list->count;
+}
+
+extern "C" int bxrGetCatInfoListByCatID(int stoppos, int catid, BxrCatInfoList* list) {
+  return krGetCatInfoListByCatIDForSpecifiedMaker(stoppos, catid, list, nullptr);
+}
+
+// ---- Search walk ----------------------------------------------------------------
+
+namespace {
+
+struct SearchArgs {
+  int online;
+  bool exact;
+  const char* text;
+  int apptype;
+  int rights;
+  int product;
+  const BxrMakerFilter* filter;
+  BxrSearchCatInfoProc visitor;
+  void* user;
+};
+
+bool visit_rule(const CatInfo& info, int product, int online) {
+  if (product & 0x2000) return true;
+  if (product & 0x1000) {
+    return (info.ATTR & BXRCAT_ATTR_3DPARA) ||
+           ((product & 0x8000) && online != 0 && (info.ATTR & BXRCAT_ATTR_3DNOPARA));
+  }
+  if (product & 0x8000) return online != 0 && (info.ATTR & BXRCAT_ATTR_3DNOPARA);
+  return true;
+}
+
+bool text_matches(const CatInfo& info, const SearchArgs& a) {
+  if (!a.text) return true;
+  if (a.exact) return bxr_str_icmp(info.TITLE, a.text) == 0;
+  if (bxrStrstr(info.TITLE, a.text)) return true;
+  int32_t n = bxrCatParseInt32(a.text, a.text + std::strlen(a.text));
+  return n != 0 && n == info.ID;
+}
+
+// Walks from a position: the record alone (single) or its whole sibling
+// chain, each with its subtree. 1 when complete, 0 when stopped or failed.
+int search_walk(CatDbFile& db, int32_t pos, int depth, bool single, const SearchArgs& a) {
+  struct Item {
+    int32_t pos;
+    int depth;
+    bool chain;  // continue with the record's next sibling afterwards
+  };
+  std::vector<Item> pending{{pos, depth, !single}};
+  for (int64_t steps = db.records(); !pending.empty(); --steps) {
+    if (steps <= 0) return 0;
+    Item it = pending.back();
+    pending.pop_back();
+    CatInfo info;
+    if (!db.readAt(it.pos, &info)) return 0;
+    if (it.chain && info.NID > 0) pending.push_back({info.NID, it.depth, true});
+    if (a.filter) {
+      if (info.PID == 0 && !bxrMakerFilterClassTest(info.ID, *a.filter)) continue;
+      if ((info.ATTR & BXRCAT_ATTR_MAKER) && !bxrMakerFilterMakerTest(info.ID, *a.filter)) {
+        continue;
+      }
+    }
+    if (!bxrGetCatInfoShowStatus(&info, a.apptype, a.rights)) continue;
+    if (text_matches(info, a) && visit_rule(info, a.product, a.online)) {
+      CatInfo copy = info;
+      if (a.visitor(a.user, &copy, it.depth) == 0) return 0;
+    }
+    if (info.FCID > 0) pending.push_back({info.FCID, it.depth + 1, true});
+  }
+  return 1;
+}
+
+int search(int startcatid, const SearchArgs& a) {
+  if (!a.visitor) return 0;
+  CatDbFile db;
+  if (!db.open("rb")) return 0;
+  int32_t pos = startcatid > 0 ? bxrCatIndexGetBaseID(startcatid) : 0;
+  if (pos > 0) {
+    int depth = bxrCatInfoDepth(db, pos);
+    if (depth < 0) return 0;
+    return search_walk(db, pos, depth, true, a);
+  }
+  int32_t root = db.rootPos();
+  if (root <= 0) return 1;  // an empty tree is searched at once
+  return search_walk(db, root, 0, false, a);
+}
+
+int found_visitor(void* user, CatInfo* info, int) {
+  *static_cast<int32_t*>(user) = info->ID;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int BxrSearchReadCatInfo(int online, int startcatid, const char* text, int apptype,
+                                    int rights, int product, BxrSearchCatInfoProc visitor,
+                                    void* user) {
+  SearchArgs a{online, false, text, apptype, rights, product, nullptr, visitor, user};
+  return search(startcatid, a);
+}
+
+extern "C" int krSearchReadCatInfoForSpecifiedMaker(int online, int startcatid, const char* text,
+                                                    int apptype, int rights, int product,
+                                                    BxrSearchCatInfoProc visitor, void* user,
+                                                    const char* makerfile) {
+  BxrMakerFilter filter;
+  bxrMakerFilterLoad(makerfile, &filter);
+  SearchArgs a{online, false, text, apptype, rights, product, &filter, visitor, user};
+  return search(startcatid, a);
+}
+
+extern "C" int krGetCatInfoListByCatTitleForSpecifiedMaker(int online, int startcatid,
+                                                           const char* title, int apptype,
+                                                           int rights, int product,
+                                                           BxrCatInfoList* list,
+                                                           const char* makerfile) {
+  int32_t found = 0;
+  if (!bxrIsStrNullSpace(title)) {
+    BxrMakerFilter filter;
+    bxrMakerFilterLoad(makerfile, &filter);
+    SearchArgs a{online, true, title, apptype, rights, product, &filter, found_visitor, &found};
+    search(startcatid, a);
+  }
+  krGetCatInfoListByCatIDForSpecifiedMaker(0, found, list, makerfile);
+  return found;
+}

@@ -1,0 +1,80 @@
+// Fixture of the tree edit tests: a small catalog built by the catalog
+// fixture, its model, and the invariant check after each edit.
+#pragma once
+
+#include "catalog/catedit_internal.h"
+#include "catalog_edit_check.h"
+#include "catalog_fixture.h"
+
+namespace edittest {
+
+using cattest::kShown;
+using cattest::Node;
+
+// 1 Alpha              6 Beta (ACR 0x10)     8 Gamma
+//   2 Alpha one          7 Beta one
+//   3 Alpha two
+//     4 Alpha two a
+//   5 Alpha three
+inline const std::vector<Node>& base_tree() {
+  static const std::vector<Node> tree = {
+      {-1, kShown, "Alpha", 0, 1},  {0, kShown, "Alpha one", 0, 1},
+      {0, kShown, "Alpha two", 0, 1}, {2, kShown, "Alpha two a", 0, 1},
+      {0, kShown, "Alpha three", 0, 1}, {-1, kShown, "Beta", 0x10, 2},
+      {5, kShown, "Beta one", 0x10, 2}, {-1, kShown, "Gamma", 0, 3},
+  };
+  return tree;
+}
+
+class EditTest : public cattest::CatalogTest {
+ protected:
+  void TearDown() override {
+    bxrCatEditFailWriteAfter(-1);
+    CatalogTest::TearDown();
+  }
+
+  // Builds the nodes and a model that matches them.
+  void build_model(const std::vector<Node>& nodes) {
+    build(nodes);
+    model = Model();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      int id = static_cast<int>(i + 1);
+      int p = nodes[i].parent + 1;
+      model.kids[p].push_back(id);
+      model.parent[id] = p;
+    }
+    model.next_id = static_cast<int>(nodes.size()) + 1;
+  }
+
+  // The invariants hold and the tree is the model's.
+  void expect_consistent(const std::string& what = "") {
+    Shape shape;
+    std::string err = check(tdm(), tdi(), &shape);
+    EXPECT_EQ("", err) << what;
+    EXPECT_EQ(show(model.live_shape()), show(shape)) << what;
+  }
+
+  std::vector<unsigned char> files() const {
+    auto a = krtest::read_file(tdm());
+    auto b = krtest::read_file(tdi());
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+
+  CatInfo rec(int catid) {
+    CatInfo info;
+    std::memset(&info, 0, sizeof info);
+    int32_t pos = bxrCatIndexGetBaseID(catid);
+    if (pos <= 0) pos = bxrCatInfoScanForCatID(catid);
+    CatDbFile db;
+    EXPECT_TRUE(db.open("rb"));
+    EXPECT_TRUE(db.readAt(pos, &info)) << catid;
+    return info;
+  }
+
+  int32_t root() { return load_records(tdm()).at(0).fcid; }
+
+  Model model;
+};
+
+}  // namespace edittest

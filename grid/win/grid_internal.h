@@ -1,0 +1,160 @@
+// Inside the grid DLL: the window record that a grid dialog keeps, the
+// painter, the private copy of the control subclassing with tool tips, and
+// the operations the window, input, editor and export files share.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "bxrgrid.h"
+#include "krres_ids.h"
+#include "model/grid_data.h"
+
+// Controls of the grid template.
+enum {
+  GRID_ID_EDIT = KRRES_C_GRID_EDIT,          // edit box, mode 1
+  GRID_ID_DROPLIST = KRRES_C_GRID_DROPLIST,  // drop-down list, mode 2
+  GRID_ID_COMBO = KRRES_C_GRID_COMBO,        // editable combo, mode 3
+  GRID_ID_FOCUS = KRRES_C_GRID_FOCUS,        // holds the focus when no editor is shown
+};
+
+// Templates of the language resource library used by the grid.
+enum { GRID_TEMPLATE_GRID = KRRES_D_GRID, GRID_TEMPLATE_EDIT_DATA = KRRES_D_GRID_EDIT_DATA };
+
+// Messages the subclassed controls send or post to their owner.
+enum {
+  GRID_MSG_ENTER_UP = 1125,
+  GRID_MSG_KEY_UP = 1127,
+  GRID_MSG_RBUTTON_UP = 1129,
+  GRID_MSG_DBLCLK = 1130,
+};
+
+enum { GRID_RESIZE_TIMER = 1000 };
+
+// The window class the grid template names: a dialog class whose windows
+// own their device context, so the painter's context is the grid's own.
+#define GRID_WINDOW_CLASS KRRES_GRID_CLASS
+
+// ---- Tool tips and subclassing (private copy) ---------------------------------
+
+struct GridToolTipRecord {
+  HWND tip = nullptr;
+  HWND control = nullptr;
+  int last_x = -1;
+  int last_y = -1;
+  char text[1024] = {};      // fixed tip text
+  char expanded[1024] = {};  // the text handed to the tip
+  HFONT font = nullptr;
+};
+
+// Creates a tool tip for the control (a tool on a 15 x 15 box that follows
+// the mouse, text asked for on demand); the font is made by the language.
+HWND GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang);
+void GridDestroyCtlToolTip(GridToolTipRecord* rec);
+int GridTrackCtlToolTip(GridToolTipRecord* rec, UINT msg, WPARAM wp, LPARAM lp);
+
+// Subclasses a control: key releases (1127), Enter releases (1125), double
+// clicks (1130) and right releases (1129) go to owner; in arrow mode the
+// arrow key presses and all key releases are kept from the control.
+int GridLoadSubClass(HWND control, HWND data, HWND owner, int arrow_mode);
+void GridUnLoadSubClass(HWND control);
+bool GridIsSubClassed(HWND control);
+int GridSetSubClassToolTipText(HWND control, const char* text);
+// The first direct child of parent whose class name equals name.
+HWND GridFindChildByClass(HWND parent, const char* name);
+
+// ---- Module services ------------------------------------------------------------
+
+HMODULE GridModule();
+// The language resource library for the system language (module folder,
+// then bare name; then "krresjp.dll" the same way), or null.
+HMODULE GridLoadResLibrary();
+bool GridRegisterWindowClass();
+HFONT GridCreateFontByLangID(HWND window, WORD lang);
+// The last system error in a box with the caption (the grid's copy of the
+// layer's error box). 0 with an error code, 1 without.
+int GridErrMsgBox(HWND owner, const char* caption);
+WORD GridSystemLangID();
+
+// ---- The grid window ------------------------------------------------------------
+
+struct GridPainter {
+  HBRUSH highlight = nullptr;
+  HBRUSH black = nullptr;
+  HBRUSH face = nullptr;
+  HWND window = nullptr;
+  HDC dc = nullptr;
+  HFONT cell_font = nullptr;
+  HFONT edit_font = nullptr;
+  HFONT combo_font = nullptr;
+  HGDIOBJ old_font = nullptr;
+  WORD lang = 0;
+};
+
+struct GridWindow {
+  HWND hwnd = nullptr;
+  std::unique_ptr<GridData> model;
+  GridPainter painter;          // made and released with the model
+  GridToolTipRecord tip;        // survives a rebuild
+  bool tip_made = false;
+  int last_mouse_x = -1;        // last mouse position relayed to the tip
+  int last_mouse_y = -1;
+  std::string tip_text;         // text handed to the grid's tip
+};
+
+// Ties a record to its window (user data slot and a property) and back.
+void GridAttachRecord(HWND hwnd, GridWindow* gw);
+GridWindow* GridDetachRecord(HWND hwnd);
+// The grid record of a window of this module, or null for any other window.
+GridWindow* GridFromWindow(HWND hwnd);
+// The model of a grid window, or null.
+GridData* GridModelOf(HWND hwnd);
+
+INT_PTR CALLBACK GridDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// Model building and painter (grid_window.cpp, grid_paint.cpp).
+bool GridRebuild(GridWindow* gw, const GridBuildParams& params, WORD lang);
+void GridMakePainter(GridWindow* gw, WORD lang);
+void GridReleasePainter(GridPainter* p);
+void GridReleaseModel(GridWindow* gw);
+
+// Update: scroll bars (proportional positions or only ranges) and editor.
+void GridUpdate(GridWindow* gw, bool proportional);
+// Scrolls by d lines (vertical) or positions; nothing outside the range.
+void GridScrollBy(GridWindow* gw, bool vertical, int d);
+// Scrolls the current body cell into view; true when it scrolled.
+bool GridShowCurrent(GridWindow* gw);
+// The area below the header lines / right of the header cells.
+bool GridVCellsRect(GridWindow* gw, RECT* r);
+bool GridHCellsRect(GridWindow* gw, RECT* r);
+
+// Painting (grid_paint.cpp).
+void GridPaintAll(GridWindow* gw, HDC paint_dc);
+void GridRepaintLine(GridWindow* gw, int block_type, int line);
+void GridRepaintPosition(GridWindow* gw, int block_type, int position);
+
+// Input and notifications (grid_input.cpp).
+// Sends a notification to the parent; false when the grid or its model did
+// not survive the parent's handling of it.
+bool GridNotify(GridWindow* gw, UINT code, LPARAM lp);
+bool GridAlive(HWND hwnd, GridWindow* gw);
+bool GridSetCurrentBody(GridWindow* gw, int line, int position);
+bool GridMakeCurrentInBlock(GridWindow* gw, int block, int line, int position);
+void GridOnKeyUp(GridWindow* gw, int key);
+void GridOnButtonUp(GridWindow* gw, bool left, LPARAM lp);
+void GridOnTimer(GridWindow* gw, UINT_PTR id);
+void GridStartResizeGuard(GridWindow* gw);
+
+// In-place editors and tool tips (grid_editors.cpp).
+void GridPlaceEditor(GridWindow* gw);
+void GridOnEditorCommand(GridWindow* gw, int id, int code, HWND control);
+BOOL GridOnDrawItem(GridWindow* gw, DRAWITEMSTRUCT* dis);
+HBRUSH GridOnCtlColorEdit(GridWindow* gw, HDC dc);
+void GridOnCtlColorListBox(GridWindow* gw, HWND list);
+HWND GridFocusEditor(GridWindow* gw, int no_focus);
+void GridOnToolTipText(GridWindow* gw, NMHDR* hdr);
+void GridSubClassControls(GridWindow* gw);
+void GridUnSubClassControls(GridWindow* gw);
+void GridCreateGridToolTip(GridWindow* gw);

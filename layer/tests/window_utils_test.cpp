@@ -1,0 +1,402 @@
+// Busy popup, download progress, owner drawing, recent database menu, window
+// rectangles, temp files, program starts, link URLs and the clipboard.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "browser_services.h"
+#include "browser_standin.h"
+#include "core_api.h"
+#include "kr_test_util.h"
+#include "kr_win_harness.h"
+#include "krres_ids.h"
+#include "layer_settings.h"
+#include "layer_utils.h"
+#include "layer_window_utils.h"
+#include "online_session.h"
+#include "online_transport.h"
+#include "settings_store.h"
+
+namespace krlayer {
+const char* const* TempFileNames(int* count);
+}
+
+namespace {
+
+// Settings go to a folder of the test's own: the main ini file and the
+// registry keyword live there.
+class Sandbox {
+ public:
+  explicit Sandbox(const std::string& keyword) {
+    krlayer::SetTestPlatform(nullptr, nullptr, nullptr, dir_.path() + "\\", 0);
+    bxrWritePrivateInifileString("SET", "KEYNAME", keyword.c_str());
+    key_ = std::string(krlayer::kProductKey) + "\\" + keyword;
+    krbrowser::standin::Reset();
+  }
+  ~Sandbox() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, key_.c_str());
+    krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
+    krbrowser::standin::Reset();
+  }
+  const std::string& folder() const { return dir_.path(); }
+
+ private:
+  krtest::TempDir dir_;
+  std::string key_;
+};
+
+std::string clipboard_text(HWND owner) {
+  std::string text;
+  if (!OpenClipboard(owner)) return text;
+  HANDLE data = GetClipboardData(CF_TEXT);
+  if (data) {
+    const char* p = static_cast<const char*>(GlobalLock(data));
+    if (p) text = p;
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+}  // namespace
+
+TEST(BusyPopup, ShownOnlyAfterItsTimer) {
+  HWND popup = bxrOpenBusyPopup(nullptr);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(bxrOpenBusyPopup(nullptr), popup);  // the same window, no second popup
+  EXPECT_EQ(bxrGetBusyPopup(), popup);
+  EXPECT_FALSE(IsWindowVisible(popup));
+  // A request that ends before the timer never shows it.
+  bxrCloseBusyPopup();
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_EQ(bxrGetBusyPopup(), nullptr);
+
+  popup = bxrOpenBusyPopup(nullptr);
+  SendMessageA(popup, WM_TIMER, 100, 0);
+  EXPECT_TRUE(IsWindowVisible(popup));
+  EXPECT_TRUE(GetWindowLongA(popup, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  UpdateWindow(popup);
+  krtest::PumpMessages();
+  krtest::PixelProbe probe(popup);
+  ASSERT_TRUE(probe.ok());
+  EXPECT_FALSE(probe.SaveArtifact("layer_busy_popup_jp").empty());
+  RECT text, window;
+  GetWindowRect(GetDlgItem(popup, KRRES_C_BUSY_TEXT), &text);
+  GetWindowRect(popup, &window);
+  OffsetRect(&text, -window.left, -window.top);
+  EXPECT_GT(probe.CountOtherThan(text, probe.at(text.left, text.top)), 20);
+
+  // Cancel unlocks the windows and closes the popup.
+  krtest::ParentRecorder main;
+  krbrowser::MainDialog().SetHandle(main.hwnd());
+  EnableWindow(main.hwnd(), FALSE);
+  bxrSetWindowLockKeep(1);
+  SendMessageA(popup, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_FALSE(IsWindow(popup));
+  EXPECT_TRUE(IsWindowEnabled(main.hwnd()));
+  EXPECT_EQ(bxrGetWindowLockKeep(), 0);
+  krbrowser::MainDialog().SetHandle(nullptr);
+}
+
+TEST(Holders, SetReturnsThePrevious) {
+  BXR_PROPERTY busy;
+  EXPECT_EQ(busy.SetValue(1), 0);
+  EXPECT_EQ(busy.SetValue(0), 1);
+  HWND desk = GetDesktopWindow();
+  const HWND old = setBxrParentDialog(desk);
+  EXPECT_EQ(setBxrParentDialog(old), desk);
+}
+
+namespace {
+
+DWORD WINAPI finished_worker(void*) { return 1; }
+HANDLE finished_start(HWND, const char* name, char* path, int size) {
+  EXPECT_STREQ(name, "DATA-77");
+  bxr_strncpy(path, "C:\\temp\\kestrel05.tmp", size);
+  HANDLE thread = CreateThread(nullptr, 0, finished_worker, nullptr, 0, nullptr);
+  WaitForSingleObject(thread, INFINITE);  // the worker has ended before the first poll
+  return thread;
+}
+HANDLE no_start(HWND, const char*, char*, int) { return nullptr; }
+
+}  // namespace
+
+TEST(DownloadProgress, EndsWithTheWorkersExitCode) {
+  int bar_max = 0;
+  krtest::DialogDriver driver([&](HWND dialog) {
+    bar_max = static_cast<int>(
+        SendDlgItemMessageA(dialog, KRRES_C_PROGRESS_BAR, PBM_GETRANGE, FALSE, 0));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // asks, stays
+    PostMessageA(dialog, WM_TIMER, 101, 0);
+  });
+  krbrowser::standin::Reset();
+  bxrCancelOnLineDownload(0);
+  const auto old = krbrowser::SetDownloadStarter(finished_start);
+  char buf[64] = "DATA-77";
+  EXPECT_EQ(bxrRunDownloadProgress(nullptr, nullptr, buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "C:\\temp\\kestrel05.tmp");
+  EXPECT_EQ(bar_max, 100);
+  EXPECT_EQ(bxrGetOnLineDownloadCancel(), 1);
+  bxrCancelOnLineDownload(0);
+
+  krbrowser::SetDownloadStarter(no_start);
+  EXPECT_EQ(bxrRunDownloadProgress(nullptr, nullptr, buf, sizeof buf), IDCANCEL);
+  EXPECT_EQ(bxrRunDownloadProgress(nullptr, nullptr, nullptr, 8), IDCANCEL);
+  krbrowser::SetDownloadStarter(old);
+  EXPECT_EQ(driver.seen(), 2);
+}
+
+namespace {
+
+LRESULT CALLBACK owner_draw_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_DRAWITEM) {
+    DrawListList(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+    return TRUE;
+  }
+  if (msg == WM_MEASUREITEM) {
+    reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 18;
+    return TRUE;
+  }
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+}  // namespace
+
+TEST(OwnerDraw, ListItemsInTheLanguageFont) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = owner_draw_proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "KrTestOwnerDraw";
+  RegisterClassA(&wc);
+  HWND frame = CreateWindowExA(0, "KrTestOwnerDraw", "owner draw", WS_POPUP | WS_VISIBLE, 0, 0, 260,
+                               120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED |
+                                  LBS_HASSTRINGS | LBS_NOTIFY,
+                              5, 5, 250, 110, frame, reinterpret_cast<HMENU>(10),
+                              GetModuleHandleA(nullptr), nullptr);
+  SendMessageA(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  // 六角ボルト, 六角ナット, 平座金 in code page 932.
+  for (const char* item : {"\x98\x5a\x8a\x70\x83\x7b\x83\x8b\x83\x67 M8",
+                           "\x98\x5a\x8a\x70\x83\x69\x83\x62\x83\x67 M8", "\x95\xbd\x8d\xc0\x8b\xe0"})
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SendMessageA(list, LB_SETCURSEL, 1, 0);
+  UpdateWindow(frame);
+  krtest::PumpMessages();
+  krtest::PixelProbe probe(list);
+  ASSERT_TRUE(probe.ok());
+  EXPECT_FALSE(probe.SaveArtifact("layer_owner_drawn_list_jp").empty());
+  // The selected item is painted in the highlight colour.
+  EXPECT_EQ(probe.at(200, 18 + 9), GetSysColor(COLOR_HIGHLIGHT));
+  // The first item's text is drawn in the window text colour on white.
+  RECT first = {2, 0, 120, 18};
+  EXPECT_GT(probe.CountOtherThan(first, GetSysColor(COLOR_WINDOW)), 20);
+  EXPECT_EQ(bxrGetCurSelItemData(list), 0);
+  SendMessageA(list, LB_SETITEMDATA, 1, 77);
+  EXPECT_EQ(bxrGetCurSelItemData(list), 77);
+  DestroyWindow(frame);
+}
+
+TEST(TextRect, CentredCaptionIsClickableInsideItsMargins) {
+  krtest::ParentRecorder parent;
+  HWND label = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20,
+                               parent.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  SIZE one = {};
+  ASSERT_EQ(bxrGetTextExtentPoint(label, "W", 1, &one), 1);
+  // A text about 100 pixels wide.
+  std::string text;
+  SIZE s = {};
+  while (s.cx < 100) {
+    text += "W";
+    bxrGetTextExtentPoint(label, text.c_str(), static_cast<int>(text.size()), &s);
+  }
+  const int lo = (200 - s.cx + 40) / 2, hi = (200 + s.cx - 40) / 2;
+  EXPECT_EQ(bxrIsTextRect(label, {lo, 10}, text.c_str(), 0), 0);
+  EXPECT_EQ(bxrIsTextRect(label, {lo + 1, 10}, text.c_str(), 0), 1);
+  EXPECT_EQ(bxrIsTextRect(label, {hi - 1, 10}, text.c_str(), 0), 1);
+  EXPECT_EQ(bxrIsTextRect(label, {hi, 10}, text.c_str(), 0), 0);
+  EXPECT_EQ(bxrGetTextExtentPoint(nullptr, "W", 1, &one), 0);
+}
+
+TEST(Links, OnlyWebAddressesReachTheShell) {
+  EXPECT_FALSE(krlayer::OpenWebAddress(nullptr, "C:\\Windows\\system32\\cmd.exe"));
+  EXPECT_FALSE(krlayer::OpenWebAddress(nullptr, "file:///C:/x.exe"));
+  EXPECT_FALSE(krlayer::OpenWebAddress(nullptr, nullptr));
+  // A link control whose text is a program does nothing on a click.
+  krtest::ParentRecorder parent;
+  HWND link = CreateWindowExA(0, "Static", "calc.exe", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20,
+                              parent.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  EXPECT_EQ(URLLinkProc(link, WM_LBUTTONUP, 0, MAKELPARAM(2, 10), 1), 1);
+  EXPECT_EQ(URLLinkProc(link, WM_DESTROY, 0, 0, 1), 0);
+  EXPECT_EQ(URLLinkProc(link, WM_KEYDOWN, 0, 0, 1), 0);
+  EXPECT_NE(GetCursorHand(), nullptr);
+}
+
+TEST(RecentMenu, RebuiltBeforeTheExitCommand) {
+  Sandbox box("krtest_recent_menu");
+  HMENU bar = CreateMenu();
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 40020, "Open");
+  AppendMenuA(file, MF_STRING, 40021, "Exit");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "File");
+  krtest::ParentRecorder host;
+  SetMenu(host.hwnd(), bar);
+  krbrowser::MenuHost().SetHandle(host.hwnd());
+  bxrWriteSettingofStr("FILE", "BXRDBPATH1", "C:\\db\\");
+  bxrWriteSettingofStr("FILE", "BXRDBPATH2", "D:\\old\\");
+  for (int round = 0; round < 2; ++round) {  // rebuilding twice leaves one set
+    bxrSetRecentDataBaseMenu("C:\\db\\");
+    const int ids[] = {40020, 24833, 24835, 24832, 40021};
+    ASSERT_EQ(GetMenuItemCount(file), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(GetMenuItemID(file, i), static_cast<UINT>(ids[i])) << i;
+  }
+  char text[64];
+  GetMenuStringA(file, 24835, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "&2 D:\\old\\");
+  EXPECT_TRUE(GetMenuState(file, 24833, MF_BYCOMMAND) & MF_CHECKED);
+  krbrowser::MenuHost().SetHandle(nullptr);
+}
+
+TEST(WindowRects, RestoredOnlyWhenUsable) {
+  Sandbox box("krtest_window_rects");
+  krtest::ParentRecorder window;
+  MoveWindow(window.hwnd(), 10, 10, 300, 200, FALSE);
+  ASSERT_GT(BxrSetWindowRectToSection("KRTEST", window.hwnd()), 0);
+  MoveWindow(window.hwnd(), 50, 60, 320, 220, FALSE);
+  EXPECT_EQ(BxrGetWindowRectFromSectionEx("KRTEST", window.hwnd(), nullptr, 1), 16);
+  RECT r;
+  GetWindowRect(window.hwnd(), &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right - r.left, 300);
+  // 100 x 100 is too small to restore with the move flag.
+  const RECT small = {20, 20, 120, 120};
+  bxrWriteSettingofBinary("WINPOS", "KRTEST", &small, sizeof small);
+  EXPECT_EQ(BxrGetWindowRectFromSectionEx("KRTEST", window.hwnd(), nullptr, 1), 0);
+  GetWindowRect(window.hwnd(), &r);
+  EXPECT_EQ(r.right - r.left, 300);
+  // Without the flag only the position is taken.
+  EXPECT_EQ(BxrGetWindowRectFromSectionEx("KRTEST", window.hwnd(), nullptr, 0), 16);
+  GetWindowRect(window.hwnd(), &r);
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.right - r.left, 300);
+  EXPECT_EQ(BxrGetWindowRectFromSectionEx("NONE", window.hwnd(), nullptr, 1), 0);
+}
+
+TEST(TempFiles, FixedNamesDeletedInOrder) {
+  int count = 0;
+  const char* const* names = krlayer::TempFileNames(&count);
+  ASSERT_EQ(count, 9);
+  const char* order[] = {"kestrel01.tmp", "kestrel03.tmp", "kestrel02.tmp",
+                         "kestrel04.tmp", "kestrel05.tmp", "kestrel06.tmp",
+                         "kestrel07.tmp", "kestrel08.tmp", "kestrel09.tmp"};
+  for (int i = 0; i < count; ++i) EXPECT_STREQ(names[i], order[i]);
+
+  char path[MAX_PATH];
+  ASSERT_EQ(BxrGetTempFileName(path, sizeof path, "kestrel03.tmp"), 1);
+  ASSERT_TRUE(krtest::write_file(path, "x"));
+  EXPECT_EQ(bxrFileDirIsExist(path), 1);
+  EXPECT_EQ(BxrDeleteTempFile(), 1);
+  EXPECT_EQ(bxrFileDirIsExist(path), 0);
+  EXPECT_EQ(BxrDeleteTempFile(), 1);  // also with nothing to delete
+  char tiny[8];
+  EXPECT_EQ(BxrGetTempFileName(tiny, sizeof tiny, "kestrel01.tmp"), 0);
+  EXPECT_STREQ(tiny, "");
+}
+
+TEST(Files, FoldersAndMoves) {
+  krtest::TempDir dir;
+  const std::string from = dir.file("a.dat");
+  const std::string to = dir.path() + "\\sub\\b.dat";
+  ASSERT_TRUE(krtest::write_file(from, "data"));
+  EXPECT_EQ(bxrMoveDataFileCallback(from.c_str(), to.c_str()), 1);
+  EXPECT_EQ(bxrFileDirIsExist(to.c_str()), 1);
+  EXPECT_EQ(bxrMoveDataFileCallback(from.c_str(), to.c_str()), 0);  // gone
+  EXPECT_EQ(bxrFileDirIsExist((dir.path() + "\\sub\\*.dat").c_str()), 1);
+  EXPECT_EQ(bxrFileDirIsExist(""), 0);
+  EXPECT_EQ(bxrFileCopy(nullptr, (dir.path() + "\\none.dat").c_str(), to.c_str(), 0), 0);
+  char root[MAX_PATH];
+  EXPECT_EQ(bxrGetWindowsRootPath(root, sizeof root), 3);
+  EXPECT_EQ(root[1], ':');
+  EXPECT_EQ(root[2], '\\');
+}
+
+TEST(ProgramStart, ResultsAndMessages) {
+  krtest::MessageBoxCatcher catcher;
+  EXPECT_EQ(KRRunKRApp(nullptr, "", "x.exe", 55, ""), 0);
+  EXPECT_EQ(KRRunKRApp(nullptr, "KrNoSuchClass", "missing.exe", KRRES_S_FOLDER_NOT_FOUND, ""), -1);
+  ASSERT_EQ(catcher.boxes().size(), 1u);
+  EXPECT_NE(catcher.boxes()[0].text.find("missing.exe"), std::string::npos);
+  EXPECT_EQ(KRRunKRApp(nullptr, "KrNoSuchClass", "missing.exe", 0, ""), -1);  // silent
+  // A window of the class counts as the program already running.
+  krtest::ParentRecorder running;
+  EXPECT_EQ(KRRunKRApp(nullptr, "KrTestParentRecorder", "missing.exe", 55, ""), 1);
+  // Names that leave the application folder or are no programs start nothing.
+  EXPECT_EQ(KRRunKRApp(nullptr, "KrNoSuchClass", "..\\layer_test.exe", 0, ""), -1);
+  EXPECT_EQ(KRRunKRApp(nullptr, "KrNoSuchClass", "C:\\windows\\system32\\cmd.exe", 0, ""), -1);
+  EXPECT_EQ(catcher.boxes().size(), 1u);
+  // A program of the folder starts.
+  EXPECT_EQ(KRRunKRApp(nullptr, "KrNoSuchClass", "layer_test.exe", 0,
+                       "--gtest_filter=NoSuchTest \"--gtest_also_run_disabled_tests\""),
+            0);
+}
+
+TEST(LinkUrl, CopiedToTheClipboard) {
+  Sandbox box("krtest_link_url");
+  krtest::ParentRecorder owner;
+  krtest::MessageBoxCatcher catcher;
+  EXPECT_EQ(KRGetKRLinkURL(owner.hwnd()), 0);  // no base address
+  ASSERT_EQ(catcher.boxes().size(), 1u);
+  bxrWritePrivateInifileString("ONLINESET", "LINKBASEURL", "http://parts.example/link");
+
+  krbrowser::standin::Selection sel;
+  sel.path = {{7, "ACME", 0x40, ""}, {42, "Bolts", 0, ""}};
+  krbrowser::standin::SetSelection(sel);
+  ASSERT_EQ(KRGetKRLinkURL(owner.hwnd()), 1);
+  EXPECT_EQ(clipboard_text(owner.hwnd()), "http://parts.example/link?mifid=7&CATID=42");
+
+  sel.part = true;
+  sel.dtid = 3;
+  krbrowser::standin::SetSelection(sel);
+  bxrWritePrivateInifileString("SET", "SMINKEY", "K1");
+  ASSERT_EQ(KRGetKRLinkURL(owner.hwnd()), 1);
+  EXPECT_EQ(clipboard_text(owner.hwnd()),
+            "http://parts.example/link?mifid=K1&PARTSID=DBS%3D0%26OLS%3D0%26CATID%3D42%26DTID%3D3"
+            "%26VIEWID%3D0%26MAKERID%3D7%26");
+
+  // A parts ID too long to encode gives no link at all.
+  sel.values = {std::string(400, '&')};
+  krbrowser::standin::SetSelection(sel);
+  EXPECT_EQ(KRGetKRLinkURL(owner.hwnd()), 0);
+  EXPECT_EQ(catcher.boxes().size(), 2u);
+  EXPECT_EQ(bxrSetClipboardData(nullptr, "x"), 0);
+  EXPECT_EQ(bxrSetClipboardData(owner.hwnd(), ""), 0);
+}
+
+TEST(PartsStatus, UserDatabaseGoesOffline) {
+  Sandbox box("krtest_parts_status");
+  krlayer::Session().online = 1;
+  EXPECT_EQ(bxrSetStatusByPartsIDString("DBS=1\tOLS=1\tCATID=5\t"), 1);
+  EXPECT_EQ(BxrCheckOnLineStatus(), 0);
+  EXPECT_EQ(bxrGetDataBaseStatus(), 1);
+}
+
+TEST(PartsCode, CurrentPartWithoutMakerWritesNothing) {
+  Sandbox box("krtest_parts_code");
+  krbrowser::standin::Selection sel;
+  sel.path = {{42, "Bolts", 0, "http://x/"}};
+  sel.part = true;
+  sel.model_name = "M8x40";
+  krbrowser::standin::SetSelection(sel);
+  EXPECT_EQ(KRWriteCurPartsCodePartsID(), 0);
+  sel.path.insert(sel.path.begin(), {7, "ACME", 0x40, ""});
+  krbrowser::standin::SetSelection(sel);
+  EXPECT_EQ(KRWriteCurPartsCodePartsID(), 1);
+  char buf[64];
+  EXPECT_EQ(KRGetKRMakerIDFromPartsCode("M8x40", "ACME", buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "7");
+}
