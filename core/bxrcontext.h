@@ -19,3 +19,9 @@ namespace bxr {
 void set_current_db(bxrcurrentdb* db);
 
 }  // namespace bxr
+
+extern "C" {
+int bxr_CurrentPartsIndex(int flag, int row);
+int bxr_GetPartsID(int row);
+int bxr_get3ddatainfolistfromfile(const char* path);
+}
