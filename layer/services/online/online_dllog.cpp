@@ -20,7 +20,7 @@ bool build(const DownloadReport& r, const std::string& options, char* buf, int s
   RequestParams p;
   p.Number("&CatID=", r.cat_id).Text("&MakerName=", r.maker_name.c_str());
   p.Text("&CatName=", r.cat_name.c_str()).Number("&PartsID=", r.parts_row_id);
-  p.Text("&DL_PartsID=", r.parts_id.c_str()).Text("&PartsName=", r.model_name.c_str());
+  p.Text("&DL_PartsID=", r.parts_id.c_str(), kLongRequestSize).Text("&PartsName=", r.model_name.c_str());
   p.Text("&OptionData=", options.c_str());
   const size_t used = std::strlen(buf);
   if (!p.ok() || used + p.text().size() >= static_cast<size_t>(size)) {
