@@ -88,6 +88,14 @@
 #define KRRES_S_DL_SEND_FAILED 24591
 #define KRRES_S_DL_READ_FAILED 24593
 
+/* Online edits: the edit right check. */
+#define KRRES_STRINGS_ONLINE_EDIT(X)                                          \
+  X(KRRES_S_EDIT_NO_RIGHT, 243, "")     /* the user has no edit right */      \
+  X(KRRES_S_EDIT_NOT_MAKER, 244, "s")   /* no edit right for this maker */
+
+#define KRRES_S_EDIT_NO_RIGHT 243
+#define KRRES_S_EDIT_NOT_MAKER 244
+
 /* The login dialog. */
 #define KRRES_D_ONLINE_LOGIN 122
 #define KRRES_C_LOGIN_ADDRESS 1075
@@ -153,6 +161,7 @@ inline const char* krres_string_kinds(int id) {
     return kinds;
     KRRES_STRINGS(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE(KRRES_KIND_CASE)
+    KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -24,6 +24,18 @@ answered with the user's reply pairs ("LoginStatus=1;" for an unknown user);
 StepStatus "Logout" needs the user's login key. A function request (FUNCN)
 is answered only for a known user with the right login key and the function
 among the user's rights; anything else is refused.
+
+Edits (StepStatus "KRDBEDIT") are checked against the user's edit right as
+the service keeps it: "edit" is "all" or a list of catalog IDs below which
+the user may edit ("tree" of the script maps a catalog ID to its parent);
+the catalog of a request is its CatID, CurCatID or ResCatID, a section edit
+needs any edit right. Every edit must carry the access key issued with the
+previous edit reply (empty at first); each reply issues a new one. A refused
+edit is answered "reval=0;ERRMSG=...;". A successful one with
+"ACCKEY=<key>;" followed by the scripted text of the function.
+
+A multipart upload (Content-Type multipart/form-data) from a user with an
+edit right is stored as DIR/uploads/<file name, percent-decoded>.
 """
 import json
 import os
@@ -84,6 +96,9 @@ class Handler(BaseHTTPRequestHandler):
                                                      encoding="latin-1"):
                 params.setdefault(key, value)
         users = script.get("users", {})
+        ctype = self.headers.get("Content-Type", "")
+        if ctype.startswith("multipart/form-data"):
+            return self.upload(script, ctype, body)
         user = users.get(params.get("KrUserID", ""))
         key_ok = user is not None and params.get("LoginKey") == str(user.get("key"))
         step = params.get("StepStatus", "")
@@ -91,9 +106,13 @@ class Handler(BaseHTTPRequestHandler):
         if func is None and step in ("Certify", ""):
             if user is None:
                 return frame(b"LoginStatus=1;")
+            # A new session starts without an access key.
+            self.server.access_keys.pop(params.get("KrUserID", ""), None)
             text = "LoginStatus=%d;LoginKey=%d;%s" % (user.get("status", 26), user.get("key", 0),
                                                       user.get("pairs", ""))
             return frame(text.encode("latin-1"))
+        if func is None and step == "WriteDLInfo":
+            return frame(b"WriteDL=1;") if key_ok else b"bxrikrerr"
         if func is None and step == "Logout":
             return frame(b"Logout=1;") if key_ok else b"bxrikrerr"
         if func is None or not key_ok or func not in user.get("rights", []):
@@ -102,6 +121,8 @@ class Handler(BaseHTTPRequestHandler):
         if spec is None:
             return b"bxrikrerr"
         data = bytes.fromhex(spec["hex"]) if "hex" in spec else spec.get("text", "").encode("latin-1")
+        if step == "KRDBEDIT":
+            return self.edit(script, params, user, data)
         data *= int(spec.get("repeat", 1))
         kind = spec.get("kind", "framed")
         if kind == "framed":
@@ -111,6 +132,70 @@ class Handler(BaseHTTPRequestHandler):
         if kind == "raw":
             return data
         return b"bxrikrerr"
+
+    def edit(self, script, params, user, data):
+        name = params.get("KrUserID", "")
+        keys = self.server.access_keys
+        if params.get("ACCKEY", None) != keys.get(name, ""):
+            return frame(b"reval=0;ERRMSG=access key out of date;")
+        right = user.get("edit", [])
+        target = None
+        for key in ("CatID", "CurCatID", "ResCatID"):
+            if key in params:
+                target = int(params[key])
+                break
+        allowed = False
+        if right == "all":
+            allowed = True
+        elif target is None:
+            allowed = bool(right)
+        else:
+            tree = {int(k): int(v) for k, v in script.get("tree", {}).items()}
+            node, steps = target, 0
+            while node and steps <= len(tree):
+                if node in right:
+                    allowed = True
+                    break
+                node, steps = tree.get(node, 0), steps + 1
+        if not allowed:
+            return frame(b"reval=0;ERRMSG=no edit right;")
+        self.server.issued += 1
+        keys[name] = "K%d" % self.server.issued
+        return frame(b"ACCKEY=" + keys[name].encode("latin-1") + b";" + data)
+
+    def upload(self, script, ctype, body):
+        boundary = None
+        for part in ctype.split(";")[1:]:
+            key, _, value = part.strip().partition("=")
+            if key == "boundary":
+                boundary = value.encode("latin-1")
+        if not boundary:
+            return b"bxrikrerr"
+        fields, files = {}, {}
+        for part in body.split(b"--" + boundary)[1:]:
+            if part.startswith(b"--"):
+                break
+            head, _, content = part.partition(b"\r\n\r\n")
+            if content.endswith(b"\r\n"):
+                content = content[:-2]
+            head = head.decode("latin-1")
+            name = head.split('name="', 1)[1].split('"', 1)[0] if 'name="' in head else ""
+            if 'filename="' in head:
+                filename = head.split('filename="', 1)[1].split('"', 1)[0]
+                files[urllib.parse.unquote_plus(filename, encoding="latin-1")] = content
+            else:
+                fields[name] = content.decode("latin-1")
+        user = script.get("users", {}).get(fields.get("KrUserID", ""))
+        if user is None or not user.get("edit"):
+            return b"bxrikrerr"
+        folder = os.path.join(self.server.folder, "uploads")
+        os.makedirs(folder, exist_ok=True)
+        for filename, content in files.items():
+            safe = os.path.basename(filename.replace("\\", "/"))
+            if safe:
+                with open(os.path.join(folder, safe), "wb") as f:
+                    f.write(content)
+        return frame(b"UPLOAD=1;")
 
     def send(self, data):
         self.send_response(200)
@@ -124,6 +209,8 @@ def serve(folder):
     os.makedirs(folder, exist_ok=True)
     server = HTTPServer(("127.0.0.1", 0), Handler)
     server.folder = folder
+    server.access_keys = {}
+    server.issued = 0
     server.timeout = 1.0
     with open(os.path.join(folder, "pid"), "w") as f:
         f.write(str(os.getpid()))

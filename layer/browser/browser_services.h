@@ -128,6 +128,20 @@ int bxrUpdateCmdStates(void);
 void bxrClearViewMessageCtl(HWND view_container);
 void bxrResetDataListGrid(HWND grid_window, int lang_id);
 
+int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent);
+int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
+                           int from_parent);
+int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only);
+int bxrReadCatSearchResultFile(HWND combo, const char* path);
+int bxrReadPartsSearchResultFile(HWND panel, int sum, int page, const char* path);
+int bxrEnablePartsSearchCtls(HWND panel, int enable);
+int bxrSearchCatToCombo(HWND combo, const char* text, const char* maker);
+int bxrFillCatSearchCombo(HWND combo, const char* maker);
+int bxrdrawele(int flag, HWND draw_view);
+int bxrRebuildDataListGrid(HWND data_list, int value);
+int bxrSetViewPartsNameText(HWND view_container, const char* text);
+int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int online_form);
+
 // Online client and core functions these services call.
 void* bxrSetOnLineStatusByStatus(int state);
 int bxrReadOnLineStatusSetting(void);

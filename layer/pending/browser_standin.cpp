@@ -159,12 +159,142 @@ void bxrClearViewMessageCtl(HWND view_container) {
   if (parent) SetDlgItemTextA(parent, 1090, "");
 }
 
-// The online switches are the online client's own; only the download of a
-// parts data file (an online request not built yet) is stood in for.
+// The online switches and requests are the online client's own.
 int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
-HANDLE bxrStartOnLinePartsDataDownload(HWND, const char*, char* path, int size) {
-  if (path && size > 0) path[0] = '\0';
-  return nullptr;
+
+int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent) {
+  const auto& path = krbrowser::standin::g_selection.path;
+  const size_t n = path.size() - (from_parent && !path.empty() ? 1 : 0);
+  for (size_t i = 0; i < n && i < path.size(); ++i)
+    if (path[i].id == cat_id) return 1;
+  return 0;
+}
+
+int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
+                           int from_parent) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  const auto& path = krbrowser::standin::g_selection.path;
+  size_t end = path.size() - (from_parent && !path.empty() ? 1 : 0);
+  size_t begin = 0;
+  for (size_t i = end; i-- > 0;)
+    if (path[i].flags & 0x40) {
+      begin = exclude_maker ? i + 1 : i;
+      break;
+    }
+  std::string text;
+  for (size_t i = begin; i < end; ++i) {
+    const std::string next = text.empty() ? path[i].title : text + separator + path[i].title;
+    if (next.size() >= static_cast<size_t>(size)) break;
+    text = next;
+  }
+  if (text.empty()) return 0;
+  std::memcpy(buf, text.data(), text.size());
+  return 1;
+}
+
+int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only) {
+  (void)editable_only;
+  if (!buf || !separator || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  std::string text;
+  for (const auto& option : krbrowser::standin::g_selection.options) {
+    const std::string entry = option + separator;
+    if (text.size() + entry.size() < static_cast<size_t>(size)) text += entry;
+  }
+  std::memcpy(buf, text.data(), text.size());
+  return static_cast<int>(text.size());
+}
+
+// Combo fill of the search result file: 4-byte lead, then records of a
+// 4-byte length, the title and a 4-byte catalog ID; the file ends with
+// "bxrikrok".
+int bxrReadCatSearchResultFile(HWND combo, const char* path) {
+  FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  if (!f) return 0;
+  std::string data;
+  char chunk[4096];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && data.size() < (1u << 24))
+    data.append(chunk, n);
+  std::fclose(f);
+  if (data.size() < 12 || data.compare(data.size() - 8, 8, "bxrikrok") != 0) return 0;
+  auto le32 = [&](size_t at) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + at;
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  };
+  const size_t end = data.size() - 8;
+  for (size_t at = 4; at + 4 <= end;) {
+    const uint32_t len = le32(at);
+    if (len > end - at - 4 || end - at - 4 - len < 4) break;
+    const std::string title = data.substr(at + 4, len);
+    const uint32_t id = le32(at + 4 + len);
+    const LRESULT item = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
+    if (item >= 0) SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), id);
+    at += 8 + len;
+  }
+  return 1;
+}
+
+int bxrReadPartsSearchResultFile(HWND panel, int sum, int page, const char* path) {
+  (void)panel;
+  FILE* f = path ? std::fopen(path, "rb") : nullptr;
+  if (!f) return 0;
+  std::fclose(f);
+  auto& calls = krbrowser::standin::Record();
+  calls.parts_search_sum = sum;
+  calls.parts_search_page = page;
+  return 1;
+}
+
+int bxrEnablePartsSearchCtls(HWND panel, int enable) {
+  if (!panel) return 0;
+  static const int kIds[] = {1133, 1134, 1135, 1137, 1142, 1143, 1146};
+  for (int id : kIds) EnableWindow(GetDlgItem(panel, id), enable ? TRUE : FALSE);
+  return 1;
+}
+
+int bxrSearchCatToCombo(HWND combo, const char* text, const char* maker) {
+  (void)maker;
+  if (!text) return 0;
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  SetWindowTextA(combo, text);
+  ++krbrowser::standin::Record().local_searches;
+  return 1;
+}
+
+int bxrFillCatSearchCombo(HWND combo, const char* maker) {
+  (void)maker;
+  if (SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0) return 0;
+  ++krbrowser::standin::Record().local_searches;
+  return 1;
+}
+
+int bxrdrawele(int flag, HWND draw_view) {
+  (void)flag;
+  (void)draw_view;
+  return ++krbrowser::standin::Record().draws;
+}
+
+int bxrRebuildDataListGrid(HWND data_list, int value) {
+  (void)data_list;
+  (void)value;
+  return ++krbrowser::standin::Record().grid_rebuilds;
+}
+
+int bxrSetViewPartsNameText(HWND view_container, const char* text) {
+  (void)view_container;
+  (void)text;
+  return 1;
+}
+
+int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int online_form) {
+  (void)catalog_dialog;
+  (void)online_form;
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  return bxr_strncpy(buf, krbrowser::standin::g_selection.data_file.c_str(), size);
 }
 void bxr_currentdb_free(void) {}
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }

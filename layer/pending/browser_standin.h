@@ -23,12 +23,18 @@ struct Selection {
   int view3dss = -1;                // -1: no 3D view
   std::vector<std::string> values;  // "VAR<id>=<value>" items
   std::string model_name;
+  std::vector<std::string> options;  // "title=value" of the visible variables
+  std::string data_file;             // data file name of the selected item
 };
 
 struct Calls {
   int show_cat_item = 0;
   int product_type = 0x20;
   int saved_online_status = 0;
+  int parts_search_sum = -1, parts_search_page = -1;
+  int local_searches = 0;
+  int draws = 0;
+  int grid_rebuilds = 0;
 };
 
 void SetSelection(const Selection& selection);

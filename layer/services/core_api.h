@@ -20,3 +20,8 @@ int bxrSetDataBaseCatfileName(const char* name);
 int bxrSetDataBaseStatus(int status);
 int bxrGetDataBaseStatus(void);
 }
+
+extern "C" {
+int BxrgAppType(int* value);
+int BxrgPartsAccessRight(int* value);
+}

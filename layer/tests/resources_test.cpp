@@ -24,6 +24,7 @@ const StringId kStrings[] = {
 #define KRRES_TABLE_ROW(name, num, kinds) {#name, num, kinds},
     KRRES_STRINGS(KRRES_TABLE_ROW)
     KRRES_STRINGS_ONLINE(KRRES_TABLE_ROW)
+    KRRES_STRINGS_ONLINE_EDIT(KRRES_TABLE_ROW)
 #undef KRRES_TABLE_ROW
 };
 struct DialogId {

@@ -74,6 +74,21 @@ struct OnlineHost {
   // Runs a request and reads its framed reply (bxrGetOnLineReply).
   char* (*get_reply)(const char* request, int* length, int report, int* status) = nullptr;
 
+  // Requests: binds the internet library for one request when it is not
+  // bound yet (1 when it was bound by this call, then released with
+  // unbind_internet).
+  int (*bind_internet)() = nullptr;
+  void (*unbind_internet)() = nullptr;
+  // Catalog browser: whether a catalog ID is the selected item (or, with the
+  // flag, its parent) or one of their ancestors; the maker title of the
+  // selection (0 when there is none).
+  int (*cat_on_selected_path)(int cat_id, int from_parent) = nullptr;
+  int (*maker_name)(char* buf, int size) = nullptr;
+  // A resource message with one text argument, and a text of the service
+  // shown as it stands (caption from the resources, error icon).
+  void (*message_arg)(int text_id, int caption_id, int icon, const char* arg) = nullptr;
+  void (*message_text)(const char* text, int caption_id) = nullptr;
+
   // Per-user protection of a secret; false when it cannot be done.
   bool (*protect)(const std::vector<unsigned char>& clear, std::vector<unsigned char>* sealed) =
       nullptr;

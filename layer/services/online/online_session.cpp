@@ -10,6 +10,7 @@
 #include "core_api.h"
 #include "layer_edition.h"
 #include "layer_settings.h"
+#include "online_edit.h"
 #include "online_host.h"
 #include "online_wire.h"
 
@@ -441,6 +442,8 @@ int bxrOnLineLogout(void) {
   }
   s.ClearLogin();
   s.login_key = 0;
+  // The access key of the edits belongs to the session that ends here.
+  krlayer::ClearAccessKey();
   if (Host().save_edit_mode_button) Host().save_edit_mode_button();
   krlayer::check_button(krlayer::kButtonEditMode, 0);
   krlayer::show_button(krlayer::kButtonEditMode, 0);

@@ -2,6 +2,7 @@
 // by the hosts that tests install.
 #include "../online_host.h"
 #include "layer_utils.h"
+#include "../online_requests.h"
 
 namespace krlayer {
 
@@ -9,6 +10,7 @@ void PlatformOnlineHost(OnlineHost* host) {
   *host = OnlineHost();
   host->url_encode = bxrUrlEncode;
   host->read_database_status = bxrReadDataBaseStatus;
+  host->forget_last_catalog_list = bxrClearLastCatInfoBuf;
 }
 
 }  // namespace krlayer

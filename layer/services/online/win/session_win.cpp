@@ -14,6 +14,7 @@
 #include "layer_window_utils.h"
 #include "../../../browser/browser_services.h"
 #include "online_host.h"
+#include "online_requests.h"
 #include "online_session.h"
 #include "online_transport.h"
 
@@ -72,6 +73,17 @@ int attempt_connect() { return bxrInternetAttemptConnect(0) == ERROR_SUCCESS ? 1
 
 void free_resources() { KRResFreeLibrary(); }
 
+int bind_internet() { return BxrWinInternet_IsLoaded() ? 0 : BxrWinInternet_Load(); }
+void unbind_internet() { BxrWinInternet_UnLoad(); }
+
+void message_arg(int text_id, int caption_id, int icon, const char* arg) {
+  KRResBoxMessageByID(host_window(), text_id, caption_id, icon ? MB_ICONERROR : MB_OK, arg ? arg : "");
+}
+
+void message_text(const char* text, int caption_id) {
+  KRBoxMessageByCaptionResID(host_window(), text, caption_id, MB_ICONERROR);
+}
+
 void state_changed(int online, int switching) {
   krlayer::SetOnlineLangState(online != 0, switching != 0);
 }
@@ -100,6 +112,13 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->free_resources = free_resources;
   host->state_changed = state_changed;
   host->get_reply = bxrGetOnLineReply;
+  host->forget_last_catalog_list = bxrClearLastCatInfoBuf;
+  host->bind_internet = bind_internet;
+  host->unbind_internet = unbind_internet;
+  host->cat_on_selected_path = bxrIsCatIDOnSelectedPath;
+  host->maker_name = bxrGetMakerName;
+  host->message_arg = message_arg;
+  host->message_text = message_text;
   host->protect = protect;
   host->unprotect = unprotect;
 }

@@ -1,0 +1,96 @@
+// Online edits of the service's catalogs and data files: the edit right, the
+// edit requests and their replies, and the multipart body of a data file
+// upload.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "../../../core/catalog/bxrcatinfo.h"
+
+namespace krlayer {
+
+constexpr int kMaxEditParams = 1023;  // parameter text of an edit request
+
+// What an edit reply said.
+struct EditReply {
+  bool has_reval = false;
+  int reval = 0;
+  bool has_acckey = false;
+  std::string acckey;  // at most 1023 characters
+  std::string errmsg;  // at most 1023 characters
+};
+// Reads the "key=value;" pairs of an edit reply; with a record, fills the
+// fields whose keys are present (title at most 179 characters).
+void ParseEditReply(const char* payload, size_t count, EditReply* out, CatInfo* record);
+
+// Forgets the access key (at logout).
+void ClearAccessKey();
+
+// The parts of an upload: `head` is parts 1 to 3, `tail` part 5 and
+// `header` the request header; the boundary occurs in none of the data.
+struct UploadBody {
+  std::string boundary;
+  std::string header;
+  std::string head;
+  std::string tail;
+};
+// The boundary is "----KestrelDataUpLoader", lengthened when that text occurs
+// in the user ID, the upload name or the file bytes. The upload name is
+// percent-encoded in its header so no quote or line break can end it.
+bool MakeUploadBody(const std::string& user_id, const char* upload_name, const char* data,
+                    size_t size, UploadBody* out);
+
+}  // namespace krlayer
+
+extern "C" {
+int bxrOnLineEdit_CheckEditRight(void* owner, int show_messages, int from_parent);
+int bxrIsEditEnabled(int from_parent);
+int bxrOnLineEdit_GetAccessKey(char* buf, int size);
+int bxrParseOnLineCatRecord(const char* payload, int count, CatInfo* record);
+
+int bxrMakeEditRequest_DelSection(char* buf, int size, const char* data_file, const char* section);
+int bxrMakeEditRequest_EditSection(char* buf, int size, const char* data_file, const char* old_name,
+                                   const char* new_name, int edit_mode);
+int bxrMakeEditRequest_ImportSection(char* buf, int size, const char* data_file,
+                                     const char* upload_name);
+int bxrMakeEditRequest_SaveSection(char* buf, int size, const char* data_file, const char* section,
+                                   const char* upload_name, int file_id, const char* title,
+                                   int check);
+int bxrMakeEditRequest_WriteCatInfoAttr(char* buf, int size, int cat_id, int attr, int attr3d);
+int bxrMakeEditRequest_WriteCatInfoURL(char* buf, int size, int cat_id, const char* url, int count);
+int bxrMakeEditRequest_WriteCatInfoTitle(char* buf, int size, int cat_id, const char* title,
+                                         int attr);
+int bxrMakeEditRequest_MoveCatInfo(char* buf, int size, int cat_id, int next_id, int move_flag);
+int bxrMakeEditRequest_DelCatInfo(char* buf, int size, int cat_id);
+int bxrMakeEditRequest_AddCatInfo(char* buf, int size, int cat_id, const char* title, int attr,
+                                  int subdir_cat_id, int add_mode);
+int bxrMakeEditRequest_PasteCatInfoCut(char* buf, int size, int source_id, int target_id,
+                                       int old_parent_id, int paste_mode);
+int bxrMakeEditRequest_PasteCatInfoCopy(char* buf, int size, int source_id, int target_id,
+                                        int paste_mode);
+int bxrMakeEditRequest_ClearData(char* buf, int size, int cat_id);
+
+int bxrOnLineEdit_Send(void* owner, const char* request, CatInfo* record, int from_parent);
+
+int bxrOnLineEdit_DelDataSection(void* owner, const char* data_file, const char* section);
+int bxrOnLineEdit_EditDataSection(void* owner, const char* data_file, const char* old_name,
+                                  const char* new_name, int edit_mode);
+int bxrOnLineEdit_ImportDataSection(void* owner, const char* data_file, const char* upload_name);
+int bxrOnLineEdit_SaveDataSection(void* owner, const char* data_file, const char* section,
+                                  const char* upload_name, const char* title, int file_id,
+                                  int check);
+int bxrOnlineEdit_WriteCatItemAttr(void* owner, int cat_id, int attr, int attr3d);
+int bxrOnlineEdit_WriteCatItemURL(void* owner, int cat_id, const char* url, int count);
+int bxrOnlineEdit_WriteCatItemTitle(void* owner, int cat_id, const char* title, int attr);
+int bxrOnlineEdit_MoveCatItem(void* owner, int cat_id, int next_id, int move_flag);
+int bxrOnlineEdit_DelCatItem(void* owner, int cat_id);
+int bxrOnlineEdit_PasteCatItemCut(void* owner, int source_id, int target_id, int old_parent_id,
+                                  int paste_mode);
+int bxrOnlineEdit_PasteCatItemCopy(void* owner, int source_id, int target_id, int paste_mode);
+int bxrOnlineEdit_ClearCatItemData(void* owner, int cat_id);
+int bxrOnlineEdit_AddCatItem(void* owner, int cat_id, const char* title, int attr,
+                             int subdir_cat_id, int add_mode, CatInfo* record);
+
+int bxrWriteOnLineDataFile(const char* upload_name, const char* path);
+}

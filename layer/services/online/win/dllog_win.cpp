@@ -1,0 +1,38 @@
+// The download log's report of the current selection (Windows: the
+// browser's getters give the selection).
+#include <windows.h>
+
+#include <cstring>
+
+#include "bxrfacade.h"
+#include "../../../browser/browser_services.h"
+#include "online_dllog.h"
+
+namespace {
+
+std::string text_of(int (*get)(char*, int), int size) {
+  std::string buf(static_cast<size_t>(size), '\0');
+  get(&buf[0], size);
+  buf.resize(std::strlen(buf.c_str()));
+  return buf;
+}
+
+}  // namespace
+
+extern "C" int bxrWriteOnLineDownloadInfo(int report_flag) {
+  krlayer::DownloadReport r;
+  r.parts_id = text_of(bxrGetCurPartsID, 1024);
+  r.model_name = text_of(bxrGetPartsModelName, 300);
+  if (report_flag && !r.parts_id.empty() && !r.model_name.empty()) {
+    r.cat_id = bxrGetCurPartsFolderID();
+    r.maker_name = text_of(bxrGetMakerName, 300);
+    char names[300] = {};
+    bxrGetMakerPartsNameEx(names, sizeof names, "  /  ", 1, 0);
+    r.cat_name = names;
+    char options[300] = {};
+    bxrGetCurPartsOptionDataStr(options, sizeof options, "\t", 0);
+    r.options = options;
+    r.parts_row_id = bxr_GetPartsID(bxr_CurrentPartsIndex(1, 0));
+  }
+  return krlayer::SendDownloadReport(report_flag, r);
+}
