@@ -141,11 +141,7 @@ TEST(DownloadProgress, EndsWithTheWorkersExitCode) {
   EXPECT_EQ(bxrRunDownloadProgress(nullptr, nullptr, buf, sizeof buf), 1);
   EXPECT_STREQ(buf, "C:\\temp\\kestrel05.tmp");
   EXPECT_EQ(bar_max, 100);
-<<<<<<< HEAD
-  EXPECT_EQ(bxrOnLineDownloadCancelRequested(), 1);
-=======
   EXPECT_EQ(bxrGetOnLineDownloadCancel(), 1);
->>>>>>> layer-requests
   bxrCancelOnLineDownload(0);
 
   krbrowser::SetDownloadStarter(no_start);

@@ -55,14 +55,8 @@ HANDLE bxrCreateAsyncInternetConnectEx(HWND window, const char* request, const c
 DWORD WINAPI bxrRawDownloadThreadProc(LPVOID ctx);
 void bxrExitInternetThread(void* request, bxrInternetConnectContext* ctx, int code);
 void bxrCancelOnLineDownload(int value);
-<<<<<<< HEAD
-// The cancel request of the running download (not exported; the progress
-// dialog's tests read it).
-int bxrOnLineDownloadCancelRequested(void);
-=======
 // The cancel flag of the module-wide download context.
 int bxrGetOnLineDownloadCancel(void);
->>>>>>> layer-requests
 
 int bxrOpenHTTPURLEx(HWND owner, const char* url, const char* browser);
 int bxrOpenHTTPURL(HWND owner, const char* url);

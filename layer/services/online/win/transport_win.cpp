@@ -458,10 +458,6 @@ void bxrCancelOnLineDownload(int value) {
   g_download.ctx.cancel = value;
 }
 
-<<<<<<< HEAD
-int bxrOnLineDownloadCancelRequested(void) { return g_download.cancel; }
-=======
 int bxrGetOnLineDownloadCancel(void) { return g_download.cancel.load(); }
->>>>>>> layer-requests
 
 }  // extern "C"
