@@ -119,6 +119,10 @@ function(kr_test name)
     # session starts Wine's desktop, and a desktop started without a display
     # stays without one for every later program of that session.
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "wine;xvfb")
+    if(A_WINDOW)
+      # Window tests share one display and its focus: one at a time.
+      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+    endif()
   endif()
 endfunction()
 
