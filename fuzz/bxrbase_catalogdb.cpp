@@ -1,18 +1,11 @@
 // fuzz-runs: 3000
 // Catalog database and index files come from disk, other installations and
 // downloads: lay any bytes down as a .tdm/.tdi pair and run every reader of
-// the tree over them. Input: a 32-bit little-endian length of the .tdm part,
-// the .tdm bytes, then the .tdi bytes.
+// the tree over them (input laid out as fuzz_catalog.h describes).
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <unistd.h>
-#include <string>
 
-#include "bxrsettings.h"
-#include "fuzz_files.h"
-#include "bxrstr.h"
+#include "fuzz_catalog.h"
 #include "catalog/bxrcatinfo.h"
 #include "catalog/catdb_internal.h"
 
@@ -23,24 +16,7 @@ int visit(void* user, CatInfo*, int) { return ++*static_cast<int*>(user) < 64; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
-  size_t tdm = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<size_t>(data[3]) << 24);
-  data += 4;
-  size -= 4;
-  if (tdm > size) tdm = size;
-  // A few dozen records reach every branch; larger files only slow the run.
-  if (tdm > 248 * 40) tdm = 248 * 40;
-  if (size - tdm > 8 * 48) size = tdm + 8 * 48;
-  static bool once = [] {
-    bxrbase_setmbcp(932);
-    bxrSetDataBasePath(krfuzz::folder().c_str());
-    bxrSetDataBaseCatfileName("fuzz.tdm");
-    bxrSetDataBaseStatus(0);
-    return true;
-  }();
-  (void)once;
-  krfuzz::put(krfuzz::scratch("fuzz.tdm"), data, tdm);
-  krfuzz::put(krfuzz::scratch("fuzz.tdi"), data + tdm, size - tdm);
+  if (!krfuzz::put_catalog(data, size)) return 0;
 
   bxrCatInfoIsExist();
   bxrIsUserCatInfo();

@@ -2,18 +2,11 @@
 // The tree edits read and rewrite catalog files that may come from anywhere:
 // lay any bytes down as a .tdm/.tdi pair and run every edit over them. Every
 // edit must end (no endless chain or walk) without touching memory it does
-// not own. Input: a 32-bit little-endian length of the .tdm part, the .tdm
-// bytes, then the .tdi bytes.
+// not own (input laid out as fuzz_catalog.h describes).
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
-#include "bxrsettings.h"
-#include "fuzz_files.h"
-#include "bxrstr.h"
+#include "fuzz_catalog.h"
 #include "catalog/bxrcatinfo.h"
 
 namespace {
@@ -23,23 +16,7 @@ void moved(const char*, const char*) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
-  size_t tdm = data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<size_t>(data[3]) << 24);
-  data += 4;
-  size -= 4;
-  if (tdm > size) tdm = size;
-  if (tdm > 248 * 40) tdm = 248 * 40;
-  if (size - tdm > 8 * 48) size = tdm + 8 * 48;
-  static bool once = [] {
-    bxrbase_setmbcp(932);
-    bxrSetDataBasePath(krfuzz::folder().c_str());
-    bxrSetDataBaseCatfileName("fuzz.tdm");
-    bxrSetDataBaseStatus(0);
-    return true;
-  }();
-  (void)once;
-  krfuzz::put(krfuzz::scratch("fuzz.tdm"), data, tdm);
-  krfuzz::put(krfuzz::scratch("fuzz.tdi"), data + tdm, size - tdm);
+  if (!krfuzz::put_catalog(data, size)) return 0;
 
   for (int mode = 1; mode <= 3; ++mode) {
     BxrAddCatInfo_ByCatID(mode, mode, "\x98\x5a x", 0x02, 0);

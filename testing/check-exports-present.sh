@@ -3,16 +3,14 @@
 # DLL may export more).
 # Usage: check-exports-present.sh OBJDUMP DLL LIST...
 # Blank lines and lines starting with ';' or '#' are comments.
+. "$(dirname "$0")/dll-exports.sh"
 objdump="$1"
 dll="$2"
 shift 2
 actual=$(mktemp)
 expected=$(mktemp)
 trap 'rm -f "$actual" "$expected"' EXIT
-"$objdump" -p "$dll" |
-  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
-  sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*\([^[:space:]]*\).*/\1/p' |
-  LC_ALL=C sort -u >"$actual"
+dll_exports "$objdump" "$dll" | LC_ALL=C sort -u >"$actual"
 cat "$@" | sed 's/[;#].*//' | awk 'NF { print $1 }' | LC_ALL=C sort -u >"$expected"
 missing=$(LC_ALL=C comm -23 "$expected" "$actual")
 if [ -n "$missing" ]; then

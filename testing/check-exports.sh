@@ -3,17 +3,14 @@
 # Usage: check-exports.sh OBJDUMP DLL LIST...
 # A list holds one name per line; blank lines and lines starting with ';' or
 # '#' are comments, and LIBRARY/EXPORTS lines of a .def file are skipped.
+. "$(dirname "$0")/dll-exports.sh"
 objdump="$1"
 dll="$2"
 shift 2
 actual=$(mktemp)
 expected=$(mktemp)
 trap 'rm -f "$actual" "$expected"' EXIT
-# objdump prints the export name table as "[ordinal] name" lines.
-"$objdump" -p "$dll" |
-  sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
-  sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*\([^[:space:]]*\).*/\1/p' |
-  LC_ALL=C sort >"$actual"
+dll_exports "$objdump" "$dll" | LC_ALL=C sort >"$actual"
 cat "$@" | sed 's/[;#].*//' | awk 'NF && $1 != "LIBRARY" && $1 != "EXPORTS" { print $1 }' |
   LC_ALL=C sort >"$expected"
 if ! diff -u "$expected" "$actual"; then

@@ -1,5 +1,6 @@
 // Helpers of the container tests: files in a temporary folder, little-endian
-// fields of a file's bytes, and the expected codec output of a source.
+// fields of a file's bytes, the expected codec output of a source, and the
+// section names of a container.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bxrcode.h"
 #include "kr_test_util.h"
 
 namespace ctest {
@@ -56,6 +58,20 @@ inline bool put_file(const std::string& path, const Bytes& data) {
 }
 inline bool put_file(const std::string& path, const std::string& text) {
   return put_file(path, Bytes(text.begin(), text.end()));
+}
+
+// The section names of a container, in the order the iterator hands them out.
+inline std::vector<std::string> list(const std::string& path) {
+  std::vector<std::string> names;
+  char name[56];
+  int next = -1;
+  bxrsectioniter* it = bxrgetfirstsectionname(path.c_str(), name, &next);
+  while (next != -1) {
+    names.push_back(name);
+    next = bxrgetnextsectionname(it, name, next);
+  }
+  bxrclosecompressfile(it);
+  return names;
 }
 
 }  // namespace ctest

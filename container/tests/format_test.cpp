@@ -19,6 +19,7 @@
 
 using ctest::Bytes;
 using ctest::le32;
+using ctest::list;
 using krtest::read_file;
 using ctest::put_file;
 
@@ -50,19 +51,6 @@ std::vector<Entry> directory(const Bytes& file, size_t at) {
                        std::string(reinterpret_cast<const char*>(e + 12))});
   }
   return entries;
-}
-
-std::vector<std::string> list(const std::string& path) {
-  std::vector<std::string> names;
-  char name[56];
-  int next = -1;
-  bxrsectioniter* it = bxrgetfirstsectionname(path.c_str(), name, &next);
-  while (next != -1) {
-    names.push_back(name);
-    next = bxrgetnextsectionname(it, name, next);
-  }
-  bxrclosecompressfile(it);
-  return names;
 }
 
 class Container : public ::testing::Test {

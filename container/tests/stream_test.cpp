@@ -10,6 +10,7 @@
 
 using ctest::Bytes;
 using ctest::le32;
+using ctest::list;
 using ctest::put_file;
 using krtest::read_file;
 
@@ -31,19 +32,6 @@ int BXR_CDECL collect(void* context, const void* data, int size) {
   const auto* p = static_cast<const unsigned char*>(data);
   sink->pieces.emplace_back(p, p + size);
   return 1;
-}
-
-std::vector<std::string> list(const std::string& path) {
-  std::vector<std::string> names;
-  char name[56];
-  int next = -1;
-  bxrsectioniter* it = bxrgetfirstsectionname(path.c_str(), name, &next);
-  while (next != -1) {
-    names.push_back(name);
-    next = bxrgetnextsectionname(it, name, next);
-  }
-  bxrclosecompressfile(it);
-  return names;
 }
 
 class Stream : public ::testing::Test {

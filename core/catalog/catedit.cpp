@@ -287,26 +287,36 @@ bool subtree(TreeEdit& e, int32_t pos, std::vector<int32_t>* out) {
   return true;
 }
 
-// Applies fn(record) to every record of the subtree at pos and writes each
-// with the force flag; on the first failure every change is undone.
+// Rewrites the records at the positions `all` with the force flag after
+// fn(record); records without a slot (BID 0) are passed over, and so is one
+// for which fn returns false. On the first failure every change is undone.
 template <typename Fn>
-int for_subtree(TreeEdit& e, int32_t pos, int force, Fn fn) {
-  std::vector<int32_t> all;
-  if (!subtree(e, pos, &all)) return 0;
+int rewrite_each(TreeEdit& e, const std::vector<int32_t>& all, int force, Fn fn) {
   for (int32_t p : all) {
     CatInfo rec;
     if (!e.get(p, &rec)) {
       e.undo();
       return 0;
     }
-    if (rec.BID == 0) continue;
-    fn(rec);
+    if (rec.BID == 0 || !fn(rec)) continue;
     if (!e.put(rec, force)) {
       e.undo();
       return 0;
     }
   }
   return 1;
+}
+
+// Applies fn(record) to every record of the subtree at pos and writes each
+// with the force flag; on the first failure every change is undone.
+template <typename Fn>
+int for_subtree(TreeEdit& e, int32_t pos, int force, Fn fn) {
+  std::vector<int32_t> all;
+  if (!subtree(e, pos, &all)) return 0;
+  return rewrite_each(e, all, force, [&](CatInfo& rec) {
+    fn(rec);
+    return true;
+  });
 }
 
 int set_3d_state(int catid, uint32_t bit) {
@@ -413,23 +423,13 @@ extern "C" int BxrCatInfo_DelAllChildByCatID(int catid) {
     e.undo();
     return 0;
   }
-  for (int32_t p : all) {
-    CatInfo rec;
-    if (!e.get(p, &rec)) {
-      e.undo();
-      return 0;
-    }
-    if (rec.BID == 0) continue;
+  return rewrite_each(e, all, 1, [&](CatInfo& rec) {
     // A slot that does not name the record is not its slot; the record is
     // left as it is.
-    if (!e.slot(rec.ID, 0, rec.BID)) continue;
+    if (!e.slot(rec.ID, 0, rec.BID)) return false;
     rec.ATTR &= ~static_cast<uint32_t>(BXRCAT_ATTR_LIVE);
-    if (!e.put(rec, 1)) {
-      e.undo();
-      return 0;
-    }
-  }
-  return 1;
+    return true;
+  });
 }
 
 extern "C" int BxrCatInfo_RepairDeletedAllChildByCatID(int catid) {
@@ -458,21 +458,11 @@ extern "C" int BxrCatInfo_RepairDeletedAllChildByCatID(int catid) {
     e.undo();
     return 0;
   }
-  for (int32_t p : all) {
-    CatInfo rec;
-    if (!e.get(p, &rec)) {
-      e.undo();
-      return 0;
-    }
-    if (rec.BID == 0) continue;
-    if (!e.slot(rec.ID, rec.BID, 0)) continue;
+  return rewrite_each(e, all, 1, [&](CatInfo& rec) {
+    if (!e.slot(rec.ID, rec.BID, 0)) return false;
     rec.ATTR |= BXRCAT_ATTR_LIVE;
-    if (!e.put(rec, 1)) {
-      e.undo();
-      return 0;
-    }
-  }
-  return 1;
+    return true;
+  });
 }
 
 extern "C" int BxrCatInfo_ResetAllChildCatInfoSubDirIDByCatID(int catid, int sdid) {

@@ -254,17 +254,9 @@ int bxrRegShowBlock(ShowBlock* /*grid*/, ShowBlockReg* reg) {
     reg->current = i;
     const Range none{1, 0, 1, 0};
     switch (bxrgeteledata_type(i, s)) {
-      case BXR_ELE_POINT: {
-        pointEle p;
-        if (bxrgetpointEle(i, &p, s)) {
-          const int k = BxrGetShowBlockIndex(reg->grid, p.x, p.y);
-          reg_point(reg, k < 0 ? none : Range{k / kSide, k / kSide, k % kSide, k % kSide}, p.x,
-                    p.y);
-        }
-        break;
-      }
+      case BXR_ELE_POINT:
       case BXR_ELE_TEXT: {
-        pointEle p;  // the insertion point leads the text payload
+        pointEle p;  // a text registers at its insertion point, which leads its payload
         if (bxrgetpointEle(i, &p, s)) {
           const int k = BxrGetShowBlockIndex(reg->grid, p.x, p.y);
           reg_point(reg, k < 0 ? none : Range{k / kSide, k / kSide, k % kSide, k % kSide}, p.x,

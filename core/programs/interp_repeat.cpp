@@ -58,44 +58,52 @@ void place_point(double* x, double* y, const bxrTranslate& place) {
   *y = p[1];
 }
 
-bool add_line(lineEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
+bool add_placed(lineEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
   place_point(&e.x1, &e.y1, place);
   place_point(&e.x2, &e.y2, place);
   return bxr::run_element() && bxraddline(row, BXR_ELE_LINE, a, e, s);
 }
 
-bool add_point(pointEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
+bool add_placed(pointEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
   place_point(&e.x, &e.y, place);
   return bxr::run_element() && bxraddpoint(row, BXR_ELE_POINT, a, e, s);
 }
 
-bool add_circle(circleEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
+bool add_placed(circleEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
   place_point(&e.cx, &e.cy, place);
   return bxr::run_element() && bxraddcircle(row, BXR_ELE_CIRCLE, a, e, s);
 }
 
-bool add_arc(arcEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
+bool add_placed(arcEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
   place_point(&e.cx, &e.cy, place);
   bxrangleTranslate(&e.start, &e.end, &place);
   return bxr::run_element() && bxraddarc(row, BXR_ELE_ARC, a, e, s);
 }
 
-bool add_text(textEle* e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
+bool add_placed(textEle* e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
   place_point(&e->x, &e->y, place);
   return bxr::run_element() && bxraddtext(row, BXR_ELE_TEXT, a, e, s);
 }
 
-bool add_ellipse(ellcirEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
+bool add_placed(ellcirEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
   place_point(&e.cx, &e.cy, place);
   bxrChangeangle(&e.angle, &place);
   return bxr::run_element() && bxraddellcir(row, BXR_ELE_ELLIPSE, a, e, s);
 }
 
-bool add_ellarc(ellarcEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
+bool add_placed(ellarcEle e, const EleAttr& a, const bxrTranslate& place, int row, EleData* s) {
   place_point(&e.cx, &e.cy, place);
   bxrTranslate scratch = place;
   bxrEllAngleTranslate(&e.start, &e.end, &e.angle, &scratch);
   return bxr::run_element() && bxraddellarc(row, BXR_ELE_ELLARC, a, e, s);
+}
+
+// Element k of the store read with `get` and added under the placement.
+template <typename E>
+void copy_as(int (*get)(int, E*, EleData*), EleData* s, int k, const EleAttr& a,
+             const bxrTranslate& place, int row) {
+  E v;
+  if (get(k, &v, s)) add_placed(v, a, place, row, s);
 }
 
 // One placed copy of element k of the store.
@@ -104,45 +112,31 @@ void copy_element(EleData* s, int k, const bxrTranslate& place, int row) {
   EleAttr a{};
   if (!e || !bxrgeteledata_attr(k, s, &a)) return;
   switch (e->type) {
-    case BXR_ELE_LINE: {
-      lineEle v;
-      if (bxrgetlineEle(k, &v, s)) add_line(v, a, place, row, s);
-      break;
-    }
-    case BXR_ELE_POINT: {
-      pointEle v;
-      if (bxrgetpointEle(k, &v, s)) add_point(v, a, place, row, s);
-      break;
-    }
-    case BXR_ELE_CIRCLE: {
-      circleEle v;
-      if (bxrgetcircleEle(k, &v, s)) add_circle(v, a, place, row, s);
-      break;
-    }
-    case BXR_ELE_ARC: {
-      arcEle v;
-      if (bxrgetarcEle(k, &v, s)) add_arc(v, a, place, row, s);
-      break;
-    }
+    case BXR_ELE_LINE: copy_as(bxrgetlineEle, s, k, a, place, row); break;
+    case BXR_ELE_POINT: copy_as(bxrgetpointEle, s, k, a, place, row); break;
+    case BXR_ELE_CIRCLE: copy_as(bxrgetcircleEle, s, k, a, place, row); break;
+    case BXR_ELE_ARC: copy_as(bxrgetarcEle, s, k, a, place, row); break;
     case BXR_ELE_TEXT: {
       auto* v = static_cast<textEle*>(std::malloc(sizeof(textEle)));
-      if (v && bxrgettextEle(k, v, s)) add_text(v, a, place, row, s);
+      if (v && bxrgettextEle(k, v, s)) add_placed(v, a, place, row, s);
       std::free(v);
       break;
     }
-    case BXR_ELE_ELLIPSE: {
-      ellcirEle v;
-      if (bxrgetellcirEle(k, &v, s)) add_ellipse(v, a, place, row, s);
-      break;
-    }
-    case BXR_ELE_ELLARC: {
-      ellarcEle v;
-      if (bxrgetellarcEle(k, &v, s)) add_ellarc(v, a, place, row, s);
-      break;
-    }
+    case BXR_ELE_ELLIPSE: copy_as(bxrgetellcirEle, s, k, a, place, row); break;
+    case BXR_ELE_ELLARC: copy_as(bxrgetellarcEle, s, k, a, place, row); break;
     default:
       break;
   }
+}
+
+// Command k evaluated with `eval` and drawn under the placement.
+template <typename E>
+void exec_as(int (*eval)(DrawData*, int, E*, EleAttr*), DrawData* dd, int k,
+             const bxrTranslate& place, int row) {
+  E e;
+  EleAttr a{};
+  eval(dd, k, &e, &a);
+  add_placed(e, a, place, row, dd->elements);
 }
 
 // Command k evaluated afresh and drawn under the placement.
@@ -155,35 +149,15 @@ void exec_placed(DrawData* dd, int k, const bxrTranslate& place, int row) {
     case BXR_PRG_VAR:
       for (char* t : static_cast<PrgVarBlock*>(c->block)->setting) bxr::apply_setting(dd, t);
       break;
-    case BXR_PRG_LINE: {
-      lineEle e;
-      bxrGetLineDataByPrg(dd, k, &e, &a);
-      add_line(e, a, place, row, s);
-      break;
-    }
-    case BXR_PRG_POINT: {
-      pointEle e;
-      bxrGetDotDataByPrg(dd, k, &e, &a);
-      add_point(e, a, place, row, s);
-      break;
-    }
-    case BXR_PRG_CIRCLE: {
-      circleEle e;
-      bxrGetCircleDataByPrg(dd, k, &e, &a);
-      add_circle(e, a, place, row, s);
-      break;
-    }
-    case BXR_PRG_ARC: {
-      arcEle e;
-      bxrGetArcDataByPrg(dd, k, &e, &a);
-      add_arc(e, a, place, row, s);
-      break;
-    }
+    case BXR_PRG_LINE: exec_as(bxrGetLineDataByPrg, dd, k, place, row); break;
+    case BXR_PRG_POINT: exec_as(bxrGetDotDataByPrg, dd, k, place, row); break;
+    case BXR_PRG_CIRCLE: exec_as(bxrGetCircleDataByPrg, dd, k, place, row); break;
+    case BXR_PRG_ARC: exec_as(bxrGetArcDataByPrg, dd, k, place, row); break;
     case BXR_PRG_TEXT: {
       auto* e = static_cast<textEle*>(std::malloc(sizeof(textEle)));
       if (!e) break;
       bxrGetTextDataByPrg(dd, k, e, &a);
-      add_text(e, a, place, row, s);
+      add_placed(e, a, place, row, s);
       std::free(e);
       break;
     }
@@ -199,18 +173,8 @@ void exec_placed(DrawData* dd, int k, const bxrTranslate& place, int row) {
     case BXR_PRG_CONDITION:
       bxr::exec_condition(dd, k);  // the settings only; the jump is ignored
       break;
-    case BXR_PRG_ELLIPSE: {
-      ellcirEle e;
-      bxrGetEllipseDataByPrg(dd, k, &e, &a);
-      add_ellipse(e, a, place, row, s);
-      break;
-    }
-    case BXR_PRG_ELLARC: {
-      ellarcEle e;
-      bxrGetEllArcDataByPrg(dd, k, &e, &a);
-      add_ellarc(e, a, place, row, s);
-      break;
-    }
+    case BXR_PRG_ELLIPSE: exec_as(bxrGetEllipseDataByPrg, dd, k, place, row); break;
+    case BXR_PRG_ELLARC: exec_as(bxrGetEllArcDataByPrg, dd, k, place, row); break;
     default:
       break;  // copies, set commands, loops, messages, show and extended commands
   }
@@ -226,6 +190,14 @@ int64_t pass_count(DrawData* dd, const char* text) {
   int n = bxrdoubletoint(value(dd, text));
   if (n > 0) return n;
   return text && std::strcmp(text, "0") == 0 ? 1 : 0;
+}
+
+// The placement before the first pass: no move, the copy's mirror.
+bxrTranslate first_place(const PrgCopyBlock& b) {
+  bxrTranslate place;
+  bxrTranslate_ini(&place);
+  place.mirror = b.mirror;
+  return place;
 }
 
 // Moves the placement on by one pass.
@@ -353,9 +325,7 @@ int exec_copy(DrawData* dd, int index) {
   // Elements of commands not reached yet carry the numbers of the previous
   // run; the range never reaches past what the store held when the copy began.
   const int64_t limit = s->count;
-  bxrTranslate place;
-  bxrTranslate_ini(&place);
-  place.mirror = b.mirror;
+  bxrTranslate place = first_place(b);
   auto command = [&](const char* text) {
     int v = bxrdoubletoint(value(dd, text));
     if (v >= count) v = count - 1;
@@ -382,9 +352,7 @@ int exec_loop(DrawData* dd, int index) {
   const auto& b = *static_cast<PrgCopyBlock*>(c->block);
   const int go = bxratoi(c->gotoText);
   const int count = dd->program->count;
-  bxrTranslate place;
-  bxrTranslate_ini(&place);
-  place.mirror = b.mirror;
+  bxrTranslate place = first_place(b);
   auto command = [&](const char* text) {
     int v = bxrdoubletoint(value(dd, text));
     v = v == INT_MIN ? INT_MIN : v - 1;

@@ -216,15 +216,8 @@ int exec(DrawData* dd, int j) {
 }
 
 void clear_extended_list(bxrprg* prg) {
-  bxrlist* list = &prg->exCmdList;
-  int n = bxrlist_getListCount(list);
-  bxrlist_MoveFirst(list);
-  for (int i = 0; i < n; ++i) {
-    std::free(bxrlist_getListElement(list));
-    bxrlist_MoveNext(list);
-  }
-  bxrlist_free(list);
-  bxrlist_ini(list);
+  bxrPrgFreeExCmdList(prg);
+  bxrlist_ini(&prg->exCmdList);
 }
 
 }  // namespace

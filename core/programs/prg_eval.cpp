@@ -34,6 +34,39 @@ double operand(DrawData* dd, PrgCmd* c, int k, const char* reg = nullptr) {
 
 int goto_of(const PrgCmd* c) { return bxratoi(c->gotoText); }
 
+// The operand groups most commands share, read in slot order: a first point
+// (slots 0-1 into UA, UB), a second point (slots 2-3 into UX, UY), a radius
+// (slot 2 into UR), an ellipse's radii and angle (slots 2-4, the first radius
+// into UR) and the angles of an arc (slots `first` and `first` + 1 into UK1,
+// UK2).
+void first_point(DrawData* dd, PrgCmd* c, double* x, double* y) {
+  *x = operand(dd, c, 0, "UA");
+  *y = operand(dd, c, 1, "UB");
+}
+
+void two_points(DrawData* dd, PrgCmd* c, double* x1, double* y1, double* x2, double* y2) {
+  first_point(dd, c, x1, y1);
+  *x2 = operand(dd, c, 2, "UX");
+  *y2 = operand(dd, c, 3, "UY");
+}
+
+void centre_radius(DrawData* dd, PrgCmd* c, double* cx, double* cy, double* r) {
+  first_point(dd, c, cx, cy);
+  *r = operand(dd, c, 2, "UR");
+}
+
+template <typename Ellipse>
+void ellipse(DrawData* dd, PrgCmd* c, Ellipse* out) {
+  centre_radius(dd, c, &out->cx, &out->cy, &out->rx);
+  out->ry = operand(dd, c, 3);
+  out->angle = operand(dd, c, 4);
+}
+
+void arc_angles(DrawData* dd, PrgCmd* c, int first, double* start, double* end) {
+  *start = operand(dd, c, first, "UK1");
+  *end = operand(dd, c, first + 1, "UK2");
+}
+
 }  // namespace
 
 extern "C" {
@@ -43,46 +76,36 @@ extern "C" {
 int bxrGetLineDataByPrg(DrawData* dd, int index, lineEle* out, EleAttr* attr) {
   PrgCmd* c = begin(dd, index, out, attr);
   if (!c) return 0;
-  out->x1 = operand(dd, c, 0, "UA");
-  out->y1 = operand(dd, c, 1, "UB");
-  out->x2 = operand(dd, c, 2, "UX");
-  out->y2 = operand(dd, c, 3, "UY");
+  two_points(dd, c, &out->x1, &out->y1, &out->x2, &out->y2);
   return goto_of(c);
 }
 
 int bxrGetDotDataByPrg(DrawData* dd, int index, pointEle* out, EleAttr* attr) {
   PrgCmd* c = begin(dd, index, out, attr);
   if (!c) return 0;
-  out->x = operand(dd, c, 0, "UA");
-  out->y = operand(dd, c, 1, "UB");
+  first_point(dd, c, &out->x, &out->y);
   return goto_of(c);
 }
 
 int bxrGetCircleDataByPrg(DrawData* dd, int index, circleEle* out, EleAttr* attr) {
   PrgCmd* c = begin(dd, index, out, attr);
   if (!c) return 0;
-  out->cx = operand(dd, c, 0, "UA");
-  out->cy = operand(dd, c, 1, "UB");
-  out->r = operand(dd, c, 2, "UR");
+  centre_radius(dd, c, &out->cx, &out->cy, &out->r);
   return goto_of(c);
 }
 
 int bxrGetArcDataByPrg(DrawData* dd, int index, arcEle* out, EleAttr* attr) {
   PrgCmd* c = begin(dd, index, out, attr);
   if (!c) return 0;
-  out->cx = operand(dd, c, 0, "UA");
-  out->cy = operand(dd, c, 1, "UB");
-  out->r = operand(dd, c, 2, "UR");
-  out->start = operand(dd, c, 3, "UK1");
-  out->end = operand(dd, c, 4, "UK2");
+  centre_radius(dd, c, &out->cx, &out->cy, &out->r);
+  arc_angles(dd, c, 3, &out->start, &out->end);
   return goto_of(c);
 }
 
 int bxrGetTextDataByPrg(DrawData* dd, int index, textEle* out, EleAttr* attr) {
   PrgCmd* c = begin(dd, index, out, attr);
   if (!c) return 0;
-  out->x = operand(dd, c, 0, "UA");
-  out->y = operand(dd, c, 1, "UB");
+  first_point(dd, c, &out->x, &out->y);
   out->valueA = operand(dd, c, 2);
   out->valueB = operand(dd, c, 3);
   out->valueC = operand(dd, c, 4);
@@ -99,34 +122,22 @@ int bxrGetRectDataByPrg(DrawData* dd, int index, bxrRectData* out, EleAttr* attr
   out->type = rect ? static_cast<PrgRectBlock*>(c->block)->type : c->type;
   out->corner = bxrdoubletoint(operand(dd, c, 4));
   out->size = operand(dd, c, 5, "UCM");
-  out->x1 = operand(dd, c, 0, "UA");
-  out->y1 = operand(dd, c, 1, "UB");
-  out->x2 = operand(dd, c, 2, "UX");
-  out->y2 = operand(dd, c, 3, "UY");
+  two_points(dd, c, &out->x1, &out->y1, &out->x2, &out->y2);
   return goto_of(c);
 }
 
 int bxrGetEllipseDataByPrg(DrawData* dd, int index, ellcirEle* out, EleAttr* attr) {
   PrgCmd* c = begin(dd, index, out, attr);
   if (!c) return 0;
-  out->cx = operand(dd, c, 0, "UA");
-  out->cy = operand(dd, c, 1, "UB");
-  out->rx = operand(dd, c, 2, "UR");
-  out->ry = operand(dd, c, 3);
-  out->angle = operand(dd, c, 4);
+  ellipse(dd, c, out);
   return goto_of(c);
 }
 
 int bxrGetEllArcDataByPrg(DrawData* dd, int index, ellarcEle* out, EleAttr* attr) {
   PrgCmd* c = begin(dd, index, out, attr);
   if (!c) return 0;
-  out->cx = operand(dd, c, 0, "UA");
-  out->cy = operand(dd, c, 1, "UB");
-  out->rx = operand(dd, c, 2, "UR");
-  out->ry = operand(dd, c, 3);
-  out->angle = operand(dd, c, 4);
-  out->start = operand(dd, c, 5, "UK1");
-  out->end = operand(dd, c, 6, "UK2");
+  ellipse(dd, c, out);
+  arc_angles(dd, c, 5, &out->start, &out->end);
   return goto_of(c);
 }
 

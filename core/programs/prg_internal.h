@@ -21,6 +21,10 @@ constexpr int kBxrMaxElements = 1 << 24;
 // else the extended setter). 1, or 0 when memory is exhausted.
 int bxrPrgAddLine(bxrprg* prg, const char* line);
 
+// Frees the index entries of the extended-command list and the list itself
+// (left freed: bxrlist_ini makes it usable again).
+void bxrPrgFreeExCmdList(bxrprg* prg);
+
 // The type of command index; -1 when the index is not valid (bxrCheckpPrg).
 int bxrGetPrgCmdType(int index, bxrprg* prg);
 

@@ -201,6 +201,17 @@ int append_command(bxrprg* prg, int type, const char* line) {
 
 // ---- Internal operations ----------------------------------------------------------------
 
+void bxrPrgFreeExCmdList(bxrprg* prg) {
+  bxrlist* list = &prg->exCmdList;
+  int n = bxrlist_getListCount(list);
+  bxrlist_MoveFirst(list);
+  for (int i = 0; i < n; ++i) {
+    std::free(bxrlist_getListElement(list));
+    bxrlist_MoveNext(list);
+  }
+  bxrlist_free(list);
+}
+
 BxrPrgShape bxrPrgShapeOf(int type) {
   switch (type) {
     case BXR_PRG_VAR: case BXR_PRG_SHOWVAR: return {sizeof(PrgVarBlock), 0, 5};
@@ -345,14 +356,7 @@ void bxrprg_free(bxrprg* prg) {
   if (!prg) return;
   for (int i = 0; prg->cmds && i < prg->count; ++i) bxrPrgCmdFree(i, prg);
   std::free(prg->cmds);
-  bxrlist* list = &prg->exCmdList;
-  int n = bxrlist_getListCount(list);
-  bxrlist_MoveFirst(list);
-  for (int i = 0; i < n; ++i) {
-    std::free(bxrlist_getListElement(list));
-    bxrlist_MoveNext(list);
-  }
-  bxrlist_free(list);
+  bxrPrgFreeExCmdList(prg);
   std::memset(prg, 0, sizeof *prg);
 }
 
