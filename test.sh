@@ -21,7 +21,10 @@ kr_install_base
 jobs=$(nproc)
 for preset in native fuzz win64 win32 native-release; do
   echo "== build $preset"
-  cmake --preset "$preset" >/dev/null
+  # The x86 build makes its tests only when they are to run.
+  extra=()
+  [ "$preset" = win32 ] && extra=(-DKR_TESTS=$([ "$x86" = 1 ] && echo ON || echo OFF))
+  cmake --preset "$preset" "${extra[@]}" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
 
