@@ -5,6 +5,7 @@
 
 #include "bxrdata_internal.h"
 #include "bxrdrawing.h"
+#include "bxrenum.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
@@ -68,10 +69,7 @@ int bxrData_CurDataMatch(void) { return bxrMergeChildVariables(db()); }
 
 int bxrDataIsExist(void) { return bxrCheckDataLoaded(&db()->data); }
 
-int bxr_getdata_count(void) {
-  const bxrdata& d = db()->data;
-  return d.loaded && d.rowCount > 0 ? d.rowCount : 0;
-}
+int bxr_getdata_count(void) { return bxrgetdata_count(db()); }
 
 int bxr_CurrentPartsIndex(int flag, int row) {
   bxrdata* d = &db()->data;
