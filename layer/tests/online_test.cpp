@@ -21,6 +21,7 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
+#include "layer_edition.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "memory_platform.h"
@@ -418,4 +419,25 @@ TEST_F(OnlineServiceTest, ProgressDialogShowsTheDownloadsStatusAndBar) {
   }
   krbrowser::SetDownloadStarter(old_starter);
   bxrCancelOnLineDownload(0);
+}
+
+TEST_F(OnlineServiceTest, AppTitleFollowsTheOnlineState) {
+  Script(std::string("{") + kUsers + "}");
+  Ini("ONLINESET", "ShowURL", "1");
+  krtest::ParentRecorder host;
+  krbrowser::MenuHost().SetHandle(host.hwnd());
+  EXPECT_EQ(bxrSetAppWindowTitle(nullptr), 0);
+  EXPECT_EQ(bxrSetAppWindowTitle(host.hwnd()), 1);
+  char title[1100] = {};
+  GetWindowTextA(host.hwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "Kestrel");
+  // The switches refresh the menu host's title.
+  Login();
+  ASSERT_EQ(BxrCheckOnLineStatus(), 1);
+  GetWindowTextA(host.hwnd(), title, sizeof title);
+  EXPECT_EQ(std::string(title), "Kestrel " + base() + "/kr/login.dll");
+  bxrSetOnLineStatusByStatusAndMsgMode(0, 1, 0);
+  GetWindowTextA(host.hwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "Kestrel");
+  krbrowser::MenuHost().SetHandle(nullptr);
 }
