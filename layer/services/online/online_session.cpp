@@ -564,7 +564,8 @@ int bxrWriteUserIDofOnLineSetting(const char* user_id) {
 namespace krlayer {
 namespace {
 // The stored login key: OLLOGIN first, else the older place in ONLINESET,
-// which is then copied (sealed) into OLLOGIN. False when neither holds one.
+// which is then copied (sealed) into OLLOGIN. A key found in the clear is
+// sealed where it was found. False when neither place holds one.
 bool stored_login_key(int* key) {
   bool was_clear = false;
   if (read_key(kLoginSet, key, &was_clear)) {
@@ -573,6 +574,8 @@ bool stored_login_key(int* key) {
   }
   if (read_key(kOnlineSet, key, &was_clear)) {
     write_key(kLoginSet, *key);
+    // The older place keeps no key in the clear either.
+    if (was_clear) write_key(kOnlineSet, *key);
     return true;
   }
   *key = 0;

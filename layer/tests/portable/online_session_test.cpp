@@ -253,6 +253,7 @@ TEST_P(OnlineSessionTest, LicenseKeyTextComesFromTheSealedStore) {
   const auto sealed = StoredKey("OLLOGIN");
   ASSERT_GT(sealed.size(), 4u);
   EXPECT_EQ(std::string(sealed.begin(), sealed.begin() + 4), "SEAL");
+  EXPECT_EQ(StoredKey("ONLINESET"), sealed);  // no clear copy is left behind
 
   ASSERT_EQ(bxrWriteOnLineLoginKeySetting(1234567), 1);
   struct Case {
