@@ -17,7 +17,10 @@ DIR/script.json (read at every request):
 Reply kinds: framed ("bxrikrok", 32-bit little-endian length, payload),
 refused ("bxrikrerr"), raw (the bytes as they are), datafile (a framed reply
 whose payload is "<DATAFILE>" and the data). Texts may use "hex" instead of
-"text" for bytes.
+"text" for bytes. A reply with "hold": true is not answered until the test
+creates DIR/release (the file is taken away again; the server gives up
+waiting after HOLD_LIMIT seconds), so that a test can act while a request
+runs.
 
 The session endpoint: StepStatus "Certify" or "" without FUNCN is a login,
 answered with the user's reply pairs ("LoginStatus=1;" for an unknown user);
@@ -50,6 +53,7 @@ from http.server import BaseHTTPRequestHandler, HTTPServer
 MAX_BODY = 1 << 20          # request bodies above this are refused
 LIFETIME = 15 * 60          # the server stops by itself after this many seconds
 MAX_REQUESTS = 10000        # ... or after this many requests
+HOLD_LIMIT = 20             # a held reply is sent after this many seconds at most
 
 
 def frame(payload):
@@ -86,9 +90,23 @@ class Handler(BaseHTTPRequestHandler):
                 script = json.load(f)
         except (OSError, ValueError):
             script = {}
-        self.send(self.reply(script, body))
+        data = self.reply(script, body)
+        if self.held:
+            self.hold(folder)
+        self.send(data)
+
+    def hold(self, folder):
+        release = os.path.join(folder, "release")
+        deadline = time.monotonic() + HOLD_LIMIT
+        while time.monotonic() < deadline:
+            try:
+                os.remove(release)
+                return
+            except OSError:
+                time.sleep(0.02)
 
     def reply(self, script, body):
+        self.held = False
         query = urllib.parse.urlsplit(self.path).query
         params = {}
         for text in (query, body.decode("latin-1")):
@@ -124,6 +142,7 @@ class Handler(BaseHTTPRequestHandler):
         if step == "KRDBEDIT":
             return self.edit(script, params, user, data)
         data *= int(spec.get("repeat", 1))
+        self.held = bool(spec.get("hold", False))
         kind = spec.get("kind", "framed")
         if kind == "framed":
             return frame(data)

@@ -5,7 +5,14 @@
 
 #include "core_api.h"
 #include "layer_edition.h"
+#include "online_session.h"
 #include "settings_store.h"
+
+extern "C" {
+int bxrGetCatInfoFileName(int withFolder, char* buf, int size);
+int bxrAddDirMark(char* path, int size);
+char* bxrGetNewFileNameByNewExpand(const char* file, char* out, int size, const char* ext);
+}
 
 namespace {
 
@@ -25,10 +32,39 @@ int func_switch(const char* key) {
   return !text.empty() && bxratoi(text.c_str()) != 0 ? 1 : 0;
 }
 
+constexpr int kTitleSize = 1024;  // the window title: 1023 bytes and the terminator
+
+// Appends `text` to `title` as far as the title's room allows, never
+// splitting a double-byte character.
+void append_bounded(std::string* title, const std::string& text) {
+  const int room = kTitleSize - static_cast<int>(title->size());
+  if (room <= 1) return;
+  std::string part(static_cast<size_t>(room), '\0');
+  const int n = bxr_strncpy(part.data(), text.c_str(), room);
+  title->append(part.data(), static_cast<size_t>(n > 0 ? n : 0));
+}
+
 int g_data_ver_first = 0;
 int g_data_ver_second = 0;
 
 }  // namespace
+
+namespace krlayer {
+
+std::string AppWindowTitle() {
+  std::string title;
+  append_bounded(&title, main_ini("SET", "TITLE"));
+  if (title.empty()) return title;
+  if (bxrGetShowURLSetting() != 0 && BxrCheckOnLineStatus() == 1) {
+    char address[kTitleSize] = {};
+    bxrGetOnLineLoginAddress(address, sizeof address);
+    append_bounded(&title, " ");
+    append_bounded(&title, address);
+  }
+  return title;
+}
+
+}  // namespace krlayer
 
 extern "C" {
 
@@ -57,6 +93,27 @@ int bxrGetDataBaseSubFolder(char* buf, int size) {
 }
 
 int bxrGetHaitiVerNo(char* buf, int size) { return read_key("SET", "haitiVerNo", buf, size); }
+
+int bxrGetPartsInfoXMLFileName(char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  char name[krlayer::kNameSize] = {};
+  if (bxrGetCatInfoFileName(0, name, sizeof name) <= 0) return 0;
+  char xml[krlayer::kNameSize] = {};
+  if (!bxrGetNewFileNameByNewExpand(name, xml, sizeof xml, ".xml") || xml[0] == '\0') return 0;
+  // A name cut short by its buffer would name another file.
+  if (std::strlen(xml) + 1 >= sizeof xml) return 0;
+  char folder[krlayer::kNameSize + 2] = {};
+  bxr_strncpy(folder, main_ini("SET", "PARTSINFO").c_str(), krlayer::kNameSize);
+  // A blank folder means none: the name alone, not a name behind blanks.
+  if (bxrIsStrNullSpace(folder)) folder[0] = '\0';
+  else if (!bxrAddDirMark(folder, sizeof folder)) return 0;
+  const std::string full = std::string(folder) + xml;
+  // Never written in part: a cut path names another file.
+  if (full.size() + 1 > static_cast<size_t>(size)) return 0;
+  std::memcpy(buf, full.data(), full.size());
+  return static_cast<int>(full.size());
+}
 
 int bxrGetHelpFileName(char* buf, int size) {
   if (!buf || size <= 0) return 0;

@@ -1,6 +1,15 @@
 // Exported readers of the edition's configuration in the main ini file.
 #pragma once
 
+#include <string>
+
+namespace krlayer {
+// The application title for the host's window: SET/TITLE, followed by a blank
+// and the login address while online when ONLINESET/ShowURL is on; at most
+// 1023 bytes. Empty when there is no title.
+std::string AppWindowTitle();
+}  // namespace krlayer
+
 extern "C" {
 int BxrGetAppTitle(int app_code, char* buf, int size);
 int BxrGetAppKeyWord(int app_code, char* buf, int size);
@@ -10,6 +19,10 @@ int bxrGetPartsInfoLinkDBM(char* buf, int size);
 int bxrGetDataBaseSubFolder(char* buf, int size);
 int bxrGetHaitiVerNo(char* buf, int size);
 int bxrGetHelpFileName(char* buf, int size);
+int bxrGetPartsInfoXMLFileName(char* buf, int size);
+// Sets the host window's title (a window handle); 1 when the application
+// title was set, 0 otherwise. Windows only.
+int bxrSetAppWindowTitle(void* window);
 int KRGetExCmd3DDllFileName(char* buf, int size);
 int bxrGetFuncOLPInfo(void);
 int bxrGetFuncSPWS(void);

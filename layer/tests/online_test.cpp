@@ -4,9 +4,11 @@
 // refused and raw requests, downloads, logout, and the bytes of every request
 // compared with the golden request texts.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -14,13 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "browser_services.h"
+#include "core_api.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
+#include "layer_edition.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "memory_platform.h"
 #include "online_host.h"
+#include "online_reply.h"
+#include "online_wire.h"
 #include "online_session.h"
 #include "online_transport.h"
 #include "settings_store.h"
@@ -50,6 +57,7 @@ class OnlineServiceTest : public ::testing::Test {
     port_ = slurp(folder_ + "/port");
     ASSERT_FALSE(port_.empty()) << "the fake online service is not running";
     spit(folder_ + "/requests.log", "");
+    std::remove((folder_ + "/release").c_str());
     app_ = dir_.path() + "\\";
     krlayer::SetTestPlatform(&reg_, &prof_, &files_, app_, 1041);
     Ini("SET", "KEYNAME", "krtest_online");
@@ -77,6 +85,8 @@ class OnlineServiceTest : public ::testing::Test {
     ASSERT_TRUE(prof_.WriteString(section, key, value.c_str(), app_ + "bxrinfo.ini"));
   }
   void Script(const std::string& json) { spit(folder_ + "/script.json", json); }
+  // Lets the service answer the reply it holds.
+  void Release() { spit(folder_ + "/release", ""); }
   std::string Request(const char* func, const std::string& params = "") {
     char buf[1024];
     EXPECT_EQ(bxrMakeOnLineRequestURL(nullptr, "alice", bxrGetOnLineLoginKey(), "DBACCESS", buf,
@@ -233,3 +243,201 @@ TEST_F(OnlineServiceTest, OnlyWebAddressesAreSentOrOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the timer callbacks below watch and record; a timer callback has no
+// context of its own. They poll for events outside the thread (a request
+// arriving at the service, a worker ending), never for time to pass.
+struct Watch {
+  std::string log, release;
+  std::string func;        // the held request, as "FUNCN=..." in the service log
+  bool cancel = false;     // press Cancel while the reply is held
+  bool cancelled = false;  // the busy popup's Cancel was pressed
+  HWND dialog = nullptr;
+  HANDLE worker = nullptr;
+  std::string request, target;
+  int total = 0;
+  int stage = 0;
+  std::string held_text, end_text;
+  int held_pos = -1, end_pos = -1;
+};
+Watch* g_watch = nullptr;
+void* (*g_open_popup)() = nullptr;
+
+bool request_arrived() {
+  return slurp(g_watch->log).find("FUNCN=" + g_watch->func) != std::string::npos;
+}
+
+// Presses the busy popup's Cancel once the held request is at the service.
+void CALLBACK cancel_when_held(HWND popup, UINT, UINT_PTR id, DWORD) {
+  if (!request_arrived()) return;
+  KillTimer(popup, id);
+  g_watch->cancelled = true;
+  SendMessageA(popup, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void* open_watched_popup() {
+  HWND popup = static_cast<HWND>(g_open_popup());
+  if (popup) SetTimer(popup, 77, 20, cancel_when_held);
+  return popup;
+}
+
+HANDLE start_watched_download(HWND dialog, const char*, char* path, int size) {
+  Watch& w = *g_watch;
+  w.dialog = dialog;
+  bxr_strncpy(path, w.target.c_str(), size);
+  HANDLE thread = bxrStartDownloadThread(dialog, w.request.c_str(), path, w.total);
+  if (thread)
+    DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &w.worker, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+  return thread;
+}
+
+void read_progress(std::string* text, int* pos) {
+  HWND bar = GetDlgItem(g_watch->dialog, KRRES_C_PROGRESS_BAR);
+  // The worker posts the bar's positions; let them arrive first.
+  MSG msg;
+  while (PeekMessageA(&msg, bar, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  *text = krtest::DialogDriver::Text(g_watch->dialog, KRRES_C_PROGRESS_STATUS);
+  *pos = static_cast<int>(SendMessageA(bar, PBM_GETPOS, 0, 0));
+}
+
+// Stage 0: the request is held at the service; the dialog shows the state of
+// a running download (and Cancel is pressed when asked). Stage 1: the worker
+// has ended; the last state is read and the poll timer of the dialog driven.
+void CALLBACK watch_download(HWND, UINT, UINT_PTR, DWORD) {
+  Watch& w = *g_watch;
+  if (!w.dialog || !w.worker) return;
+  if (w.stage == 0 && request_arrived()) {
+    read_progress(&w.held_text, &w.held_pos);
+    if (w.cancel) SendMessageA(w.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    spit(w.release, "");
+    w.stage = 1;
+  } else if (w.stage == 1 && WaitForSingleObject(w.worker, 0) == WAIT_OBJECT_0) {
+    read_progress(&w.end_text, &w.end_pos);
+    w.stage = 2;
+    SendMessageA(w.dialog, WM_TIMER, 101, 0);
+  }
+}
+
+std::string resource_text(int id) {
+  char buf[256] = {};
+  KRResLoadString(id, buf, sizeof buf);
+  return buf;
+}
+
+}  // namespace
+
+TEST_F(OnlineServiceTest, CancelThroughTheBusyPopupLeavesTheWorkerToFinish) {
+  Script(std::string("{") + kUsers + R"(, "replies": {
+      "GetOnLineData": {"kind": "framed", "text": "HELD=1;", "hold": true},
+      "GetSectionListInfo": {"kind": "framed", "text": "SECNAME=VIEW0\r\n"}}})");
+  Login();
+  ASSERT_EQ(BxrCheckOnLineStatus(), 1);
+  Watch watch;
+  watch.log = folder_ + "/requests.log";
+  watch.func = "GetOnLineData";
+  g_watch = &watch;
+  g_open_popup = krlayer::Host().open_busy_popup;
+  ASSERT_NE(g_open_popup, nullptr);
+  krlayer::Host().open_busy_popup = open_watched_popup;
+
+  // The service holds the reply; Cancel in the busy popup ends the wait.
+  int length = -1, status = 0;
+  char* payload = bxrGetOnLineReply(Request("GetOnLineData").c_str(), &length, 0, &status);
+  EXPECT_TRUE(watch.cancelled);
+  EXPECT_EQ(payload, nullptr);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(status, krlayer::kReplyStatusNoFrame);
+  EXPECT_EQ(bxrGetBusyPopup(), nullptr);
+  EXPECT_EQ(bxrIsOnLineRequestBusy(), 0);
+  EXPECT_EQ(BxrCheckOnLineStatus(), 1);  // a cancelled request is no failed login
+  EXPECT_TRUE(boxes_.boxes().empty());
+
+  // The abandoned worker finishes on its own once the service answers; the
+  // next request works.
+  Release();
+  krlayer::Host().open_busy_popup = g_open_popup;
+  watch.func = "none";
+  payload = bxrGetOnLineReply(Request("GetSectionListInfo").c_str(), &length, 1, &status);
+  ASSERT_NE(payload, nullptr);
+  EXPECT_EQ(std::string(payload, static_cast<size_t>(length)), "SECNAME=VIEW0\r\n");
+  std::free(payload);
+  g_watch = nullptr;
+}
+
+TEST_F(OnlineServiceTest, ProgressDialogShowsTheDownloadsStatusAndBar) {
+  Script(std::string("{") + kUsers + R"(, "replies": {
+      "GetOnLinePartsDataFile": {"kind": "datafile", "hex": "0001020304050600ff", "hold": true}}})");
+  Login();
+  ASSERT_EQ(BxrCheckOnLineStatus(), 1);
+  const auto old_starter = krbrowser::SetDownloadStarter(start_watched_download);
+  struct Case {
+    bool cancel;
+    INT_PTR result;
+    int end_text;
+    int end_pos;
+  } cases[] = {
+      // 9 of the announced 18 bytes: the bar stands at half.
+      {false, krlayer::kDlDone, KRRES_S_DL_DONE, 50},
+      {true, krlayer::kDlCancelled, KRRES_S_DL_CANCELLED, 0},
+  };
+  for (const Case& c : cases) {
+    spit(folder_ + "/requests.log", "");
+    Watch watch;
+    watch.log = folder_ + "/requests.log";
+    watch.release = folder_ + "/release";
+    watch.func = "GetOnLinePartsDataFile";
+    watch.cancel = c.cancel;
+    watch.request = Request("GetOnLinePartsDataFile");
+    watch.target = dir_.file(c.cancel ? "cancelled.tmp" : "kestrel05.tmp");
+    watch.total = 18;
+    g_watch = &watch;
+    krtest::DialogDriver driver([](HWND) {});
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, watch_download);
+    char name[256] = "DATA-7";
+    const INT_PTR result = bxrRunDownloadProgress(nullptr, nullptr, name, sizeof name);
+    KillTimer(nullptr, timer);
+    if (watch.worker) CloseHandle(watch.worker);
+    g_watch = nullptr;
+    SCOPED_TRACE(c.cancel ? "cancelled" : "finished");
+    EXPECT_EQ(driver.seen(), 1);
+    EXPECT_EQ(watch.stage, 2);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(std::string(name), watch.target);
+    // While the service held the reply: connecting, the bar at its start.
+    EXPECT_EQ(watch.held_text, resource_text(KRRES_S_DL_CONNECTING));
+    EXPECT_FALSE(watch.held_text.empty());
+    EXPECT_LE(watch.held_pos, 1);
+    EXPECT_EQ(watch.end_text, resource_text(c.end_text));
+    EXPECT_FALSE(watch.end_text.empty());
+    if (!c.cancel) {
+      EXPECT_EQ(watch.end_pos, c.end_pos);
+      EXPECT_EQ(slurp(watch.target), std::string("\x00\x01\x02\x03\x04\x05\x06\x00\xff", 9));
+    }
+  }
+  krbrowser::SetDownloadStarter(old_starter);
+  bxrCancelOnLineDownload(0);
+}
+
+TEST_F(OnlineServiceTest, AppTitleFollowsTheOnlineState) {
+  Script(std::string("{") + kUsers + "}");
+  Ini("ONLINESET", "ShowURL", "1");
+  krtest::ParentRecorder host;
+  krbrowser::MenuHost().SetHandle(host.hwnd());
+  EXPECT_EQ(bxrSetAppWindowTitle(nullptr), 0);
+  EXPECT_EQ(bxrSetAppWindowTitle(host.hwnd()), 1);
+  char title[1100] = {};
+  GetWindowTextA(host.hwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "Kestrel");
+  // The switches refresh the menu host's title.
+  Login();
+  ASSERT_EQ(BxrCheckOnLineStatus(), 1);
+  GetWindowTextA(host.hwnd(), title, sizeof title);
+  EXPECT_EQ(std::string(title), "Kestrel " + base() + "/kr/login.dll");
+  bxrSetOnLineStatusByStatusAndMsgMode(0, 1, 0);
+  GetWindowTextA(host.hwnd(), title, sizeof title);
+  EXPECT_STREQ(title, "Kestrel");
+  krbrowser::MenuHost().SetHandle(nullptr);
+}

@@ -561,18 +561,55 @@ int bxrWriteUserIDofOnLineSetting(const char* user_id) {
   return bxrWriteSettingofStr(krlayer::kLoginSet, "USERID", user_id);
 }
 
+namespace krlayer {
+namespace {
+// The stored login key: OLLOGIN first, else the older place in ONLINESET,
+// which is then copied (sealed) into OLLOGIN. A key found in the clear is
+// sealed where it was found. False when neither place holds one.
+bool stored_login_key(int* key) {
+  bool was_clear = false;
+  if (read_key(kLoginSet, key, &was_clear)) {
+    if (was_clear) write_key(kLoginSet, *key);
+    return true;
+  }
+  if (read_key(kOnlineSet, key, &was_clear)) {
+    write_key(kLoginSet, *key);
+    // The older place keeps no key in the clear either.
+    if (was_clear) write_key(kOnlineSet, *key);
+    return true;
+  }
+  *key = 0;
+  return false;
+}
+}  // namespace
+}  // namespace krlayer
+
 int bxrReadOnLineLoginKeySetting(void) {
   int key = 0;
-  bool was_clear = false;
-  if (krlayer::read_key(krlayer::kLoginSet, &key, &was_clear)) {
-    if (was_clear) krlayer::write_key(krlayer::kLoginSet, key);
-    return key;
+  krlayer::stored_login_key(&key);
+  return key;
+}
+
+// The stored login key as decimal text, for the plug-ins that send it in
+// their own form bodies. It is a secret: it goes only into the caller's
+// buffer, never into a log, and the scratch text is wiped. Empty and 0 when
+// no key is stored or the text does not fit whole.
+int bxrGetLicenseKeyofOnLineSetting(char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  int key = 0;
+  if (!krlayer::stored_login_key(&key)) return 0;
+  char text[16] = {};
+  const int n = std::snprintf(text, sizeof text, "%d", key);
+  int result = 0;
+  if (n > 0 && n < size) {
+    std::memcpy(buf, text, static_cast<size_t>(n));
+    result = n;
   }
-  if (krlayer::read_key(krlayer::kOnlineSet, &key, &was_clear)) {
-    krlayer::write_key(krlayer::kLoginSet, key);
-    return key;
-  }
-  return 0;
+  volatile char* wipe = text;
+  for (size_t i = 0; i < sizeof text; ++i) wipe[i] = 0;
+  key = 0;
+  return result;
 }
 
 int bxrWriteOnLineLoginKeySetting(int login_key) {

@@ -86,6 +86,7 @@ int bxrHasUserRegAddress(void);
 int bxrGetUserIDofOnLineSetting(char* buf, int size);
 int bxrWriteUserIDofOnLineSetting(const char* user_id);
 int bxrReadOnLineLoginKeySetting(void);
+int bxrGetLicenseKeyofOnLineSetting(char* buf, int size);
 int bxrWriteOnLineLoginKeySetting(int login_key);
 int bxrGetShowURLSetting(void);
 int bxrReadOnLineSiryouURLSetting(char* buf, int size);

@@ -1,6 +1,8 @@
 // Edition readers and feature switches of the main ini file.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core_api.h"
 #include "layer_edition.h"
 #include "settings_fixture.h"
@@ -83,6 +85,44 @@ TEST_P(SettingsTest, TitlesNamesAndDefaults) {
   EXPECT_EQ(bxrGetHelpFileName(buf, sizeof buf), 14);
   EXPECT_EQ(bxrGetHaitiVerNo(buf, sizeof buf), 1);
   EXPECT_EQ(KRGetExCmd3DDllFileName(buf, sizeof buf), 8);
+}
+
+TEST_P(SettingsTest, PartsInfoXmlNameFollowsTheCatalogFile) {
+  struct DbName {
+    explicit DbName(const char* name) {
+      bxrSetDataBaseStatus(0);
+      bxrSetDataBaseCatfileName(name);
+    }
+    ~DbName() { bxrSetDataBaseCatfileName(""); }
+  };
+  char buf[64] = "junk";
+  {
+    DbName none("");
+    EXPECT_EQ(bxrGetPartsInfoXMLFileName(buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "");
+  }
+  DbName db("kestrel.tdm");
+  struct Case {
+    const char* folder;  // null: key missing
+    int size;
+    const char* want;
+  } cases[] = {
+      {nullptr, 64, "kestrel.xml"},
+      {"   ", 64, "kestrel.xml"},
+      {"D:\\info", 64, "D:\\info\\kestrel.xml"},
+      {"D:\\info\\", 64, "D:\\info\\kestrel.xml"},  // no second mark
+      {"D:\\info", 20, "D:\\info\\kestrel.xml"},      // exactly fits
+      {"D:\\info", 19, ""},                            // never cut
+  };
+  for (const Case& c : cases) {
+    if (c.folder) Ini("bxrinfo.ini", "SET", "PARTSINFO", c.folder);
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(bxrGetPartsInfoXMLFileName(buf, c.size), static_cast<int>(std::strlen(c.want)))
+        << (c.folder ? c.folder : "(none)") << " size " << c.size;
+    EXPECT_STREQ(buf, c.want);
+  }
+  EXPECT_EQ(bxrGetPartsInfoXMLFileName(nullptr, 10), 0);
+  EXPECT_EQ(bxrGetPartsInfoXMLFileName(buf, 0), 0);
 }
 
 TEST(DataVersion, KeepsTheSecondNumber) {

@@ -239,6 +239,66 @@ TEST_P(OnlineSessionTest, ClearKeyOfAnOlderVersionIsResealed) {
   EXPECT_EQ(bxrWriteOnLineLoginKeySetting(5), 0);
 }
 
+TEST_P(OnlineSessionTest, LicenseKeyTextComesFromTheSealedStore) {
+  const std::string base = std::string(krlayer::kProductKey) + "\\" + keyword_;
+  char buf[16];
+  std::memset(buf, 'x', sizeof buf);
+  EXPECT_EQ(bxrGetLicenseKeyofOnLineSetting(buf, sizeof buf), 0);  // none stored
+  EXPECT_STREQ(buf, "");
+
+  // The older clear place is read, and the key moves sealed into OLLOGIN.
+  PutBinary(krlayer::kRootCurrentUser, base + "\\ONLINESET", "RELIKV", {0xFE, 0xFF, 0xFF, 0xFF});
+  EXPECT_EQ(bxrGetLicenseKeyofOnLineSetting(buf, sizeof buf), 2);
+  EXPECT_STREQ(buf, "-2");
+  const auto sealed = StoredKey("OLLOGIN");
+  ASSERT_GT(sealed.size(), 4u);
+  EXPECT_EQ(std::string(sealed.begin(), sealed.begin() + 4), "SEAL");
+  EXPECT_EQ(StoredKey("ONLINESET"), sealed);  // no clear copy is left behind
+
+  ASSERT_EQ(bxrWriteOnLineLoginKeySetting(1234567), 1);
+  struct Case {
+    int size;
+    int want;
+    const char* text;
+  } cases[] = {{16, 7, "1234567"}, {8, 7, "1234567"}, {7, 0, ""}, {1, 0, ""}};
+  for (const Case& c : cases) {
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(bxrGetLicenseKeyofOnLineSetting(buf, c.size), c.want) << c.size;
+    EXPECT_STREQ(buf, c.text) << c.size;  // never a cut key
+  }
+  EXPECT_EQ(bxrGetLicenseKeyofOnLineSetting(nullptr, 16), 0);
+  // A sealed value the platform cannot open reads as no key.
+  PutBinary(krlayer::kRootCurrentUser, base + "\\OLLOGIN", "RELIKV", {'J', 'U', 'N', 'K', 1, 2});
+  PutBinary(krlayer::kRootCurrentUser, base + "\\ONLINESET", "RELIKV", {'J', 'U', 'N', 'K', 1});
+  EXPECT_EQ(bxrGetLicenseKeyofOnLineSetting(buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "");
+}
+
+TEST_P(OnlineSessionTest, AppTitleShowsTheLoginAddressOnlyWhenAskedAndOnline) {
+  struct Case {
+    const char* show_url;
+    int online;
+    const char* want;
+  } cases[] = {
+      {"0", 1, "Kestrel"},
+      {"1", 0, "Kestrel"},
+      {"1", 1, "Kestrel http://127.0.0.1:8080/kr/login.dll"},
+  };
+  for (const Case& c : cases) {
+    Ini("bxrinfo.ini", "ONLINESET", "ShowURL", c.show_url);
+    krlayer::Session().online = c.online;
+    EXPECT_EQ(krlayer::AppWindowTitle(), c.want) << c.show_url << " " << c.online;
+  }
+  // Title and address together stay within the 1023 bytes of the title.
+  Ini("bxrinfo.ini", "SET", "TITLE", std::string(1000, 'T'));
+  const std::string title = krlayer::AppWindowTitle();
+  EXPECT_EQ(title.size(), 1023u);
+  EXPECT_EQ(title.substr(1000, 8), " http://");
+  Ini("bxrinfo.ini", "SET", "TITLE", "");
+  EXPECT_EQ(krlayer::AppWindowTitle(), "");
+  krlayer::Session().online = 0;
+}
+
 TEST_P(OnlineSessionTest, LoginAddressUpdateIsAppliedOnce) {
   char text[256];
   bxrWriteOnLineLoginAddress("http://127.0.0.1:1/old");

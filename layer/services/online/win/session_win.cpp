@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "krres_ids.h"
+#include "layer_edition.h"
 #include "layer_internal.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
@@ -84,6 +85,9 @@ void message_text(const char* text, int caption_id) {
   KRBoxMessageByCaptionResID(host_window(), text, caption_id, MB_ICONERROR);
 }
 
+// After a switch the menu host's title follows the new online state.
+void refresh_after_switch() { bxrSetAppWindowTitle(krbrowser::MenuHost().GetHandle()); }
+
 void state_changed(int online, int switching) {
   krlayer::SetOnlineLangState(online != 0, switching != 0);
 }
@@ -111,6 +115,7 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->close_session = bxrCloseInternetSession;
   host->free_resources = free_resources;
   host->state_changed = state_changed;
+  host->refresh_after_switch = refresh_after_switch;
   host->get_reply = bxrGetOnLineReply;
   host->forget_last_catalog_list = bxrClearLastCatInfoBuf;
   host->bind_internet = bind_internet;
