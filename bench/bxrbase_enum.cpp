@@ -69,8 +69,12 @@ const std::string& large_file() {
                     "2=plain;coated;\r\n3=steel;brass;\r\n4=A;B;\r\n[CUSTOM_END]\r\n[PARTS_SET]\r\n";
     for (int i = 0; i < rows; ++i) t += ",,," + std::to_string(i + 1) + ",,0,\r\n";
     t += "[PARTS_SET_END]\r\n[PARTS_DATA]\r\n";
-    for (int i = 0; i < rows; ++i)
-      t += "S" + std::to_string(i) + "\t" + std::to_string(i) + "\tplain\tsteel\tA\r\n";
+    for (int i = 0; i < rows; ++i) {
+      // Appended piece by piece: a chain of temporaries here trips a false
+      // -Wrestrict of GCC 12.
+      const std::string n = std::to_string(i);
+      t.append("S").append(n).append("\t").append(n).append("\tplain\tsteel\tA\r\n");
+    }
     t += "[PARTS_DATA_END]\r\n[DATA_END]\r\n";
     fs::path dat = work_dir() / "large.dat";
     return pack(dat, {{"BXRDATA", t}}) ? dat.string() : std::string();
