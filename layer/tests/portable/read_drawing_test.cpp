@@ -24,6 +24,10 @@
 
 namespace {
 
+// The layer's test build keeps a stand-in of the browser's release of the
+// current data; the core's own release is called directly.
+void free_current_data() { bxrcurrentdbfree(bxrGetCurrentDB()); }
+
 constexpr int kHexBolt = 4;  // the catalog item of the ISO 4017 bolts
 
 struct Seen {
@@ -86,7 +90,7 @@ class ReadDrawing : public ::testing::Test {
     for (char& c : seen_.source)
       if (c == '\\') c = '/';
 #endif
-    bxr_currentdb_free();
+    free_current_data();
     bxr_currentdb_ini(1);
     ASSERT_EQ(bxr_getdatafromfile(path, "BXRDATA", kHexBolt), 1);
     golden_ = layertest::golden_blocks(
@@ -98,7 +102,7 @@ class ReadDrawing : public ::testing::Test {
     ASSERT_EQ(golden_.size(), 30u);
   }
   void TearDown() override {
-    bxr_currentdb_free();
+    free_current_data();
     krlayer::ReadHost() = saved_;
     krlayer::ForgetProgramSection();
     krlayer::ResetSession();
