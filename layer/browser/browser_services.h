@@ -149,6 +149,5 @@ int bxrIsOnLine(void);
 int bxrGetOnLineProductType(void);
 HANDLE bxrStartOnLinePartsDataDownload(HWND progress, const char* data_id, char* path, int size);
 void bxrCancelOnLineDownload(int value);
-void bxr_currentdb_free(void);
 void bxrFreeSearchResultItemData(LPARAM data);
 }

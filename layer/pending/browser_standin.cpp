@@ -296,7 +296,6 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int onlin
   std::memset(buf, 0, static_cast<size_t>(size));
   return bxr_strncpy(buf, krbrowser::standin::g_selection.data_file.c_str(), size);
 }
-void bxr_currentdb_free(void) {}
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
 }  // extern "C"

@@ -418,6 +418,17 @@ TEST_F(OnlineRequestsTest, EditsFollowTheEditRightOnBothSidesAndUploadsAreExact)
   EXPECT_EQ(bxrIsEditEnabled(0), 1);
 }
 
+TEST_F(OnlineRequestsTest, ARefusedDataSectionIsAFailureAndLeavesNoFile) {
+  Script(R"("GetOnLineData": {"kind": "refused"})");
+  Login();
+  char path[256];
+  EXPECT_EQ(bxrGetOnLineData("00000102.dat", "[VIEW 0]", path), 0);
+  EXPECT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
+  Script(R"("GetOnLineData": {"kind": "raw", "text": "[VIEW 0]\r\n"})");
+  EXPECT_EQ(bxrGetOnLineData("00000102.dat", "[VIEW 0]", path), 1);
+  EXPECT_EQ(slurp(path), "[VIEW 0]\r\n");
+}
+
 TEST_F(OnlineRequestsTest, DownloadLogIsSentOnlyOnlineWithAReportSwitchAndAModelName) {
   Script("");
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);  // offline

@@ -8,6 +8,7 @@
 #include "../layer_resources.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
+#include "bxrfacade.h"
 #include "bxrpartsid.h"
 #include "bxrsettings.h"
 #include "krres_ids.h"

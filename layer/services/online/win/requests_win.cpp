@@ -11,6 +11,7 @@
 #include "bxrfacade.h"
 #include "../../../browser/browser_services.h"
 #include "core_api.h"
+#include "kr_port.h"
 #include "krres_ids.h"
 #include "layer_edition.h"
 #include "layer_resources.h"
@@ -97,6 +98,18 @@ class WaitCursor {
 
 // Runs a raw request with failure reporting and writes its whole reply into
 // the file; the byte count, -1 on failure.
+// True when a raw reply written to the file is the service's refusal
+// ("bxrikrerr"), which no data file begins with.
+bool reply_file_is_refusal(const char* path) {
+  static const char kRefusal[] = "bxrikrerr";
+  char head[sizeof kRefusal - 1] = {};
+  FILE* f = kr_fopen(path, "rb");
+  if (!f) return false;
+  const size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return n == sizeof head && std::memcmp(head, kRefusal, sizeof head) == 0;
+}
+
 long long raw_to_file(const char* request, const char* path) {
   void* req = bxrRunOnLineRequestEx(request, 1);
   if (!req) {
@@ -113,6 +126,11 @@ long long raw_to_file(const char* request, const char* path) {
     bytes = written;
   }
   bxrCloseOnLineRequest(req);
+  if (ok && reply_file_is_refusal(path)) {
+    // A refusal is no data: the file must not pass for the section.
+    kr_remove(path);
+    return -1;
+  }
   return ok ? bytes : -1;
 }
 

@@ -1,0 +1,290 @@
+// The exported drawing readers under Wine: offline from the packed sample
+// catalog and online against the fake parts service serving the sample's
+// data file, compared with the core's golden dump; the request log shows
+// how often the section was downloaded.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "browser_services.h"
+#include "browser_standin.h"
+#include "bxrfacade.h"
+#include "bxrsettings.h"
+#include "bxrstr.h"
+#include "catalog/bxrcatinfo.h"
+#include "drawing_dump.h"
+#include "kr_test_util.h"
+#include "kr_win_harness.h"
+#include "layer_resources.h"
+#include "layer_settings.h"
+#include "layer_window_utils.h"
+#include "memory_platform.h"
+#include "online_host.h"
+#include "online_requests.h"
+#include "online_session.h"
+#include "online_transport.h"
+#include "read_drawing.h"
+#include "settings_store.h"
+
+extern "C" {
+void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle, int mirror,
+                                    int new_data, int grid, int grid_value, const char* data_id);
+void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double angle, int mirror,
+                              int new_data, int grid, int grid_value);
+int BxrReadEleFromDataBase(HWND view, int grid, int grid_value, int new_data, double angle,
+                           int mirror);
+}
+
+namespace {
+
+// The layer's test build keeps a stand-in of the browser's release of the
+// current data; the core's own release is called directly.
+void free_current_data() { bxrcurrentdbfree(bxrGetCurrentDB()); }
+
+constexpr int kHexBolt = 4;
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void spit(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << text;
+}
+
+std::string hex(const std::string& bytes) {
+  static const char d[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += d[c >> 4];
+    out += d[c & 15];
+  }
+  return out;
+}
+
+std::string le32(uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+  return s;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class ReadDrawingExports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* build = std::getenv("KR_BUILD_DIR");
+    ASSERT_NE(build, nullptr) << "run through ctest";
+    folder_ = std::string(build) + "/online-service";
+    port_ = slurp(folder_ + "/port");
+    ASSERT_FALSE(port_.empty()) << "the fake online service is not running";
+    app_ = dir_.path() + "\\";
+    krlayer::SetTestPlatform(&reg_, &prof_, &files_, app_, 1041);
+    Ini("SET", "KEYNAME", "krtest_readdraw");
+    Ini("SET", "TITLE", "Kestrel");
+    Ini("FUNC", "ONLINE", "1");
+    Ini("ONLINESET", "LOGINADDR", "http://127.0.0.1:" + port_ + "/kr/login.dll");
+    ASSERT_EQ(BxrWinInternet_Load(), 1);
+    krlayer::ResetSession();
+    krlayer::ResetHost();
+    krlayer::Host().message = [](int, int, int) {};
+    krlayer::Host().message_arg = [](int, int, int, const char*) {};
+    krlayer::Host().message_text = [](const char*, int) {};
+    krlayer::Host().login_dialog = [] { return 1; };
+    bxrOnLineInit(0, 0);
+    krlayer::ForgetProgramSection();
+
+    bxrbase_setmbcp(932);
+    bxrSetDataBaseStatus(0);
+    std::string catalog = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
+    catalog.pop_back();
+    bxrSetDataBasePath(catalog.c_str());
+    bxrSetDataBaseCatfileName("kestrel.tdm");
+    CatInfo info;
+    ASSERT_NE(bxrGetCatInfoByCatID(kHexBolt, &info), nullptr) << "the sample catalog is not packed";
+    char path[1024];
+    ASSERT_GT(bxrGetDatFileName(1, &info, path, sizeof path), 0);
+    data_file_ = path;
+    data_ = slurp(path);
+    ASSERT_FALSE(data_.empty()) << path;
+    free_current_data();
+    bxr_currentdb_ini(1);
+    ASSERT_EQ(bxr_getdatafromfile(path, "BXRDATA", kHexBolt), 1);
+    golden_ = layertest::golden_blocks(
+        krtest::data_path(KR_CORE_TEST_DATA_DIR, "iso4017_hexbolt_drawings.golden"));
+
+    krbrowser::standin::Reset();
+    krbrowser::standin::Selection sel;
+    sel.path = {{2, "JIS/ISO standard parts", 0x40, ""}, {kHexBolt, "Hex", 0, ""}};
+    sel.part = true;
+    sel.data_file = "00000004.dat";
+    krbrowser::standin::SetSelection(sel);
+    main_ = CreateWindowA("STATIC", "main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                          nullptr, nullptr);
+    view_ = CreateWindowA("STATIC", "view", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                          nullptr, nullptr);
+    krbrowser::MainDialog().SetHandle(main_);
+  }
+  void TearDown() override {
+    krbrowser::MainDialog().SetHandle(nullptr);
+    DestroyWindow(view_);
+    DestroyWindow(main_);
+    free_current_data();
+    bxrSetGetDatFileNameByCatIDFunc(nullptr);
+    krlayer::ForgetProgramSection();
+    BxrOnLine_UnLoad();
+    krlayer::ResetHost();
+    krlayer::ResetSession();
+    BxrWinInternet_UnLoad();
+    krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
+    bxrSetDataBasePath("");
+    bxrSetDataBaseCatfileName("");
+  }
+
+  void Ini(const char* section, const char* key, const std::string& value) {
+    ASSERT_TRUE(prof_.WriteString(section, key, value.c_str(), app_ + "bxrinfo.ini"));
+  }
+  void Script(const std::string& replies) {
+    spit(folder_ + "/script.json",
+         R"({"users": {"alice": {"key": 77, "status": 26, "pairs": "ServerType=0;",
+           "rights": ["GetOnLineData", "GetOnLineCatInfo"]}}, "replies": {)" +
+             replies + "}}");
+  }
+  std::string ServeDataFile() {
+    return R"("GetOnLineData": {"kind": "raw", "hex": ")" + hex(data_) + R"("})";
+  }
+  void Login() {
+    bxrWriteUserIDofOnLineSetting("alice");
+    bxrSetOnLineStatusByStatusAndMsgMode(1, 1, 1);
+    ASSERT_EQ(BxrCheckOnLineStatus(), 1);
+    spit(folder_ + "/requests.log", "");
+  }
+  size_t Downloads() { return count(slurp(folder_ + "/requests.log"), "FUNCN=GetOnLineData&"); }
+  std::string Golden(int row, int view) {
+    return golden_[std::string(bxr_getPartsName(row)) + " view " + std::to_string(view)];
+  }
+
+  krtest::TempDir dir_;
+  std::string folder_, port_, app_, data_file_, data_;
+  layertest::MemoryRegistry reg_;
+  layertest::MemoryProfile prof_;
+  layertest::MemoryFiles files_;
+  krtest::MessageBoxCatcher boxes_;
+  std::map<std::string, std::string> golden_;
+  HWND main_ = nullptr, view_ = nullptr;
+};
+
+TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {
+  for (int view : {0, 1}) {
+    for (int row : {0, 4, 9}) {
+      EnableWindow(main_, FALSE);
+      const int draws = krbrowser::standin::Record().draws;
+      BxrReadEleFromDataBaseEx(view_, row, view, 0.0, 0, row == 0, 0, 0);
+      EXPECT_EQ(layertest::dump_current_drawing(), Golden(row, view)) << row << " " << view;
+      EXPECT_EQ(krbrowser::standin::Record().draws, draws + 1);
+      EXPECT_TRUE(IsWindowEnabled(main_));
+    }
+  }
+  // All views side by side.
+  BxrReadEleFromDataBaseByDataID(view_, 7, 8, 0.0, 0, 1, 0, 0, "00000004.dat");
+  EXPECT_EQ(layertest::dump_current_drawing(), Golden(7, 8));
+  EXPECT_EQ(krbrowser::standin::Record().grid_rebuilds, 0);
+
+  // The current row and view of the current data.
+  bxr_CurrentPartsIndex(0, 6);
+  bxr_CurrentDrawView(0, 6, 1);
+  EXPECT_EQ(BxrReadEleFromDataBase(view_, 1, 0, 1, 0.0, 0), 1);  // the capture was released
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(layertest::dump_current_drawing(), Golden(6, 1));
+  EXPECT_EQ(krbrowser::standin::Record().grid_rebuilds, 1);
+
+  // A null data ID does nothing.
+  const int draws = krbrowser::standin::Record().draws;
+  BxrReadEleFromDataBaseByDataID(view_, 0, 0, 0.0, 0, 1, 1, 0, nullptr);
+  EXPECT_EQ(krbrowser::standin::Record().draws, draws);
+}
+
+TEST_F(ReadDrawingExports, OnlineTheSectionIsDownloadedOnceUntilANewReadIsAsked) {
+  Script(ServeDataFile());
+  Login();
+  BxrReadEleFromDataBaseEx(view_, 0, 0, 0.0, 0, 0, 0, 0);
+  EXPECT_EQ(layertest::dump_current_drawing(), Golden(0, 0));
+  EXPECT_EQ(Downloads(), 1u);
+  const std::string log = slurp(folder_ + "/requests.log");
+  EXPECT_NE(log.find("dataid=00000004.dat"), std::string::npos) << log;
+  BxrReadEleFromDataBaseEx(view_, 3, 0, 0.0, 0, 0, 0, 0);
+  EXPECT_EQ(layertest::dump_current_drawing(), Golden(3, 0));
+  EXPECT_EQ(Downloads(), 1u);
+  BxrReadEleFromDataBaseEx(view_, 3, 0, 0.0, 0, 1, 0, 0);
+  EXPECT_EQ(layertest::dump_current_drawing(), Golden(3, 0));
+  EXPECT_EQ(Downloads(), 2u);
+  // Another section, then the temp files deleted under the reader.
+  BxrReadEleFromDataBaseEx(view_, 3, 1, 0.0, 0, 0, 0, 0);
+  EXPECT_EQ(layertest::dump_current_drawing(), Golden(3, 1));
+  EXPECT_EQ(Downloads(), 3u);
+  BxrDeleteTempFile();
+  BxrReadEleFromDataBaseEx(view_, 5, 1, 0.0, 0, 0, 0, 0);
+  EXPECT_EQ(layertest::dump_current_drawing(), Golden(5, 1));
+  EXPECT_EQ(Downloads(), 4u);
+
+  // A failed download (the client's request reports the failure) draws what
+  // the view holds and gives the windows back.
+  krlayer::ReadHost().download = [](const char*, const char*, char*, int) { return false; };
+  EnableWindow(main_, FALSE);
+  const int draws = krbrowser::standin::Record().draws;
+  BxrReadEleFromDataBaseEx(view_, 5, 0, 0.0, 0, 1, 0, 0);
+  EXPECT_EQ(krbrowser::standin::Record().draws, draws + 1);
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  // The next read asks again.
+  krlayer::ReadHost().download = nullptr;
+  BxrReadEleFromDataBaseEx(view_, 5, 0, 0.0, 0, 0, 0, 0);
+  EXPECT_EQ(layertest::dump_current_drawing(), Golden(5, 0));
+  EXPECT_EQ(Downloads(), 5u);
+}
+
+TEST_F(ReadDrawingExports, OnlineReferencedPartsAreDownloadedThroughTheCallback) {
+  std::string catalog = "BXRCATINFO" + le32(1) + le32(2);
+  catalog += "<KMPARTS_INFO>KRINFO_ID=2\tKRINFO_BID=496\tKRINFO_ATTR=83\tKRINFO_SDID=10001\t"
+             "KRINFO_TITLE=JIS/ISO standard parts</KMPARTS_INFO>";
+  catalog += "<KMPARTS_INFO>KRINFO_ID=4\tKRINFO_BID=992\tKRINFO_PID=496\tKRINFO_SDID=10001\t"
+             "KRINFO_TITLE=Hexagon head screws ISO 4017</KMPARTS_INFO>";
+  Script(ServeDataFile() + R"(, "GetOnLineCatInfo": {"kind": "framed", "hex": ")" + hex(catalog) +
+         R"("})");
+  Login();
+  BxrDatFileRequest request;
+  std::memset(&request, 0, sizeof request);
+  request.catid = kHexBolt;
+  std::strcpy(request.section, "BXRDATA");
+  ASSERT_EQ(bxrGetPartsInfoByCatID(&request), 1);
+  EXPECT_NE(std::strstr(request.datfile, "kestrel03.tmp"), nullptr) << request.datfile;
+  EXPECT_STREQ(request.maker, "JIS/ISO standard parts");
+  EXPECT_STREQ(request.product, "Hexagon head screws ISO 4017");
+  const std::string log = slurp(folder_ + "/requests.log");
+  EXPECT_NE(log.find("section=BXRDATA"), std::string::npos) << log;
+
+  EXPECT_EQ(bxrAddChildDataFromDataBaseByCatID(kHexBolt), 1);
+  EXPECT_EQ(bxrSetActiveDB(kHexBolt), kHexBolt);
+  EXPECT_EQ(bxr_getdata_count(), 10);
+  bxrSetActiveDB(0);
+  // An item the service does not list.
+  EXPECT_EQ(bxrAddChildDataFromDataBaseByCatID(77), 0);
+  char out[64];
+  EXPECT_EQ(bxrGetDatFileNameByCatID(77, "BXRDATA", out, sizeof out), 0);
+  EXPECT_STREQ(out, "");
+}
+
+}  // namespace
