@@ -30,6 +30,7 @@
 #include "online_transport.h"
 #include "layer_window_utils.h"
 #include "settings_store.h"
+#include "online_test_util.h"
 
 extern "C" {
 int bxrGetOnLineData(const char* data_id, const char* section, char* path);
@@ -48,33 +49,10 @@ int KRGetOnLineXMLData(void* unused, const char* request, int report,
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << text;
-}
-
-std::string hex(const std::string& bytes) {
-  static const char d[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
-
-std::string le32(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-  return s;
-}
+using onlinetest::slurp;
+using onlinetest::spit;
+using onlinetest::hex;
+using onlinetest::le32;
 
 // A catalog list in the text transfer form.
 std::string catalog_buffer() {

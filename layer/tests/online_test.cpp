@@ -31,20 +31,12 @@
 #include "online_session.h"
 #include "online_transport.h"
 #include "settings_store.h"
+#include "online_test_util.h"
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << text;
-}
+using onlinetest::slurp;
+using onlinetest::spit;
 
 std::vector<int>* g_messages = nullptr;
 

@@ -32,6 +32,7 @@
 #include "online_transport.h"
 #include "read_drawing.h"
 #include "settings_store.h"
+#include "online_test_util.h"
 
 extern "C" {
 void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle, int mirror,
@@ -44,39 +45,15 @@ int BxrReadEleFromDataBase(HWND view, int grid, int grid_value, int new_data, do
 
 namespace {
 
-// The layer's test build keeps a stand-in of the browser's release of the
-// current data; the core's own release is called directly.
+using onlinetest::slurp;
+using onlinetest::spit;
+using onlinetest::hex;
+using onlinetest::le32;
+
+// Releases the current data context between reads.
 void free_current_data() { bxrcurrentdbfree(bxrGetCurrentDB()); }
 
 constexpr int kHexBolt = 4;
-
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void spit(const std::string& path, const std::string& text) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << text;
-}
-
-std::string hex(const std::string& bytes) {
-  static const char d[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
-
-std::string le32(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
-  return s;
-}
 
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;
