@@ -13,6 +13,7 @@
 #include "bxrcode.h"
 #include "bxrdata.h"
 #include "bxrdrawing.h"
+#include "bxrmodelname.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"
@@ -149,6 +150,9 @@ TEST_F(SampleFamilies, Bearing6204CarriesTheTableValues) {
   EXPECT_TRUE(has_radius(front, 23.5));  // D / 2
   EXPECT_TRUE(has_radius(front, 10));    // d / 2
   EXPECT_TRUE(has_radius(front, 22.5));  // chamfer edge of the outer ring: D / 2 - r
+  char name[kBxrModelNameSize];
+  bxrModelNameGet(&db, name, sizeof name);
+  EXPECT_STREQ("6204", name) << "without template the designation is the row name";
   ASSERT_TRUE(draw(&db, row, 1, &side));
   EXPECT_EQ(2u, side.radii.size()) << "one ball above and one below the axis";
   EXPECT_DOUBLE_EQ(23.5, side.maxy);
@@ -179,6 +183,9 @@ TEST_F(SampleFamilies, Pin6CarriesTheTableValues) {
   ASSERT_TRUE(draw(&db, row, 0, &front));
   EXPECT_TRUE(has_radius(front, 3));    // d / 2
   EXPECT_TRUE(has_radius(front, 2.2));  // d / 2 - a
+  char name[kBxrModelNameSize];
+  bxrModelNameGet(&db, name, sizeof name);
+  EXPECT_STREQ("ISO 8734 6 x 24", name);
   ASSERT_TRUE(draw(&db, row, 1, &side));
   EXPECT_TRUE(side.radii.empty());
   EXPECT_DOUBLE_EQ(3, side.maxy);
