@@ -77,24 +77,11 @@ struct Seen {
 };
 Seen* g_seen = nullptr;
 
-class OnlineRequestsTest : public ::testing::Test {
+class OnlineRequestsTest : public onlinetest::ServiceTest {
  protected:
   void SetUp() override {
-    const char* build = std::getenv("KR_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "run through ctest";
-    folder_ = std::string(build) + "/online-service";
-    port_ = slurp(folder_ + "/port");
-    ASSERT_FALSE(port_.empty()) << "the fake online service is not running";
-    app_ = dir_.path() + "\\";
-    krlayer::SetTestPlatform(&reg_, &prof_, &files_, app_, 1041);
-    Ini("SET", "KEYNAME", "krtest_requests");
-    Ini("SET", "TITLE", "Kestrel");
-    Ini("FUNC", "ONLINE", "1");
+    ASSERT_NO_FATAL_FAILURE(Attach("krtest_requests"));
     Ini("FUNC", "EDIT", "1");
-    Ini("ONLINESET", "LOGINADDR", base() + "/kr/login.dll");
-    ASSERT_EQ(BxrWinInternet_Load(), 1);
-    krlayer::ResetSession();
-    krlayer::ResetHost();
     KRsetSpecifiedMakerFileName("");
     g_seen = &seen_;
     krlayer::OnlineHost& h = krlayer::Host();
@@ -116,19 +103,11 @@ class OnlineRequestsTest : public ::testing::Test {
     krbrowser::standin::SetSelection(sel);
   }
   void TearDown() override {
-    BxrOnLine_UnLoad();
-    krlayer::ResetHost();
-    krlayer::ResetSession();
     KRsetSpecifiedMakerFileName("");
-    BxrWinInternet_UnLoad();
-    krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
+    Detach();
     g_seen = nullptr;
   }
 
-  std::string base() const { return "http://127.0.0.1:" + port_; }
-  void Ini(const char* section, const char* key, const std::string& value) {
-    ASSERT_TRUE(prof_.WriteString(section, key, value.c_str(), app_ + "bxrinfo.ini"));
-  }
   // The script: alice may call every function and edit below catalog 100.
   void Script(const std::string& replies) {
     const std::string users =
@@ -146,11 +125,6 @@ class OnlineRequestsTest : public ::testing::Test {
         "tree": {"101": 100, "102": 101, "103": 102, "201": 200})";
     spit(folder_ + "/script.json", "{" + users + ", \"replies\": {" + replies + "}}");
   }
-  std::string Log() {
-    std::string log = slurp(folder_ + "/requests.log");
-    for (size_t at; (at = log.find(port_)) != std::string::npos;) log.replace(at, port_.size(), "{port}");
-    return log;
-  }
   void ClearLog() { spit(folder_ + "/requests.log", ""); }
   void Login() {
     bxrWriteUserIDofOnLineSetting("alice");
@@ -165,11 +139,6 @@ class OnlineRequestsTest : public ::testing::Test {
                            << ".normalised.log";
   }
 
-  krtest::TempDir dir_;
-  std::string folder_, port_, app_;
-  layertest::MemoryRegistry reg_;
-  layertest::MemoryProfile prof_;
-  layertest::MemoryFiles files_;
   Seen seen_;
   krtest::MessageBoxCatcher boxes_;
 };

@@ -40,42 +40,21 @@ using onlinetest::spit;
 
 std::vector<int>* g_messages = nullptr;
 
-class OnlineServiceTest : public ::testing::Test {
+class OnlineServiceTest : public onlinetest::ServiceTest {
  protected:
   void SetUp() override {
-    const char* build = std::getenv("KR_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "run through ctest";
-    folder_ = std::string(build) + "/online-service";
-    port_ = slurp(folder_ + "/port");
-    ASSERT_FALSE(port_.empty()) << "the fake online service is not running";
+    ASSERT_NO_FATAL_FAILURE(Attach("krtest_online"));
     spit(folder_ + "/requests.log", "");
     std::remove((folder_ + "/release").c_str());
-    app_ = dir_.path() + "\\";
-    krlayer::SetTestPlatform(&reg_, &prof_, &files_, app_, 1041);
-    Ini("SET", "KEYNAME", "krtest_online");
-    Ini("SET", "TITLE", "Kestrel");
-    Ini("FUNC", "ONLINE", "1");
-    Ini("ONLINESET", "LOGINADDR", base() + "/kr/login.dll");
-    ASSERT_EQ(BxrWinInternet_Load(), 1);
-    krlayer::ResetSession();
-    krlayer::ResetHost();
     g_messages = &messages_;
     krlayer::Host().message = [](int id, int, int) { g_messages->push_back(id); };
     bxrOnLineInit(0, 0);
   }
   void TearDown() override {
-    BxrOnLine_UnLoad();
-    krlayer::ResetHost();
-    krlayer::ResetSession();
-    BxrWinInternet_UnLoad();
-    krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
+    Detach();
     g_messages = nullptr;
   }
 
-  std::string base() const { return "http://127.0.0.1:" + port_; }
-  void Ini(const char* section, const char* key, const std::string& value) {
-    ASSERT_TRUE(prof_.WriteString(section, key, value.c_str(), app_ + "bxrinfo.ini"));
-  }
   void Script(const std::string& json) { spit(folder_ + "/script.json", json); }
   // Lets the service answer the reply it holds.
   void Release() { spit(folder_ + "/release", ""); }
@@ -85,12 +64,6 @@ class OnlineServiceTest : public ::testing::Test {
                                       sizeof buf),
               1);
     return std::string(buf) + "&FUNCN=" + func + params;
-  }
-  // The request log with the port written as {port}.
-  std::string Log() {
-    std::string log = slurp(folder_ + "/requests.log");
-    for (size_t at; (at = log.find(port_)) != std::string::npos;) log.replace(at, port_.size(), "{port}");
-    return log;
   }
   // Logs in through the login dialog, typing the user ID.
   void Login() {
@@ -108,11 +81,6 @@ class OnlineServiceTest : public ::testing::Test {
     EXPECT_EQ(logins, 1);
   }
 
-  krtest::TempDir dir_;
-  std::string folder_, port_, app_;
-  layertest::MemoryRegistry reg_;
-  layertest::MemoryProfile prof_;
-  layertest::MemoryFiles files_;
   std::vector<int> messages_;
   krtest::MessageBoxCatcher boxes_;
 };

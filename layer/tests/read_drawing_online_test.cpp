@@ -61,23 +61,10 @@ size_t count(const std::string& text, const std::string& what) {
   return n;
 }
 
-class ReadDrawingExports : public ::testing::Test {
+class ReadDrawingExports : public onlinetest::ServiceTest {
  protected:
   void SetUp() override {
-    const char* build = std::getenv("KR_BUILD_DIR");
-    ASSERT_NE(build, nullptr) << "run through ctest";
-    folder_ = std::string(build) + "/online-service";
-    port_ = slurp(folder_ + "/port");
-    ASSERT_FALSE(port_.empty()) << "the fake online service is not running";
-    app_ = dir_.path() + "\\";
-    krlayer::SetTestPlatform(&reg_, &prof_, &files_, app_, 1041);
-    Ini("SET", "KEYNAME", "krtest_readdraw");
-    Ini("SET", "TITLE", "Kestrel");
-    Ini("FUNC", "ONLINE", "1");
-    Ini("ONLINESET", "LOGINADDR", "http://127.0.0.1:" + port_ + "/kr/login.dll");
-    ASSERT_EQ(BxrWinInternet_Load(), 1);
-    krlayer::ResetSession();
-    krlayer::ResetHost();
+    ASSERT_NO_FATAL_FAILURE(Attach("krtest_readdraw"));
     krlayer::Host().message = [](int, int, int) {};
     krlayer::Host().message_arg = [](int, int, int, const char*) {};
     krlayer::Host().message_text = [](const char*, int) {};
@@ -123,18 +110,11 @@ class ReadDrawingExports : public ::testing::Test {
     free_current_data();
     bxrSetGetDatFileNameByCatIDFunc(nullptr);
     krlayer::ForgetProgramSection();
-    BxrOnLine_UnLoad();
-    krlayer::ResetHost();
-    krlayer::ResetSession();
-    BxrWinInternet_UnLoad();
-    krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
+    Detach();
     bxrSetDataBasePath("");
     bxrSetDataBaseCatfileName("");
   }
 
-  void Ini(const char* section, const char* key, const std::string& value) {
-    ASSERT_TRUE(prof_.WriteString(section, key, value.c_str(), app_ + "bxrinfo.ini"));
-  }
   void Script(const std::string& replies) {
     spit(folder_ + "/script.json",
          R"({"users": {"alice": {"key": 77, "status": 26, "pairs": "ServerType=0;",
@@ -155,11 +135,7 @@ class ReadDrawingExports : public ::testing::Test {
     return golden_[std::string(bxr_getPartsName(row)) + " view " + std::to_string(view)];
   }
 
-  krtest::TempDir dir_;
-  std::string folder_, port_, app_, data_file_, data_;
-  layertest::MemoryRegistry reg_;
-  layertest::MemoryProfile prof_;
-  layertest::MemoryFiles files_;
+  std::string data_file_, data_;
   krtest::MessageBoxCatcher boxes_;
   std::map<std::string, std::string> golden_;
   HWND main_ = nullptr, view_ = nullptr;
