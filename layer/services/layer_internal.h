@@ -5,6 +5,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <string>
+
 namespace krlayer {
 
 // The module whose folder holds the language resource library (the browser's
@@ -23,6 +25,10 @@ void SetMainCtlFontWindows(HWND data_list_dialog, HWND catalog_dialog);
 
 // The multibyte code page of the layer.
 int LayerCodePage();
+
+// The folder of a module (null: the program) with a trailing backslash;
+// empty when the module's path cannot be had.
+std::string ModuleFolder(HMODULE module);
 
 }  // namespace krlayer
 #endif

@@ -8,6 +8,7 @@
 
 #include "../core_api.h"
 #include "../layer_settings.h"
+#include "../layer_internal.h"
 #include "../settings_store.h"
 
 namespace {
@@ -109,24 +110,7 @@ class WinFiles : public krlayer::FileSystem {
 };
 
 // The folder of the main module (else of the program) with a backslash.
-std::string app_folder() {
-  HMODULE module = GetModuleHandleA(g_main_module_name);
-  char path[MAX_PATH * 4] = {};
-  const DWORD n = GetModuleFileNameA(module, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return {};
-  // The last backslash ends the folder; double-byte characters are skipped so
-  // that a trail byte 0x5C is not taken for one.
-  size_t cut = std::string::npos;
-  for (size_t i = 0; path[i]; ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1]) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\' || path[i] == '/') cut = i;
-  }
-  if (cut == std::string::npos) return {};
-  return std::string(path, cut + 1);
-}
+std::string app_folder() { return krlayer::ModuleFolder(GetModuleHandleA(g_main_module_name)); }
 
 }  // namespace
 

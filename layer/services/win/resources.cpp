@@ -31,22 +31,6 @@ int g_layer_code_page = 0;
 constexpr int kTextSize = 1024;     // a loaded string
 constexpr int kMessageSize = 2048;  // a formatted message
 
-// The folder of a module (null: the program) with a trailing backslash.
-std::string module_folder(HMODULE module) {
-  char path[MAX_PATH] = {};
-  const DWORD n = GetModuleFileNameA(module, path, sizeof path);
-  if (n == 0 || n >= sizeof path) return {};
-  size_t cut = std::string::npos;
-  for (size_t i = 0; path[i]; ++i) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1]) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\' || path[i] == '/') cut = i;
-  }
-  return cut == std::string::npos ? std::string() : std::string(path, cut + 1);
-}
-
 std::string load_text(HMODULE library, int id) {
   if (!library) return {};
   char text[4100] = {};
@@ -69,6 +53,23 @@ void format_resource(char* out, int size, int id, const std::string& format, va_
 }  // namespace
 
 namespace krlayer {
+
+std::string ModuleFolder(HMODULE module) {
+  char path[MAX_PATH * 4] = {};
+  const DWORD n = GetModuleFileNameA(module, path, sizeof path);
+  if (n == 0 || n >= sizeof path) return {};
+  // The last backslash ends the folder; double-byte characters are skipped so
+  // that a trail byte 0x5C is not taken for one.
+  size_t cut = std::string::npos;
+  for (size_t i = 0; path[i]; ++i) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(path[i])) && path[i + 1]) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\' || path[i] == '/') cut = i;
+  }
+  return cut == std::string::npos ? std::string() : std::string(path, cut + 1);
+}
 
 HINSTANCE ResModuleHolder() { return g_res_module; }
 HINSTANCE SetResModuleHolder(HINSTANCE module) {
@@ -94,7 +95,7 @@ HMODULE bxrLoadLibraryFromModuleDir(const char* file, HMODULE module) {
   if (bxrIsStrNullSpace(file)) return nullptr;
   // Only the module's own folder: a library is never searched for by its bare
   // name, so no folder on the search path can supply it.
-  const std::string folder = module_folder(module);
+  const std::string folder = krlayer::ModuleFolder(module);
   if (folder.empty()) return nullptr;
   const std::string path = folder + file;
   if (path.size() >= MAX_PATH) return nullptr;
