@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "online_host.h"
+
 // The record handed to an online worker thread.
 struct bxrInternetConnectContext {
   HWND window;          // progress dialog of a download, busy popup of a request
@@ -69,3 +71,30 @@ INT_PTR CALLBACK bxrOnLineLoginDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPA
 int bxrGetLoginDlgTexts(HWND dialog, char* address, char* user_id);
 int bxrOnLineLoginByDialog(HWND dialog, const char* user_id, int* login_key, const char* address);
 }
+
+namespace krlayer {
+
+// The application-starting cursor with the mouse captured by the host window
+// while a reply is read.
+class WaitCursor {
+ public:
+  WaitCursor() {
+    HWND host = Host().host_window ? static_cast<HWND>(Host().host_window()) : nullptr;
+    if (host && IsWindow(host)) {
+      SetCapture(host);
+      previous_ = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
+      active_ = true;
+    }
+  }
+  ~WaitCursor() {
+    if (!active_) return;
+    SetCursor(previous_);
+    if (GetCapture()) ReleaseCapture();
+  }
+
+ private:
+  HCURSOR previous_ = nullptr;
+  bool active_ = false;
+};
+
+}  // namespace krlayer

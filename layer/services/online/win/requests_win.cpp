@@ -73,28 +73,6 @@ class RequestSource : public krlayer::ReplySource {
   std::string ahead_;
 };
 
-// The application-starting cursor with the mouse captured by the host
-// window while a reply is read.
-class WaitCursor {
- public:
-  WaitCursor() {
-    HWND host = krbrowser::HostWindow().GetHandle();
-    if (host && IsWindow(host)) {
-      SetCapture(host);
-      previous_ = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
-      active_ = true;
-    }
-  }
-  ~WaitCursor() {
-    if (!active_) return;
-    SetCursor(previous_);
-    if (GetCapture()) ReleaseCapture();
-  }
-
- private:
-  HCURSOR previous_ = nullptr;
-  bool active_ = false;
-};
 
 // Runs a raw request with failure reporting and writes its whole reply into
 // the file; the byte count, -1 on failure.
@@ -119,7 +97,7 @@ long long raw_to_file(const char* request, const char* path) {
   long long bytes = 0;
   bool ok;
   {
-    WaitCursor cursor;
+    krlayer::WaitCursor cursor;
     RequestSource src(req);
     int64_t written = 0;
     ok = krlayer::ReplyToFile(src, path, &written);
@@ -151,7 +129,7 @@ int search_to_file(const char* request, const char* path) {
   }
   int result = 0;
   {
-    WaitCursor cursor;
+    krlayer::WaitCursor cursor;
     RequestSource src(req);
     std::string first;
     if (src.Peek(8, &first)) {
@@ -354,7 +332,7 @@ int bxrOnLinePartsCodeSearch(HWND panel, const char* text, int mode, int page, i
     unlock();
     return 0;
   }
-  WaitCursor cursor;
+  krlayer::WaitCursor cursor;
   try {
     bxrResetPartsCodeSearchPanel(panel, sum);
     bxrSetDlgItemTextByResID(panel, 1138, KRRES_S_SEARCHING);

@@ -165,28 +165,6 @@ class InternetSource : public krlayer::ReplySource {
   HINTERNET request_;
 };
 
-// The application-starting cursor with the mouse captured by the host window
-// while a reply is read.
-class WaitCursor {
- public:
-  WaitCursor() {
-    HWND host = Host().host_window ? static_cast<HWND>(Host().host_window()) : nullptr;
-    if (host && IsWindow(host)) {
-      SetCapture(host);
-      previous_ = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));
-      active_ = true;
-    }
-  }
-  ~WaitCursor() {
-    if (!active_) return;
-    SetCursor(previous_);
-    if (GetCapture()) ReleaseCapture();
-  }
-
- private:
-  HCURSOR previous_ = nullptr;
-  bool active_ = false;
-};
 
 void copy_text(char* dst, size_t size, const char* src) {
   std::memset(dst, 0, size);
@@ -357,7 +335,7 @@ char* bxrGetOnLineReply(const char* request, int* length, int report, int* statu
   }
   char* payload = nullptr;
   {
-    WaitCursor cursor;
+    krlayer::WaitCursor cursor;
     InternetSource src(req);
     payload = krlayer::ReadFramedReply(src, length, status);
     bxrCloseOnLineRequest(req);
@@ -376,7 +354,7 @@ char* KRGetOnLineXMLInfoBuffer(const char* request, void* unused, int64_t* lengt
     close_handles(&g_open);
     return nullptr;
   }
-  WaitCursor cursor;
+  krlayer::WaitCursor cursor;
   InternetSource src(req);
   char* reply = krlayer::ReadRawReply(src, length);
   bxrCloseOnLineRequest(req);
@@ -385,7 +363,7 @@ char* KRGetOnLineXMLInfoBuffer(const char* request, void* unused, int64_t* lengt
 
 int bxrFetchReplyToFile(void* request, const char* path) {
   if (!request) return 0;
-  WaitCursor cursor;
+  krlayer::WaitCursor cursor;
   InternetSource src(static_cast<HINTERNET>(request));
   int64_t bytes = 0;
   const bool ok = krlayer::ReplyToFile(src, path, &bytes);
@@ -412,7 +390,7 @@ DWORD WINAPI bxrDownloadThreadProc(LPVOID param) {
   }
   int code;
   {
-    WaitCursor cursor;
+    krlayer::WaitCursor cursor;
     InternetSource src(h.request);
     code = krlayer::FramedDownload(src, job->ctx.path, job->ctx.total, job->cancel, sink);
   }
@@ -433,7 +411,7 @@ DWORD WINAPI bxrRawDownloadThreadProc(LPVOID param) {
   SendError err;
   int code = krlayer::kDlFailed;
   if (send_request(&job->ctx, &h, &err)) {
-    WaitCursor cursor;
+    krlayer::WaitCursor cursor;
     InternetSource src(h.request);
     code = krlayer::RawDownload(src, job->ctx.path, job->cancel);
   }
