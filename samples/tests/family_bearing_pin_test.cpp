@@ -19,6 +19,7 @@
 #include "catalog/bxrcatinfo.h"
 #include "kr_drawdump.h"
 #include "kr_test_util.h"
+#include "sample_catalog_fixture.h"
 
 namespace {
 
@@ -36,21 +37,8 @@ const Family kFamilies[] = {
     {12, 4, 7, "3", "12", {"BXRDATA", "V_PIN8734_0", "V_PIN8734_1"}},
 };
 
-class SampleFamilies : public ::testing::Test {
+class SampleFamilies : public sampletest::PackedCatalog {
  protected:
-  void SetUp() override {
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string folder = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    folder.pop_back();  // the trailing "/"
-    bxrSetDataBasePath(folder.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
-  }
-  void TearDown() override {
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
-  }
-
   static std::string data_file(int catid) {
     CatInfo info;
     if (!bxrGetCatInfoByCatID(catid, &info)) return "";

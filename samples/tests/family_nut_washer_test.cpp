@@ -20,6 +20,7 @@
 #include "catalog/bxrcatinfo.h"
 #include "kr_test_util.h"
 #include "programs/bxrprg.h"
+#include "sample_catalog_fixture.h"
 
 namespace {
 
@@ -44,20 +45,8 @@ const Family kFamilies[] = {
      {7, 0, 0}, {2, 2, 0}},
 };
 
-class NutWasher : public ::testing::Test {
+class NutWasher : public sampletest::PackedCatalog {
  protected:
-  void SetUp() override {
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string folder = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    folder.pop_back();  // the trailing "/"
-    bxrSetDataBasePath(folder.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
-  }
-  void TearDown() override {
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
-  }
   static std::string path_of(const Family& f) {
     return krtest::data_path(KR_SAMPLE_CATALOG_DIR, f.file);
   }

@@ -13,26 +13,13 @@
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"
 #include "kr_test_util.h"
+#include "sample_catalog_fixture.h"
 
 namespace {
 
 constexpr int kBolts = 3, kHexBolt = 4, kStandard = 2;
 
-class SampleCatalog : public ::testing::Test {
- protected:
-  void SetUp() override {
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string folder = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    folder.pop_back();  // the trailing "/"
-    bxrSetDataBasePath(folder.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
-  }
-  void TearDown() override {
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
-  }
-};
+using SampleCatalog = sampletest::PackedCatalog;
 
 struct Visit {
   int id;
