@@ -68,6 +68,12 @@ bool snap_point(krdraw::DrawViewState* s, const ClickPoint& c, double* sx, doubl
   return found >= -1 && !std::isnan(*sx) && !std::isnan(*sy);
 }
 
+// The snap point nearest to a clicked pixel of the view.
+bool snapped_click(HWND view, krdraw::DrawViewState* s, int x, int y, double* sx, double* sy) {
+  ClickPoint c;
+  return click_point(view, s, x, y, &c) && snap_point(s, c, sx, sy);
+}
+
 }  // namespace
 
 extern "C" {
@@ -134,9 +140,8 @@ int bxrViewMeasureClick(HWND view, int x, int y) {
   krdraw::DrawViewState* s = krbrowser::DrawViewStateOf(view);
   if (!s) return 0;
   krbrowser::BusyCursor busy(view);
-  ClickPoint c;
   double sx, sy;
-  if (!click_point(view, s, x, y, &c) || !snap_point(s, c, &sx, &sy)) return 0;
+  if (!snapped_click(view, s, x, y, &sx, &sy)) return 0;
   krbrowser::GdiCanvas canvas(bxrGetDrawViewCanvas(view));
   ViewHost host(view);
   const int status = BxrGDist_GetStaus();
@@ -155,9 +160,8 @@ int bxrViewSetOrigin(HWND view, int x, int y) {
   krdraw::DrawViewState* s = krbrowser::DrawViewStateOf(view);
   if (!s) return 0;
   krbrowser::BusyCursor busy(view);
-  ClickPoint c;
   double sx, sy;
-  if (!click_point(view, s, x, y, &c) || !snap_point(s, c, &sx, &sy)) return 0;
+  if (!snapped_click(view, s, x, y, &sx, &sy)) return 0;
   krbrowser::GdiCanvas canvas(bxrGetDrawViewCanvas(view));
   // The marker is XOR: drawn at the old origin it goes away.
   krdraw::DrawOriginMarker(canvas, s->info);

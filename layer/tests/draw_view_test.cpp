@@ -23,6 +23,8 @@
 #include "draw_view.h"
 #include "element_renderer.h"
 #include "kr_test_util.h"
+#include "packed_catalog.h"
+#include "recording_canvas.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
@@ -45,12 +47,7 @@ const Family kFamilies[] = {
 class DrawViewWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string catalog = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    catalog.pop_back();
-    bxrSetDataBasePath(catalog.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
+    layertest::UsePackedCatalog();
     krbrowser::standin::Reset();
     bxrcurrentdbfree(bxrGetCurrentDB());
     bxr_currentdb_ini(1);
@@ -66,8 +63,7 @@ class DrawViewWindow : public ::testing::Test {
     krbrowser::CurrentDrawView().SetHandle(nullptr);
     krbrowser::standin::Reset();
     bxrcurrentdbfree(bxrGetCurrentDB());
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
+    layertest::ForgetPackedCatalog();
   }
 
   // A view filling the parent's client area.
@@ -398,16 +394,6 @@ TEST_F(DrawViewWindow, DroppedFileReachesTheDxfLinkWhole) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
-struct NullHost : krdraw::RenderHost {
-  int CadColourOfLineType(int) override { return 0; }
-  bool IsMainView() override { return false; }
-  int AttentionDataBase() override { return 0; }
-  int ShowMessage(const char*, int) override { return 0; }
-  void FormatValue(int, double, char* out, int size) override {
-    if (size > 0) out[0] = 0;
-  }
-};
-
 int CALLBACK collect_pens(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
   auto* pens = reinterpret_cast<std::vector<DWORD>*>(data);
   if (record->iType == EMR_EXTCREATEPEN)
@@ -431,7 +417,7 @@ TEST_F(DrawViewWindow, MetafileHoldsOneCosmeticPenPerElementInItsLineTypesStyle)
   ASSERT_NE(emf, nullptr);
   {
     krbrowser::GdiCanvas gdi(canvas, emf);
-    NullHost host;
+    drawtest::FakeHost host;
     EXPECT_EQ(krdraw::DrawPartialElements(gdi, host, *bxrGetViewShowDrawInfo(view), 0, 7, 0), 1);
   }
   HENHMETAFILE meta = CloseEnhMetaFile(emf);

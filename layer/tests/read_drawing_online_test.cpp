@@ -22,6 +22,7 @@
 #include "catalog/bxrcatinfo.h"
 #include "drawing_dump.h"
 #include "kr_test_util.h"
+#include "packed_catalog.h"
 #include "kr_win_harness.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
@@ -73,12 +74,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     bxrOnLineInit(0, 0);
     krlayer::ForgetProgramSection();
 
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string catalog = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    catalog.pop_back();
-    bxrSetDataBasePath(catalog.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
+    layertest::UsePackedCatalog();
     CatInfo info;
     ASSERT_NE(bxrGetCatInfoByCatID(kHexBolt, &info), nullptr) << "the sample catalog is not packed";
     char path[1024];
@@ -112,8 +108,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     bxrSetGetDatFileNameByCatIDFunc(nullptr);
     krlayer::ForgetProgramSection();
     Detach();
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
+    layertest::ForgetPackedCatalog();
   }
 
   void Script(const std::string& replies) {
