@@ -68,10 +68,19 @@ bool snap_point(krdraw::DrawViewState* s, const ClickPoint& c, double* sx, doubl
   return found >= -1 && !std::isnan(*sx) && !std::isnan(*sy);
 }
 
-// The snap point nearest to a clicked pixel of the view.
-bool snapped_click(HWND view, krdraw::DrawViewState* s, int x, int y, double* sx, double* sy) {
+// Runs `act` with the snap point nearest to a clicked pixel, under the busy
+// cursor; 1, or 0 when the view has no record or no snap point was found.
+template <typename Act>
+int at_snap_point(HWND view, int x, int y, Act act) {
+  krdraw::DrawViewState* s = krbrowser::DrawViewStateOf(view);
+  if (!s) return 0;
+  krbrowser::BusyCursor busy(view);
   ClickPoint c;
-  return click_point(view, s, x, y, &c) && snap_point(s, c, sx, sy);
+  double sx, sy;
+  if (!click_point(view, s, x, y, &c) || !snap_point(s, c, &sx, &sy)) return 0;
+  krbrowser::GdiCanvas canvas(bxrGetDrawViewCanvas(view));
+  act(s, canvas, sx, sy);
+  return 1;
 }
 
 }  // namespace
@@ -137,37 +146,29 @@ int bxrGetKrColorIDByLineType(int index, int line_type, int colour) {
 }
 
 int bxrViewMeasureClick(HWND view, int x, int y) {
-  krdraw::DrawViewState* s = krbrowser::DrawViewStateOf(view);
-  if (!s) return 0;
-  krbrowser::BusyCursor busy(view);
-  double sx, sy;
-  if (!snapped_click(view, s, x, y, &sx, &sy)) return 0;
-  krbrowser::GdiCanvas canvas(bxrGetDrawViewCanvas(view));
-  ViewHost host(view);
-  const int status = BxrGDist_GetStaus();
-  if (status == 1) {
-    BxrGDist_SetEndPos(sx, sy);
-    krdraw::ShowDistMarks(canvas, host, s->info, 2);
-  } else {
-    if (status == 2) krdraw::ShowDistMarks(canvas, host, s->info, 3);
-    BxrGDist_SetStartPos(sx, sy);
-    krdraw::ShowDistMarks(canvas, host, s->info, 1);
-  }
-  return 1;
+  return at_snap_point(view, x, y, [&](krdraw::DrawViewState* s, krdraw::Canvas& canvas,
+                                       double sx, double sy) {
+    ViewHost host(view);
+    const int status = BxrGDist_GetStaus();
+    if (status == 1) {
+      BxrGDist_SetEndPos(sx, sy);
+      krdraw::ShowDistMarks(canvas, host, s->info, 2);
+    } else {
+      if (status == 2) krdraw::ShowDistMarks(canvas, host, s->info, 3);
+      BxrGDist_SetStartPos(sx, sy);
+      krdraw::ShowDistMarks(canvas, host, s->info, 1);
+    }
+  });
 }
 
 int bxrViewSetOrigin(HWND view, int x, int y) {
-  krdraw::DrawViewState* s = krbrowser::DrawViewStateOf(view);
-  if (!s) return 0;
-  krbrowser::BusyCursor busy(view);
-  double sx, sy;
-  if (!snapped_click(view, s, x, y, &sx, &sy)) return 0;
-  krbrowser::GdiCanvas canvas(bxrGetDrawViewCanvas(view));
-  // The marker is XOR: drawn at the old origin it goes away.
-  krdraw::DrawOriginMarker(canvas, s->info);
-  bxr_SetEledata_Org(sx, sy);
-  krdraw::DrawOriginMarker(canvas, s->info);
-  return 1;
+  return at_snap_point(view, x, y, [](krdraw::DrawViewState* s, krdraw::Canvas& canvas,
+                                      double sx, double sy) {
+    // The marker is XOR: drawn at the old origin it goes away.
+    krdraw::DrawOriginMarker(canvas, s->info);
+    bxr_SetEledata_Org(sx, sy);
+    krdraw::DrawOriginMarker(canvas, s->info);
+  });
 }
 
 int bxrViewPickPrgStep(HWND view, int x, int y) {

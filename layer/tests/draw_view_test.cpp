@@ -23,7 +23,7 @@
 #include "draw_view.h"
 #include "element_renderer.h"
 #include "kr_test_util.h"
-#include "packed_catalog.h"
+#include "kr_packed_catalog.h"
 #include "recording_canvas.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -47,7 +47,7 @@ const Family kFamilies[] = {
 class DrawViewWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    layertest::UsePackedCatalog();
+    krtest::UsePackedCatalog();
     krbrowser::standin::Reset();
     bxrcurrentdbfree(bxrGetCurrentDB());
     bxr_currentdb_ini(1);
@@ -63,7 +63,7 @@ class DrawViewWindow : public ::testing::Test {
     krbrowser::CurrentDrawView().SetHandle(nullptr);
     krbrowser::standin::Reset();
     bxrcurrentdbfree(bxrGetCurrentDB());
-    layertest::ForgetPackedCatalog();
+    krtest::ForgetPackedCatalog();
   }
 
   // A view filling the parent's client area.

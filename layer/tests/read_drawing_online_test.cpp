@@ -22,7 +22,7 @@
 #include "catalog/bxrcatinfo.h"
 #include "drawing_dump.h"
 #include "kr_test_util.h"
-#include "packed_catalog.h"
+#include "kr_packed_catalog.h"
 #include "kr_win_harness.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
@@ -74,7 +74,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     bxrOnLineInit(0, 0);
     krlayer::ForgetProgramSection();
 
-    layertest::UsePackedCatalog();
+    krtest::UsePackedCatalog();
     CatInfo info;
     ASSERT_NE(bxrGetCatInfoByCatID(kHexBolt, &info), nullptr) << "the sample catalog is not packed";
     char path[1024];
@@ -108,7 +108,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     bxrSetGetDatFileNameByCatIDFunc(nullptr);
     krlayer::ForgetProgramSection();
     Detach();
-    layertest::ForgetPackedCatalog();
+    krtest::ForgetPackedCatalog();
   }
 
   void Script(const std::string& replies) {

@@ -16,7 +16,7 @@
 #include "catalog/bxrcatinfo.h"
 #include "drawing_dump.h"
 #include "kr_test_util.h"
-#include "packed_catalog.h"
+#include "kr_packed_catalog.h"
 #include "online_session.h"
 #include "read_drawing.h"
 #ifndef _WIN32
@@ -61,7 +61,7 @@ bool fake_downloaded(char* path, int size) {
 class ReadDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    layertest::UsePackedCatalog();
+    krtest::UsePackedCatalog();
     krlayer::ResetSession();
     krlayer::ForgetProgramSection();
     saved_ = krlayer::ReadHost();
@@ -102,7 +102,7 @@ class ReadDrawing : public ::testing::Test {
     krlayer::ReadHost() = saved_;
     krlayer::ForgetProgramSection();
     krlayer::ResetSession();
-    layertest::ForgetPackedCatalog();
+    krtest::ForgetPackedCatalog();
     g_seen = nullptr;
   }
 

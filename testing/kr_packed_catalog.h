@@ -1,17 +1,19 @@
-// Points the core at the sample catalog packed by the build, and back.
+// Points the core at the sample catalog packed by the build (its folder comes
+// as KR_SAMPLE_CATALOG_DIR from the test program's build), and back.
 #pragma once
 
 #include <string>
 
-#include "core_api.h"
+#include "bxrsettings.h"
+#include "bxrstr.h"
 #include "kr_test_util.h"
 
-namespace layertest {
+namespace krtest {
 
 inline void UsePackedCatalog() {
   bxrbase_setmbcp(932);
   bxrSetDataBaseStatus(0);
-  std::string folder = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
+  std::string folder = data_path(KR_SAMPLE_CATALOG_DIR, "");
   folder.pop_back();  // the trailing "/"
   bxrSetDataBasePath(folder.c_str());
   bxrSetDataBaseCatfileName("kestrel.tdm");
@@ -22,4 +24,4 @@ inline void ForgetPackedCatalog() {
   bxrSetDataBaseCatfileName("");
 }
 
-}  // namespace layertest
+}  // namespace krtest
