@@ -125,9 +125,8 @@ class DrawViewWindow : public ::testing::Test {
     return info.lpszText ? info.lpszText : "";
   }
 
-  // The canvas's pixels as the screen shows them.
-  static std::vector<COLORREF> Grab(HWND view) {
-    HWND canvas = bxrGetDrawViewCanvas(view);
+  // A control's pixels as the screen shows them, row by row.
+  static std::vector<COLORREF> Grab(HWND canvas) {
     RECT r;
     GetClientRect(canvas, &r);
     HDC dc = GetDC(canvas);
@@ -318,6 +317,52 @@ TEST_F(DrawViewWindow, MessageLineShowsTextOrProgramMessageOrWebLink) {
   }
   bxrClearOnLineMsg();
   bxrSetOnLineMsgLinkShown(0);
+
+  // The program's last message in its table colour; a colour that equals
+  // the window colour is shown black.
+  bxrSetCurDrawView(view);
+  ASSERT_EQ(bxr_NewDrawView(reinterpret_cast<uintptr_t>(view)), 1);
+  HWND line = GetDlgItem(view, KRRES_C_DRAWVIEW_MESSAGE);
+  RECT r;
+  GetClientRect(line, &r);
+  struct Colour {
+    int number;
+    COLORREF shown;
+  } colours[] = {{12, static_cast<COLORREF>(BxrGetSysColor(12))}, {15, RGB(0, 0, 0)}};
+  ASSERT_EQ(static_cast<COLORREF>(BxrGetSysColor(15)), GetSysColor(COLOR_WINDOW));
+  for (const Colour& c : colours) {
+    const std::string cmd = "1,14,0," + std::to_string(c.number) + ",,0,MMMMMMMMMMMM";
+    ASSERT_EQ(bxrAddPrgCmd(14, cmd.c_str()), 1);
+    ASSERT_EQ(bxr_ReSetCurrentEleData(), 1);
+    EXPECT_EQ(bxrShowViewMessage(view, nullptr, 0), 1);
+    EXPECT_EQ(LineText(view), "MMMMMMMMMMMM");
+    const std::vector<COLORREF> pixels = Grab(line);
+    int n = 0;
+    for (int y = 3; y < r.bottom - 3; ++y)
+      for (int x = 3; x < r.right - 3; ++x) n += pixels[y * r.right + x] == c.shown;
+    EXPECT_GT(n, 20) << c.number;
+  }
+}
+
+TEST_F(DrawViewWindow, MeasuringClickWithNoSnapPointInReachMeasuresNothing) {
+  HWND view = View(95);
+  bxrSetCurDrawView(view);
+  ASSERT_EQ(bxr_NewDrawView(reinterpret_cast<uintptr_t>(view)), 1);
+  // Every snap candidate, the origin included, lies 2.5 million units away
+  // from the middle between the two points.
+  bxr_addpoint(1, -5e6, 0);
+  bxr_addpoint(1, 5e6, 0);
+  bxrdrawele(1, view);
+  BxrGDist_ini();
+  Click(view, PixelOf(view, 2.5e6, 0));
+  EXPECT_EQ(BxrGDist_GetStaus(), 0);
+  // Near a point the click measures.
+  Click(view, PixelOf(view, 4.9e6, 0));
+  EXPECT_EQ(BxrGDist_GetStaus(), 1);
+  double x = 0, y = 1;
+  BxrGDist_GetStartPos(&x, &y);
+  EXPECT_EQ(x, 5e6);
+  EXPECT_EQ(y, 0.0);
 }
 
 TEST_F(DrawViewWindow, RightClickPansRightDoubleClickRefitsRectanglesSelectOrZoom) {
@@ -436,13 +481,13 @@ TEST_F(DrawViewWindow, MetafileHoldsOneCosmeticPenPerElementInItsLineTypesStyle)
 TEST_F(DrawViewWindow, XorMarkerDrawnTwiceLeavesThePixels) {
   HWND view = View(95);
   Load(view, 10, 3, 0);
-  const std::vector<COLORREF> before = Grab(view);
+  const std::vector<COLORREF> before = Grab(bxrGetDrawViewCanvas(view));
   ASSERT_FALSE(before.empty());
   {
     krbrowser::GdiCanvas canvas(bxrGetDrawViewCanvas(view));
     krdraw::DrawXorMarker(canvas, 30, -40, 15);
   }
-  const std::vector<COLORREF> marked = Grab(view);
+  const std::vector<COLORREF> marked = Grab(bxrGetDrawViewCanvas(view));
   size_t changed = 0;
   for (size_t i = 0; i < before.size(); ++i) changed += before[i] != marked[i];
   EXPECT_GT(changed, 40u);
@@ -450,7 +495,7 @@ TEST_F(DrawViewWindow, XorMarkerDrawnTwiceLeavesThePixels) {
     krbrowser::GdiCanvas canvas(bxrGetDrawViewCanvas(view));
     krdraw::DrawXorMarker(canvas, 30, -40, 15);
   }
-  EXPECT_TRUE(Grab(view) == before);
+  EXPECT_TRUE(Grab(bxrGetDrawViewCanvas(view)) == before);
 }
 
 TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
