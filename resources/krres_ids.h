@@ -150,6 +150,25 @@
 #define KRRES_C_PROGRESS_BAR 1209
 #define KRRES_C_PROGRESS_STATUS 1212
 
+/* Draw views: the view dialog with its canvas and message line, and the
+   formats of the measured distance, one double each. */
+#define KRRES_STRINGS_DRAWVIEW(X)                                  \
+  X(KRRES_S_DIST_DX, 1, "f")       /* x component */              \
+  X(KRRES_S_DIST_DY, 2, "f")       /* y component */              \
+  X(KRRES_S_DIST_LENGTH, 3, "f")   /* distance */                 \
+  X(KRRES_S_DIST_ANGLE, 4, "f")    /* direction in degrees */
+
+#define KRRES_S_DIST_DX 1
+#define KRRES_S_DIST_DY 2
+#define KRRES_S_DIST_LENGTH 3
+#define KRRES_S_DIST_ANGLE 4
+
+#define KRRES_DIALOGS_DRAWVIEW(X) X(KRRES_D_DRAWVIEW, 109) /* draw view */
+
+#define KRRES_D_DRAWVIEW 109
+#define KRRES_C_DRAWVIEW_MESSAGE 1012 /* message line */
+#define KRRES_C_DRAWVIEW_CANVAS 1034  /* canvas */
+
 #ifndef RC_INVOKED
 #ifdef __cplusplus
 /* The argument kinds callers pass with a string; null for an identifier that
@@ -162,6 +181,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
+    KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

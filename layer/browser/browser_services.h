@@ -117,12 +117,11 @@ int bxrSwitchDataBasePath(int entry, const char* folder);
 LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item);
 void bxrListView_EnsureSelectVisible(HWND list);
 HWND bxrGetMainDrawViewWnd(HWND main_window);
-void bxrSetCurDrawView(HWND draw_view);
 int bxrShowCatItemData(HWND tree, HWND data_list, void* tree_item);
 HWND bxrGetDataListGridWnd(HWND data_list_dialog);
 void bxrFreeGridWinDataLists(HWND grid_window);
 void bxrSetDrawViewCtlStatus(HWND view_container);
-void bxrShowViewMessage(HWND draw_view, const char* text, int flag);
+int bxrShowViewMessage(HWND draw_view, const char* text, int flag);
 void bxrSyncViewModeCtls(HWND view_container);
 int bxrUpdateCmdStates(void);
 void bxrClearViewMessageCtl(HWND view_container);
@@ -138,9 +137,17 @@ int bxrEnablePartsSearchCtls(HWND panel, int enable);
 int bxrSearchCatToCombo(HWND combo, const char* text, const char* maker);
 int bxrFillCatSearchCombo(HWND combo, const char* maker);
 int bxrdrawele(int flag, HWND draw_view);
+void bxrSetCurDrawView(HWND draw_view);
 int bxrRebuildDataListGrid(HWND data_list, int value);
 int bxrSetViewPartsNameText(HWND view_container, const char* text);
 int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int online_form);
+
+// What the draw views use of the line-type colours, the variable grid
+// window, the DXF link and the 3D link.
+int bxrGetCADColorIDByLineType(int line_type);
+int bxrGridWin_GetCurDB(HWND grid_window);
+int BxrDxfLink_DxfIn(HWND owner, const char* path);
+int KR3DLink_Free(void);
 
 // Online client and core functions these services call.
 void* bxrSetOnLineStatusByStatus(int state);

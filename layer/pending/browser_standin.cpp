@@ -20,13 +20,22 @@ namespace krbrowser::standin {
 namespace {
 Selection g_selection;
 Calls g_calls;
+void* g_main_draw_view = nullptr;
+bool g_main_draw_view_set = false;
 }  // namespace
+
+void SetMainDrawView(void* view) {
+  g_main_draw_view = view;
+  g_main_draw_view_set = true;
+}
 
 void SetSelection(const Selection& selection) { g_selection = selection; }
 Calls& Record() { return g_calls; }
 void Reset() {
   g_selection = Selection();
   g_calls = Calls();
+  g_main_draw_view = nullptr;
+  g_main_draw_view_set = false;
 }
 
 }  // namespace krbrowser::standin
@@ -144,13 +153,15 @@ void bxrListView_EnsureSelectVisible(HWND list) {
   if (item >= 0) SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
 }
 
-HWND bxrGetMainDrawViewWnd(HWND) { return krbrowser::CurrentDrawView().GetHandle(); }
-void bxrSetCurDrawView(HWND draw_view) { krbrowser::CurrentDrawView().SetHandle(draw_view); }
+HWND bxrGetMainDrawViewWnd(HWND) {
+  if (krbrowser::standin::g_main_draw_view_set)
+    return static_cast<HWND>(krbrowser::standin::g_main_draw_view);
+  return krbrowser::CurrentDrawView().GetHandle();
+}
 int bxrShowCatItemData(HWND, HWND, void*) { return ++krbrowser::standin::Record().show_cat_item; }
 HWND bxrGetDataListGridWnd(HWND) { return nullptr; }
 void bxrFreeGridWinDataLists(HWND) {}
 void bxrSetDrawViewCtlStatus(HWND) {}
-void bxrShowViewMessage(HWND, const char*, int) {}
 void bxrSyncViewModeCtls(HWND) {}
 int bxrUpdateCmdStates(void) { return 1; }
 void bxrResetDataListGrid(HWND, int) {}
@@ -271,12 +282,6 @@ int bxrFillCatSearchCombo(HWND combo, const char* maker) {
   return 1;
 }
 
-int bxrdrawele(int flag, HWND draw_view) {
-  (void)flag;
-  (void)draw_view;
-  return ++krbrowser::standin::Record().draws;
-}
-
 int bxrRebuildDataListGrid(HWND data_list, int value) {
   (void)data_list;
   (void)value;
@@ -297,5 +302,19 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int onlin
   return bxr_strncpy(buf, krbrowser::standin::g_selection.data_file.c_str(), size);
 }
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
+
+// Line-type colours are not set up yet: no line type has a CAD colour.
+int bxrGetCADColorIDByLineType(int) { return 0; }
+// Without the variable grid window the default data base is shown.
+int bxrGridWin_GetCurDB(HWND) { return 0; }
+int BxrDxfLink_DxfIn(HWND, const char* path) {
+  auto& calls = krbrowser::standin::Record();
+  calls.dxf_in_paths.push_back(path ? path : "");
+  return calls.dxf_in_result;
+}
+int KR3DLink_Free(void) {
+  ++krbrowser::standin::Record().link3d_frees;
+  return 0;
+}
 
 }  // extern "C"

@@ -33,9 +33,14 @@ struct Calls {
   int saved_online_status = 0;
   int parts_search_sum = -1, parts_search_page = -1;
   int local_searches = 0;
-  int draws = 0;
   int grid_rebuilds = 0;
+  std::vector<std::string> dxf_in_paths;  // files handed to the DXF link
+  int dxf_in_result = 0;                  // what the DXF link answers
+  int link3d_frees = 0;
 };
+
+// The main dialog's draw view; until one is set, the current draw view.
+void SetMainDrawView(void* view);
 
 void SetSelection(const Selection& selection);
 Calls& Record();

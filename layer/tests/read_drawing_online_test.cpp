@@ -15,12 +15,14 @@
 
 #include "browser_services.h"
 #include "browser_standin.h"
+#include "draw_view.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"
 #include "drawing_dump.h"
 #include "kr_test_util.h"
+#include "kr_packed_catalog.h"
 #include "kr_win_harness.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
@@ -72,12 +74,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     bxrOnLineInit(0, 0);
     krlayer::ForgetProgramSection();
 
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string catalog = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    catalog.pop_back();
-    bxrSetDataBasePath(catalog.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
+    krtest::UsePackedCatalog();
     CatInfo info;
     ASSERT_NE(bxrGetCatInfoByCatID(kHexBolt, &info), nullptr) << "the sample catalog is not packed";
     char path[1024];
@@ -99,8 +96,8 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     krbrowser::standin::SetSelection(sel);
     main_ = CreateWindowA("STATIC", "main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
                           nullptr, nullptr);
-    view_ = CreateWindowA("STATIC", "view", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
-                          nullptr, nullptr);
+    view_ = BxrCreatDrawDlg(main_);
+    ASSERT_NE(view_, nullptr);
     krbrowser::MainDialog().SetHandle(main_);
   }
   void TearDown() override {
@@ -111,8 +108,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     bxrSetGetDatFileNameByCatIDFunc(nullptr);
     krlayer::ForgetProgramSection();
     Detach();
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
+    krtest::ForgetPackedCatalog();
   }
 
   void Script(const std::string& replies) {
@@ -131,6 +127,9 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     spit(folder_ + "/requests.log", "");
   }
   size_t Downloads() { return count(slurp(folder_ + "/requests.log"), "FUNCN=GetOnLineData&"); }
+  // A draw of the view fits the drawing into it afresh.
+  void Unfit() { bxrGetViewShowDrawInfo(view_)->d[2] = 0; }
+  bool Fitted() { return bxrGetViewShowDrawInfo(view_)->d[2] > 0; }
   std::string Golden(int row, int view) {
     return golden_[std::string(bxr_getPartsName(row)) + " view " + std::to_string(view)];
   }
@@ -145,10 +144,10 @@ TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {
   for (int view : {0, 1}) {
     for (int row : {0, 4, 9}) {
       EnableWindow(main_, FALSE);
-      const int draws = krbrowser::standin::Record().draws;
+      Unfit();
       BxrReadEleFromDataBaseEx(view_, row, view, 0.0, 0, row == 0, 0, 0);
       EXPECT_EQ(layertest::dump_current_drawing(), Golden(row, view)) << row << " " << view;
-      EXPECT_EQ(krbrowser::standin::Record().draws, draws + 1);
+      EXPECT_TRUE(Fitted());
       EXPECT_TRUE(IsWindowEnabled(main_));
     }
   }
@@ -166,9 +165,9 @@ TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {
   EXPECT_EQ(krbrowser::standin::Record().grid_rebuilds, 1);
 
   // A null data ID does nothing.
-  const int draws = krbrowser::standin::Record().draws;
+  Unfit();
   BxrReadEleFromDataBaseByDataID(view_, 0, 0, 0.0, 0, 1, 1, 0, nullptr);
-  EXPECT_EQ(krbrowser::standin::Record().draws, draws);
+  EXPECT_FALSE(Fitted());
 }
 
 TEST_F(ReadDrawingExports, OnlineTheSectionIsDownloadedOnceUntilANewReadIsAsked) {
@@ -198,9 +197,9 @@ TEST_F(ReadDrawingExports, OnlineTheSectionIsDownloadedOnceUntilANewReadIsAsked)
   // the view holds and gives the windows back.
   krlayer::ReadHost().download = [](const char*, const char*, char*, int) { return false; };
   EnableWindow(main_, FALSE);
-  const int draws = krbrowser::standin::Record().draws;
+  Unfit();
   BxrReadEleFromDataBaseEx(view_, 5, 0, 0.0, 0, 1, 0, 0);
-  EXPECT_EQ(krbrowser::standin::Record().draws, draws + 1);
+  EXPECT_TRUE(Fitted());
   EXPECT_TRUE(IsWindowEnabled(main_));
   // The next read asks again.
   krlayer::ReadHost().download = nullptr;

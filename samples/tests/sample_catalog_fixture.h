@@ -3,29 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "kr_test_util.h"
+#include "kr_packed_catalog.h"
 
 namespace sampletest {
 
 // Points the core at the packed sample catalog for one test.
 class PackedCatalog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string folder = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    folder.pop_back();  // the trailing "/"
-    bxrSetDataBasePath(folder.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
-  }
-  void TearDown() override {
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
-  }
+  void SetUp() override { krtest::UsePackedCatalog(); }
+  void TearDown() override { krtest::ForgetPackedCatalog(); }
 };
 
 }  // namespace sampletest

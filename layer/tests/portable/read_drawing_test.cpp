@@ -16,6 +16,7 @@
 #include "catalog/bxrcatinfo.h"
 #include "drawing_dump.h"
 #include "kr_test_util.h"
+#include "kr_packed_catalog.h"
 #include "online_session.h"
 #include "read_drawing.h"
 #ifndef _WIN32
@@ -60,12 +61,7 @@ bool fake_downloaded(char* path, int size) {
 class ReadDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string folder = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    folder.pop_back();
-    bxrSetDataBasePath(folder.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
+    krtest::UsePackedCatalog();
     krlayer::ResetSession();
     krlayer::ForgetProgramSection();
     saved_ = krlayer::ReadHost();
@@ -106,8 +102,7 @@ class ReadDrawing : public ::testing::Test {
     krlayer::ReadHost() = saved_;
     krlayer::ForgetProgramSection();
     krlayer::ResetSession();
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
+    krtest::ForgetPackedCatalog();
     g_seen = nullptr;
   }
 
