@@ -19,22 +19,41 @@ kr_install_base
 [ "$x86" = 1 ] && kr_install_wine32
 
 jobs=$(nproc)
+phase_start=$SECONDS
+phase_times=()
+phase_done() {
+  local took=$((SECONDS - phase_start))
+  phase_times+=("$(printf '%-22s %4d:%02d' "$1" $((took / 60)) $((took % 60)))")
+  echo "== $1 took $((took / 60))m $((took % 60))s"
+  phase_start=$SECONDS
+}
+phase_done "install"
+
 for preset in native fuzz win64 win32 native-release; do
   echo "== build $preset"
-  # The x86 build makes its tests only when they are to run.
+  # Each preset builds only what it runs: the fuzz preset its fuzz targets,
+  # the release preset its benchmarks; the x86 build makes its tests only
+  # when they are to run.
   extra=()
+  targets=()
   [ "$preset" = win32 ] && extra=(-DKR_TESTS=$([ "$x86" = 1 ] && echo ON || echo OFF))
+  [ "$preset" = fuzz ] && targets=(--target kr_fuzz_targets)
+  [ "$preset" = native-release ] && targets=(--target kr_bench_targets)
   cmake --preset "$preset" "${extra[@]}" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
+  phase_done "build $preset"
 done
 
 status=0
 run_tests() {
   echo "== test $1"
   ctest --preset "$1" -j "$jobs" || status=1
+  phase_done "test $1"
 }
 run_tests native
 run_tests fuzz
 run_tests win64
 [ "$x86" = 1 ] && run_tests win32
+echo "== time of each phase (minutes:seconds)"
+printf '   %s\n' "${phase_times[@]}"
 exit $status
