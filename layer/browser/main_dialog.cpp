@@ -139,9 +139,7 @@ BOOL init_dialog(HWND main) {
   }
   RECT c;
   GetClientRect(main, &c);
-  const int width = c.right - c.left, height = c.bottom - c.top;
-  if (x <= 0 || x >= width) x = width / 3;
-  if (y <= 0 || y >= height) y = height / 3;
+  krbrowser::InitialSplitters(x, y, c.right - c.left, c.bottom - c.top, &x, &y);
   bxrLayoutMainDialog(bxrReadWinPosStatus(), main, x, y);
   rec->layout_ready = 1;
 
@@ -395,26 +393,29 @@ void bxrLayoutMainDialog(int type, HWND main_dialog, int x, int y) {
 
 int bxrRelayoutMainDialog(HWND main_dialog) {
   bxrMainDialogRecord* rec = krbrowser::MainRecord(main_dialog);
-  if (!rec || rec->relayout_lock) return 0;
+  if (!rec) return 0;
   RECT c;
   GetClientRect(main_dialog, &c);
-  if (c.right - c.left == 0 || c.bottom - c.top == 0) return 0;
-  if (rec->layout_ready) {
-    const krbrowser::Edges last = {rec->last_client[0], rec->last_client[1], rec->last_client[2],
-                                   rec->last_client[3]};
-    double x = rec->splitter_x, y = rec->splitter_y;
-    krbrowser::FollowClientSize(last, edges_of(c), &x, &y);
-    bxrLayoutMainDialog(bxrReadWinPosStatus(), main_dialog, static_cast<int>(x),
-                        static_cast<int>(y));
+  krbrowser::SplitterState s;
+  s.x = rec->splitter_x;
+  s.y = rec->splitter_y;
+  s.last = {rec->last_client[0], rec->last_client[1], rec->last_client[2], rec->last_client[3]};
+  s.ready = rec->layout_ready != 0;
+  s.locked = rec->relayout_lock != 0;
+  bool lay_out = false;
+  if (!krbrowser::FollowResize(&s, edges_of(c), &lay_out)) return 0;
+  if (lay_out) {
+    bxrLayoutMainDialog(bxrReadWinPosStatus(), main_dialog, static_cast<int>(s.x),
+                        static_cast<int>(s.y));
     // The record keeps the splitters unrounded, so repeated resizing does
     // not drift.
-    rec->splitter_x = x;
-    rec->splitter_y = y;
+    rec->splitter_x = s.x;
+    rec->splitter_y = s.y;
   }
-  rec->last_client[0] = c.left;
-  rec->last_client[1] = c.top;
-  rec->last_client[2] = c.right;
-  rec->last_client[3] = c.bottom;
+  rec->last_client[0] = s.last.left;
+  rec->last_client[1] = s.last.top;
+  rec->last_client[2] = s.last.right;
+  rec->last_client[3] = s.last.bottom;
   return 1;
 }
 

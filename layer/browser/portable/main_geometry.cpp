@@ -76,6 +76,22 @@ MainPanes LayoutMainPanes(int type, const Edges& c, int x, int y, int bx, int by
   return p;
 }
 
+void InitialSplitters(int saved_x, int saved_y, int width, int height, int* x, int* y) {
+  *x = saved_x <= 0 || saved_x >= width ? width / 3 : saved_x;
+  *y = saved_y <= 0 || saved_y >= height ? height / 3 : saved_y;
+}
+
+bool FollowResize(SplitterState* s, const Edges& now, bool* lay_out) {
+  *lay_out = false;
+  if (s->locked || now.right - now.left == 0 || now.bottom - now.top == 0) return false;
+  if (s->ready) {
+    FollowClientSize(s->last, now, &s->x, &s->y);
+    *lay_out = true;
+  }
+  s->last = now;
+  return true;
+}
+
 void FollowClientSize(const Edges& last, const Edges& now, double* x, double* y) {
   if (last.right != 0) {
     *x = now.right * *x / last.right;

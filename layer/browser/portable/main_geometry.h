@@ -39,11 +39,27 @@ int SplitterBarSize(int frame_size);
 // wide and by high.
 MainPanes LayoutMainPanes(int type, const Edges& c, int x, int y, int bx, int by);
 
+// The splitters of a new main dialog from the saved ones: a missing (0),
+// negative or too large saved position gives a third of the client size.
+void InitialSplitters(int saved_x, int saved_y, int width, int height, int* x, int* y);
+
 // Proportional resizing: the splitters follow the client area from `last` to
 // `now`; the vertical one stays at least 90 pixels from the left edge, the
 // horizontal one at least 60 below the top and at most 90 above the bottom.
 // A zero `last` edge leaves that splitter where it is.
 void FollowClientSize(const Edges& last, const Edges& now, double* x, double* y);
+
+// The splitter state of a main dialog between size changes.
+struct SplitterState {
+  double x = 0, y = 0;  // splitter positions, unrounded
+  Edges last;           // client area at the previous size change
+  bool ready = false;   // laid out once: size changes move the splitters
+  bool locked = false;  // re-parenting: size changes are ignored
+};
+// A size change to `now`: false (nothing changes) while locked or for a
+// client area without width or height; otherwise the splitters follow when
+// the dialog is ready (*lay_out tells), and `now` becomes the last area.
+bool FollowResize(SplitterState* s, const Edges& now, bool* lay_out);
 
 // Mirroring the splitters when the layout type is swapped: `panel_right` is
 // the command panel's client width.
