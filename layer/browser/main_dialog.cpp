@@ -266,7 +266,7 @@ void end_drag(HWND main, bxrMainDialogRecord* rec) {
 void dxf_import(HWND main, WPARAM wparam, LPARAM lparam) {
   SetCapture(main);
   HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
-  if (BxrDxfLink_DxfIn(main, wparam)) bxrdrawele(lparam != 0, bxrGetMainDrawViewWnd(main));
+  if (BxrDxfLink_DxfIn(main, reinterpret_cast<const char*>(wparam))) bxrdrawele(lparam != 0, bxrGetMainDrawViewWnd(main));
   SetCursor(old);
   ReleaseCapture();
 }

@@ -21,22 +21,13 @@ namespace krbrowser::standin {
 namespace {
 Selection g_selection;
 Calls g_calls;
-void* g_main_draw_view = nullptr;
-bool g_main_draw_view_set = false;
 }  // namespace
-
-void SetMainDrawView(void* view) {
-  g_main_draw_view = view;
-  g_main_draw_view_set = true;
-}
 
 void SetSelection(const Selection& selection) { g_selection = selection; }
 Calls& Record() { return g_calls; }
 void Reset() {
   g_selection = Selection();
   g_calls = Calls();
-  g_main_draw_view = nullptr;
-  g_main_draw_view_set = false;
 }
 
 }  // namespace krbrowser::standin
@@ -154,11 +145,6 @@ void bxrListView_EnsureSelectVisible(HWND list) {
   if (item >= 0) SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
 }
 
-HWND bxrGetMainDrawViewWnd(HWND) {
-  if (krbrowser::standin::g_main_draw_view_set)
-    return static_cast<HWND>(krbrowser::standin::g_main_draw_view);
-  return krbrowser::CurrentDrawView().GetHandle();
-}
 int bxrShowCatItemData(HWND, HWND, void*) { return ++krbrowser::standin::Record().show_cat_item; }
 HWND bxrGetDataListGridWnd(HWND) { return nullptr; }
 void bxrFreeGridWinDataLists(HWND) {}
@@ -419,6 +405,5 @@ int BxrDxfLink_Free(void) {
   ++krbrowser::standin::Record().library_frees;
   return 0;
 }
-int BxrDxfLink_DxfIn(HWND, WPARAM) { return 0; }
 
 }  // extern "C"

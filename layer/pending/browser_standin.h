@@ -50,9 +50,6 @@ struct Calls {
   int documents = 0;            // bxrOpenSiryou
 };
 
-// The main dialog's draw view; until one is set, the current draw view.
-void SetMainDrawView(void* view);
-
 void SetSelection(const Selection& selection);
 Calls& Record();
 void Reset();

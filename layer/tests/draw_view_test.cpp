@@ -28,7 +28,9 @@
 #include "kr_win_harness.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
+#include "layer_settings.h"
 #include "layer_utils.h"
+#include "main_dialog.h"
 #include "online_session.h"
 
 extern "C" void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle,
@@ -499,9 +501,20 @@ TEST_F(DrawViewWindow, XorMarkerDrawnTwiceLeavesThePixels) {
 }
 
 TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
-  krbrowser::MainDialog().SetHandle(parent_.hwnd());
+  // A hidden main dialog created after the view keeps it as its draw view,
+  // so the view draws what only the main view shows.
   HWND view = View(95);
-  krbrowser::standin::SetMainDrawView(view);
+  HWND main = bxrDialogCreateWithParam(static_cast<HINSTANCE>(KRGetMainModuleHandle()),
+                                       KRRES_D_MAIN, parent_.hwnd(), bxrMainDlgProc, 0);
+  ASSERT_NE(main, nullptr);
+  ShowWindow(main, SW_HIDE);
+  ASSERT_EQ(bxrGetMainDrawViewWnd(main), view);
+  struct EndMain {
+    HWND main;
+    ~EndMain() {
+      if (IsWindow(main)) DestroyWindow(main);
+    }
+  } end_main{main};
   const COLORREF black = RGB(0, 0, 0);
   const COLORREF cross = static_cast<COLORREF>(BxrGetSysColor(krdraw::kColourCross));
   for (const Family& f : kFamilies) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core_api.h"
 #include "layer_edition.h"
 #include "layer_settings.h"
 #include "online_host.h"
@@ -67,6 +68,10 @@ class OnlineSessionTest : public layertest::SettingsTest {
     Track(std::string(krlayer::kProductKey) + "\\" + keyword_);
     g_rec = &rec_;
     krlayer::ResetSession();
+    // The edit right is process-wide: a browser created by an earlier test
+    // of the program may have turned editing off.
+    int edit = 0;
+    BxrgEditRight(&edit);
     krlayer::OnlineHost& h = krlayer::Host();
     h.get_reply = fake_reply;
     h.protect = seal;
