@@ -259,6 +259,22 @@
 #define KRRES_CMD_IGES_OUT 40063
 #define KRRES_CMD_STEP_OUT 40064
 
+/* Catalog tree, parts data list and the browse-for-parts dialog: the data
+   list's column title, the dialog with its tree, and the icons of parts rows
+   and of the 3D mark in the image lists of the trees and the data list. */
+#define KRRES_STRINGS_CATALOG(X) \
+  X(KRRES_S_DATA_LIST_COLUMN, 180, "") /* data list column title */
+#define KRRES_DIALOGS_CATALOG(X) X(KRRES_D_BROWSE_PARTS, 192) /* browse for parts */
+#define KRRES_ICONS_CATALOG(X)                   \
+  X(KRRES_I_PARTS_ROW, 151) /* a parts row */    \
+  X(KRRES_I_3D_MARK, 197)   /* 3D overlay mark */
+
+#define KRRES_S_DATA_LIST_COLUMN 180
+#define KRRES_D_BROWSE_PARTS 192
+#define KRRES_C_BROWSE_TREE 1201
+#define KRRES_I_PARTS_ROW 151
+#define KRRES_I_3D_MARK 197
+
 #ifndef RC_INVOKED
 #ifdef __cplusplus
 /* The argument kinds callers pass with a string; null for an identifier that
@@ -272,6 +288,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_ONLINE(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
     KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
+    KRRES_STRINGS_CATALOG(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

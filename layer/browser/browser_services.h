@@ -140,7 +140,7 @@ int bxrdrawele(int flag, HWND draw_view);
 void bxrSetCurDrawView(HWND draw_view);
 int bxrRebuildDataListGrid(HWND data_list, int value);
 int bxrSetViewPartsNameText(HWND view_container, const char* text);
-int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int online_form);
+int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_folder);
 
 // What the draw views use of the line-type colours, the variable grid
 // window, the DXF link and the 3D link.

@@ -356,4 +356,6 @@ HWND bxrSetTreeLabelEdit(HWND edit) {
 
 int bxrGetBrowserReady(void) { return g_browser_ready; }
 
+void bxrSetBrowserReady(int flag) { g_browser_ready = flag; }
+
 }  // extern "C"

@@ -75,4 +75,5 @@ void bxrUnloadMainToolTips(HWND main_dialog);
 HWND bxrGetTreeLabelEdit(void);
 HWND bxrSetTreeLabelEdit(HWND edit);
 int bxrGetBrowserReady(void);
+void bxrSetBrowserReady(int flag);
 }

@@ -1,16 +1,21 @@
-// Stand-in of the catalog browser's getters and refreshes and of the online
-// client's switches, keeping their contract for the application services.
-// The browser and the online client replace it as they are built.
+// Stand-in of the catalog browser's windows that are not built yet (view
+// container, command panel, toolbar, variable grid, menus, favourites, hot
+// keys, search panel, 3D link, help), keeping their contract for the rest
+// of the browser and the application services. Each of them replaces its
+// part as it is built.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "../browser/browser_links.h"
 #include "../browser/browser_parts.h"
 #include "../browser/browser_services.h"
+#include "../browser/draw_view.h"
 #include "browser_standin.h"
 #include "core_api.h"
 #include "layer_utils.h"
@@ -34,119 +39,13 @@ void Reset() {
 
 using krbrowser::standin::g_selection;
 
-namespace {
-
-const krbrowser::standin::CatalogRecord* maker_record() {
-  const auto& path = krbrowser::standin::g_selection.path;
-  for (auto it = path.rbegin(); it != path.rend(); ++it)
-    if (it->flags & 0x40) return &*it;
-  return nullptr;
-}
-
-}  // namespace
-
 extern "C" {
-
-int bxrGetMakerID(void) {
-  const auto* maker = maker_record();
-  return maker ? maker->id : 0;
-}
-
-int bxrGetMakerName(char* buf, int size) {
-  const auto* maker = maker_record();
-  if (!maker || !buf || size <= 0) return 0;
-  bxr_strncpy(buf, maker->title.c_str(), size);
-  return 1;
-}
-
-int bxrFormatCurPartsID(int url_encode, char separator, char* buf, int size) {
-  if (!buf || size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  const auto& sel = krbrowser::standin::g_selection;
-  if (sel.path.empty() || !sel.part) return 0;
-  const std::string sep(1, separator);
-  char item[64];
-  std::string text;
-  const auto add = [&](const char* name, int value) {
-    std::snprintf(item, sizeof item, "%s=%d", name, value);
-    text += item + sep;
-  };
-  add("DBS", sel.dbs);
-  add("OLS", sel.ols);
-  add("CATID", sel.path.back().id);
-  add("DTID", sel.dtid);
-  add("VIEWID", sel.viewid);
-  if (sel.view3dss >= 0) add("VIEW3DSS", sel.view3dss);
-  add("MAKERID", bxrGetMakerID());
-  for (const std::string& value : sel.values) {
-    if (url_encode) {
-      std::string encoded(3 * value.size() + 2, '\0');
-      if (bxrUrlEncode(value.c_str(), encoded.data(), static_cast<int>(encoded.size())) > 0) {
-        text += encoded.c_str() + sep;
-        continue;
-      }
-    }
-    text += value + sep;
-  }
-  if (text.size() >= static_cast<size_t>(size)) return 0;
-  return bxr_strncpy(buf, text.c_str(), size);
-}
-
-int bxrGetCurPartsID(char* buf, int size) { return bxrFormatCurPartsID(0, '\t', buf, size); }
-
-int bxrGetCurPartsFolderID(void) {
-  const auto& sel = krbrowser::standin::g_selection;
-  return sel.path.empty() ? 0 : sel.path.back().id;
-}
-
-int bxrGetCurrentCatURL(char* buf, int size, char* program, int program_size) {
-  if (program && program_size > 0) program[0] = '\0';
-  if (!buf || size <= 0) return 0;
-  buf[0] = '\0';
-  const auto& sel = krbrowser::standin::g_selection;
-  if (sel.path.empty()) return 0;
-  return bxr_strncpy(buf, sel.path.back().url.c_str(), size);
-}
 
 int bxrGetPartsModelName(char* buf, int size) {
   if (!buf || size <= 0) return 0;
   return bxr_strncpy(buf, krbrowser::standin::g_selection.model_name.c_str(), size);
 }
 
-int bxrSwitchDataBasePath(int entry, const char* folder) {
-  std::string target;
-  if (entry >= 1 && entry <= krlayer::kRecentCount)
-    target = krlayer::ReadRecentDataBasePath(entry);
-  else if (folder)
-    target = folder;
-  if (bxrIsStrNullSpace(target.c_str())) return 0;
-  char previous[1024] = {};
-  bxrGetDataBasePath(previous);
-  if (!bxrIsStrNullSpace(previous)) bxrPushRecentDataBasePath(previous);
-  bxrWriteDataBasePathSetting(target.c_str());
-  bxrSetDataBasePath(target.c_str());
-  bxrSetRecentDataBaseMenu(target.c_str());
-  return 1;
-}
-
-LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item) {
-  if (!list || item < 0) return 0;
-  LVITEMA lv = {};
-  lv.mask = LVIF_PARAM;
-  lv.iItem = item;
-  lv.iSubItem = sub_item;
-  if (!SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&lv))) return 0;
-  return lv.lParam;
-}
-
-void bxrListView_EnsureSelectVisible(HWND list) {
-  if (!list) return;
-  const LRESULT item = SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
-  if (item >= 0) SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
-}
-
-int bxrShowCatItemData(HWND, HWND, void*) { return ++krbrowser::standin::Record().show_cat_item; }
-HWND bxrGetDataListGridWnd(HWND) { return nullptr; }
 void bxrFreeGridWinDataLists(HWND) {}
 void bxrSetDrawViewCtlStatus(HWND) {}
 void bxrSyncViewModeCtls(HWND) {}
@@ -160,37 +59,6 @@ void bxrClearViewMessageCtl(HWND view_container) {
 // The online switches and requests are the online client's own.
 int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
 
-int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent) {
-  const auto& path = krbrowser::standin::g_selection.path;
-  const size_t n = path.size() - (from_parent && !path.empty() ? 1 : 0);
-  for (size_t i = 0; i < n && i < path.size(); ++i)
-    if (path[i].id == cat_id) return 1;
-  return 0;
-}
-
-int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
-                           int from_parent) {
-  if (!buf || size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  const auto& path = krbrowser::standin::g_selection.path;
-  size_t end = path.size() - (from_parent && !path.empty() ? 1 : 0);
-  size_t begin = 0;
-  for (size_t i = end; i-- > 0;)
-    if (path[i].flags & 0x40) {
-      begin = exclude_maker ? i + 1 : i;
-      break;
-    }
-  std::string text;
-  for (size_t i = begin; i < end; ++i) {
-    const std::string next = text.empty() ? path[i].title : text + separator + path[i].title;
-    if (next.size() >= static_cast<size_t>(size)) break;
-    text = next;
-  }
-  if (text.empty()) return 0;
-  std::memcpy(buf, text.data(), text.size());
-  return 1;
-}
-
 int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only) {
   (void)editable_only;
   if (!buf || !separator || size <= 0) return 0;
@@ -203,6 +71,53 @@ int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int 
   std::memcpy(buf, text.data(), text.size());
   return static_cast<int>(text.size());
 }
+
+// The variable grid's editable values as "VAR<id>=value" fields, ascending
+// by variable ID, each ended by the separator, while they fit.
+int bxrGetCurPartsVarIDValueStr(int url_encode, char separator, char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  auto values = krbrowser::standin::g_selection.values;
+  std::sort(values.begin(), values.end(),
+            [](const auto& a, const auto& b) { return a.id < b.id; });
+  std::string text;
+  for (const auto& v : values) {
+    std::string value = v.value;
+    if (url_encode) {
+      std::string encoded(1024, '\0');
+      if (bxrUrlEncode(value.c_str(), encoded.data(), static_cast<int>(encoded.size())) > 0)
+        value = encoded.c_str();
+    }
+    const std::string field = "VAR" + std::to_string(v.id) + "=" + value + separator;
+    if (text.size() + field.size() < static_cast<size_t>(size)) text += field;
+  }
+  std::memcpy(buf, text.data(), text.size());
+  return static_cast<int>(text.size());
+}
+
+// No 3D link yet: the 3D view is never offered.
+int KR3DLink_IsAvailable(void) { return 0; }
+int KR3DLink_IsOn(void) { return 0; }
+void KR3DLink_ResetCheckBox(int) {}
+void KR3DLink_Set3DState(int) {}
+HWND KR3DLink_ShowView(HWND) { return nullptr; }
+
+// No command panel, toolbar or catalog edits yet.
+void bxrUpdate3DOutEntries(HWND) {}
+int bxrGetCatPaneButton(HWND) { return 0; }
+void bxrCheckUserDataBaseButton(HWND, int) {}
+void bxrShowUserDataBaseButton(HWND) {}
+void bxrShowCatTreeMenu(HWND, POINT) {}
+void bxrClearCatClipboard(int) {}
+
+// No variable grid window yet: the data list keeps the whole width.
+HWND bxrCreateGridWin(HWND, int) { return nullptr; }
+int bxrGridWin_HasRows(HWND) { return 0; }
+void bxrGridWin_LayoutColumns(HWND) {}
+HWND bxrGridWin_GetGridCtl(HWND) { return nullptr; }
+
+// The desktop shortcut comes with the help functions: none is written yet.
+int bxrCreateShortCutForKestrel(const char*) { return 0; }
 
 // Combo fill of the search result file: 4-byte lead, then records of a
 // 4-byte length, the title and a 4-byte catalog ID; the file ends with
@@ -281,13 +196,6 @@ int bxrSetViewPartsNameText(HWND view_container, const char* text) {
   return 1;
 }
 
-int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int online_form) {
-  (void)catalog_dialog;
-  (void)online_form;
-  if (!buf || size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  return bxr_strncpy(buf, krbrowser::standin::g_selection.data_file.c_str(), size);
-}
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
 // Line-type colours are not set up yet: no line type has a CAD colour.
@@ -324,22 +232,27 @@ INT_PTR pane_proc(BXR_DIALOG_PROPERTY& holder, HWND dialog, UINT msg) {
 
 extern "C" {
 
-INT_PTR CALLBACK bxrViewDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  return pane_proc(krbrowser::ViewContainer(), dialog, msg);
+// The view container holds one draw view below its caption, filling the pane.
+void fit_draw_view(HWND container) {
+  HWND caption = GetDlgItem(container, 1090);
+  RECT c, r = {};
+  GetClientRect(container, &c);
+  if (caption) bxrGetWindowRectInParent(caption, container, &r);
+  for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (child != caption) MoveWindow(child, 0, r.bottom, c.right, c.bottom - r.bottom, TRUE);
 }
-INT_PTR CALLBACK bxrDataDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) krbrowser::DataListGrid().SetHandle(dialog);
-  if (msg == WM_DESTROY && krbrowser::DataListGrid().GetHandle() == dialog)
-    krbrowser::DataListGrid().SetHandle(nullptr);
-  return pane_proc(krbrowser::DataList(), dialog, msg);
+
+INT_PTR CALLBACK bxrViewDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    HWND view = BxrCreatDrawDlg(dialog);
+    if (view) ShowWindow(view, SW_SHOW);
+  }
+  if (msg == WM_SIZE) fit_draw_view(dialog);
+  return pane_proc(krbrowser::ViewContainer(), dialog, msg);
 }
 INT_PTR CALLBACK bxrCmdDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
   return pane_proc(krbrowser::CommandPanel(), dialog, msg);
 }
-INT_PTR CALLBACK bxrCatDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  return pane_proc(krbrowser::CatalogDialog(), dialog, msg);
-}
-
 // No toolbar yet: every toolbar operation finds none.
 HWND bxrCreateCmdReBar(HWND) { return nullptr; }
 void bxrDestroyToolBarWnd(HWND toolbar) {
@@ -362,24 +275,7 @@ int bxrDoUserMenuCmd(WPARAM) {
 int bxrMeasureRecentPartsItem(HWND, MEASUREITEMSTRUCT*) { return 0; }
 int bxrDrawRecentPartsItem(DRAWITEMSTRUCT*) { return 0; }
 
-int KRSetPartsToCtl(const char* partsid, const char*) {
-  auto& calls = krbrowser::standin::Record();
-  ++calls.set_parts;
-  calls.set_parts_id = partsid ? partsid : "";
-  return 1;
-}
-int KRSetPartsToCtlWithSetDataBaseStatus(const char* partsid, const char* search) {
-  return KRSetPartsToCtl(partsid, search);
-}
-int bxrReselectCurParts(void) { return ++krbrowser::standin::Record().reselects; }
-int bxrSettleDataBaseStatus(void) { return 1; }
-int bxrToggleDataBaseStatus(void) { return 1; }
 int bxrSaveSearchType(HWND) { return 0; }
-int bxrSaveCurPartsID(void) {
-  char partsid[1024] = {};
-  if (bxrGetCurPartsID(partsid, sizeof partsid) <= 0) return 0;
-  return bxrWriteSelPartsIDCat(partsid);
-}
 int bxrSendCurPartToWindow(HWND) { return ++krbrowser::standin::Record().parts_sent; }
 
 int bxrFillHotKeyCombo(HWND catalog_dialog) {

@@ -160,8 +160,11 @@ int bxrGetPartsInfoByCatID(BxrDatFileRequest* request) {
   // downloaded and the temp file replaces the name.
   const krlayer::ReadDrawHost& host = krlayer::ReadHost();
   char path[krlayer::kDataTempPathSize] = {};
-  if (!host.download || !host.download(request->datfile, request->section, path, sizeof path))
+  if (!host.download || !host.download(request->datfile, request->section, path, sizeof path)) {
+    // The name is the service's, not a local file: the core must not open it.
+    std::memset(request->datfile, 0, sizeof request->datfile);
     return 0;
+  }
   // The download replaced the data temp file: a drawing read from it
   // before must be downloaded again.
   krlayer::ForgetProgramSection();

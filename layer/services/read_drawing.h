@@ -58,7 +58,7 @@ extern "C" {
 // offline bxrGetDatFileName with the given folder flag. The name's length.
 int bxrGetDatFileNameByStatus(int with_folder, char* buf, int size, const CatInfo* record);
 // The core's data-file callback: 1 when the request's path is ready to be
-// read (online the section is downloaded first), else 0.
+// read (online the section is downloaded first), else 0 with an empty path.
 int bxrGetPartsInfoByCatID(BxrDatFileRequest* request);
 // The readable data file of a catalog ID for a section into out; its length.
 int bxrGetDatFileNameByCatID(int cat_id, const char* section, char* out, int size);

@@ -501,20 +501,27 @@ TEST_F(DrawViewWindow, XorMarkerDrawnTwiceLeavesThePixels) {
 }
 
 TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
-  // A hidden main dialog created after the view keeps it as its draw view,
-  // so the view draws what only the main view shows.
-  HWND view = View(95);
+  // The draw view of a hidden main dialog, moved into the test's window: it
+  // draws what only the main view shows.
   HWND main = bxrDialogCreateWithParam(static_cast<HINSTANCE>(KRGetMainModuleHandle()),
                                        KRRES_D_MAIN, parent_.hwnd(), bxrMainDlgProc, 0);
   ASSERT_NE(main, nullptr);
   ShowWindow(main, SW_HIDE);
-  ASSERT_EQ(bxrGetMainDrawViewWnd(main), view);
   struct EndMain {
     HWND main;
     ~EndMain() {
       if (IsWindow(main)) DestroyWindow(main);
     }
   } end_main{main};
+  HWND view = bxrGetMainDrawViewWnd(main);
+  ASSERT_NE(view, nullptr);
+  views_.push_back(view);
+  SetParent(view, parent_.hwnd());
+  RECT r;
+  GetClientRect(parent_.hwnd(), &r);
+  MoveWindow(view, 0, 0, r.right, r.bottom, TRUE);
+  ShowWindow(view, SW_SHOW);
+  krtest::PumpMessages();
   const COLORREF black = RGB(0, 0, 0);
   const COLORREF cross = static_cast<COLORREF>(BxrGetSysColor(krdraw::kColourCross));
   for (const Family& f : kFamilies) {

@@ -10,12 +10,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "browser_services.h"
 #include "browser_standin.h"
+#include "bxrfacade.h"
+#include "bxrsettings.h"
+#include "catalog_selection.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -95,14 +99,16 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     bxrOnLineInit(0, 0);
     krbrowser::standin::Reset();
     krbrowser::standin::Selection sel;
-    sel.path = {{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}};
-    sel.part = true;
     sel.model_name = "HB M8x20";
-    sel.values = {"VAR1=20"};
+    sel.values = {{1, "20"}};
     sel.options = {"L=20", "\x83\x7B\x83\x8B\x83\x67=M8"};  // ボルト=M8
     krbrowser::standin::SetSelection(sel);
+    bxrcurrentdbfree(bxrGetCurrentDB());
+    bxrSysCurrentDrawView(0, 0);
+    Select({{100, "ACME", 0x43}, {101, "Hex Bolts"}, {102, "M8"}});
   }
   void TearDown() override {
+    selection_.reset();
     KRsetSpecifiedMakerFileName("");
     Detach();
     g_seen = nullptr;
@@ -126,6 +132,11 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     spit(folder_ + "/script.json", "{" + users + ", \"replies\": {" + replies + "}}");
   }
   void ClearLog() { spit(folder_ + "/requests.log", ""); }
+  // The catalog path the browser shows selected.
+  void Select(const std::vector<layertest::PathRecord>& path) {
+    selection_.reset();
+    selection_ = std::make_unique<layertest::CatalogSelection>(path);
+  }
   void Login() {
     bxrWriteUserIDofOnLineSetting("alice");
     bxrSetOnLineStatusByStatusAndMsgMode(1, 1, 1);
@@ -140,6 +151,7 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
   }
 
   Seen seen_;
+  std::unique_ptr<layertest::CatalogSelection> selection_;
   krtest::MessageBoxCatcher boxes_;
 };
 
@@ -339,9 +351,7 @@ TEST_F(OnlineRequestsTest, EditsFollowTheEditRightOnBothSidesAndUploadsAreExact)
 
   // Without the right for the selected maker nothing is sent.
   ClearLog();
-  krbrowser::standin::Selection other;
-  other.path = {{200, "Other Maker", 0x40, ""}, {201, "Pins", 0, ""}};
-  krbrowser::standin::SetSelection(other);
+  Select({{200, "Other Maker", 0x43}, {201, "Pins"}});
   seen_.messages.clear();
   seen_.texts.clear();
   EXPECT_EQ(bxrIsEditEnabled(0), 0);
@@ -381,10 +391,9 @@ TEST_F(OnlineRequestsTest, DownloadLogIsSentOnlyOnlineWithAReportSwitchAndAModel
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);  // offline
   Login();
   ClearLog();
+  Select({{100, "ACME", 0x43}});
   krbrowser::standin::Selection sel;
-  sel.path = {{100, "ACME", 0x40, ""}};
-  sel.part = true;
-  sel.values = {"VAR1=20"};
+  sel.values = {{1, "20"}};
   krbrowser::standin::SetSelection(sel);  // no model name
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);
   krlayer::Session().download_report = 0;

@@ -10,11 +10,14 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "browser_services.h"
 #include "browser_standin.h"
+#include "catalog_selection.h"
 #include "draw_view.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
@@ -89,11 +92,8 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
         krtest::data_path(KR_CORE_TEST_DATA_DIR, "iso4017_hexbolt_drawings.golden"));
 
     krbrowser::standin::Reset();
-    krbrowser::standin::Selection sel;
-    sel.path = {{2, "JIS/ISO standard parts", 0x40, ""}, {kHexBolt, "Hex", 0, ""}};
-    sel.part = true;
-    sel.data_file = "00000004.dat";
-    krbrowser::standin::SetSelection(sel);
+    selection_ = std::make_unique<layertest::CatalogSelection>(
+        std::vector<layertest::PathRecord>{{2, "JIS/ISO standard parts", 0x43}, {kHexBolt, "Hex"}});
     main_ = CreateWindowA("STATIC", "main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
                           nullptr, nullptr);
     view_ = BxrCreatDrawDlg(main_);
@@ -101,6 +101,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     krbrowser::MainDialog().SetHandle(main_);
   }
   void TearDown() override {
+    selection_.reset();
     krbrowser::MainDialog().SetHandle(nullptr);
     DestroyWindow(view_);
     DestroyWindow(main_);
@@ -138,6 +139,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
   krtest::MessageBoxCatcher boxes_;
   std::map<std::string, std::string> golden_;
   HWND main_ = nullptr, view_ = nullptr;
+  std::unique_ptr<layertest::CatalogSelection> selection_;
 };
 
 TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {
@@ -227,6 +229,17 @@ TEST_F(ReadDrawingExports, OnlineReferencedPartsAreDownloadedThroughTheCallback)
   EXPECT_STREQ(request.product, "Hexagon head screws ISO 4017");
   const std::string log = slurp(folder_ + "/requests.log");
   EXPECT_NE(log.find("section=BXRDATA"), std::string::npos) << log;
+
+  // A failed download leaves no name behind that the core could take for a
+  // local file.
+  const auto download = krlayer::ReadHost().download;
+  krlayer::ReadHost().download = [](const char*, const char*, char*, int) { return false; };
+  std::memset(&request, 0, sizeof request);
+  request.catid = kHexBolt;
+  std::strcpy(request.section, "BXRDATA");
+  EXPECT_EQ(bxrGetPartsInfoByCatID(&request), 0);
+  EXPECT_STREQ(request.datfile, "");
+  krlayer::ReadHost().download = download;
 
   EXPECT_EQ(bxrAddChildDataFromDataBaseByCatID(kHexBolt), 1);
   EXPECT_EQ(bxrSetActiveDB(kHexBolt), kHexBolt);

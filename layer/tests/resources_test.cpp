@@ -26,6 +26,7 @@ const StringId kStrings[] = {
     KRRES_STRINGS_ONLINE(KRRES_TABLE_ROW)
     KRRES_STRINGS_ONLINE_EDIT(KRRES_TABLE_ROW)
     KRRES_STRINGS_DRAWVIEW(KRRES_TABLE_ROW)
+    KRRES_STRINGS_CATALOG(KRRES_TABLE_ROW)
 #undef KRRES_TABLE_ROW
 };
 struct DialogId {
@@ -37,6 +38,12 @@ const DialogId kDialogs[] = {
     KRRES_DIALOGS(KRRES_TABLE_ROW)
     KRRES_DIALOGS_WINDOW_UTILS(KRRES_TABLE_ROW)
     KRRES_DIALOGS_DRAWVIEW(KRRES_TABLE_ROW)
+    KRRES_DIALOGS_CATALOG(KRRES_TABLE_ROW)
+#undef KRRES_TABLE_ROW
+};
+const DialogId kIcons[] = {
+#define KRRES_TABLE_ROW(name, num) {#name, num},
+    KRRES_ICONS_CATALOG(KRRES_TABLE_ROW)
 #undef KRRES_TABLE_ROW
 };
 
@@ -74,6 +81,14 @@ TEST_P(ResourceLibraries, HoldEveryIdentifierWithTheCallersConversions) {
     HRSRC res = FindResourceExA(lib, MAKEINTRESOURCEA(5) /* dialog */, MAKEINTRESOURCEA(d.id),
                                 static_cast<WORD>(lang));
     EXPECT_NE(res, nullptr) << file << " lacks dialog " << d.name << " in language " << lang;
+  }
+  FreeLibrary(lib);
+  // Icons load at the small size the image lists use.
+  lib = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  for (const DialogId& i : kIcons) {
+    HICON icon = static_cast<HICON>(LoadImageA(lib, MAKEINTRESOURCEA(i.id), IMAGE_ICON, 16, 16, 0));
+    EXPECT_NE(icon, nullptr) << file << " lacks icon " << i.name;
+    if (icon) DestroyIcon(icon);
   }
   FreeLibrary(lib);
 }

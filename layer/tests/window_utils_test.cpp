@@ -10,6 +10,9 @@
 
 #include "browser_services.h"
 #include "browser_standin.h"
+#include "catalog_selection.h"
+#include "bxrfacade.h"
+#include "bxrsettings.h"
 #include "core_api.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
@@ -353,23 +356,26 @@ TEST(LinkUrl, CopiedToTheClipboard) {
   ASSERT_EQ(catcher.boxes().size(), 1u);
   bxrWritePrivateInifileString("ONLINESET", "LINKBASEURL", "http://parts.example/link");
 
-  krbrowser::standin::Selection sel;
-  sel.path = {{7, "ACME", 0x40, ""}, {42, "Bolts", 0, ""}};
-  krbrowser::standin::SetSelection(sel);
+  // Without a selected catalog: the folder form.
   ASSERT_EQ(KRGetKRLinkURL(owner.hwnd()), 1);
-  EXPECT_EQ(clipboard_text(owner.hwnd()), "http://parts.example/link?mifid=7&CATID=42");
+  EXPECT_EQ(clipboard_text(owner.hwnd()), "http://parts.example/link?mifid=&CATID=0");
 
-  sel.part = true;
-  sel.dtid = 3;
-  krbrowser::standin::SetSelection(sel);
-  bxrWritePrivateInifileString("SET", "SMINKEY", "K1");
+  // The maker's ID as key and the parts ID of the selection, encoded.
+  bxrcurrentdbfree(bxrGetCurrentDB());
+  bxrSysCurrentDrawView(0, 1);
+  layertest::CatalogSelection selection({{7, "ACME", 0x43}, {42, "Bolts"}});
   ASSERT_EQ(KRGetKRLinkURL(owner.hwnd()), 1);
   EXPECT_EQ(clipboard_text(owner.hwnd()),
-            "http://parts.example/link?mifid=K1&PARTSID=DBS%3D0%26OLS%3D0%26CATID%3D42%26DTID%3D3"
-            "%26VIEWID%3D0%26MAKERID%3D7%26");
+            "http://parts.example/link?mifid=7&PARTSID=DBS%3D0%26OLS%3D0%26CATID%3D42%26DTID%3D0"
+            "%26VIEWID%3D1%26MAKERID%3D7%26");
+  bxrWritePrivateInifileString("SET", "SMINKEY", "K1");
+  ASSERT_EQ(KRGetKRLinkURL(owner.hwnd()), 1);
+  EXPECT_EQ(clipboard_text(owner.hwnd()).rfind("http://parts.example/link?mifid=K1&PARTSID=", 0),
+            0u);
 
   // A parts ID too long to encode gives no link at all.
-  sel.values = {std::string(400, '&')};
+  krbrowser::standin::Selection sel;
+  sel.values = {{1, std::string(400, '&')}};
   krbrowser::standin::SetSelection(sel);
   EXPECT_EQ(KRGetKRLinkURL(owner.hwnd()), 0);
   EXPECT_EQ(catcher.boxes().size(), 2u);
@@ -388,13 +394,13 @@ TEST(PartsStatus, UserDatabaseGoesOffline) {
 TEST(PartsCode, CurrentPartWithoutMakerWritesNothing) {
   Sandbox box("krtest_parts_code");
   krbrowser::standin::Selection sel;
-  sel.path = {{42, "Bolts", 0, "http://x/"}};
-  sel.part = true;
   sel.model_name = "M8x40";
   krbrowser::standin::SetSelection(sel);
-  EXPECT_EQ(KRWriteCurPartsCodePartsID(), 0);
-  sel.path.insert(sel.path.begin(), {7, "ACME", 0x40, ""});
-  krbrowser::standin::SetSelection(sel);
+  {
+    layertest::CatalogSelection selection({{42, "Bolts", 0x03, 1}});
+    EXPECT_EQ(KRWriteCurPartsCodePartsID(), 0);
+  }
+  layertest::CatalogSelection selection({{7, "ACME", 0x43}, {42, "Bolts", 0x03, 1}});
   EXPECT_EQ(KRWriteCurPartsCodePartsID(), 1);
   char buf[64];
   EXPECT_EQ(KRGetKRMakerIDFromPartsCode("M8x40", "ACME", buf, sizeof buf), 1);

@@ -56,8 +56,7 @@ void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angl
 void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double angle, int mirror,
                               int new_data, int grid, int grid_value) {
   char data_id[1024] = {};
-  bxrGetCurCatDataFileName(krbrowser::CatalogDialog().GetHandle(), data_id, sizeof data_id,
-                           BxrCheckOnLineStatus() == 1 ? 1 : 0);
+  bxrGetCurCatDataFileName(krbrowser::CatalogDialog().GetHandle(), data_id, sizeof data_id, 1);
   BxrReadEleFromDataBaseByDataID(view, row, view_no, angle, mirror, new_data, grid, grid_value,
                                  data_id);
 }

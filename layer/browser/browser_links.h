@@ -1,0 +1,37 @@
+// Functions of the browser's other windows that the catalog tree, the parts
+// data list and the part selection call: the 3D view link, the command
+// panel, the toolbar and the variable grid window. Each comes with its own
+// window; until then the stand-in keeps them.
+#pragma once
+
+#include <windows.h>
+
+extern "C" {
+// 3D view link.
+int KR3DLink_IsAvailable(void);
+int KR3DLink_IsOn(void);
+void KR3DLink_ResetCheckBox(int enable);
+void KR3DLink_Set3DState(int state);
+HWND KR3DLink_ShowView(HWND draw_view);
+
+// Command panel.
+void bxrUpdate3DOutEntries(HWND panel);
+
+// Toolbar.
+int bxrGetCatPaneButton(HWND main_dialog);
+void bxrCheckUserDataBaseButton(HWND main_dialog, int status);
+void bxrShowUserDataBaseButton(HWND main_dialog);
+
+// Variable grid window.
+HWND bxrCreateGridWin(HWND parent, int data_base);
+int bxrGridWin_HasRows(HWND grid_window);
+void bxrGridWin_LayoutColumns(HWND grid_window);
+HWND bxrGridWin_GetGridCtl(HWND grid_window);
+int bxrGetCurPartsVarIDValueStr(int url_encode, char separator, char* buf, int size);
+
+// The catalog dialog's popup menu.
+void bxrShowCatTreeMenu(HWND catalog_dialog, POINT at);
+
+// Catalog clipboard of the catalog edits.
+void bxrClearCatClipboard(int all);
+}

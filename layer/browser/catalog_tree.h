@@ -1,0 +1,106 @@
+// The catalog tree (control 1003 of the catalog dialog) and what the rest of
+// the browser asks of it: filling, expanding, selecting and showing catalog
+// items, the selected item's record and path, the image lists of the trees
+// and the data list, and the parts data list and part selection that go
+// with them. Each tree item owns a heap copy of its catalog record.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <vector>
+
+#include "catalog/bxrcatinfo.h"
+#include "catalog_rules.h"
+
+// Message sent to the host window after a part was read and drawn.
+#define BXRM_PARTS_DRAWN (WM_USER + 107)
+
+namespace krbrowser {
+
+// Catalog pane buttons of the toolbar.
+constexpr int kPaneTree = 16898;
+
+// Appends an item for `record` as the last child of `parent` (TVI_ROOT for
+// the top level); the item owns the record and the record names the item.
+// Folders get the child indicator, `mark` the 3D overlay. Null on failure.
+HTREEITEM InsertCatItem(HWND tree, HTREEITEM parent, std::unique_ptr<CatInfo> record, bool mark);
+
+// The catalog tree of the catalog dialog, null without one.
+HWND CatalogTreeWindow();
+// The list of the parts data list dialog, null without one.
+HWND DataListWindow();
+
+// The path of the selected item, the selection first; empty without one.
+std::vector<PathItem> SelectedPath();
+// The record of the selected item, null without one.
+CatInfo* SelectedRecord();
+
+// Set while the filler of the parts rows selects the current row: the data
+// list ignores the selection change.
+bool& FillingPartsRows();
+
+// The host window, which is told when a part was drawn.
+void NotifyPartsDrawn();
+
+}  // namespace krbrowser
+
+extern "C" {
+// Exported.
+CatInfo* BxrGetCurCatInfoByItem(HWND catalog_dialog);
+int bxrGetPartsInfoFromBrowse(HWND owner, int excluded_cat_id, CatInfo* record);
+
+// The tree.
+CatInfo* bxrGetTreeItemCatInfo(HWND tree, HTREEITEM item);
+HTREEITEM bxrFillCatTree(HWND tree, HTREEITEM parent, int cat_id, const char* title);
+void bxrFillCatTreeIfEmpty(int cat_id, const char* title);
+void bxrExpandCatItemChildren(HWND tree, HTREEITEM item);
+int bxrSelectCatItemByCatID(int cat_id, int data_index);
+int bxrSelectCatItem(HWND tree, HWND list, HTREEITEM item);
+int bxrShowCatItemData(HWND tree, HWND list, void* item);
+int bxrReadCatItemPartsList(HWND list, const char* data_file, int cat_id);
+int bxrListCatChildItems(HWND tree, HWND list, HTREEITEM folder);
+void bxrSelectTreeItem(HWND tree, HTREEITEM item);
+int bxrTreeItemIsExpanded(HWND tree, HTREEITEM item);
+int bxrSetCatTreeSingleExpand(HWND tree, int flag);
+void bxrDeleteAllCatTreeItems(HWND tree);
+int bxrCurCatItemHasNoChildItem(HWND tree);
+HIMAGELIST bxrCreateCatImageList(int open_variant);
+void bxrDestroyImageList(HIMAGELIST list);
+
+// The catalog dialog.
+INT_PTR CALLBACK bxrCatDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
+int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title);
+void bxrLayoutCatDlg(HWND dialog);
+HWND bxrGetCatDlgWindowHandle(void);
+
+// The parts data list.
+INT_PTR CALLBACK bxrDataDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
+int bxrLayoutDataListDlg(HWND dialog);
+HWND bxrGetDataListGridWnd(HWND dialog);
+HWND bxrGetDataListGridCtl(HWND dialog);
+int bxrResetAllVarNoResetStatus(void);
+
+// Reading parts.
+int bxrReadDataFromDataBase(const char* data_file, const char* section, int data_id);
+LRESULT bxrReadEleAndNotifyHost(HWND view, int grid, int answer, int reload, double value,
+                                int number);
+
+// Selecting a part from a parts-ID string.
+int KRSetPartsToCtl(const char* partsid, const char* search);
+int KRSetPartsToCtlWithSetDataBaseStatus(const char* partsid, const char* search);
+int bxrReselectCurParts(void);
+int bxrSelectPartsByIDString(const char* partsid);
+int bxrSelectSavedParts(void);
+
+// List views.
+int bxrListView_InsertItem(HWND list, const char* text, int position, int sub_item, LPARAM data,
+                           int image_flag, int image, int overlay_flag);
+void bxrListView_SetOneLineSelectType(HWND list);
+int bxrListView_InsertColumn(HWND list, const char* title, int width, int index);
+int bxrListView_InsertColumnByResID(HWND list, int string_id, int width, int index);
+int bxrListView_GetSelectItem(HWND list);
+LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item);
+void bxrListView_EnsureSelectVisible(HWND list);
+}
