@@ -92,9 +92,14 @@ void destroy_dialog(HWND dialog) {
   if (krbrowser::DataListGrid().GetHandle() == dialog) krbrowser::DataListGrid().SetHandle(nullptr);
 }
 
-// A parts row chosen by the user becomes the current row and is drawn.
+// A parts row chosen by the user becomes the current row and is drawn. Only
+// the row that becomes selected counts: the row that loses the selection and
+// a change of the focus alone (which the list may report apart from the
+// selection) draw nothing, so one click reads and draws once.
 void row_chosen(HWND dialog, const NMLISTVIEW& change) {
-  if (change.uNewState == 0 || krbrowser::FillingPartsRows() || !item_mode()) return;
+  const bool selected = (change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
+                        !(change.uOldState & LVIS_SELECTED);
+  if (!selected || krbrowser::FillingPartsRows() || !item_mode()) return;
   if (bxrGetBrowserReady()) {
     bxrSetBrowserReady(0);
     bxrResetAllVarNoResetStatus();

@@ -1,0 +1,206 @@
+// The catalog tree, the parts data list and the part selection in the main
+// command window on the packed sample catalog: where a parts-ID string opens
+// the tree, branches read when opened, rows listed and chosen with the word
+// to the host, the splitter kept, parts-ID strings that select their part
+// again, and the user database.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bxrfacade.h"
+#include "catalog_browser_fixture.h"
+#include "catalog_queries.h"
+
+namespace {
+
+using layertest::CatalogBrowser;
+using layertest::PartsIDField;
+
+constexpr int kHexBolt = 4, kBolts = 3, kStandard = 2, kMechanical = 1, kNuts = 5, kHexNut = 9;
+constexpr UINT kPartsDrawn = WM_USER + 107;
+
+TEST_F(CatalogBrowser, PartsIDOpensTheTreeOnItsCatalogAndItsRow) {
+  struct Case {
+    const char* partsid;
+    int row;  // selected row of the data list
+  } cases[] = {
+      {"4", 0},
+      {"CATID=4\t", 0},
+      {"CATID=4\tDTID=3\t", 2},
+      {"DBS=0\tOLS=0\tCATID=4\tDTID=10\tVIEWID=1\tMAKERID=2\t", 9},
+      {"CATID=4\tDTID=77\t", 0},  // an unknown parts ID: the first row
+  };
+  for (const Case& c : cases) {
+    krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+    ASSERT_NE(Create(host, c.partsid), nullptr) << c.partsid;
+    EXPECT_EQ(SelectedPathIDs(), (std::vector<int>{kHexBolt, kBolts, kStandard, kMechanical}))
+        << c.partsid;
+    EXPECT_EQ(ListCount(), 10) << c.partsid;
+    EXPECT_EQ(SelectedRow(), c.row) << c.partsid;
+    EXPECT_EQ(bxr_CurrentPartsIndex(1, 0), c.row) << c.partsid;
+    EXPECT_GT(bxr_geteledata_count(), 0) << c.partsid;
+    DestroyWindow(krbrowser::MainDialog().GetHandle());
+    krtest::PumpMessages();
+  }
+}
+
+TEST_F(CatalogBrowser, BranchesAreReadWhenOpened) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, "4"), nullptr);
+  // The path and its siblings are read, the other folders' children not.
+  const HTREEITEM nuts = Find(kNuts);
+  ASSERT_NE(nuts, nullptr);
+  EXPECT_EQ(TreeView_GetChild(Tree(), nuts), nullptr);
+  EXPECT_EQ(Find(kHexNut), nullptr);
+  // Moving to "Nuts" with the keyboard chooses it: its child is read and
+  // listed, and the host hears of the choice.
+  host.clear();
+  SetFocus(Tree());
+  Key(VK_DOWN);
+  EXPECT_EQ(SelectedID(), kNuts);
+  ASSERT_NE(Find(kHexNut), nullptr);
+  EXPECT_EQ(ListCount(), 1);
+  EXPECT_EQ(reinterpret_cast<HTREEITEM>(bxrListView_GetItemlParam(List(), 0, 0)), Find(kHexNut));
+  EXPECT_EQ(host.count(kPartsDrawn), 1);
+  // Reading the branch again adds nothing.
+  Key(VK_UP);
+  Key(VK_DOWN);
+  HWND tree = Tree();
+  int children = 0;
+  for (HTREEITEM c = TreeView_GetChild(tree, nuts); c; c = TreeView_GetNextSibling(tree, c))
+    ++children;
+  EXPECT_EQ(children, 1);
+}
+
+TEST_F(CatalogBrowser, UnknownCatalogOpensTheFirstPathWithNothingSelected) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, "CATID=77\t"), nullptr);
+  EXPECT_EQ(TreeView_GetSelection(Tree()), nullptr);
+  EXPECT_EQ(ListCount(), 0);
+  // Every first child is open down to a leaf.
+  HWND tree = Tree();
+  std::vector<int> path;
+  for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetChild(tree, item)) {
+    path.push_back(bxrGetTreeItemCatInfo(tree, item)->ID);
+    if (TreeView_GetChild(tree, item)) {
+      EXPECT_TRUE(bxrTreeItemIsExpanded(tree, item));
+    }
+  }
+  EXPECT_EQ(path, (std::vector<int>{kMechanical, kStandard, kBolts, kHexBolt}));
+  EXPECT_EQ(CurPartsID(), "");
+}
+
+TEST_F(CatalogBrowser, ChoosingAnItemAndARowTellsTheHost) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, "9"), nullptr);
+  // To the bolt with the keyboard: "Bolts" is read when chosen, then opened.
+  SetFocus(Tree());
+  Key(VK_UP);  // "Nuts"
+  Key(VK_UP);  // "Bolts"
+  ASSERT_EQ(SelectedID(), kBolts);
+  EXPECT_EQ(ListCount(), 1);
+  Key(VK_RIGHT);
+  host.clear();
+  Key(VK_DOWN);
+  ASSERT_EQ(SelectedID(), kHexBolt);
+  EXPECT_EQ(ListCount(), 10);
+  // Choosing a data item reads and draws it (one word) and chooses it (one more).
+  EXPECT_EQ(host.count(kPartsDrawn), 2);
+
+  // A row click makes its row current with its values, once.
+  ASSERT_EQ(bxrGetBrowserReady(), 1);
+  bxrSetCurrentQData_NoResetStatus(0, 1);
+  host.clear();
+  ClickRow(5);
+  EXPECT_EQ(host.count(kPartsDrawn), 1);
+  ClickRow(5);  // the row it is already on
+  EXPECT_EQ(host.count(kPartsDrawn), 1);
+  EXPECT_EQ(bxr_CurrentPartsIndex(1, 0), 5);
+  EXPECT_STREQ(bxr_GetCurrentDataValue(0), "10.0");  // M10
+  EXPECT_GT(bxr_geteledata_count(), 0);
+  // The first row change after the start clears the answers that came with
+  // it; later ones keep what was answered since.
+  EXPECT_EQ(bxrGetBrowserReady(), 0);
+  EXPECT_EQ(bxrGetCurrentQData_NoResetStatus(0), 0);
+  bxrSetCurrentQData_NoResetStatus(0, 1);
+  ClickRow(7);
+  EXPECT_STREQ(bxr_GetCurrentDataValue(0), "16.0");
+  EXPECT_EQ(bxrGetCurrentQData_NoResetStatus(0), 1);
+  EXPECT_EQ(PartsIDField(CurPartsID(), "DTID"), "8");
+}
+
+TEST_F(CatalogBrowser, DataListKeepsItsSplitterAndTakesTheWholeWidthWithoutGrid) {
+  const int saved = 140;
+  bxrWriteSettingofBinary("WINPOS", "DATADLG", &saved, sizeof saved);
+  {
+    krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+    ASSERT_NE(Create(host, "4"), nullptr);
+    RECT dialog, list;
+    GetClientRect(krbrowser::DataList().GetHandle(), &dialog);
+    GetWindowRect(List(), &list);
+    EXPECT_EQ(list.right - list.left, dialog.right - dialog.left);
+    DestroyWindow(krbrowser::MainDialog().GetHandle());
+    krtest::PumpMessages();
+  }
+  int kept = 0;
+  bxrReadWinPosValue("DATADLG", &kept);
+  EXPECT_EQ(kept, saved);
+}
+
+TEST_F(CatalogBrowser, PartsIDSelectsItsPartAgainForEveryFamily) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, "4"), nullptr);
+  for (int family : {4, 9, 10, 11, 12}) {
+    KRSetPartsToCtl(std::to_string(family).c_str(), nullptr);
+    ASSERT_EQ(SelectedID(), family);
+    ClickRow(2);
+    bxrSysCurrentDrawView(0, 1);
+    const std::string first = CurPartsID();
+    EXPECT_EQ(PartsIDField(first, "CATID"), std::to_string(family));
+    EXPECT_EQ(PartsIDField(first, "MAKERID"), "2");
+    EXPECT_EQ(PartsIDField(first, "VIEWID"), "1");
+    // Elsewhere first, then back by the string.
+    KRSetPartsToCtl(family == 4 ? "9" : "4", nullptr);
+    KRSetPartsToCtl(first.c_str(), nullptr);
+    const std::string again = CurPartsID();
+    for (const char* key : {"CATID", "DTID", "VIEWID"})
+      EXPECT_EQ(PartsIDField(again, key), PartsIDField(first, key)) << family << " " << key;
+    EXPECT_EQ(SelectedRow(), 2) << family;
+  }
+}
+
+TEST_F(CatalogBrowser, DataBaseStatusOneReadsTheUserDatabase) {
+  // A user database beside the system one whose bolt item has another title.
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(db_.path()) / "kestrel.tdm", fs::path(db_.path()) / "kestrel_u.tdm");
+  fs::copy(fs::path(db_.path()) / "kestrel.tdi", fs::path(db_.path()) / "kestrel_u.tdi");
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, "4"), nullptr);
+  bxrSetDataBaseStatus(1);
+  CatInfo info;
+  ASSERT_NE(bxrGetCatInfoByCatID(kHexBolt, &info), nullptr);
+  std::snprintf(info.TITLE, sizeof info.TITLE, "User bolts");
+  ASSERT_EQ(BxrCatInfo_UpdateNew(&info, 1), 1);
+  bxrSetDataBaseStatus(0);
+
+  char title[256];
+  ASSERT_EQ(bxrGetCurrentCatTitle(title, sizeof title), 1);
+  EXPECT_STRNE(title, "User bolts");
+  EXPECT_EQ(KRSetPartsToCtlWithSetDataBaseStatus("DBS=1\tOLS=0\tCATID=4\tDTID=2\t", nullptr), 1);
+  EXPECT_EQ(bxrGetDataBaseStatus(), 1);
+  ASSERT_EQ(bxrGetCurrentCatTitle(title, sizeof title), 1);
+  EXPECT_STREQ(title, "User bolts");
+  EXPECT_EQ(ListCount(), 10);
+  EXPECT_EQ(SelectedRow(), 1);
+  EXPECT_EQ(PartsIDField(CurPartsID(), "DBS"), "1");
+  // Nothing to select: nothing is done.
+  EXPECT_EQ(KRSetPartsToCtlWithSetDataBaseStatus("", nullptr), 0);
+  EXPECT_EQ(KRSetPartsToCtlWithSetDataBaseStatus(nullptr, "  "), 0);
+}
+
+}  // namespace
