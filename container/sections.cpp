@@ -1,5 +1,4 @@
 // Adding, replacing, deleting and extracting sections.
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -127,8 +126,7 @@ Target open_for_add(const char* path, FILE** f, Block* last, Undo* undo) {
   // The new data goes to the directory position: it must lie inside the file.
   if (!ok || h.dir_pos < 1 || h.dir_pos > undo->size || h.dir_len < 0 ||
       h.count >= kEntriesPerBlock ||
-      !read_at(*f, h.dir_pos, static_cast<size_t>(std::min<int64_t>(h.dir_len, undo->size - h.dir_pos)),
-               &undo->bytes)) {
+      !read_at(*f, h.dir_pos, static_cast<size_t>(h.dir_len), &undo->bytes)) {
     std::fclose(*f);
     *f = nullptr;
     return Target::kRefuse;
