@@ -162,14 +162,14 @@ def split_params(text, where):
     return pairs
 
 
-def take(pairs, specs, where):
-    """Checks that pairs begin with the parameters of specs; returns the rest."""
+def take(pairs, params, where):
+    """Checks that pairs begin with the listed parameters; returns the rest and their values."""
     pairs = list(pairs)
     values = {}
-    for spec in specs:
-        optional = spec.startswith("?")
-        spec = spec.lstrip("?")
-        name, fixed = (spec.split("=", 1) + [None])[:2]
+    for param in params:
+        optional = param.startswith("?")
+        param = param.lstrip("?")
+        name, fixed = (param.split("=", 1) + [None])[:2]
         name, _, kind = name.partition(":")
         if not pairs or pairs[0][0] != name:
             if optional:
@@ -183,6 +183,11 @@ def take(pairs, specs, where):
             raise Departure("%s: %s must be %s, not %r" % (where, name, fixed, value))
         values[name] = value
     return pairs, values
+
+
+def sent_with(steps, step):
+    """Whether a function's step status (one, or a tuple of them) is step."""
+    return step == steps or (isinstance(steps, tuple) and step in steps)
 
 
 def check_form(method, path, ctype, body):
@@ -208,12 +213,11 @@ def check_form(method, path, ctype, body):
     step = common["StepStatus"]
     func = None
     if step in ("Certify", "", "Logout"):
-        specs = []
+        expected = []
     elif step == "WriteDLInfo":
-        specs = DOWNLOAD_REPORT
+        expected = DOWNLOAD_REPORT
     else:
-        candidates = [n for n, (steps, _) in FUNCTIONS.items()
-                      if step == steps or (isinstance(steps, tuple) and step in steps)]
+        candidates = [n for n, (steps, _) in FUNCTIONS.items() if sent_with(steps, step)]
         before = []
         for name in candidates:
             before = BEFORE_FUNCN.get(name, [])
@@ -224,13 +228,13 @@ def check_form(method, path, ctype, body):
         func = values["FUNCN"]
         if func not in FUNCTIONS:
             raise Departure("unknown function %r" % func)
-        steps, specs = FUNCTIONS[func]
-        if not (step == steps or (isinstance(steps, tuple) and step in steps)):
+        steps, expected = FUNCTIONS[func]
+        if not sent_with(steps, step):
             raise Departure("%s is not sent with step status %r" % (func, step))
         if step == "KRDBEDIT":
-            specs = specs + ["ACCKEY"]
+            expected = expected + ["ACCKEY"]
     where = func or "step status %r" % step
-    pairs, values = take(pairs, specs, where)
+    pairs, values = take(pairs, expected, where)
     if pairs:
         raise Departure("%s: unexpected %s" % (where, ", ".join(n for n, _ in pairs)))
     if func == "GetMakerInfo" and common["KrUserID"]:
