@@ -88,13 +88,15 @@
 #define KRRES_S_DL_SEND_FAILED 24591
 #define KRRES_S_DL_READ_FAILED 24593
 
-/* Online edits: the edit right check. */
+/* Online edits: the edit right check and the upload. */
 #define KRRES_STRINGS_ONLINE_EDIT(X)                                          \
   X(KRRES_S_EDIT_NO_RIGHT, 243, "")     /* the user has no edit right */      \
-  X(KRRES_S_EDIT_NOT_MAKER, 244, "s")   /* no edit right for this maker */
+  X(KRRES_S_EDIT_NOT_MAKER, 244, "s")   /* no edit right for this maker */    \
+  X(KRRES_S_UPLOAD_BAD_NAME, 245, "s")  /* upload name holds a quote or CR/LF */
 
 #define KRRES_S_EDIT_NO_RIGHT 243
 #define KRRES_S_EDIT_NOT_MAKER 244
+#define KRRES_S_UPLOAD_BAD_NAME 245
 
 /* The login dialog. */
 #define KRRES_D_ONLINE_LOGIN 122

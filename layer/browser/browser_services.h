@@ -112,7 +112,6 @@ int bxrGetCurPartsID(char* buf, int size);
 int bxrFormatCurPartsID(int url_encode, char separator, char* buf, int size);
 int bxrGetCurPartsFolderID(void);
 int bxrGetCurrentCatURL(char* buf, int size, char* program, int program_size);
-int bxrGetPartsModelName(char* buf, int size);
 int bxrSwitchDataBasePath(int entry, const char* folder);
 LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item);
 void bxrListView_EnsureSelectVisible(HWND list);

@@ -116,11 +116,6 @@ int bxrGetCurrentCatURL(char* buf, int size, char* program, int program_size) {
   return bxr_strncpy(buf, sel.path.back().url.c_str(), size);
 }
 
-int bxrGetPartsModelName(char* buf, int size) {
-  if (!buf || size <= 0) return 0;
-  return bxr_strncpy(buf, krbrowser::standin::g_selection.model_name.c_str(), size);
-}
-
 int bxrSwitchDataBasePath(int entry, const char* folder) {
   std::string target;
   if (entry >= 1 && entry <= krlayer::kRecentCount)

@@ -22,7 +22,6 @@ struct Selection {
   int dbs = 0, ols = 0, dtid = 0, viewid = 0;
   int view3dss = -1;                // -1: no 3D view
   std::vector<std::string> values;  // "VAR<id>=<value>" items
-  std::string model_name;
   std::vector<std::string> options;  // "title=value" of the visible variables
   std::string data_file;             // data file name of the selected item
 };

@@ -19,6 +19,7 @@
 #include "layer_window_utils.h"
 #include "online_session.h"
 #include "online_transport.h"
+#include "sample_part.h"
 #include "settings_store.h"
 
 namespace krlayer {
@@ -385,18 +386,35 @@ TEST(PartsStatus, UserDatabaseGoesOffline) {
   EXPECT_EQ(bxrGetDataBaseStatus(), 1);
 }
 
-TEST(PartsCode, CurrentPartWithoutMakerWritesNothing) {
+// The parts-code record of the current part is kept under the model name
+// that the core makes for the chosen row.
+TEST(PartsCode, RecordOfASamplePartCarriesTheCoresModelName) {
   Sandbox box("krtest_parts_code");
+  layertest::SamplePart part;
+  ASSERT_TRUE(part.Load(layertest::kSampleHexBolts, 2));
+  const std::string model = layertest::SamplePart::ModelName();
+  ASSERT_EQ(model.rfind("ISO 4017 M", 0), 0u) << model;
   krbrowser::standin::Selection sel;
   sel.path = {{42, "Bolts", 0, "http://x/"}};
   sel.part = true;
-  sel.model_name = "M8x40";
   krbrowser::standin::SetSelection(sel);
-  EXPECT_EQ(KRWriteCurPartsCodePartsID(), 0);
+  EXPECT_EQ(KRWriteCurPartsCodePartsID(), 0);  // no maker
   sel.path.insert(sel.path.begin(), {7, "ACME", 0x40, ""});
   krbrowser::standin::SetSelection(sel);
   EXPECT_EQ(KRWriteCurPartsCodePartsID(), 1);
-  char buf[64];
-  EXPECT_EQ(KRGetKRMakerIDFromPartsCode("M8x40", "ACME", buf, sizeof buf), 1);
+  char buf[1024];
+  EXPECT_EQ(KRGetKRMakerIDFromPartsCode(model.c_str(), "ACME", buf, sizeof buf), 1);
   EXPECT_STREQ(buf, "7");
+  ASSERT_GT(KRGetPartsIDFromPartsCode(model.c_str(), "ACME", buf, sizeof buf), 0);
+  EXPECT_NE(std::string(buf).find("CATID=42"), std::string::npos) << buf;
+  EXPECT_EQ(KRGetKRMakerLinkFromPartsCode(model.c_str(), "ACME", buf, sizeof buf), 9);
+  EXPECT_STREQ(buf, "http://x/");
+
+  // Another row is another part with a record of its own.
+  ASSERT_TRUE(part.Load(layertest::kSampleHexBolts, 3));
+  const std::string other = layertest::SamplePart::ModelName();
+  ASSERT_NE(other, model);
+  EXPECT_EQ(KRGetKRMakerIDFromPartsCode(other.c_str(), "ACME", buf, sizeof buf), 0);
+  EXPECT_EQ(KRWriteCurPartsCodePartsID(), 1);
+  EXPECT_EQ(KRGetKRMakerIDFromPartsCode(other.c_str(), "ACME", buf, sizeof buf), 1);
 }
