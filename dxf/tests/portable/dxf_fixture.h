@@ -24,6 +24,12 @@
 #include "programs/bxrinterp.h"
 #include "programs/bxrprg.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+extern "C" int bxrDxfOutByID(const char* path, int flag, uint64_t id);
+#endif
+
 namespace dxftest {
 
 // The draw data of the tests' drawings (a draw view's identifier).
@@ -38,6 +44,19 @@ struct Ele {
   int code;
   std::vector<double> v;
 };
+
+using OutByID = int (*)(const char*, int, uint64_t);
+
+// The writer's export as the library's callers reach it: from bxrdxf.dll on
+// Windows, linked in natively.
+inline OutByID LibraryWriter() {
+#ifdef _WIN32
+  static HMODULE lib = LoadLibraryA("bxrdxf.dll");
+  return lib ? reinterpret_cast<OutByID>(GetProcAddress(lib, "bxrDxfOutByID")) : nullptr;
+#else
+  return bxrDxfOutByID;
+#endif
+}
 
 // Frees the default context and makes it anew with an empty draw data.
 inline DrawData* NewDrawing() {

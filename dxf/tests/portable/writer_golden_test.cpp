@@ -15,23 +15,7 @@
 #include "dxf_writer.h"
 #include "kr_test_util.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace {
-
-using OutByID = int (*)(const char*, int, uint64_t);
-
-// The export as the library's callers reach it: from the DLL on Windows.
-OutByID LibraryWriter() {
-#ifdef _WIN32
-  static HMODULE lib = LoadLibraryA("bxrdxf.dll");
-  return lib ? reinterpret_cast<OutByID>(GetProcAddress(lib, "bxrDxfOutByID")) : nullptr;
-#else
-  return bxrDxfOutByID;
-#endif
-}
 
 // Japanese names in code page 932: 日本規格 and 六角ボルト.
 const std::string kMaker = "\x93\xfa\x96\x7b\x8b\x4b\x8a\x69";
@@ -110,13 +94,13 @@ class WriterGolden : public ::testing::Test {
   void SetUp() override {
     bxrbase_setmbcp(932);
     BxrgEditRight(&zero_);
-    ASSERT_NE(LibraryWriter(), nullptr);
+    ASSERT_NE(dxftest::LibraryWriter(), nullptr);
   }
   void TearDown() override { bxr_currentdb_free(); }
 
   std::vector<unsigned char> Write(const Golden& g, int flag, const std::string& path) {
     g.build();
-    EXPECT_EQ(LibraryWriter()(path.c_str(), flag, dxftest::kDrawID), 1) << g.name;
+    EXPECT_EQ(dxftest::LibraryWriter()(path.c_str(), flag, dxftest::kDrawID), 1) << g.name;
     return krtest::read_file(path);
   }
 
