@@ -11,12 +11,12 @@
 #include "dxf_settings.h"
 #include "dxf_writer.h"
 #include "geometry/bxrgeom.h"
+#include "krres_ids.h"
 #include "programs/bxrprg.h"
 
 namespace krdxf {
 namespace {
 
-constexpr int kModelTitleString = 212;
 constexpr double kPi = 3.141592653589793;
 constexpr uint32_t kObjectsBeforeGroups = 4;  // three dictionaries and the line style
 
@@ -47,7 +47,7 @@ void collect_titles(DxfPlan* plan) {
   char model[kTitleSize] = {};
   if (bxrGetPartsModelName(model, sizeof model) <= 0) return;
   char second[kTitleSize] = {};
-  Host().format_text(second, sizeof second, kModelTitleString, model);
+  Host().format_text(second, sizeof second, KRRES_S_DXF_MODEL_TITLE, model);
   second[sizeof second - 1] = '\0';
   plan->titles.emplace_back(second);
 }

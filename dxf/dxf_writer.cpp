@@ -6,11 +6,11 @@
 #include "bxrstr.h"
 #include "dxf_guard.h"
 #include "dxf_host.h"
+#include "krres_ids.h"
 
 namespace krdxf {
 namespace {
 
-constexpr int kCannotCreateMessage = 71;
 constexpr int kNoOutputRight = 2;  // edit right bit: DXF output not allowed
 
 bool g_crlf = false;
@@ -28,7 +28,7 @@ int WriteDrawingDxf(const char* path, DrawData* dd) {
 
   DxfStream out;
   if (!out.Open(path, g_crlf)) {
-    Host().message(kCannotCreateMessage, path);
+    Host().message(KRRES_S_DXF_CANNOT_CREATE, path);
     return 0;
   }
   DxfHandles handles;

@@ -193,6 +193,19 @@ int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclu
   return 1;
 }
 
+int bxrGetMakerPartsName(char* buf, int size, const char* separator) {
+  return bxrGetMakerPartsNameEx(buf, size, separator ? separator : "", 0, 0);
+}
+
+// Neutral answers until the draw view and the toolbar are built: no colour
+// by line type, no embedding host.
+int bxrGetKrColorIDByLineType(int index, int line_type, int colour) {
+  (void)index;
+  (void)line_type;
+  return colour;
+}
+int KRGetActiveXStatus(void) { return 0; }
+
 int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only) {
   (void)editable_only;
   if (!buf || !separator || size <= 0) return 0;
