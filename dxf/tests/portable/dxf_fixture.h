@@ -52,7 +52,8 @@ using OutByID = int (*)(const char*, int, uint64_t);
 inline OutByID LibraryWriter() {
 #ifdef _WIN32
   static HMODULE lib = LoadLibraryA("bxrdxf.dll");
-  return lib ? reinterpret_cast<OutByID>(GetProcAddress(lib, "bxrDxfOutByID")) : nullptr;
+  return lib ? reinterpret_cast<OutByID>(reinterpret_cast<void*>(GetProcAddress(lib, "bxrDxfOutByID")))
+             : nullptr;
 #else
   return bxrDxfOutByID;
 #endif

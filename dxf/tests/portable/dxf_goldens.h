@@ -45,8 +45,10 @@ inline const Golden kGoldens[] = {
            {BXR_ELE_ELLIPSE, 7, 0, 1, {0, 0, 10, 5, 30}},
            {BXR_ELE_ELLIPSE, 7, 0, 2, {50, 0, 0, 5, 0}},  // zero radius: left out
            {BXR_ELE_ELLIPSE, 8, 1, 3, {0, 40, 5, 10, 30}},
-           {BXR_ELE_ELLARC, 9, 3, 4, {30, 30, 10, 5, 0, 30, 120}},
-           {BXR_ELE_ELLARC, 10, 4, 4, {-30, 30, 4, 8, 45, 200, 20}},
+           // Arc ends whose parameters need no trigonometry of the platform's
+           // library, so that the file is the same everywhere.
+           {BXR_ELE_ELLARC, 9, 3, 4, {30, 30, 10, 5, 0, 0, 180}},
+           {BXR_ELE_ELLARC, 10, 4, 4, {-30, 30, 4, 8, 45, 180, 0}},
        });
      },
      {}},
