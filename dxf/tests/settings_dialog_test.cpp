@@ -14,6 +14,7 @@
 #include "dxf_presets.h"
 #include "dxf_settings.h"
 #include "dxf_store_fixture.h"
+#include "dxf_win_fixture.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -159,38 +160,6 @@ TEST_F(SettingsDialog, SaveStoresColoursLineTypesAndTheOption) {
   EXPECT_EQ(Word("AUTOCAD_DXF\\COLOR", "10"), -99999);
 }
 
-// A copy of the converter stand-in in a folder, and the layer's application
-// folder moved there for as long as the object lives.
-class AppFolder {
- public:
-  explicit AppFolder(const std::string& name) : folder_(dir_.file(name)) {
-    CreateDirectoryA(folder_.c_str(), nullptr);
-    const char* build = std::getenv("KR_BUILD_DIR");
-    const std::string standins = std::string("Z:") + (build ? build : "..") + "\\standins\\";
-    module_ = folder_ + "\\krcad.dll";
-    EXPECT_TRUE(CopyFileA((standins + "krcad.dll").c_str(), module_.c_str(), FALSE));
-    library_ = LoadLibraryA(module_.c_str());
-    EXPECT_NE(library_, nullptr);
-    KRSetKRMainModuleFileName(module_.c_str());
-  }
-  ~AppFolder() {
-    KRSetKRMainModuleFileName("bxrlayer.dll");
-    if (library_) FreeLibrary(library_);
-  }
-  void AddConverter() {
-    const char* build = std::getenv("KR_BUILD_DIR");
-    const std::string source = std::string("Z:") + (build ? build : "..") + "\\standins\\QVP2DV.exe";
-    EXPECT_TRUE(CopyFileA(source.c_str(), (folder_ + "\\QVP2DV.EXE").c_str(), FALSE));
-  }
-  const std::string& folder() const { return folder_; }
-  std::string log() const { return dir_.file("converter.log"); }
-
- private:
-  krtest::TempDir dir_;
-  std::string folder_, module_;
-  HMODULE library_ = nullptr;
-};
-
 TEST_F(SettingsDialog, TheCadTypeDecidesWhichControlsShow) {
   struct Case {
     const char* what;
@@ -204,8 +173,8 @@ TEST_F(SettingsDialog, TheCadTypeDecidesWhichControlsShow) {
       {"ZWCAD", 250, true, false, false, false},
   };
   for (const Case& c : cases) {
-    AppFolder app("app");
-    if (c.converter) app.AddConverter();
+    dxftest::AppFolder app("app");
+    if (c.converter) app.Add("QVP2DV.exe", "QVP2DV.EXE");
     krtest::DialogDriver driver([&](HWND dlg) {
       // The dialog itself is not shown yet: the controls' own style tells.
       const auto shown = [&](int id) {
@@ -227,9 +196,9 @@ TEST_F(SettingsDialog, TheCadTypeDecidesWhichControlsShow) {
 }
 
 TEST_F(SettingsDialog, TheConverterRunsByItsFullPathAndGivesItsExitCode) {
-  AppFolder app("app folder with blanks");
-  app.AddConverter();
-  SetEnvironmentVariableA("KR_STANDIN_LOG", app.log().c_str());
+  dxftest::AppFolder app("app folder with blanks");
+  app.Add("QVP2DV.exe", "QVP2DV.EXE");
+  SetEnvironmentVariableA("KR_STANDIN_LOG", app.Log().c_str());
   SetEnvironmentVariableA("KR_STANDIN_EXIT", "7");
   EXPECT_EQ(krdxf::RunConverterOptions(), 7);
 
@@ -245,13 +214,13 @@ TEST_F(SettingsDialog, TheConverterRunsByItsFullPathAndGivesItsExitCode) {
   SetEnvironmentVariableA("KR_STANDIN_LOG", nullptr);
   SetEnvironmentVariableA("KR_STANDIN_EXIT", nullptr);
 
-  const std::vector<unsigned char> log = krtest::read_file(app.log());
+  const std::vector<unsigned char> log = krtest::read_file(app.Log());
   const std::string text(log.begin(), log.end());
   const std::string expected = "\"" + app.folder() + "\\QVP2DV.EXE\" /O\n";
   EXPECT_EQ(text, expected + expected);
 
   // Without the program nothing runs and the result is 0.
-  AppFolder empty("empty");
+  dxftest::AppFolder empty("empty");
   EXPECT_EQ(krdxf::RunConverterOptions(), 0);
 }
 

@@ -38,6 +38,15 @@ class PresetStore : public ::testing::Test {
 #endif
   }
 
+  // Empties the store's DXF sections again.
+  void Reset() {
+#ifdef _WIN32
+    Clean();
+#else
+    reg_ = layertest::MemoryRegistry();
+#endif
+  }
+
   // A 4-byte value of the store, -99999 when missing.
   static int32_t Word(const char* section, const char* key) {
     unsigned char b[4] = {};
