@@ -72,10 +72,10 @@ void BM_WriteDxf(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
 
-void BM_EzdxfWrite(benchmark::State& state) {
-  const std::string path = temp("kr_bench_ezdxf_write.dxf");
+// Times the script's runs by what it reports.
+void time_script(benchmark::State& state, const std::string& args) {
   for (auto _ : state) {
-    const double seconds = run_script("write " + path + " " + std::to_string(kCount));
+    const double seconds = run_script(args);
     if (seconds < 0) {
       state.SkipWithError("ezdxf did not run");
       break;
@@ -83,6 +83,10 @@ void BM_EzdxfWrite(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
   state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+void BM_EzdxfWrite(benchmark::State& state) {
+  time_script(state, "write " + temp("kr_bench_ezdxf_write.dxf") + " " + std::to_string(kCount));
 }
 BENCHMARK(BM_EzdxfWrite)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -93,18 +97,7 @@ void BM_ReadDxf(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
 
-void BM_EzdxfRead(benchmark::State& state) {
-  const std::string& path = written_file();
-  for (auto _ : state) {
-    const double seconds = run_script("read " + path);
-    if (seconds < 0) {
-      state.SkipWithError("ezdxf did not run");
-      break;
-    }
-    state.SetIterationTime(seconds);
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
-}
+void BM_EzdxfRead(benchmark::State& state) { time_script(state, "read " + written_file()); }
 BENCHMARK(BM_EzdxfRead)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -208,20 +208,32 @@ std::vector<std::string> files_below(const std::string& folder) {
   return out;
 }
 
-TEST_F(Writer, PartsThatReferToEachOtherAreEachWrittenOnce) {
-  bxrSetGetDatFileNameByCatIDFunc(data_files);
-  bxr_currentdb_free();
-  bxr_currentdb_ini(dxftest::kDrawID);
-  ASSERT_EQ(bxr_getdatafromfile(krtest::data_path(KR_TEST_DATA_DIR, "ref_a.txt").c_str(),
-                                "BXRDATA", 801),
-            1);
-  ASSERT_EQ(bxr_CreateNewDrawData(dxftest::kDrawID, 0, 0), 1);
-  dxftest::Add(bxrGetCurrentDB()->currentDraw, {BXR_ELE_CIRCLE, 1, 0, 3, {0, 0, 4}});
-  host_.host().read_row = read_row_line;
+// Part A (which refers to B, which refers back to A) drawn as one circle;
+// the referenced parts are read as one line each.
+class ReferencedParts : public Writer {
+ protected:
+  void LoadPartA() {
+    bxrSetGetDatFileNameByCatIDFunc(data_files);
+    bxr_currentdb_free();
+    bxr_currentdb_ini(dxftest::kDrawID);
+    ASSERT_EQ(bxr_getdatafromfile(krtest::data_path(KR_TEST_DATA_DIR, "ref_a.txt").c_str(),
+                                  "BXRDATA", 801),
+              1);
+    ASSERT_EQ(bxr_CreateNewDrawData(dxftest::kDrawID, 0, 0), 1);
+    dxftest::Add(bxrGetCurrentDB()->currentDraw, {BXR_ELE_CIRCLE, 1, 0, 3, {0, 0, 4}});
+    host_.host().read_row = read_row_line;
+  }
+  void TearDown() override {
+    bxrSetGetDatFileNameByCatIDFunc(nullptr);
+    Writer::TearDown();
+  }
+};
+
+TEST_F(ReferencedParts, PartsThatReferToEachOtherAreEachWrittenOnce) {
+  ASSERT_NO_FATAL_FAILURE(LoadPartA());
 
   const std::string out = dir_.file("A.dxf");
   EXPECT_EQ(krdxf::WriteDxfWithReferencedParts(dxftest::kDrawID, out.c_str(), 1, 0, 90.0, 1), 1);
-  bxrSetGetDatFileNameByCatIDFunc(nullptr);
 
   EXPECT_EQ(files_below(dir_.path()),
             (std::vector<std::string>{"A.dxf", "A.dxffiles/", "A.dxffiles/Product 802_B1.dxf"}));
@@ -250,16 +262,8 @@ TEST_F(Writer, PartsThatReferToEachOtherAreEachWrittenOnce) {
   bxrSetActiveDB(0);
 }
 
-TEST_F(Writer, ReferencesBeyondThePathLimitAreNotFollowed) {
-  bxrSetGetDatFileNameByCatIDFunc(data_files);
-  bxr_currentdb_free();
-  bxr_currentdb_ini(dxftest::kDrawID);
-  ASSERT_EQ(bxr_getdatafromfile(krtest::data_path(KR_TEST_DATA_DIR, "ref_a.txt").c_str(),
-                                "BXRDATA", 801),
-            1);
-  ASSERT_EQ(bxr_CreateNewDrawData(dxftest::kDrawID, 0, 0), 1);
-  dxftest::Add(bxrGetCurrentDB()->currentDraw, {BXR_ELE_CIRCLE, 1, 0, 3, {0, 0, 4}});
-  host_.host().read_row = read_row_line;
+TEST_F(ReferencedParts, ReferencesBeyondThePathLimitAreNotFollowed) {
+  ASSERT_NO_FATAL_FAILURE(LoadPartA());
   // A target whose "files\" folder passes 259 bytes.
   std::string folder = dir_.path();
   while (folder.size() < 240) folder += "/deep";
@@ -267,7 +271,6 @@ TEST_F(Writer, ReferencesBeyondThePathLimitAreNotFollowed) {
   const std::string out = folder + "/A_long_name_of_the_part.dxf";
   ASSERT_GT(out.size() + 6, 259u);
   EXPECT_EQ(krdxf::WriteDxfWithReferencedParts(dxftest::kDrawID, out.c_str(), 0, 0, 0.0, 0), 1);
-  bxrSetGetDatFileNameByCatIDFunc(nullptr);
   EXPECT_TRUE(exists(out));
   EXPECT_TRUE(host_.calls().reads.empty());
   EXPECT_FALSE(std::filesystem::exists(out + "files"));
