@@ -99,10 +99,7 @@ class Parser {
  private:
   // The codes a record of this kind takes with their values.
   static bool Takes(Kind kind, int code) {
-    switch (kind) {
-      case Kind::Layer: return code == 2 || code == 6 || code == 62;
-      default: break;
-    }
+    if (kind == Kind::Layer) return code == 2 || code == 6 || code == 62;
     if (code == 8 || code == 6 || code == 62) return true;
     switch (kind) {
       case Kind::Line: return code == 10 || code == 20 || code == 11 || code == 21;
@@ -256,6 +253,9 @@ class Parser {
                v.first_x, v.first_y);
         break;
       case Kind::Ellipse:
+        // Finite values can still give an axis or angle beyond the range.
+        for (double x : {v.major, v.minor, v.start, v.end})
+          if (!std::isfinite(x)) v.bad = true;
         if (v.start == 0.0 && v.end == 360.0) {
           Emit(BXR_PRG_ELLIPSE, "%d,%d,%d,%d,%f,%d,%f,%f,%f,%f,,", lt, c, v.rotation, 0, v.x1,
                v.y1, v.major, v.minor);

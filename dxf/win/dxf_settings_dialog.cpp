@@ -108,10 +108,9 @@ void set_visibility(HWND dialog) {
   show(dialog, KRRES_C_DXF_NAME_NOTE, general);
   show(dialog, KRRES_C_DXF_CONVERTER, is_converter_type(cad_type));
   if (is_converter_type(cad_type)) {
-    char path[1024] = {};
-    const bool present = BxrGetCurrentAppPath(path, sizeof path) > 0 &&
-                         std::strlen(path) + std::strlen(kConverter) < sizeof path &&
-                         (std::strcat(path, kConverter), bxrFileDirIsExist(path) != 0);
+    char folder[1024] = {};
+    const bool present = BxrGetCurrentAppPath(folder, sizeof folder) > 0 &&
+                         bxrFileDirIsExist((std::string(folder) + kConverter).c_str()) != 0;
     EnableWindow(GetDlgItem(dialog, KRRES_C_DXF_CONVERTER), present ? TRUE : FALSE);
   }
 }

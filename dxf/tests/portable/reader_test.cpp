@@ -114,6 +114,8 @@ TEST(Reader, SmallFilesGiveTheirProgramLines) {
        "  0\nLWPOLYLINE\n 70\n1\n 10\n0\n 20\n0\n 10\n4\n 20\n-1e400\n 10\n4\n 20\n3\n" +
            line_on("").substr(0),
        {kOneLine}},
+      {"an axis beyond the range drops the ellipse",
+       "  0\nELLIPSE\n 11\n1e200\n 21\n1e200\n 40\n0.5\n  0\n" + line_on("").substr(4), {kOneLine}},
       {"text without digits counts as 0", "  0\nPOINT\n 10\nabc\n 20\n-x\n 62\nred\n  0\nEOF\n",
        {"0,2,0,15,0,0,0.000000,0.000000,,,,"}},
   };
