@@ -170,6 +170,40 @@
 #define KRRES_D_DRAWVIEW 109
 #define KRRES_C_DRAWVIEW_MESSAGE 1012 /* message line */
 #define KRRES_C_DRAWVIEW_CANVAS 1034  /* canvas */
+/* DXF library: the output settings dialog (template 103), its messages and
+   the model title of written files. */
+#define KRRES_STRINGS_DXF(X)                                                    \
+  X(KRRES_S_DXF_COLOUR_RANGE, 69, "")    /* colour value outside 0..256 */      \
+  X(KRRES_S_DXF_NO_RIGHT, 70, "")        /* DXF output not allowed */           \
+  X(KRRES_S_DXF_CANNOT_CREATE, 71, "s")  /* the DXF file cannot be created */   \
+  X(KRRES_S_DXF_MODEL_TITLE, 212, "s")   /* second title text: the model name */
+
+#define KRRES_S_DXF_COLOUR_RANGE 69
+#define KRRES_S_DXF_NO_RIGHT 70
+#define KRRES_S_DXF_CANNOT_CREATE 71
+#define KRRES_S_DXF_MODEL_TITLE 212
+
+#define KRRES_DIALOGS_DXF(X) \
+  X(KRRES_D_DXF_SETTINGS, 103) /* DXF output settings */
+
+#define KRRES_D_DXF_SETTINGS 103
+#define KRRES_C_DXF_NAME_OPTION 1009 /* propose the model name as file name */
+#define KRRES_C_DXF_COLOUR_1 1010    /* program colours 1..15: 1010..1024 */
+#define KRRES_C_DXF_SWATCH_1 1025    /* DXF colour of slot 1 */
+#define KRRES_C_DXF_NAME_NOTE 1026   /* note beside the name option */
+#define KRRES_C_DXF_ACI_1 1027       /* ACI of slots 1..7: 1027..1033 */
+#define KRRES_C_DXF_SWATCH_2 1034    /* DXF colours of slots 2..15: 1034..1047 */
+#define KRRES_C_DXF_ACI_8 1048       /* ACI of slots 8..15: 1048..1055 */
+#define KRRES_C_DXF_SAVE 1056
+#define KRRES_C_DXF_CANCEL 1057
+#define KRRES_C_DXF_DEFAULTS 1058
+#define KRRES_C_DXF_CONVERTER 1059   /* the converter's own options */
+#define KRRES_C_DXF_LTYPE_4 1069     /* line-type names of slots 0..5 */
+#define KRRES_C_DXF_LTYPE_0 1070
+#define KRRES_C_DXF_LTYPE_1 1071
+#define KRRES_C_DXF_LTYPE_2 1072
+#define KRRES_C_DXF_LTYPE_3 1073
+#define KRRES_C_DXF_LTYPE_5 1074
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -184,6 +218,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_ONLINE(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
     KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
+    KRRES_STRINGS_DXF(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -130,6 +130,8 @@ int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent);
 int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
                            int from_parent);
 int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only);
+int bxrGetMakerPartsName(char* buf, int size, const char* separator);
+int KRGetActiveXStatus(void);
 int bxrReadCatSearchResultFile(HWND combo, const char* path);
 int bxrReadPartsSearchResultFile(HWND panel, int sum, int page, const char* path);
 int bxrEnablePartsSearchCtls(HWND panel, int enable);

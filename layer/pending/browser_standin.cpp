@@ -199,6 +199,13 @@ int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclu
   return 1;
 }
 
+int bxrGetMakerPartsName(char* buf, int size, const char* separator) {
+  return bxrGetMakerPartsNameEx(buf, size, separator ? separator : "", 0, 0);
+}
+
+// Neutral answer until the toolbar is built: no embedding host.
+int KRGetActiveXStatus(void) { return 0; }
+
 int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only) {
   (void)editable_only;
   if (!buf || !separator || size <= 0) return 0;
