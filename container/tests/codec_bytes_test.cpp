@@ -122,4 +122,59 @@ TEST(CodecBytes, OutputMatchesTheKeptBytes) {
   }
 }
 
+// The rule written out plainly: at each position every earlier position is
+// tried, the longest match (at most 31, wholly before the position, inside
+// the block) wins and, among equally long ones, the lowest position.
+Bytes literal_rule(const Bytes& in) {
+  Bytes out;
+  int fill = 0;
+  auto put = [&](uint32_t v, int bits) {
+    for (int i = bits - 1; i >= 0; --i, fill = (fill + 1) & 7) {
+      if (fill == 0) out.push_back(0);
+      if ((v >> i) & 1) out.back() |= static_cast<unsigned char>(0x80 >> fill);
+    }
+  };
+  const int n = static_cast<int>(in.size());
+  for (int c = 0; c < n;) {
+    int best = 0, best_pos = 0;
+    for (int p = 0; p < c && best < 31; ++p) {
+      int len = 0;
+      while (len < 31 && p + len < c && c + len < n && in[p + len] == in[c + len]) ++len;
+      if (len > best) best = len, best_pos = p;
+    }
+    if (best >= 3) {
+      put((1u << 19) | (static_cast<uint32_t>(best) << 14) | static_cast<uint32_t>(best_pos), 20);
+      c += best;
+    } else {
+      put(in[c++], 9);
+    }
+  }
+  return out;
+}
+
+// Many small blocks of few distinct bytes, runs and repeated stretches: the
+// search must find exactly the match the plain rule finds.
+TEST(CodecBytes, SameBytesAsThePlainRule) {
+  std::mt19937 rng(31);
+  for (int i = 0; i < 120; ++i) {
+    const int size = 1 + static_cast<int>(rng() % 1500);
+    const int alphabet = 1 + static_cast<int>(rng() % (i % 3 == 0 ? 256 : 5));
+    Bytes in;
+    while (static_cast<int>(in.size()) < size) {
+      if (!in.empty() && rng() % 4 == 0) {
+        // Repeat an earlier stretch, sometimes longer than a match can be.
+        size_t from = rng() % in.size(), len = 1 + rng() % 40;
+        for (size_t k = 0; k < len; ++k) in.push_back(in[from + k % (in.size() - from)]);
+      } else {
+        in.push_back(static_cast<unsigned char>('a' + rng() % alphabet));
+      }
+    }
+    in.resize(static_cast<size_t>(size));
+    SCOPED_TRACE("block " + std::to_string(i) + " of " + std::to_string(size) + " bytes");
+    Bytes packed((9 * in.size() + 7) / 8);
+    packed.resize(static_cast<size_t>(bxrcompressblock(in.data(), packed.data(), size)));
+    ASSERT_TRUE(packed == literal_rule(in));
+  }
+}
+
 }  // namespace
