@@ -22,6 +22,7 @@ struct Ratio {
   const char* baseline;  // benchmark name of the baseline
   bool rate;             // compare bytes or items per second (else real time)
   const char* goal;      // what the ratio should be, for the reader
+  int items = 0;         // when set: also print our time per item
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -60,8 +61,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       }
       const double x = q.rate ? a->second.per_second : a->second.seconds;
       const double y = q.rate ? b->second.per_second : b->second.seconds;
-      std::printf("  %-44s %8.3f x %s   (goal: %s)\n", q.label, y > 0 ? x / y : 0.0,
-                  q.baseline, q.goal);
+      std::printf("  %-44s %8.3f x %s", q.label, y > 0 ? x / y : 0.0, q.baseline);
+      if (q.items > 0) std::printf(", %.3f us an item", a->second.seconds / q.items * 1e6);
+      std::printf("   (goal: %s)\n", q.goal);
     }
     std::fflush(stdout);
   }
