@@ -123,35 +123,31 @@ void BM_Expand(benchmark::State& state) {
   finish(state, in, packed_size(packed));
 }
 
+// One zlib pass over a block: reset the stream, then run it to the end.
+size_t zlib_pass(z_stream& z, int (*reset)(z_streamp), int (*run)(z_streamp, int), const Bytes& in,
+                 Bytes& out) {
+  reset(&z);
+  z.next_in = const_cast<Bytef*>(in.data());
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  run(&z, Z_FINISH);
+  return out.size() - z.avail_out;
+}
+
 // zlib at level 6, one stream reset for every block.
 struct Deflater {
   z_stream z{};
   Deflater() { deflateInit(&z, 6); }
   ~Deflater() { deflateEnd(&z); }
-  size_t pack(const Bytes& in, Bytes& out) {
-    deflateReset(&z);
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    return out.size() - z.avail_out;
-  }
+  size_t pack(const Bytes& in, Bytes& out) { return zlib_pass(z, deflateReset, deflate, in, out); }
 };
 
 struct Inflater {
   z_stream z{};
   Inflater() { inflateInit(&z); }
   ~Inflater() { inflateEnd(&z); }
-  size_t unpack(const Bytes& in, Bytes& out) {
-    inflateReset(&z);
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    inflate(&z, Z_FINISH);
-    return out.size() - z.avail_out;
-  }
+  size_t unpack(const Bytes& in, Bytes& out) { return zlib_pass(z, inflateReset, inflate, in, out); }
 };
 
 Blocks zlib_packed(const Blocks& in) {

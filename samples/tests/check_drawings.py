@@ -264,8 +264,10 @@ def check_family(runner, drawdump, samples, folder, path):
         if not offered <= ISO4017_CLASSES:
             faults.append("property classes outside ISO 4017: %s" % sorted(offered - ISO4017_CLASSES))
     expected = [FAMILIES[folder](name, values) for name, values in rows]
+    # A Windows program under Wine reaches the Unix root as drive Z:.
+    target = "Z:" + path if runner else path
     for view in range(len(expected[0][1])):
-        out = subprocess.run(runner + [drawdump, path, "all", str(view)],
+        out = subprocess.run(runner + [drawdump, target, "all", str(view)],
                              capture_output=True, text=True, errors="replace")
         if out.returncode != 0:
             return faults + ["drawdump failed on view %d: %s" % (view, out.stderr.strip())]
