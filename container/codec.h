@@ -26,7 +26,7 @@ constexpr int kMaxMatch = 31;
 // slots are recognised by the bytes at the position they hold. Positions fit
 // in 14 bits; kNone marks an empty slot or the end of a chain.
 struct SearchTables {
-  static constexpr int kHash4Bits = 14;
+  static constexpr int kHash4Bits = 13;
   static constexpr int kFirst3Bits = 15;  // at most 16384 sequences: half full
   static constexpr uint16_t kNone = 0xFFFF;
   uint16_t heads4[2 << kHash4Bits];  // per hash: first and last position
