@@ -146,6 +146,7 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int onlin
 // What the draw views use of the line-type colours, the variable grid
 // window, the DXF link and the 3D link.
 int bxrGetCADColorIDByLineType(int line_type);
+int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
 int bxrGridWin_GetCurDB(HWND grid_window);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
 int KR3DLink_Free(void);
