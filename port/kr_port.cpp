@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -94,6 +97,15 @@ int64_t kr_ftell64(FILE* f) {
   return _ftelli64(f);
 #else
   return static_cast<int64_t>(ftello(f));
+#endif
+}
+
+bool kr_ftruncate64(FILE* f, int64_t size) {
+  if (!f || size < 0 || std::fflush(f) != 0) return false;
+#ifdef _WIN32
+  return _chsize_s(_fileno(f), size) == 0;
+#else
+  return ftruncate(fileno(f), static_cast<off_t>(size)) == 0;
 #endif
 }
 
