@@ -222,6 +222,10 @@ TEST_F(EditTest, RepairWhenTheRecordedNeighboursAreGone) {
       {"parent deleted: refused", {{'d', {4}}, {'d', {3}}}, 4, 0},
       {"parent deleted and repaired", {{'d', {4}}, {'d', {3}}, {'r', {3}}}, 4, 1},
       {"top-level record with its previous gone", {{'d', {6}}, {'d', {1}}}, 6, 1},
+      {"top level emptied: the last one deleted goes back under the header",
+       {{'d', {1}}, {'d', {6}}, {'d', {8}}}, 8, 1},
+      {"top level emptied: the first one deleted goes back under the header",
+       {{'d', {1}}, {'d', {6}}, {'d', {8}}}, 1, 1},
   };
   for (const auto& c : cases) {
     remove_database();
