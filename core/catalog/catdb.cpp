@@ -111,7 +111,9 @@ extern "C" int64_t bxrGetCatFileMTime() {
 // ---- Record bytes ----------------------------------------------------------
 
 void bxrCatInfoDecode(const uint8_t* b, CatInfo* info) {
-  std::memset(info, 0, sizeof *info);
+  info->HSLOT = 0;
+  info->TSEL = 0;
+  info->ALIGNPAD = 0;
   info->BID = kr_get_le32s(b + 0);
   info->FCID = kr_get_le32s(b + 4);
   info->PID = kr_get_le32s(b + 8);
@@ -327,7 +329,8 @@ void CatDbFile::enableReadCache() {
   if (!isOpen()) return;
   cache_on_ = true;
   cache_gen_ = bxrCatWriteGeneration();
-  blocks_.assign(static_cast<size_t>((file_.size() + kBlockBytes - 1) / kBlockBytes), {});
+  blocks_.clear();
+  blocks_.resize(static_cast<size_t>((file_.size() + kBlockBytes - 1) / kBlockBytes));
   cached_bytes_ = 0;
 }
 
@@ -338,33 +341,36 @@ const uint8_t* CatDbFile::cachedRecord(int64_t pos) {
   }
   size_t b = static_cast<size_t>(pos / kBlockBytes);
   if (b >= blocks_.size()) return nullptr;
-  std::vector<uint8_t>& block = blocks_[b];
-  if (block.empty()) {
+  std::unique_ptr<uint8_t[]>& block = blocks_[b];
+  if (!block) {
     int64_t off = static_cast<int64_t>(b) * kBlockBytes;
-    int64_t n = std::min(kBlockBytes, file_.size() - off);
-    if (cached_bytes_ + static_cast<size_t>(n) > kCacheLimit) {
-      for (auto& other : blocks_) std::vector<uint8_t>().swap(other);
+    size_t n = static_cast<size_t>(std::min(kBlockBytes, file_.size() - off));
+    if (cached_bytes_ + n > kCacheLimit) {
+      for (auto& other : blocks_) other.reset();
       cached_bytes_ = 0;
     }
-    block.resize(static_cast<size_t>(n));
-    if (!file_.readAt(off, block.data(), block.size())) {
-      std::vector<uint8_t>().swap(block);
+    block.reset(new uint8_t[n]);
+    if (!file_.readAt(off, block.get(), n)) {
+      block.reset();
       return nullptr;
     }
-    cached_bytes_ += block.size();
+    cached_bytes_ += n;
   }
-  return block.data() + (pos - static_cast<int64_t>(b) * kBlockBytes);
+  return block.get() + (pos - static_cast<int64_t>(b) * kBlockBytes);
 }
 
 bool CatDbFile::readAt(int64_t pos, CatInfo* info) {
-  std::memset(info, 0, sizeof *info);
-  if (!isRecordPos(pos)) return false;
   uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
   const uint8_t* rec = bytes;
-  if (cache_on_) {
+  if (!isRecordPos(pos)) {
+    rec = nullptr;
+  } else if (cache_on_) {
     rec = cachedRecord(pos);
-    if (!rec) return false;
   } else if (!file_.readAt(pos, bytes, sizeof bytes)) {
+    rec = nullptr;
+  }
+  if (!rec) {
+    std::memset(info, 0, sizeof *info);
     return false;
   }
   bxrCatInfoDecode(rec, info);

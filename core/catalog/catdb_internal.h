@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -124,7 +125,7 @@ class CatDbFile {
   CatFile file_;
   bool cache_on_ = false;
   uint64_t cache_gen_ = 0;
-  std::vector<std::vector<uint8_t>> blocks_;  // by block number; empty = not read
+  std::vector<std::unique_ptr<uint8_t[]>> blocks_;  // by block number; null = not read
   size_t cached_bytes_ = 0;
 };
 
