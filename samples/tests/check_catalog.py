@@ -18,9 +18,9 @@ FIELDS = ("ID", "BID", "PID", "ATTR", "ACR", "SDID")
 
 
 def load_reader(path):
-    spec = importlib.util.spec_from_file_location("tdm_reader", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    where = importlib.util.spec_from_file_location("tdm_reader", path)
+    module = importlib.util.module_from_spec(where)
+    where.loader.exec_module(module)
     return module
 
 
