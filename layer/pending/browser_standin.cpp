@@ -306,9 +306,11 @@ void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*
 namespace {
 
 INT_PTR pane_proc(BXR_DIALOG_PROPERTY& holder, HWND dialog, UINT msg) {
+  // A pane takes no focus when it is made: that would activate the host
+  // before the main dialog is ready.
   if (msg == WM_INITDIALOG) {
     holder.SetHandle(dialog);
-    return TRUE;
+    return FALSE;
   }
   if (msg == WM_DESTROY && holder.GetHandle() == dialog) holder.SetHandle(nullptr);
   return FALSE;
@@ -399,6 +401,6 @@ int BxrDxfLink_Free(void) {
   ++krbrowser::standin::Record().library_frees;
   return 0;
 }
-int BxrDxfLink_DxfIn(HWND, WPARAM) { return 0; }
+int BxrDxfLink_DxfIn(HWND, const char*) { return 0; }
 
 }  // extern "C"

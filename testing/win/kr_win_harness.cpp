@@ -139,8 +139,10 @@ HostWindow::HostWindow(int client_width, int client_height, std::function<void(H
     atom = RegisterClassA(&wc);
   }
   // A program's main window with a one-line menu bar, which the window under
-  // test may replace by its own.
-  const DWORD style = WS_OVERLAPPEDWINDOW;
+  // test may replace by its own. It has no caption or sizing frame: Wine
+  // leaves such a window to itself rather than to a window manager, and the
+  // test display has none, so hiding it costs no wait.
+  const DWORD style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
   RECT r = {0, 0, client_width, client_height};
   AdjustWindowRect(&r, style, TRUE);
   HMENU bar = CreateMenu();
