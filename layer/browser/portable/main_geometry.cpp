@@ -107,40 +107,40 @@ Edges DragLimit(const Edges& client) {
           std::abs(client.bottom - 90)};
 }
 
+namespace {
+
+// The leading and trailing edges of a drag bar along the way it moves.
+struct Axis {
+  int Edges::*lead;
+  int Edges::*trail;
+};
+
+Axis axis_of(int orientation) {
+  return orientation == kDragVertical ? Axis{&Edges::left, &Edges::right}
+                                      : Axis{&Edges::top, &Edges::bottom};
+}
+
+}  // namespace
+
 Edges CentreDragBar(int orientation, const Edges& bar, int at) {
+  const Axis a = axis_of(orientation);
   Edges b = bar;
-  const int half = kDragBarWidth / 2;
-  if (orientation == kDragVertical) {
-    b.left = at - half;
-    b.right = at + half;
-  } else {
-    b.top = at - half;
-    b.bottom = at + half;
-  }
+  b.*a.lead = at - kDragBarWidth / 2;
+  b.*a.trail = at + kDragBarWidth / 2;
   return b;
 }
 
 Edges ClampDragBar(int orientation, const Edges& bar, const Edges& limit) {
+  const Axis a = axis_of(orientation);
   Edges b = bar;
-  if (orientation == kDragVertical) {
-    const int w = b.right - b.left;
-    if (b.left < limit.left)
-      b.left = limit.left;
-    else if (b.right > limit.right)
-      b.left = limit.right;
-    else
-      return b;
-    b.right = b.left + w;
-  } else {
-    const int h = b.bottom - b.top;
-    if (b.top < limit.top)
-      b.top = limit.top;
-    else if (b.bottom > limit.bottom)
-      b.top = limit.bottom;
-    else
-      return b;
-    b.bottom = b.top + h;
-  }
+  const int thickness = b.*a.trail - b.*a.lead;
+  if (b.*a.lead < limit.*a.lead)
+    b.*a.lead = limit.*a.lead;
+  else if (b.*a.trail > limit.*a.trail)
+    b.*a.lead = limit.*a.trail;
+  else
+    return b;
+  b.*a.trail = b.*a.lead + thickness;
   return b;
 }
 
