@@ -511,6 +511,16 @@ TEST_F(MainWindow, ResetKeepsTheDialogAndItsPartForTheNextHost) {
   EXPECT_EQ(krbrowser::MenuHost().GetHandle(), second.hwnd());
   EXPECT_EQ(bxr_getdata_count(), rows);
   EXPECT_EQ(krbrowser::standin::Record().set_parts, selections);
+  // Tool tips renewed: the catalog combos' edit boxes are subclassed again
+  // and the tree's no-tool-tips style is off.
+  HWND catalog = krbrowser::MainRecord(main)->catalog_dialog;
+  for (int id : {KRRES_C_CAT_SEARCH_COMBO, KRRES_C_CAT_LIST_COMBO}) {
+    HWND edit = BxrGethWndFromClass(GetDlgItem(catalog, id), "Edit");
+    ASSERT_NE(edit, nullptr) << id;
+    EXPECT_EQ(GetWindowLongPtrA(edit, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&BxrSubClassProc))
+        << id;
+  }
+  EXPECT_EQ(GetWindowLongA(tree_of(main), GWL_STYLE) & 0x80, 0);
   // The second host forwards its menu commands to the dialog.
   SendMessageA(second.hwnd(), WM_COMMAND, KRRES_CMD_SINGLE_EXPAND, 0);
   EXPECT_TRUE(single_expand_style(main));
