@@ -204,6 +204,96 @@
 #define KRRES_C_DXF_LTYPE_2 1072
 #define KRRES_C_DXF_LTYPE_3 1073
 #define KRRES_C_DXF_LTYPE_5 1074
+/* Catalog browser main window: the main dialog (110), its modal shell (146),
+   its four panes and the host menu (131). The panes' control ids are those
+   their own windows act on; they fill the panes with behaviour. X(name, id) */
+#define KRRES_DIALOGS_MAIN_WINDOW(X)                     \
+  X(KRRES_D_MAIN, 110)            /* main dialog */      \
+  X(KRRES_D_DATA_LIST, 112)       /* parts data list */  \
+  X(KRRES_D_CATALOG, 114)         /* catalog dialog */   \
+  X(KRRES_D_CMD_PANEL, 116)       /* command panel */    \
+  X(KRRES_D_VIEW_CONTAINER, 125)  /* view container */   \
+  X(KRRES_D_KESTREL_SHELL, 146)   /* modal shell */
+#define KRRES_MENUS_MAIN_WINDOW(X) X(KRRES_M_MAIN, 131) /* host menu */
+
+#define KRRES_D_MAIN 110
+#define KRRES_D_DATA_LIST 112
+#define KRRES_D_CATALOG 114
+#define KRRES_D_CMD_PANEL 116
+#define KRRES_D_VIEW_CONTAINER 125
+#define KRRES_D_KESTREL_SHELL 146
+#define KRRES_M_MAIN 131
+/* Main dialog: the two splitter bars, the hidden default button that a tree
+   label edit's Enter reaches, the toolbar's rebar. */
+#define KRRES_C_MAIN_BAR_H 1059
+#define KRRES_C_MAIN_BAR_V 1061
+#define KRRES_C_MAIN_LABEL_END 1156
+#define KRRES_C_MAIN_REBAR 16896
+/* Catalog dialog. */
+#define KRRES_C_CAT_TREE 1003
+#define KRRES_C_CAT_FAVORITES 1004
+#define KRRES_C_CAT_SEARCH_COMBO 1065
+#define KRRES_C_CAT_LIST_COMBO 1067
+#define KRRES_C_CAT_HOTKEY_COMBO 1163
+/* Parts data list. */
+#define KRRES_C_DATA_LIST 1004
+#define KRRES_C_DATA_BAR 1112
+/* Command panel. */
+#define KRRES_C_CMD_OUTPUT 1008
+#define KRRES_C_CMD_EXIT 1010
+#define KRRES_C_CMD_IMPORT 1079
+#define KRRES_C_CMD_MAKER_LINK 1129
+#define KRRES_C_CMD_SHEET 1234
+#define KRRES_C_CMD_PARTS_LIST 1235
+#define KRRES_C_CMD_CAD_LABEL 1164
+#define KRRES_C_CMD_CAD_SETTINGS 1165
+#define KRRES_C_CMD_CAD_COMBO 1166
+/* View container. */
+#define KRRES_C_VIEW_CAPTION 1090
+/* Commands of the host menu. */
+#define KRRES_CMD_RECENT_DB1 24833 /* current database folder, checked */
+#define KRRES_CMD_RECENT_DB2 24834
+#define KRRES_CMD_RECENT_DB3 24835
+#define KRRES_CMD_RECENT_DB4 24836
+#define KRRES_CMD_RECENT_DB5 24837
+#define KRRES_CMD_OPEN_DB 40020
+#define KRRES_CMD_CLOSE 40021
+#define KRRES_CMD_PROPERTY 40022
+#define KRRES_CMD_CAT_PAGE 40023
+#define KRRES_CMD_VERSION 40024
+#define KRRES_CMD_ONLINE 40025
+#define KRRES_CMD_ONLINE_PROPERTY 40026
+#define KRRES_CMD_DATA_EDIT 40027
+#define KRRES_CMD_DRAW_EDIT 40028
+#define KRRES_CMD_DXF_OUT 40029
+#define KRRES_CMD_MANUAL 40030
+#define KRRES_CMD_DOCUMENTS 40031
+#define KRRES_CMD_CAT_COPY 40032
+#define KRRES_CMD_CAT_CUT 40033
+#define KRRES_CMD_CAT_PASTE 40034
+#define KRRES_CMD_CAT_DELETE 40035
+#define KRRES_CMD_LT_COLOR 40036
+#define KRRES_CMD_DRAW_MANAGE 40037
+#define KRRES_CMD_CALCULATOR 40038
+#define KRRES_CMD_CAT_NEW_CHILD 40039
+#define KRRES_CMD_CAT_RENAME 40040
+#define KRRES_CMD_CAT_REFRESH 40041
+#define KRRES_CMD_CAT_NEW_AFTER 40042
+#define KRRES_CMD_CAT_CLEAR_DATA 40043
+#define KRRES_CMD_CAT_IMPORT 40044
+#define KRRES_CMD_CAT_EXPORT 40045
+#define KRRES_CMD_CAD_CAPTURE 40046
+#define KRRES_CMD_DB_SWITCH 40047
+#define KRRES_CMD_CAT_UP 40048
+#define KRRES_CMD_CAT_DOWN 40049
+#define KRRES_CMD_FAVORITES 40050
+#define KRRES_CMD_FAVORITE_ADD 40051
+#define KRRES_CMD_HOTKEYS 40053
+#define KRRES_CMD_SINGLE_EXPAND 40054
+#define KRRES_CMD_DRAW3D_EDIT 40055
+#define KRRES_CMD_INFO 40057
+#define KRRES_CMD_IGES_OUT 40063
+#define KRRES_CMD_STEP_OUT 40064
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus

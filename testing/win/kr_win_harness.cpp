@@ -122,6 +122,62 @@ LRESULT CALLBACK ParentRecorder::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM
   return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
+namespace {
+constexpr const char* kHostProp = "KrTestHostWindow";
+}  // namespace
+
+HostWindow::HostWindow(int client_width, int client_height, std::function<void(HWND)> on_size)
+    : on_size_(std::move(on_size)) {
+  static ATOM atom = 0;
+  if (!atom) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "KrTestHostWindow";
+    atom = RegisterClassA(&wc);
+  }
+  // A program's main window with a one-line menu bar, which the window under
+  // test may replace by its own. It has no caption or sizing frame: Wine
+  // leaves such a window to itself rather than to a window manager, and the
+  // test display has none, so hiding it costs no wait.
+  const DWORD style = WS_POPUP | WS_BORDER | WS_CLIPCHILDREN;
+  RECT r = {0, 0, client_width, client_height};
+  AdjustWindowRect(&r, style, TRUE);
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_STRING, 1, "&File");
+  hwnd_ = CreateWindowExA(0, "KrTestHostWindow", "host", style, 10, 10, r.right - r.left,
+                          r.bottom - r.top, nullptr, bar, GetModuleHandleA(nullptr), this);
+}
+
+HostWindow::~HostWindow() {
+  if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+int HostWindow::count(UINT msg) const {
+  int n = 0;
+  for (const ParentRecorder::Message& m : messages_) n += m.msg == msg;
+  return n;
+}
+
+LRESULT CALLBACK HostWindow::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lparam);
+    SetPropA(hwnd, kHostProp, cs->lpCreateParams);
+  }
+  auto* self = static_cast<HostWindow*>(GetPropA(hwnd, kHostProp));
+  if (self) {
+    self->messages_.push_back({msg, wparam, lparam});
+    if (msg == WM_SIZE && self->on_size_) self->on_size_(hwnd);
+    if (msg == WM_NCDESTROY) {
+      RemovePropA(hwnd, kHostProp);
+      self->hwnd_ = nullptr;
+    }
+  }
+  return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
 void PumpMessages() {
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {

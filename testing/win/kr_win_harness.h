@@ -85,6 +85,30 @@ class ParentRecorder {
   std::vector<Message> messages_;
 };
 
+// A visible top-level window standing as the host of the window under test,
+// as a program's main window would: its client area has the given size below
+// a one-line menu bar, it
+// records every message it receives (its own data lives in a window
+// property, so a subclass may use the user data slot) and hands WM_SIZE to an
+// optional callback.
+class HostWindow {
+ public:
+  HostWindow(int client_width, int client_height, std::function<void(HWND)> on_size = {});
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  int count(UINT msg) const;
+  void clear() { messages_.clear(); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  HWND hwnd_ = nullptr;
+  std::function<void(HWND)> on_size_;
+  std::vector<ParentRecorder::Message> messages_;
+};
+
 // Handles every queued message of the calling thread (no waiting).
 void PumpMessages();
 
