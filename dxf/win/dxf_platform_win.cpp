@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "../../layer/browser/browser_services.h"
+#include "../../layer/browser/draw_view.h"
 #include "dxf_host.h"
 #include "dxf_module.h"
 #include "layer_resources.h"
