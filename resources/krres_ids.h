@@ -183,7 +183,8 @@
 #define KRRES_S_DXF_CANNOT_CREATE 71
 #define KRRES_S_DXF_MODEL_TITLE 212
 
-#define KRRES_DIALOGS_DXF(X) \
+#define KRRES_DIALOGS_DXF(X)                      \
+  X(KRRES_D_DXF_SAVE, 101)     /* DXF save dialog */ \
   X(KRRES_D_DXF_SETTINGS, 103) /* DXF output settings */
 
 #define KRRES_D_DXF_SETTINGS 103
@@ -204,6 +205,17 @@
 #define KRRES_C_DXF_LTYPE_2 1072
 #define KRRES_C_DXF_LTYPE_3 1073
 #define KRRES_C_DXF_LTYPE_5 1074
+
+/* The part of the common save dialog that the DXF library adds (template
+   101): the place of the common dialog's own controls (1119, where the live
+   preview goes), two mirror boxes, the rotation angle and the settings. */
+#define KRRES_D_DXF_SAVE 101
+#define KRRES_C_DXF_SAVE_PLACE 1119  /* the common dialog's own controls */
+#define KRRES_C_DXF_MIRROR_X 1087    /* mirror left and right (flag bit 0) */
+#define KRRES_C_DXF_MIRROR_Y 1088    /* mirror top and bottom (flag bit 1) */
+#define KRRES_C_DXF_ANGLE_LABEL 1089
+#define KRRES_C_DXF_ANGLE 1085       /* rotation angle in degrees */
+#define KRRES_C_DXF_SAVE_SETTINGS 1008
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus

@@ -1,7 +1,7 @@
 // The Windows host of the DXF library: message boxes and resource strings
 // from the language resource library, the online download report, the
 // browser's colour by line type and catalog path, the browser's reader of a
-// part's drawing, folders and cursors.
+// part's drawing, folders, cursors and the embedding host status.
 #include <windows.h>
 
 #include <cstdint>
@@ -58,6 +58,7 @@ DxfHost PlatformHost() {
   host.read_row = read_row;
   host.make_folder = make_folder;
   host.wait_cursor = wait_cursor;
+  host.embedding_host = KRGetActiveXStatus;
   return host;
 }
 

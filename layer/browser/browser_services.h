@@ -148,6 +148,9 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int onlin
 int bxrGetCADColorIDByLineType(int line_type);
 int bxrGridWin_GetCurDB(HWND grid_window);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
+// Copies the view container's colour-by-line-type choice into bit 0x40 of
+// the current draw view; the view's new draw-function bits.
+int bxrgGetDrawColorByLineTypeSet(void);
 int KR3DLink_Free(void);
 
 // Online client and core functions these services call.
