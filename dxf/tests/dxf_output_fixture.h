@@ -2,15 +2,13 @@
 // sample catalog as the current part, with all views of its row drawn into
 // the browser's draw data as the current drawing; an empty settings store; an
 // owner window; a target folder; the core's own drawing of the row turned
-// and mirrored, as the expectation the independent checker compares with;
-// and a way to run steps from inside a modal dialog.
+// and mirrored, as the expectation the independent checker compares with.
 #pragma once
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,41 +26,6 @@ extern "C" int bxrDxfOutbyDlg(HWND owner, int cad_type);
 extern "C" int bxrSetEleToCadDB(HWND owner, int cad_type);
 
 namespace dxftest {
-
-// Runs a step from the message loop of whatever modal dialog is running,
-// once the messages queued before it have been handled.
-class Later {
- public:
-  explicit Later(std::function<void()> step) : step_(std::move(step)) {
-    static ATOM atom = 0;
-    if (!atom) {
-      WNDCLASSA wc = {};
-      wc.lpfnWndProc = Proc;
-      wc.hInstance = GetModuleHandleA(nullptr);
-      wc.lpszClassName = "KrDxfTestLater";
-      atom = RegisterClassA(&wc);
-    }
-    hwnd_ = CreateWindowExA(0, "KrDxfTestLater", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            GetModuleHandleA(nullptr), nullptr);
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
-  ~Later() { DestroyWindow(hwnd_); }
-  Later(const Later&) = delete;
-  Later& operator=(const Later&) = delete;
-  void Post() { PostMessageA(hwnd_, WM_APP, 0, 0); }
-
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (msg == WM_APP) {
-      auto* self = reinterpret_cast<Later*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-      if (self) self->step_();
-      return 0;
-    }
-    return DefWindowProcA(hwnd, msg, wparam, lparam);
-  }
-  std::function<void()> step_;
-  HWND hwnd_ = nullptr;
-};
 
 // The library's part of a common save dialog.
 inline HWND HookOf(HWND common) {

@@ -45,7 +45,7 @@ TEST_F(OutputEntries, WithoutTheOutputRightMessage70AndNothingElse) {
     BxrgEditRight(const_cast<int*>(&c.edit_right));
     krtest::MessageBoxCatcher boxes;
     HWND dialog = nullptr;
-    dxftest::Later cancel([&] { krtest::DialogDriver::Click(dialog, IDCANCEL); });
+    krtest::Later cancel([&] { krtest::DialogDriver::Click(dialog, IDCANCEL); });
     krtest::DialogDriver driver([&](HWND d) {
       dialog = d;
       cancel.Post();

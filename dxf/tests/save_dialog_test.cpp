@@ -40,7 +40,7 @@ class SaveDialog : public dxftest::OutputTest {
   // message loop once it has been laid out, and end it.
   int Run(const std::function<void(HWND common, HWND hook)>& steps) {
     HWND common = nullptr;
-    dxftest::Later later([&] { steps(common, dxftest::HookOf(common)); });
+    krtest::Later later([&] { steps(common, dxftest::HookOf(common)); });
     krtest::DialogDriver driver([&](HWND dialog) {
       if (common) {
         nested_.push_back(dialog);
