@@ -1,6 +1,7 @@
 // The output by dialog, its parts without a window: the target it proposes
 // (from the model name or the last target), the target it stores afterwards,
-// and the parameters of the console helper krout in hand-over mode.
+// the save dialog's mirror and angle options, and the parameters of the
+// console helper krout in hand-over mode.
 #pragma once
 
 #include <cstdint>
