@@ -183,7 +183,9 @@
 #define KRRES_S_DXF_CANNOT_CREATE 71
 #define KRRES_S_DXF_MODEL_TITLE 212
 
-#define KRRES_DIALOGS_DXF(X) \
+#define KRRES_DIALOGS_DXF(X)                          \
+  X(KRRES_D_DXF_SAVE, 101)     /* DXF save dialog */     \
+  X(KRRES_D_DXF_PREVIEW, 102)  /* DXF import preview */  \
   X(KRRES_D_DXF_SETTINGS, 103) /* DXF output settings */
 
 #define KRRES_D_DXF_SETTINGS 103
@@ -294,6 +296,27 @@
 #define KRRES_CMD_INFO 40057
 #define KRRES_CMD_IGES_OUT 40063
 #define KRRES_CMD_STEP_OUT 40064
+
+/* The part of the common save dialog that the DXF library adds (template
+   101): the place of the common dialog's own controls (1119, where the live
+   preview goes), two mirror boxes, the rotation angle and the settings. */
+#define KRRES_D_DXF_SAVE 101
+#define KRRES_C_DXF_SAVE_PLACE 1119  /* the common dialog's own controls */
+#define KRRES_C_DXF_MIRROR_X 1087    /* mirror left and right (flag bit 0) */
+#define KRRES_C_DXF_MIRROR_Y 1088    /* mirror top and bottom (flag bit 1) */
+#define KRRES_C_DXF_ANGLE_LABEL 1089
+#define KRRES_C_DXF_ANGLE 1085       /* rotation angle in degrees */
+#define KRRES_C_DXF_SAVE_SETTINGS 1008
+
+/* The DXF import preview (template 102): a panel with a draw view and the
+   buttons that pick elements of the previewed file. */
+#define KRRES_D_DXF_PREVIEW 102
+#define KRRES_C_DXFPV_PICK 1008      /* picking on: rectangles and clicks select */
+#define KRRES_C_DXFPV_LOOK 1009      /* picking off: the file is only shown */
+#define KRRES_C_DXFPV_SELECT 1004    /* picking selects */
+#define KRRES_C_DXFPV_DESELECT 1005  /* picking deselects */
+#define KRRES_C_DXFPV_CLEAR 1007     /* clear the selection */
+#define KRRES_C_DXFPV_TAKE 1006      /* take the selected elements */
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus

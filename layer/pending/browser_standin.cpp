@@ -11,8 +11,11 @@
 
 #include "../browser/browser_parts.h"
 #include "../browser/browser_services.h"
+#include "../browser/draw_view.h"
 #include "browser_standin.h"
 #include "core_api.h"
+#include "kr_port.h"
+#include "layer_settings.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
 #include "online_session.h"
@@ -300,6 +303,15 @@ int BxrDxfLink_DxfIn(HWND, const char* path) {
   auto& calls = krbrowser::standin::Record();
   calls.dxf_in_paths.push_back(path ? path : "");
   return calls.dxf_in_result;
+}
+// Without the view container's option panel, the stored choice stands for
+// its colour-by-line-type box: 1 is off, any other value or none is on.
+int bxrgGetDrawColorByLineTypeSet(void) {
+  HWND view = krbrowser::CurrentDrawView().GetHandle();
+  unsigned char status[4] = {};
+  const bool off = bxrReadSettingofBinary("SELSET", "SETCBYLT_STATUS", status, sizeof status) == 4 &&
+                   kr_get_le32s(status) == 1;
+  return off ? bxrRemoveDrawFunction(view, 0x40) : bxrOrDrawFunction(view, 0x40);
 }
 int KR3DLink_Free(void) {
   ++krbrowser::standin::Record().link3d_frees;

@@ -30,6 +30,31 @@ std::string window_text(HWND hwnd) {
   return buf;
 }
 
+// A window of a class of the test program's own, registered on first use,
+// whose creation parameter lands in its user data.
+HWND helper_window(const char* class_name, const char* title, WNDPROC proc, DWORD style, HWND parent,
+                   void* self) {
+  WNDCLASSA wc = {};
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), class_name, &wc)) {
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = class_name;
+    RegisterClassA(&wc);
+  }
+  return CreateWindowExA(0, class_name, title, style, 0, 0, 400, 300, parent, nullptr,
+                         GetModuleHandleA(nullptr), self);
+}
+
+// The object a helper window was created for.
+template <typename T>
+T* helper_of(HWND hwnd, UINT msg, LPARAM lparam) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  return reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
 }  // namespace
 
 MessageBoxCatcher::MessageBoxCatcher(int answer) : answer_(answer) {
@@ -89,16 +114,7 @@ std::string DialogDriver::Text(HWND dialog, int control) {
 }
 
 ParentRecorder::ParentRecorder() {
-  static ATOM atom = 0;
-  if (!atom) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KrTestParentRecorder";
-    atom = RegisterClassA(&wc);
-  }
-  hwnd_ = CreateWindowExA(0, "KrTestParentRecorder", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
-                          nullptr, nullptr, GetModuleHandleA(nullptr), this);
+  hwnd_ = helper_window("KrTestParentRecorder", "parent", Proc, WS_OVERLAPPEDWINDOW, nullptr, this);
 }
 
 ParentRecorder::~ParentRecorder() {
@@ -112,11 +128,7 @@ int ParentRecorder::count(UINT msg) const {
 }
 
 LRESULT CALLBACK ParentRecorder::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTA*>(lparam);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<ParentRecorder*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  auto* self = helper_of<ParentRecorder>(hwnd, msg, lparam);
   if (self && (msg == WM_COMMAND || msg == WM_NOTIFY || msg >= WM_USER))
     self->messages_.push_back({msg, wparam, lparam});
   return DefWindowProcA(hwnd, msg, wparam, lparam);
@@ -174,6 +186,25 @@ LRESULT CALLBACK HostWindow::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpa
       RemovePropA(hwnd, kHostProp);
       self->hwnd_ = nullptr;
     }
+  }
+  return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+Later::Later(std::function<void()> step) : step_(std::move(step)) {
+  hwnd_ = helper_window("KrTestLater", "", Proc, 0, HWND_MESSAGE, this);
+}
+
+Later::~Later() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void Later::Post() { PostMessageA(hwnd_, WM_APP, 0, 0); }
+
+LRESULT CALLBACK Later::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto* self = helper_of<Later>(hwnd, msg, lparam);
+  if (msg == WM_APP && self) {
+    self->step_();
+    return 0;
   }
   return DefWindowProcA(hwnd, msg, wparam, lparam);
 }

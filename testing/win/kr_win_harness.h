@@ -1,6 +1,7 @@
 // In-process helpers for tests that open windows (Windows only): a message-box
-// catcher, a modal-dialog driver, a parent-notification recorder and a pixel
-// probe with screenshots into the build's artifacts folder. Timers are driven
+// catcher, a modal-dialog driver, a parent-notification recorder, a step run
+// later from a modal loop and a pixel probe with screenshots into the build's
+// artifacts folder. Timers are driven
 // by sending WM_TIMER; nothing here waits for time to pass.
 #pragma once
 
@@ -107,6 +108,23 @@ class HostWindow {
   HWND hwnd_ = nullptr;
   std::function<void(HWND)> on_size_;
   std::vector<ParentRecorder::Message> messages_;
+};
+
+// Runs a step from the message loop of whatever modal dialog the calling
+// thread is in, once the messages queued before Post have been handled: for
+// dialogs that finish setting themselves up after they are first activated.
+class Later {
+ public:
+  explicit Later(std::function<void()> step);
+  ~Later();
+  Later(const Later&) = delete;
+  Later& operator=(const Later&) = delete;
+  void Post();
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  std::function<void()> step_;
+  HWND hwnd_ = nullptr;
 };
 
 // Handles every queued message of the calling thread (no waiting).
