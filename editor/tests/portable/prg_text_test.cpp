@@ -13,7 +13,6 @@
 #include "prg_text.h"
 #include "programs/bxrinterp.h"
 #include "programs/bxrprg.h"
-#include "programs/prg_internal.h"
 
 namespace {
 
@@ -101,17 +100,20 @@ TEST(PrgText, NothingForAProgramWithoutCommands) {
 }
 
 TEST(PrgText, ElementLinesWithSixDecimalsAndTextsLeftOut) {
-  EleData store;
-  bxrEleDataIni(&store);
-  EleAttr a{5, 2, 0, 0, 0};
-  bxraddline(0, BXR_ELE_LINE, a, lineEle{0, 0, 10, 20.5}, &store);
-  textEle txt{};
-  bxraddtext(0, BXR_ELE_TEXT, a, &txt, &store);
-  bxraddpoint(0, BXR_ELE_POINT, EleAttr{1, 0, 0, 0, 0}, pointEle{-1.25, 3}, &store);
-  bxraddcircle(0, BXR_ELE_CIRCLE, a, circleEle{1, 2, 0.1234567}, &store);
-  bxraddarc(0, BXR_ELE_ARC, a, arcEle{0, 0, 5, -90, 90}, &store);
-  bxraddellcir(0, BXR_ELE_ELLIPSE, a, ellcirEle{1, 2, 10, 5, 30}, &store);
-  bxraddellarc(0, BXR_ELE_ELLARC, a, ellarcEle{1, 2, 10, 5, 30, 0, 180}, &store);
+  // The elements of a program run by the core, a text among them.
+  Drawing source(
+      "[P]\r\n"
+      "1,1,2,5,,,0,0,10,20.5,,\r\n"
+      "2,5,0,5,1,,0,0,0,0,TXT,\r\n"
+      "3,2,0,1,,,-1.25,3,,,,\r\n"
+      "4,3,2,5,,,1,2,0.1234567,,,\r\n"
+      "5,4,2,5,,,0,0,5,-90,90,\r\n"
+      "6,11,2,5,30,,1,2,10,5,,\r\n"
+      "7,12,2,5,30,,1,2,10,5,0,180\r\n"
+      "[P_END]\r\n");
+  EleData& store = *source.run();
+  ASSERT_EQ(store.count, 7);
+  ASSERT_EQ(store.eles[1].type, BXR_ELE_TEXT);
   std::string text;
   ASSERT_EQ(kredit::WriteEleSection("[V_X_0]", "[V_X_0_END]", &store, &text),
             kredit::SectionText::Written);
@@ -142,7 +144,6 @@ TEST(PrgText, ElementLinesWithSixDecimalsAndTextsLeftOut) {
   ASSERT_EQ(bxrgetellarcEle(5, &ea, run), 1);
   EXPECT_DOUBLE_EQ(ea.angle, 30);
   EXPECT_DOUBLE_EQ(ea.end, 180);
-  bxrEleDataFree(&store);
 
   EleData empty;
   bxrEleDataIni(&empty);
