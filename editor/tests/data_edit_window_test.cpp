@@ -32,15 +32,17 @@ std::string res(int id) {
   return buf;
 }
 
+// Most tests open the window without an owner: hiding and showing a
+// top-level window costs Wine seconds on a display without a window manager.
 class DataEditWindow : public ::testing::Test {
  protected:
-  void SetUp() override { ShowWindow(owner_.hwnd(), SW_SHOW); }
   krtest::ParentRecorder owner_;
   krtest::MessageBoxCatcher boxes_{IDYES};
 };
 
 TEST_F(DataEditWindow, LayoutColoursAndTheOwnerHiddenWhileOpen) {
   Family family;
+  ShowWindow(owner_.hwnd(), SW_SHOW);
   bool owner_visible = true;
   RECT grid_rect = {}, bar = {};
   EXPECT_EQ(run_window(owner_.hwnd(), family.file(),
@@ -90,7 +92,7 @@ TEST_F(DataEditWindow, ReferenceVariablesAreColouredAndReadOnly) {
       "1=d,0,1,0,,,0,,,,0,0,-1,0,'\r\n2=r,0,1,0,,,0,,,,1,99,1,0,'\r\n[VAR_END]\r\n"
       "[PARTS_SET]\r\n,,,5,,0,\r\n[PARTS_SET_END]\r\n[PARTS_DATA]\r\nA\t1\tx\t\r\n"
       "[PARTS_DATA_END]\r\n[DATA_END]\r\n");
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 EXPECT_EQ(bxrGetCellBGColor(grid(), 1, 3), RGB(135, 206, 250));
                 EXPECT_EQ(bxrGetCellBGColor(grid(), 1, 2), GetSysColor(COLOR_BTNFACE));
@@ -120,7 +122,7 @@ TEST_F(DataEditWindow, ReferenceVariablesAreColouredAndReadOnly) {
 TEST_F(DataEditWindow, PastedPartsRowsKeepOrMoveTheirIDs) {
   Family family;
   int rows_before = 0;
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 rows_before = bxrGetColCount(grid());
                 EXPECT_EQ(parts_id(5), 4);
@@ -158,7 +160,7 @@ TEST_F(DataEditWindow, PastedPartsRowsKeepOrMoveTheirIDs) {
 
 TEST_F(DataEditWindow, APastedVariableGetsANewIDWhenNeeded) {
   Family family;
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 click(1, 2);  // d, ID 1
                 EXPECT_EQ(bxrGetCurrentCellBlockType(grid()), 2);
@@ -184,7 +186,7 @@ TEST_F(DataEditWindow, APastedVariableGetsANewIDWhenNeeded) {
 TEST_F(DataEditWindow, DeleteAndInsertClearOnlyTheirKindsMark) {
   Family family;
   int positions = 0;
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 select_body(3, 2);  // row M4
                 WindowDriver::Command(w, 40003);
@@ -223,7 +225,7 @@ TEST_F(DataEditWindow, DeleteAndInsertClearOnlyTheirKindsMark) {
 TEST_F(DataEditWindow, InsertAndPasteTakesTheSourceBehindTheInsertionPoint) {
   Family family;
   int lines = 0;
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 lines = bxrGetColCount(grid());
                 select_body(7, 2);  // M10
@@ -248,7 +250,7 @@ TEST_F(DataEditWindow, InsertAndPasteTakesTheSourceBehindTheInsertionPoint) {
 
 TEST_F(DataEditWindow, FillValueAsksMessage76AndSetsEveryRow) {
   Family family;
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 bxrSetCellText(grid(), 4, 8, "A2-70");
                 select_body(4, 8);
@@ -277,7 +279,7 @@ TEST_F(DataEditWindow, ClosingAChangedWindowAsks86AndCancelKeepsItOpen) {
   Family family;
   const std::string before = edtest::slurp(family.file());
   bool open_after_cancel = false;
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 bxrSetCellText(grid(), 2, 3, "9");
                 SendMessageA(w, 2026, reinterpret_cast<WPARAM>(grid()), 0);
@@ -300,9 +302,9 @@ TEST_F(DataEditWindow, ClosingAChangedWindowAsks86AndCancelKeepsItOpen) {
 TEST_F(DataEditWindow, OneWindowAtATime) {
   Family family;
   int second = -1;
-  EXPECT_EQ(run_window(owner_.hwnd(), family.file(),
+  EXPECT_EQ(run_window(nullptr, family.file(),
                        {[&](HWND w) {
-                          second = bxrCreateDataEditWindow(owner_.hwnd(), "", family.file().c_str(),
+                          second = bxrCreateDataEditWindow(nullptr, "", family.file().c_str(),
                                                            "BXRDATA");
                           WindowDriver::Command(w, 40001);
                         }}),
@@ -314,7 +316,7 @@ TEST_F(DataEditWindow, SavingTheSampleUnchangedWritesItsTextBack) {
   Family family;
   const int update = bxrGetComPressFileUpdateID(family.file().c_str());
   const int id = bxrGetComPressFileID(family.file().c_str());
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 boxes_.set_answer(IDYES);
                 WindowDriver::Command(w, 40002);
@@ -349,7 +351,7 @@ TEST_F(DataEditWindow, SavingTheSampleUnchangedWritesItsTextBack) {
 TEST_F(DataEditWindow, AFaultInsideTheWindowShowsTheErrorBoxAndTheWindowStays) {
   Family family;
   bool open = false;
-  run_window(owner_.hwnd(), family.file(),
+  run_window(nullptr, family.file(),
              {[&](HWND w) {
                 boxes_.set_answer(IDOK);
                 kredit::DataEditFaultForTest();

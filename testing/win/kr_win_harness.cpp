@@ -26,8 +26,11 @@ bool is_dialog(HWND hwnd) {
   return lstrcmpA(cls, "#32770") == 0;
 }
 
+// A message box: a dialog with the message text control and no edit field
+// (dialogs from templates label their fields with the same 0xFFFF id).
 bool is_message_box(HWND hwnd) {
-  return is_dialog(hwnd) && GetDlgItem(hwnd, kMessageBoxTextId) != nullptr;
+  return is_dialog(hwnd) && GetDlgItem(hwnd, kMessageBoxTextId) != nullptr &&
+         FindWindowExA(hwnd, nullptr, "Edit", nullptr) == nullptr;
 }
 
 std::string window_text(HWND hwnd) {
@@ -127,6 +130,17 @@ void WindowDriver::Schedule() {
 
 LRESULT CALLBACK WindowDriver::Hook(int code, WPARAM wparam, LPARAM lparam) {
   WindowDriver* self = t_window_driver;
+  if (self && code == HCBT_ACTIVATE && is_message_box(reinterpret_cast<HWND>(wparam))) {
+    HWND box = reinterpret_cast<HWND>(wparam);
+    bool known = false;
+    for (HWND h : self->boxes_) known = known || h == box;
+    if (!known) self->boxes_.push_back(box);
+  }
+  if (self && code == HCBT_DESTROYWND) {
+    HWND gone = reinterpret_cast<HWND>(wparam);
+    for (size_t i = 0; i < self->boxes_.size(); ++i)
+      if (self->boxes_[i] == gone) self->boxes_.erase(self->boxes_.begin() + static_cast<long>(i));
+  }
   if (self && code == HCBT_ACTIVATE && !self->window_) {
     HWND hwnd = reinterpret_cast<HWND>(wparam);
     char cls[256] = {};
@@ -143,8 +157,8 @@ LRESULT CALLBACK WindowDriver::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
   auto* self = reinterpret_cast<WindowDriver*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (msg != kDriverStep || !self) return DefWindowProcA(hwnd, msg, wparam, lparam);
   if (!IsWindow(self->window_) || self->next_ >= self->steps_.size()) return 0;
-  // A modal window is up (it disables the window it belongs to): wait.
-  if (!IsWindowEnabled(self->window_) && ++self->waits_ < kMaxWaits) {
+  // A message box is open, or a modal dialog disables the window: wait.
+  if ((!self->boxes_.empty() || !IsWindowEnabled(self->window_)) && ++self->waits_ < kMaxWaits) {
     self->Schedule();
     return 0;
   }

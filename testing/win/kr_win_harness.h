@@ -62,9 +62,9 @@ class DialogDriver {
 // Drives a window that runs its own message loop (a call that returns only
 // when the window closes): once a top-level window of the class is activated,
 // the steps run one by one from inside whatever loop the thread is running,
-// each after the messages queued before it. While a modal dialog or message
-// box disables the window, the next step waits until it is gone, so that a
-// step that posts a command sees its whole effect in the next step.
+// each after the messages queued before it. While a message box is open or a
+// modal dialog disables the window, the next step waits until it is gone, so
+// that a step that posts a command sees its whole effect in the next step.
 class WindowDriver {
  public:
   using Step = std::function<void(HWND)>;
@@ -90,6 +90,7 @@ class WindowDriver {
   std::vector<Step> steps_;
   size_t next_ = 0;
   int waits_ = 0;
+  std::vector<HWND> boxes_;  // message boxes open now
 };
 
 // A hidden top-level window that records every message sent or posted to it
