@@ -13,6 +13,7 @@
 #include "editor_window_util.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
+#include "shared_parts.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ TEST_F(DataEditWindow, AFaultInsideTheWindowShowsTheErrorBoxAndTheWindowStays) {
   run_window(nullptr, family.file(),
              {[&](HWND w) {
                 boxes_.set_answer(IDOK);
-                kredit::DataEditFaultForTest();
+                kredit::DataEditFaultForTest(false);
                 WindowDriver::Command(w, 40013);
               },
               [&](HWND w) {
@@ -364,6 +365,25 @@ TEST_F(DataEditWindow, AFaultInsideTheWindowShowsTheErrorBoxAndTheWindowStays) {
   EXPECT_TRUE(open);
   ASSERT_EQ(boxes_.boxes().size(), 1u);
   EXPECT_EQ(boxes_.boxes()[0].caption, "Data_Edit");
+}
+
+TEST_F(DataEditWindow, AFaultWhileSettingUpShowsTheErrorBoxAndRestoresTheCommandWindow) {
+  Family family;
+  boxes_.set_answer(IDOK);
+  HWND marker = owner_.hwnd();
+  void* before = BxrSetCurhWnd(marker);
+  kredit::DataEditFaultForTest(true);
+  EXPECT_EQ(bxrCreateDataEditWindow(nullptr, "", family.file().c_str(), "BXRDATA"), 0);
+  EXPECT_EQ(BxrSetCurhWnd(before), marker) << "the previous command window is current again";
+  ASSERT_EQ(boxes_.boxes().size(), 1u);
+  EXPECT_EQ(boxes_.boxes()[0].caption, "DataEdit");
+  // The window the fault left behind goes, with its class.
+  kredit::SetDataChanged(0);
+  if (HWND w = FindWindowA("bxrkrEditDataWinClass", nullptr)) DestroyWindow(w);
+  UnregisterClassA("bxrkrEditDataWinClass", kredit::EditorModule());
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+  }
 }
 
 }  // namespace

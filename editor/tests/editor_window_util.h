@@ -26,7 +26,7 @@ extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char
                                        const char* section);
 
 namespace kredit {
-void DataEditFaultForTest();
+void DataEditFaultForTest(bool setup);
 HWND DataEditGridForTest();
 }  // namespace kredit
 

@@ -407,8 +407,10 @@ LRESULT handle(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
   }
 }
 
-// A fault of the window procedure as the tests make it (see DataEditFaultForTest).
+// Faults as the tests make them (see DataEditFaultForTest): in the window
+// procedure's next command, or while the window is being set up.
 bool g_fault_next = false;
+bool g_fault_setup = false;
 
 LRESULT CALLBACK DataEditWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
   try {
@@ -426,8 +428,9 @@ LRESULT CALLBACK DataEditWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
 }  // namespace
 
 namespace kredit {
-// Makes the window procedure fail on the next command (tests only).
-void DataEditFaultForTest() { g_fault_next = true; }
+// Makes the window procedure fail on its next command, or with `setup` the
+// next window fail after its creation (tests only).
+void DataEditFaultForTest(bool setup) { (setup ? g_fault_setup : g_fault_next) = true; }
 HWND DataEditGridForTest() { return g.grid; }
 }  // namespace kredit
 
@@ -449,6 +452,10 @@ extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char
     state = CreateEditorState(window, title, data_file, section);
     previous = BxrSetCurhWnd(window);
     made_current = true;
+    if (g_fault_setup) {
+      g_fault_setup = false;
+      throw std::runtime_error("fault");
+    }
     HACCEL accel = LoadAcceleratorsA(KRResGetLibrary(), MAKEINTRESOURCEA(KRRES_A_DATA_EDIT));
     g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
     MSG m;
