@@ -20,18 +20,13 @@ namespace {
 using edtest::click;
 using edtest::Family;
 using edtest::grid;
+using edtest::res;
 using edtest::parts_id;
 using edtest::run_window;
 using edtest::select_body;
 using edtest::text;
 using edtest::var_id;
 using krtest::WindowDriver;
-
-std::string res(int id) {
-  char buf[1024] = {};
-  KRResLoadString(id, buf, sizeof buf);
-  return buf;
-}
 
 // Most tests open the window without an owner: hiding and showing a
 // top-level window costs Wine seconds on a display without a window manager.

@@ -17,14 +17,9 @@ namespace {
 using edtest::click;
 using edtest::Family;
 using edtest::grid;
+using edtest::res;
 using edtest::run_window;
 using krtest::WindowDriver;
-
-std::string res(int id) {
-  char buf[1024] = {};
-  KRResLoadString(id, buf, sizeof buf);
-  return buf;
-}
 
 // Two parts rows and three variables.
 const char kSmall[] =

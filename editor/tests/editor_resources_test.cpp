@@ -1,7 +1,7 @@
-// The editor's identifiers in both language resource libraries: every string
-// with the printf conversions its callers pass, the data edit window's menu
-// (every command, the popup as its second submenu), its accelerators and
-// the twenty toolbar images.
+// The editor's resources in both language resource libraries (its strings
+// are checked with everyone's by the layer's resource test): the data edit
+// window's menu (every command, the popup as its second submenu), its
+// accelerators and the twenty toolbar images.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,32 +9,9 @@
 #include <set>
 #include <string>
 
-#include "kr_safe_format.h"
 #include "krres_ids.h"
 
 namespace {
-
-struct StringId {
-  const char* name;
-  int id;
-  const char* kinds;
-};
-const StringId kStrings[] = {
-#define KRRES_TABLE_ROW(name, num, kinds) {#name, num, kinds},
-    KRRES_STRINGS_EDITOR(KRRES_TABLE_ROW)
-#undef KRRES_TABLE_ROW
-};
-
-std::string kinds_of(HMODULE lib, int id, bool* present, bool* clean) {
-  const wchar_t* p = nullptr;
-  const int n = LoadStringW(lib, static_cast<UINT>(id), reinterpret_cast<wchar_t*>(&p), 0);
-  *present = n > 0;
-  std::string ascii;
-  for (int i = 0; i < n; ++i) ascii += p[i] < 0x80 ? static_cast<char>(p[i]) : 'x';
-  char kinds[32] = {};
-  *clean = kr_format_kinds(ascii.c_str(), kinds, sizeof kinds);
-  return kinds;
-}
 
 void collect_commands(HMENU menu, std::set<int>* ids) {
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -47,15 +24,9 @@ void collect_commands(HMENU menu, std::set<int>* ids) {
 
 class EditorResources : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(EditorResources, HoldTheEditorsStringsMenuAcceleratorsAndImages) {
+TEST_P(EditorResources, HoldTheMenuAcceleratorsAndImages) {
   HMODULE lib = LoadLibraryExA(GetParam(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(lib, nullptr);
-  for (const StringId& s : kStrings) {
-    bool present = false, clean = false;
-    EXPECT_EQ(kinds_of(lib, s.id, &present, &clean), s.kinds) << s.name;
-    EXPECT_TRUE(present) << GetParam() << " lacks " << s.name;
-    EXPECT_TRUE(clean) << s.name << " has a conversion never expanded";
-  }
   HMENU menu = LoadMenuA(lib, MAKEINTRESOURCEA(KRRES_M_DATA_EDIT));
   ASSERT_NE(menu, nullptr);
   std::set<int> commands;

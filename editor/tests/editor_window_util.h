@@ -21,6 +21,7 @@
 #include "editor_test_util.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
+#include "layer_resources.h"
 
 extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char* data_file,
                                        const char* section);
@@ -71,6 +72,13 @@ class Family {
 };
 
 inline HWND grid() { return kredit::DataEditGridForTest(); }
+
+// A string of the language resource library.
+inline std::string res(int id) {
+  char buf[1024] = {};
+  KRResLoadString(id, buf, sizeof buf);
+  return buf;
+}
 
 inline std::string text(int line, int pos) {
   char buf[1024] = {};

@@ -77,6 +77,19 @@ class OnlineSaves : public onlinetest::ServiceTest {
     if (saved_tmp_.empty() && GetEnvironmentVariableA("TMP", old, sizeof old)) saved_tmp_ = old;
     SetEnvironmentVariableA("TMP", folder.c_str());
   }
+  // Saves once in the data edit window (the question answered Yes) and
+  // closes it without a second question.
+  void SaveOnceAndClose() {
+    run_window(nullptr, "00000004.dat",
+               {[&](HWND w) {
+                  boxes_.set_answer(IDYES);
+                  WindowDriver::Command(w, 40002);
+                },
+                [&](HWND w) {
+                  kredit::SetDataChanged(0);
+                  WindowDriver::Command(w, 40001);
+                }});
+  }
   std::string Uploaded(const std::string& name) { return slurp(folder_ + "/uploads/" + name); }
 
   krtest::ParentRecorder owner_;
@@ -115,15 +128,7 @@ TEST_F(OnlineSaves, ATemporaryFileThatCannotBeMadeShowsMessage246ThenTheRetryPro
   ASSERT_NO_FATAL_FAILURE(Login());
   Select(4);
   SetTemp("C:\\no such folder\\");
-  run_window(nullptr, "00000004.dat",
-             {[&](HWND w) {
-                boxes_.set_answer(IDYES);
-                WindowDriver::Command(w, 40002);
-              },
-              [&](HWND w) {
-                kredit::SetDataChanged(0);
-                WindowDriver::Command(w, 40001);
-              }});
+  SaveOnceAndClose();
   // Save question, 246, then the retry question (Yes is not Retry: it gives up).
   ASSERT_GE(boxes_.boxes().size(), 3u);
   char expected[2048];
@@ -140,15 +145,7 @@ TEST_F(OnlineSaves, AFailedUploadSendsNoStoreRequest) {
   Script("http://127.0.0.1:1/kr/upload.dll");
   ASSERT_NO_FATAL_FAILURE(Login());
   Select(4);
-  run_window(nullptr, "00000004.dat",
-             {[&](HWND w) {
-                boxes_.set_answer(IDYES);
-                WindowDriver::Command(w, 40002);
-              },
-              [&](HWND w) {
-                kredit::SetDataChanged(0);
-                WindowDriver::Command(w, 40001);
-              }});
+  SaveOnceAndClose();
   EXPECT_EQ(Log().find("FUNCN=SaveSection"), std::string::npos);
 }
 

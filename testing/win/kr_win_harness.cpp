@@ -33,6 +33,16 @@ bool is_message_box(HWND hwnd) {
          FindWindowExA(hwnd, nullptr, "Edit", nullptr) == nullptr;
 }
 
+// Registers a window class of the test program once.
+void register_class(const char* name, WNDPROC proc) {
+  WNDCLASSA wc = {};
+  if (GetClassInfoA(GetModuleHandleA(nullptr), name, &wc)) return;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = name;
+  RegisterClassA(&wc);
+}
+
 std::string window_text(HWND hwnd) {
   char buf[4096] = {};
   GetWindowTextA(hwnd, buf, sizeof buf);
@@ -99,14 +109,7 @@ std::string DialogDriver::Text(HWND dialog, int control) {
 
 WindowDriver::WindowDriver(const char* class_name, std::vector<Step> steps)
     : class_name_(class_name), steps_(std::move(steps)) {
-  static ATOM atom = 0;
-  if (!atom) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KrTestWindowDriver";
-    atom = RegisterClassA(&wc);
-  }
+  register_class("KrTestWindowDriver", Proc);
   helper_ = CreateWindowExA(0, "KrTestWindowDriver", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                             GetModuleHandleA(nullptr), nullptr);
   SetWindowLongPtrA(helper_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -170,14 +173,7 @@ LRESULT CALLBACK WindowDriver::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM l
 }
 
 ParentRecorder::ParentRecorder() {
-  static ATOM atom = 0;
-  if (!atom) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KrTestParentRecorder";
-    atom = RegisterClassA(&wc);
-  }
+  register_class("KrTestParentRecorder", Proc);
   hwnd_ = CreateWindowExA(0, "KrTestParentRecorder", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                           nullptr, nullptr, GetModuleHandleA(nullptr), this);
 }

@@ -1,5 +1,5 @@
-// Helpers of the editor's tests: text files, the core reading a parts data
-// text back, a save host that records what a save asked of it, and the
+// Helpers of the editor's tests (the core's test helpers for texts and
+// containers besides): the core reading a parts data text back, a save host that records what a save asked of it, and the
 // folder of saved data files that the container's Python reader checks.
 #pragma once
 
@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,42 +19,24 @@
 
 #include "bxrcode.h"
 #include "bxrdata.h"
+#include "data_test_util.h"
 #include "kr_port.h"
 #include "kr_test_util.h"
 #include "save_host.h"
 
 namespace edtest {
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using datatest::crlf;
 
-inline void spit(const std::string& path, const std::string& text) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << text;
-}
-
-// LF line ends made CR LF (the sample texts are kept with LF).
-inline std::string crlf(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
+inline std::string slurp(const std::string& path) { return datatest::read_text(path); }
+inline void spit(const std::string& path, const std::string& text) { krtest::write_file(path, text); }
 
 // A container holding the text as its only section (plain text files
 // shorter than a container header are not read as text).
-inline std::string in_container(const std::string& folder_file, const std::string& text,
+inline std::string in_container(const std::string& file, const std::string& text,
                                 const char* section) {
-  const std::string source = folder_file + ".txt";
-  spit(source, text);
-  WriteBxrCpmpressFile(1, source.c_str(), folder_file.c_str(), section);
-  return folder_file;
+  datatest::pack_sections(file, {{section, text}});
+  return file;
 }
 
 // A path for the files of this process's build (a Windows path under Wine).
