@@ -53,6 +53,50 @@ int ask_program(HWND window, int text_id, UINT buttons) {
   return MessageBoxA(window, text, EditorTitle(window).c_str(), buttons | MB_ICONQUESTION);
 }
 
+// The save, retry and close questions of one editor window.
+struct Prompts {
+  std::function<int(int text_id, UINT buttons)> ask;
+  int save_text;
+  int retry_text;
+};
+
+Prompts data_prompts(HWND window) {
+  return {[window](int id, UINT buttons) { return ask(window, id, buttons); },
+          KRRES_S_ED_DATA_SAVE_ASK, KRRES_S_ED_DATA_RETRY};
+}
+
+Prompts program_prompts(HWND window) {
+  return {[window](int id, UINT buttons) { return ask_program(window, id, buttons); },
+          KRRES_S_ED_PRG_SAVE_ASK, KRRES_S_ED_PRG_RETRY};
+}
+
+// Saves; after each failure asks whether to retry.
+int save_with_retry(const Prompts& p, const std::function<int()>& save) {
+  for (;;) {
+    if (save()) return 1;
+    if (p.ask(p.retry_text, MB_RETRYCANCEL) != IDRETRY) return 0;
+  }
+}
+
+// Asks whether to save; Yes saves with retries.
+int save_command(const Prompts& p, const std::function<int()>& save) {
+  if (p.ask(p.save_text, MB_YESNO) != IDYES) return 0;
+  return save_with_retry(p, save);
+}
+
+// 1 when the window may close: unchanged, saved, or not to be saved.
+int query_on_close(const Prompts& p, bool changed, const std::function<int()>& save) {
+  if (!changed) return 1;
+  switch (p.ask(p.save_text, MB_YESNOCANCEL)) {
+    case IDYES:
+      return save_with_retry(p, save);
+    case IDNO:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 bool DataEditViewButtons(HWND window, bool views[8]) {
@@ -90,27 +134,16 @@ int DataSectionSave(HWND window, HWND grid) {
 }
 
 int DataSaveWithRetry(HWND window, HWND grid) {
-  for (;;) {
-    if (DataSectionSave(window, grid)) return 1;
-    if (ask(window, KRRES_S_ED_DATA_RETRY, MB_RETRYCANCEL) != IDRETRY) return 0;
-  }
+  return save_with_retry(data_prompts(window), [=] { return DataSectionSave(window, grid); });
 }
 
 int DataSaveCommand(HWND window, HWND grid) {
-  if (ask(window, KRRES_S_ED_DATA_SAVE_ASK, MB_YESNO) != IDYES) return 0;
-  return DataSaveWithRetry(window, grid);
+  return save_command(data_prompts(window), [=] { return DataSectionSave(window, grid); });
 }
 
 int DataQuerySaveOnClose(HWND window, HWND grid) {
-  if (!IsDataChanged()) return 1;
-  switch (ask(window, KRRES_S_ED_DATA_SAVE_ASK, MB_YESNOCANCEL)) {
-    case IDYES:
-      return DataSaveWithRetry(window, grid);
-    case IDNO:
-      return 1;
-    default:
-      return 0;
-  }
+  return query_on_close(data_prompts(window), IsDataChanged() != 0,
+                        [=] { return DataSectionSave(window, grid); });
 }
 
 int PrgSectionSave(HWND window, HWND capture, const std::vector<std::string>& lines) {
@@ -136,27 +169,15 @@ int PrgSectionSave(HWND window, HWND capture, const std::vector<std::string>& li
 }
 
 int PrgSaveWithRetry(HWND window, const std::function<int()>& save) {
-  for (;;) {
-    if (save()) return 1;
-    if (ask_program(window, KRRES_S_ED_PRG_RETRY, MB_RETRYCANCEL) != IDRETRY) return 0;
-  }
+  return save_with_retry(program_prompts(window), save);
 }
 
 int PrgSaveCommand(HWND window, const std::function<int()>& save) {
-  if (ask_program(window, KRRES_S_ED_PRG_SAVE_ASK, MB_YESNO) != IDYES) return 0;
-  return PrgSaveWithRetry(window, save);
+  return save_command(program_prompts(window), save);
 }
 
 int PrgQuerySaveOnClose(HWND window, const std::function<int()>& save) {
-  if (!IsPrgChanged()) return 1;
-  switch (ask_program(window, KRRES_S_ED_PRG_SAVE_ASK, MB_YESNOCANCEL)) {
-    case IDYES:
-      return PrgSaveWithRetry(window, save);
-    case IDNO:
-      return 1;
-    default:
-      return 0;
-  }
+  return query_on_close(program_prompts(window), IsPrgChanged() != 0, save);
 }
 
 }  // namespace kredit
