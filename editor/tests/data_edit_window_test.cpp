@@ -82,12 +82,17 @@ TEST_F(DataEditWindow, LayoutColoursAndTheOwnerHiddenWhileOpen) {
   EXPECT_TRUE(boxes_.boxes().empty()) << "closing an unchanged window asks nothing";
 }
 
-TEST_F(DataEditWindow, ReferenceVariablesAreColouredAndReadOnly) {
+TEST_F(DataEditWindow, ReferenceVariablesAreColouredReadOnlyAndFilledWithTheirIDs) {
   Family family(
-      "[DATA]\r\n[PROPERTY]\r\nV=2\r\nS=1\r\nL=3\r\nI=\r\n[PROPERTY_END]\r\n[VAR]\r\n"
+      "[DATA]\r\n[PROPERTY]\r\nV=2\r\nS=2\r\nL=3\r\nI=\r\n[PROPERTY_END]\r\n[VAR]\r\n"
       "1=d,0,1,0,,,0,,,,0,0,-1,0,'\r\n2=r,0,1,0,,,0,,,,1,99,1,0,'\r\n[VAR_END]\r\n"
-      "[PARTS_SET]\r\n,,,5,,0,\r\n[PARTS_SET_END]\r\n[PARTS_DATA]\r\nA\t1\tx\t\r\n"
-      "[PARTS_DATA_END]\r\n[DATA_END]\r\n");
+      "[PARTS_SET]\r\n,,,5,,0,\r\n,,,6,,0,\r\n[PARTS_SET_END]\r\n[PARTS_DATA]\r\n"
+      "A\t1\tx\t\r\nB\t2\ty\t\r\n[PARTS_DATA_END]\r\n[DATA_END]\r\n");
+  const auto refer_id = [](int line) {
+    return bxrGetCellItemDataSize(grid(), line, 3) == sizeof(int)
+               ? *static_cast<const int*>(bxrGetCellpItemData(grid(), line, 3))
+               : -1;
+  };
   run_window(nullptr, family.file(),
              {[&](HWND w) {
                 EXPECT_EQ(bxrGetCellBGColor(grid(), 1, 3), RGB(135, 206, 250));
@@ -97,6 +102,18 @@ TEST_F(DataEditWindow, ReferenceVariablesAreColouredAndReadOnly) {
                 HWND tb = GetDlgItem(w, 16401);
                 EXPECT_NE(SendMessageA(tb, TB_ISBUTTONCHECKED, 24580, 0), 0);
                 EXPECT_EQ(SendMessageA(tb, TB_ISBUTTONCHECKED, 24577, 0), 0);
+                // Fill value takes the cell's referenced parts ID to every row.
+                bxrSetCellText(grid(), 3, 3, "M8");
+                const int id = 42;
+                bxrSetCellItemData(grid(), 3, 3, &id, sizeof id, nullptr);
+                edtest::select_body(3, 3);
+                WindowDriver::Command(w, 40011);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(text(2, 3), "M8");
+                EXPECT_EQ(refer_id(2), 42);
+                EXPECT_EQ(refer_id(3), 42);
+                edtest::select_body(2, 2);  // the current cell's headers are highlighted
                 edtest::screen_size(w);
               },
               [&](HWND w) {
@@ -111,6 +128,7 @@ TEST_F(DataEditWindow, ReferenceVariablesAreColouredAndReadOnly) {
                 const int y = g.top - win.top + bxrGetRowHeight(grid(), 0) +
                               bxrGetRowHeight(grid(), 1) / 2;
                 EXPECT_EQ(probe.at(x, y), RGB(135, 206, 250));
+                kredit::SetDataChanged(0);
                 WindowDriver::Command(w, 40001);
               }});
 }
