@@ -98,6 +98,80 @@
 #define KRRES_S_EDIT_NOT_MAKER 244
 #define KRRES_S_UPLOAD_BAD_NAME 245
 
+/* Parts data editor: the data edit window, its helpers and its saves. */
+#define KRRES_STRINGS_EDITOR(X)                                                \
+  X(KRRES_S_ED_DATA_TITLE, 75, "")       /* data edit window title */         \
+  X(KRRES_S_ED_FILL_ASK, 76, "ds")       /* fill value: column, text */       \
+  X(KRRES_S_ED_QUESTION, 77, "")         /* caption of questions */           \
+  X(KRRES_S_ED_TEMPLATE_LABEL, 78, "")   /* label of the model name cell */   \
+  X(KRRES_S_ED_TIP_ROWS, 80, "")         /* tool tip prefix: parts rows */    \
+  X(KRRES_S_ED_TIP_VARS, 81, "")         /* tool tip prefix: variables */     \
+  X(KRRES_S_ED_NOT_FOUND, 82, "")        /* find: no more hits */             \
+  X(KRRES_S_ED_FIND_CAPTION, 83, "")     /* caption of find messages */       \
+  X(KRRES_S_ED_PRG_SAVE_ASK, 84, "ss")   /* save the program? row, view */   \
+  X(KRRES_S_ED_PRG_RETRY, 85, "ss")      /* program not saved: retry? */      \
+  X(KRRES_S_ED_DATA_SAVE_ASK, 86, "s")   /* save the parts data? title */     \
+  X(KRRES_S_ED_DATA_RETRY, 87, "s")      /* parts data not saved: retry? */   \
+  X(KRRES_S_ED_TEMP_FAILED, 246, "s")    /* temporary file not made: path */  \
+  X(KRRES_S_ED_VAR_UNSAVABLE, 248, "s")  /* variable text not savable */      \
+  X(KRRES_S_ED_ROW_UNSAVABLE, 249, "s")  /* parts row text not savable */     \
+  X(KRRES_S_ED_TEMPLATE_UNSAVABLE, 250, "") /* model name not savable */      \
+  X(KRRES_S_ED_VIEW_0, 24577, "")        /* view titles 0 to 7 */             \
+  X(KRRES_S_ED_VIEW_1, 24578, "")                                              \
+  X(KRRES_S_ED_VIEW_2, 24579, "")                                              \
+  X(KRRES_S_ED_VIEW_3, 24580, "")                                              \
+  X(KRRES_S_ED_VIEW_4, 24581, "")                                              \
+  X(KRRES_S_ED_VIEW_5, 24582, "")                                              \
+  X(KRRES_S_ED_VIEW_6, 24583, "")                                              \
+  X(KRRES_S_ED_VIEW_7, 24584, "")
+
+#define KRRES_S_ED_DATA_TITLE 75
+#define KRRES_S_ED_FILL_ASK 76
+#define KRRES_S_ED_QUESTION 77
+#define KRRES_S_ED_TEMPLATE_LABEL 78
+#define KRRES_S_ED_TIP_ROWS 80
+#define KRRES_S_ED_TIP_VARS 81
+#define KRRES_S_ED_NOT_FOUND 82
+#define KRRES_S_ED_FIND_CAPTION 83
+#define KRRES_S_ED_PRG_SAVE_ASK 84
+#define KRRES_S_ED_PRG_RETRY 85
+#define KRRES_S_ED_DATA_SAVE_ASK 86
+#define KRRES_S_ED_DATA_RETRY 87
+#define KRRES_S_ED_TEMP_FAILED 246
+#define KRRES_S_ED_VAR_UNSAVABLE 248
+#define KRRES_S_ED_ROW_UNSAVABLE 249
+#define KRRES_S_ED_TEMPLATE_UNSAVABLE 250
+#define KRRES_S_ED_VIEW_0 24577
+#define KRRES_S_ED_VIEW_1 24578
+#define KRRES_S_ED_VIEW_2 24579
+#define KRRES_S_ED_VIEW_3 24580
+#define KRRES_S_ED_VIEW_4 24581
+#define KRRES_S_ED_VIEW_5 24582
+#define KRRES_S_ED_VIEW_6 24583
+#define KRRES_S_ED_VIEW_7 24584
+
+/* The data edit window's menu (its second submenu is the popup menu), its
+   accelerators, its toolbar images (20 of 16 x 16) and its commands. */
+#define KRRES_M_DATA_EDIT 117
+#define KRRES_A_DATA_EDIT 103
+#define KRRES_B_EDITOR_TOOLBAR 105
+#define KRRES_C_ED_TOOLBAR 16401
+#define KRRES_CMD_ED_CLOSE 40001
+#define KRRES_CMD_ED_SAVE 40002
+#define KRRES_CMD_ED_COPY 40003
+#define KRRES_CMD_ED_CUT 40004
+#define KRRES_CMD_ED_PASTE 40005
+#define KRRES_CMD_ED_DELETE 40006
+#define KRRES_CMD_ED_INSERT_AFTER 40007
+#define KRRES_CMD_ED_EDIT 40008
+#define KRRES_CMD_ED_INSERT_BEFORE 40009
+#define KRRES_CMD_ED_INSERT_PASTE 40010
+#define KRRES_CMD_ED_FILL 40011
+#define KRRES_CMD_ED_FIND 40012
+#define KRRES_CMD_ED_FIND_NEXT 40013
+#define KRRES_CMD_ED_COPY_TABLE 40014
+#define KRRES_CMD_ED_VIEW_0 24577 /* views 0 to 7: 24577 to 24584 */
+
 /* The login dialog. */
 #define KRRES_D_ONLINE_LOGIN 122
 #define KRRES_C_LOGIN_ADDRESS 1075
@@ -332,6 +406,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
     KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
     KRRES_STRINGS_DXF(KRRES_KIND_CASE)
+    KRRES_STRINGS_EDITOR(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -11,6 +11,12 @@ namespace {
 // One catcher and one driver per thread are enough for the tests.
 thread_local MessageBoxCatcher* t_catcher = nullptr;
 thread_local DialogDriver* t_driver = nullptr;
+thread_local WindowDriver* t_window_driver = nullptr;
+
+constexpr UINT kDriverStep = WM_APP + 0x4B52;
+// A step that waits for a modal window longer than this many rounds fails the
+// wait rather than hanging the test.
+constexpr int kMaxWaits = 200000;
 
 constexpr int kMessageBoxTextId = 0xFFFF;
 
@@ -20,8 +26,21 @@ bool is_dialog(HWND hwnd) {
   return lstrcmpA(cls, "#32770") == 0;
 }
 
+// A message box: a dialog with the message text control and no edit field
+// (dialogs from templates label their fields with the same 0xFFFF id).
 bool is_message_box(HWND hwnd) {
-  return is_dialog(hwnd) && GetDlgItem(hwnd, kMessageBoxTextId) != nullptr;
+  return is_dialog(hwnd) && GetDlgItem(hwnd, kMessageBoxTextId) != nullptr &&
+         FindWindowExA(hwnd, nullptr, "Edit", nullptr) == nullptr;
+}
+
+// Registers a window class of the test program once.
+void register_class(const char* name, WNDPROC proc) {
+  WNDCLASSA wc = {};
+  if (GetClassInfoA(GetModuleHandleA(nullptr), name, &wc)) return;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = name;
+  RegisterClassA(&wc);
 }
 
 std::string window_text(HWND hwnd) {
@@ -111,6 +130,71 @@ void DialogDriver::Click(HWND dialog, int control) {
 
 std::string DialogDriver::Text(HWND dialog, int control) {
   return window_text(GetDlgItem(dialog, control));
+}
+
+WindowDriver::WindowDriver(const char* class_name, std::vector<Step> steps)
+    : class_name_(class_name), steps_(std::move(steps)) {
+  register_class("KrTestWindowDriver", Proc);
+  helper_ = CreateWindowExA(0, "KrTestWindowDriver", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongPtrA(helper_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  t_window_driver = this;
+  hook_ = SetWindowsHookExA(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+}
+
+WindowDriver::~WindowDriver() {
+  if (hook_) UnhookWindowsHookEx(hook_);
+  if (t_window_driver == this) t_window_driver = nullptr;
+  if (helper_) DestroyWindow(helper_);
+}
+
+void WindowDriver::Command(HWND window, int id) {
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void WindowDriver::Schedule() {
+  if (helper_ && next_ < steps_.size()) PostMessageA(helper_, kDriverStep, 0, 0);
+}
+
+LRESULT CALLBACK WindowDriver::Hook(int code, WPARAM wparam, LPARAM lparam) {
+  WindowDriver* self = t_window_driver;
+  if (self && code == HCBT_ACTIVATE && is_message_box(reinterpret_cast<HWND>(wparam))) {
+    HWND box = reinterpret_cast<HWND>(wparam);
+    bool known = false;
+    for (HWND h : self->boxes_) known = known || h == box;
+    if (!known) self->boxes_.push_back(box);
+  }
+  if (self && code == HCBT_DESTROYWND) {
+    HWND gone = reinterpret_cast<HWND>(wparam);
+    for (size_t i = 0; i < self->boxes_.size(); ++i)
+      if (self->boxes_[i] == gone) self->boxes_.erase(self->boxes_.begin() + static_cast<long>(i));
+  }
+  if (self && code == HCBT_ACTIVATE && !self->window_) {
+    HWND hwnd = reinterpret_cast<HWND>(wparam);
+    char cls[256] = {};
+    GetClassNameA(hwnd, cls, sizeof cls);
+    if (self->class_name_ == cls) {
+      self->window_ = hwnd;
+      self->Schedule();
+    }
+  }
+  return CallNextHookEx(self ? self->hook_ : nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK WindowDriver::Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<WindowDriver*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (msg != kDriverStep || !self) return DefWindowProcA(hwnd, msg, wparam, lparam);
+  if (!IsWindow(self->window_) || self->next_ >= self->steps_.size()) return 0;
+  // A message box is open, or a modal dialog disables the window: wait.
+  if ((!self->boxes_.empty() || !IsWindowEnabled(self->window_)) && ++self->waits_ < kMaxWaits) {
+    self->Schedule();
+    return 0;
+  }
+  self->waits_ = 0;
+  const Step step = self->steps_[self->next_++];
+  step(self->window_);
+  self->Schedule();
+  return 0;
 }
 
 ParentRecorder::ParentRecorder() {
