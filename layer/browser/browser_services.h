@@ -130,6 +130,9 @@ int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent);
 int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
                            int from_parent);
 int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only);
+// The titles from the selection's parent up to, not including, the maker
+// item, joined with the separator (the article name path); its length.
+int bxrGetHinnMeis(char* buf, int size, const char* separator);
 int bxrReadCatSearchResultFile(HWND combo, const char* path);
 int bxrReadPartsSearchResultFile(HWND panel, int sum, int page, const char* path);
 int bxrEnablePartsSearchCtls(HWND panel, int enable);

@@ -199,6 +199,12 @@ int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclu
   return 1;
 }
 
+int bxrGetHinnMeis(char* buf, int size, const char* separator) {
+  if (!buf || size <= 0) return 0;
+  bxrGetMakerPartsNameEx(buf, size, separator ? separator : "", 1, 1);
+  return static_cast<int>(std::strlen(buf));
+}
+
 int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only) {
   (void)editable_only;
   if (!buf || !separator || size <= 0) return 0;
