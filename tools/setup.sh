@@ -26,7 +26,8 @@ kr_install_base() {
   kr_apt_install cmake make g++ clang libclang-rt-14-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev libmuparser-dev \
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
-    wine wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales python3 util-linux
+    wine wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales python3 util-linux \
+    python3-ezdxf
   # Wine needs the Unix locale behind LC_ALL=ja_JP.UTF-8 to map code page 932
   # file names; generate it once.
   if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
