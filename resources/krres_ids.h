@@ -98,6 +98,32 @@
 #define KRRES_S_EDIT_NOT_MAKER 244
 #define KRRES_S_UPLOAD_BAD_NAME 245
 
+/* CAD output dispatch (krcad) and its console helper (krout). Text 214 is
+   not a format: the DDE error box puts it before the service and topic
+   names. */
+#define KRRES_STRINGS_CADOUT(X)                                                  \
+  X(KRRES_S_DDE_INIT_FAILED, 213, "")      /* DDE could not be initialised */   \
+  X(KRRES_S_DDE_NOT_CONNECTED, 214, "")    /* no DDE conversation with the CAD */ \
+  X(KRRES_S_TEMP_DXF_FAILED, 215, "")      /* temporary DXF not written */      \
+  X(KRRES_S_DDE_SEND_FAILED, 216, "")      /* insert command not sent */        \
+  X(KRRES_S_CAD_OUTPUT_CAPTION, 218, "")   /* caption of the boxes below */     \
+  X(KRRES_S_CAD_OUTPUT_MISSING, 219, "")   /* no output for this CAD type */    \
+  X(KRRES_S_CAD_SETTING_MISSING, 220, "")  /* no settings for this CAD type */
+
+#define KRRES_S_DDE_INIT_FAILED 213
+#define KRRES_S_DDE_NOT_CONNECTED 214
+#define KRRES_S_TEMP_DXF_FAILED 215
+#define KRRES_S_DDE_SEND_FAILED 216
+#define KRRES_S_CAD_OUTPUT_CAPTION 218
+#define KRRES_S_CAD_OUTPUT_MISSING 219
+#define KRRES_S_CAD_SETTING_MISSING 220
+
+/* The CAD type selection dialog (krcad carries a copy of its own). */
+#define KRRES_DIALOGS_CADOUT(X) X(KRRES_D_CAD_TYPE, 185) /* CAD type selection */
+
+#define KRRES_D_CAD_TYPE 185
+#define KRRES_C_CAD_TYPE_COMBO 1001
+
 /* The login dialog. */
 #define KRRES_D_ONLINE_LOGIN 122
 #define KRRES_C_LOGIN_ADDRESS 1075
@@ -171,32 +197,6 @@
 #define KRRES_C_DRAWVIEW_MESSAGE 1012 /* message line */
 #define KRRES_C_DRAWVIEW_CANVAS 1034  /* canvas */
 
-/* CAD output dispatch (krcad) and its console helper (krout). Text 214 is
-   not a format: the DDE error box puts it before the service and topic
-   names. */
-#define KRRES_STRINGS_CADOUT(X)                                                  \
-  X(KRRES_S_DDE_INIT_FAILED, 213, "")      /* DDE could not be initialised */   \
-  X(KRRES_S_DDE_NOT_CONNECTED, 214, "")    /* no DDE conversation with the CAD */ \
-  X(KRRES_S_TEMP_DXF_FAILED, 215, "")      /* temporary DXF not written */      \
-  X(KRRES_S_DDE_SEND_FAILED, 216, "")      /* insert command not sent */        \
-  X(KRRES_S_CAD_OUTPUT_CAPTION, 218, "")   /* caption of the boxes below */     \
-  X(KRRES_S_CAD_OUTPUT_MISSING, 219, "")   /* no output for this CAD type */    \
-  X(KRRES_S_CAD_SETTING_MISSING, 220, "")  /* no settings for this CAD type */
-
-#define KRRES_S_DDE_INIT_FAILED 213
-#define KRRES_S_DDE_NOT_CONNECTED 214
-#define KRRES_S_TEMP_DXF_FAILED 215
-#define KRRES_S_DDE_SEND_FAILED 216
-#define KRRES_S_CAD_OUTPUT_CAPTION 218
-#define KRRES_S_CAD_OUTPUT_MISSING 219
-#define KRRES_S_CAD_SETTING_MISSING 220
-
-/* The CAD type selection dialog (krcad carries a copy of its own). */
-#define KRRES_DIALOGS_CADOUT(X) X(KRRES_D_CAD_TYPE, 185) /* CAD type selection */
-
-#define KRRES_D_CAD_TYPE 185
-#define KRRES_C_CAD_TYPE_COMBO 1001
-
 #ifndef RC_INVOKED
 #ifdef __cplusplus
 /* The argument kinds callers pass with a string; null for an identifier that
@@ -209,8 +209,8 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
-    KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
     KRRES_STRINGS_CADOUT(KRRES_KIND_CASE)
+    KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;
