@@ -10,6 +10,7 @@
 #include "browser_standin.h"
 #include "krcad.h"
 #include "krcad_state.h"
+#include "layer_resources.h"
 #include "layer_settings.h"
 #include "settings_store.h"
 
@@ -305,6 +306,15 @@ std::vector<std::string> CadOutTest::Started() const { return lines_of(dir_.file
 
 bool CadOutTest::WaitForStart() { return WaitPumping(started_); }
 
+std::vector<std::string> CadOutTest::ArgumentsOfTheStart() {
+  EXPECT_TRUE(WaitForStart());
+  const std::vector<std::string> starts = Started();
+  EXPECT_EQ(starts.size(), 1u);
+  if (starts.size() != 1) return {};
+  const std::vector<std::string> args = SplitCommandLine(starts[0]);
+  return std::vector<std::string>(args.begin() + (args.empty() ? 0 : 1), args.end());
+}
+
 void CadOutTest::MakeCurrent(int id) {
   HWND combo = CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 200, owner(),
                              nullptr, nullptr, nullptr);
@@ -315,6 +325,18 @@ void CadOutTest::MakeCurrent(int id) {
   EXPECT_EQ(KRCADSettingSetCADTypeID(combo), 1);
   DestroyWindow(combo);
   ASSERT_EQ(krcad::CurrentId(), id);
+}
+
+std::string Resource(int id) {
+  char text[1024] = {};
+  KRResLoadString(id, text, sizeof text);
+  return text;
+}
+
+bool OneOf(const std::string& bytes, const std::vector<std::string>& candidates) {
+  for (const std::string& c : candidates)
+    if (c == bytes) return true;
+  return false;
 }
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {

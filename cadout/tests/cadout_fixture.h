@@ -116,6 +116,8 @@ class CadOutTest : public ::testing::Test {
   std::vector<std::string> Started() const;
   // Waits until a recording program has logged its start.
   bool WaitForStart();
+  // The arguments after the program name of the one start logged, waited for.
+  std::vector<std::string> ArgumentsOfTheStart();
 
   // Makes the id current through a combo box item carrying it.
   void MakeCurrent(int id);
@@ -130,5 +132,10 @@ class CadOutTest : public ::testing::Test {
 
 // The arguments of a command line as a program's C runtime splits them.
 std::vector<std::string> SplitCommandLine(const std::string& line);
+
+// A string of the language resource library.
+std::string Resource(int id);
+// Whether the bytes are one of the candidates.
+bool OneOf(const std::string& bytes, const std::vector<std::string>& candidates);
 
 }  // namespace cadtest

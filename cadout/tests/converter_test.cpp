@@ -17,12 +17,6 @@
 
 namespace {
 
-std::string resource(int id) {
-  char text[1024] = {};
-  KRResLoadString(id, text, sizeof text);
-  return text;
-}
-
 class Converter : public cadtest::CadOutTest {
  protected:
   void SetUp() override {
@@ -55,11 +49,7 @@ TEST_F(Converter, TheConverterGetsTheDxfAndTheCatalogInformationBesideIt) {
   ASSERT_TRUE(krtest::write_file(ini(), "[OTHER]\r\nkept=1\r\n[PARTSINFO]\r\nMAKER=old\r\n"));
   krtest::MessageBoxCatcher boxes;
   EXPECT_EQ(bxrSetEleToCadDB(owner()), 1);
-  ASSERT_TRUE(WaitForStart());
-  ASSERT_EQ(Started().size(), 1u);
-  const std::vector<std::string> args = cadtest::SplitCommandLine(Started()[0]);
-  EXPECT_EQ(std::vector<std::string>(args.begin() + 1, args.end()),
-            (std::vector<std::string>{"/F", TempDxf()}));
+  EXPECT_EQ(ArgumentsOfTheStart(), (std::vector<std::string>{"/F", TempDxf()}));
   EXPECT_NE(Started()[0].find("/F \"" + TempDxf() + "\""), std::string::npos) << Started()[0];
   EXPECT_EQ(DxfCalls(), std::vector<std::string>{"bxrDXFOutForHAITI|" + TempDxf() + "|1|0|101"});
   EXPECT_EQ(Info("MAKER"), "Pellam Parts");
@@ -76,10 +66,10 @@ TEST_F(Converter, AMissingConverterIsNamedWithItsFullPathAfterTheFilesAreWritten
   krtest::MessageBoxCatcher boxes;
   EXPECT_EQ(bxrSetEleToCadDB(owner()), 0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  std::string expected = resource(KRRES_S_URL_OPEN_FAILED);
+  std::string expected = cadtest::Resource(KRRES_S_URL_OPEN_FAILED);
   expected.replace(expected.find("%s"), 2, app() + "QVP2DV.EXE");
   EXPECT_EQ(boxes.boxes()[0].text, expected);
-  EXPECT_EQ(boxes.boxes()[0].caption, resource(KRRES_S_APP_ERROR_CAPTION));
+  EXPECT_EQ(boxes.boxes()[0].caption, cadtest::Resource(KRRES_S_APP_ERROR_CAPTION));
   EXPECT_EQ(DxfCalls().size(), 1u);
   EXPECT_FALSE(krtest::read_file(TempDxf()).empty());
   EXPECT_EQ(Info("PARTSCODE"), "ISO 4017 M6.0x20-8.8");
@@ -91,7 +81,7 @@ TEST_F(Converter, AnUnwrittenDxfIsReportedAndTheConverterIsNotStarted) {
   krtest::MessageBoxCatcher boxes;
   EXPECT_EQ(bxrSetEleToCadDB(owner()), 0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, resource(KRRES_S_TEMP_DXF_FAILED));
+  EXPECT_EQ(boxes.boxes()[0].text, cadtest::Resource(KRRES_S_TEMP_DXF_FAILED));
   EXPECT_EQ(Info("MAKER"), "(missing)");
   EXPECT_TRUE(Started().empty());
 }

@@ -21,12 +21,6 @@ namespace {
 constexpr const char* kService = "KestrelTestCAD";
 constexpr const char* kTopic = "system";
 
-std::string resource(int id) {
-  char text[1024] = {};
-  KRResLoadString(id, text, sizeof text);
-  return text;
-}
-
 std::string ini_names(const std::string& key, const std::string& service, const std::string& topic) {
   return "[DDESERVICE]\r\n" + key + "=" + service + "\r\n[DDETOPIC]\r\n" + key + "=" + topic + "\r\n";
 }
@@ -58,12 +52,6 @@ class DdeOutput : public cadtest::CadOutTest {
   }
 };
 
-bool one_of(const std::string& bytes, const std::vector<std::string>& candidates) {
-  for (const std::string& c : candidates)
-    if (c == bytes) return true;
-  return false;
-}
-
 TEST_F(DdeOutput, TheRunningCadReceivesExactlyTheInsertCommandOfTheCurrentPart) {
   layertest::SamplePart part;
   ASSERT_TRUE(part.Load(layertest::kSampleHexBolts, 3));
@@ -77,7 +65,7 @@ TEST_F(DdeOutput, TheRunningCadReceivesExactlyTheInsertCommandOfTheCurrentPart) 
   std::vector<std::string> commands;
   EXPECT_EQ(Output(model, &commands), 1);
   const std::string received = cad.NextCommand();
-  EXPECT_TRUE(one_of(received, commands)) << received;
+  EXPECT_TRUE(cadtest::OneOf(received, commands)) << received;
   // Blanks gone, the period replaced; the NUL is part of the data.
   EXPECT_NE(received.find("_ISO4017M6_0x20-8_8=" + TempDxf() + "\nX\n1\n"), std::string::npos);
   EXPECT_EQ(received.substr(0, 11), "\x1b\x1b\x1b-insert\n");
@@ -114,7 +102,7 @@ TEST_F(DdeOutput, TheIniKeyIsTheRowsKeyWithTheInstalledVersion) {
     MakeCurrent(c.id);
     std::vector<std::string> commands;
     EXPECT_EQ(Output("", &commands), 1) << c.ini_key;
-    EXPECT_TRUE(one_of(cad.NextCommand(), commands)) << c.ini_key;
+    EXPECT_TRUE(cadtest::OneOf(cad.NextCommand(), commands)) << c.ini_key;
   }
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_TRUE(Started().empty());
@@ -125,10 +113,7 @@ TEST_F(DdeOutput, WithoutARunningCadKroutIsStartedWithTheNamesOfTheMainIni) {
   MakeCurrent(2);
   krtest::MessageBoxCatcher boxes;
   EXPECT_EQ(bxrSetEleToCadDB(owner()), 1);
-  ASSERT_TRUE(WaitForStart());
-  ASSERT_EQ(Started().size(), 1u);
-  const std::vector<std::string> args = cadtest::SplitCommandLine(Started()[0]);
-  EXPECT_EQ(std::vector<std::string>(args.begin() + 1, args.end()),
+  EXPECT_EQ(ArgumentsOfTheStart(),
             (std::vector<std::string>{"1", owner_text(), TempDxf(), kService, kTopic}));
   EXPECT_EQ(DxfCalls(), std::vector<std::string>{dxf_written(2)});
   EXPECT_TRUE(boxes.boxes().empty()) << "a failed connection is krout's to report";
@@ -143,8 +128,8 @@ TEST_F(DdeOutput, KroutReportsTheCadThatIsNotRunning) {
   ASSERT_NE(krout, nullptr);
   HWND box = cadtest::WaitForDialogOf(*krout);
   ASSERT_NE(box, nullptr) << "krout ended with " << std::hex << krout->Wait();
-  EXPECT_EQ(cadtest::BoxText(box), krcad::DDEErrorText(resource(KRRES_S_DDE_NOT_CONNECTED).c_str(), kService, kTopic));
-  EXPECT_EQ(cadtest::WindowText(box), resource(KRRES_S_APP_ERROR_CAPTION));
+  EXPECT_EQ(cadtest::BoxText(box), krcad::DDEErrorText(cadtest::Resource(KRRES_S_DDE_NOT_CONNECTED).c_str(), kService, kTopic));
+  EXPECT_EQ(cadtest::WindowText(box), cadtest::Resource(KRRES_S_APP_ERROR_CAPTION));
   EXPECT_EQ(GetWindow(box, GW_OWNER), owner());
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(krout->Wait(), 0);
@@ -167,8 +152,8 @@ TEST_F(DdeOutput, MissingNamesShowTheDdeErrorBoxAndStartNothing) {
     EXPECT_EQ(bxrSetEleToCadDB(owner()), 0) << c.ini;
     ASSERT_EQ(boxes.boxes().size(), 1u) << c.ini;
     EXPECT_EQ(boxes.boxes()[0].text,
-              krcad::DDEErrorText(resource(KRRES_S_DDE_NOT_CONNECTED).c_str(), c.service, c.topic));
-    EXPECT_EQ(boxes.boxes()[0].caption, resource(KRRES_S_APP_ERROR_CAPTION));
+              krcad::DDEErrorText(cadtest::Resource(KRRES_S_DDE_NOT_CONNECTED).c_str(), c.service, c.topic));
+    EXPECT_EQ(boxes.boxes()[0].caption, cadtest::Resource(KRRES_S_APP_ERROR_CAPTION));
   }
   EXPECT_TRUE(Started().empty());
 }
@@ -184,8 +169,8 @@ TEST_F(DdeOutput, AnUnwrittenDxfIsReportedAndNothingIsSentOrStarted) {
     krtest::MessageBoxCatcher boxes;
     EXPECT_EQ(bxrSetEleToCadDB(owner()), 0) << key;
     ASSERT_EQ(boxes.boxes().size(), 1u) << key;
-    EXPECT_EQ(boxes.boxes()[0].text, resource(KRRES_S_TEMP_DXF_FAILED));
-    EXPECT_EQ(boxes.boxes()[0].caption, resource(KRRES_S_APP_ERROR_CAPTION));
+    EXPECT_EQ(boxes.boxes()[0].text, cadtest::Resource(KRRES_S_TEMP_DXF_FAILED));
+    EXPECT_EQ(boxes.boxes()[0].caption, cadtest::Resource(KRRES_S_APP_ERROR_CAPTION));
   }
   // Without bxrDXFOutForHAITI nothing is written, sent or shown.
   SetEnvironmentVariableA("KR_FAKEDXF_FAIL", nullptr);
@@ -200,8 +185,8 @@ TEST_F(DdeOutput, AnUnwrittenDxfIsReportedAndNothingIsSentOrStarted) {
   AddDxfLibrary("full");
   std::vector<std::string> commands;
   EXPECT_EQ(Output("", &commands), 1);
-  EXPECT_TRUE(one_of(cad.NextCommand(), commands));
-  EXPECT_TRUE(one_of(cad.Received(), commands));
+  EXPECT_TRUE(cadtest::OneOf(cad.NextCommand(), commands));
+  EXPECT_TRUE(cadtest::OneOf(cad.Received(), commands));
   EXPECT_TRUE(Started().empty());
 }
 

@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string resource(int id) {
-  char text[1024] = {};
-  KRResLoadString(id, text, sizeof text);
-  return text;
-}
-
 class Dispatch : public cadtest::CadOutTest {
  protected:
   std::string call(const char* name, int value) const {
@@ -86,8 +80,8 @@ TEST_F(Dispatch, MissingOutputOrSettingsShowsItsBoxWithTheCadOutputCaption) {
     EXPECT_EQ(c.settings ? KRCADOutSetting(owner()) : bxrSetEleToCadDB(owner()), 0) << what;
     if (c.message) {
       ASSERT_EQ(boxes.boxes().size(), 1u) << what;
-      EXPECT_EQ(boxes.boxes()[0].text, resource(c.message)) << what;
-      EXPECT_EQ(boxes.boxes()[0].caption, resource(KRRES_S_CAD_OUTPUT_CAPTION)) << what;
+      EXPECT_EQ(boxes.boxes()[0].text, cadtest::Resource(c.message)) << what;
+      EXPECT_EQ(boxes.boxes()[0].caption, cadtest::Resource(KRRES_S_CAD_OUTPUT_CAPTION)) << what;
     } else {
       EXPECT_TRUE(boxes.boxes().empty()) << what;
     }

@@ -19,12 +19,6 @@ namespace {
 constexpr const char* kService = "KestrelKroutCAD";
 constexpr const char* kTopic = "system";
 
-std::string resource(int id) {
-  char text[1024] = {};
-  KRResLoadString(id, text, sizeof text);
-  return text;
-}
-
 std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 
 std::string content(const std::string& path) {
@@ -54,12 +48,6 @@ class Krout : public cadtest::CadOutTest {
   }
 };
 
-bool one_of(const std::string& bytes, const std::vector<std::string>& candidates) {
-  for (const std::string& c : candidates)
-    if (c == bytes) return true;
-  return false;
-}
-
 TEST_F(Krout, RunsAsInvoker) {
   HMODULE exe = LoadLibraryExA(program().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(exe, nullptr);
@@ -79,12 +67,12 @@ TEST_F(Krout, ModeOneSendsAKestrelBlockOfTheGivenDxf) {
   const std::vector<std::string> commands = Insert(owner_text(), dxf, dxf, &code);
   EXPECT_EQ(code, 0);
   const std::string received = cad.NextCommand();
-  EXPECT_TRUE(one_of(received, commands)) << received;
+  EXPECT_TRUE(cadtest::OneOf(received, commands)) << received;
   EXPECT_EQ(received.rfind("\x1b\x1b\x1b-insert\nKESTREL_", 0), 0u);
   // An empty path names the DXF under the temp folder's "low".
   const std::vector<std::string> defaults = Insert("0", "", temp() + "low\\kracad_temp.dxf", &code);
   EXPECT_EQ(code, 0);
-  EXPECT_TRUE(one_of(cad.NextCommand(), defaults));
+  EXPECT_TRUE(cadtest::OneOf(cad.NextCommand(), defaults));
 }
 
 TEST_F(Krout, ModeOneWithTheCadNotRunningShowsTheNamesAndSendsNothing) {
@@ -92,8 +80,8 @@ TEST_F(Krout, ModeOneWithTheCadNotRunningShowsTheNamesAndSendsNothing) {
   HWND box = cadtest::WaitForDialogOf(krout);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(cadtest::BoxText(box),
-            krcad::DDEErrorText(resource(KRRES_S_DDE_NOT_CONNECTED).c_str(), kService, kTopic));
-  EXPECT_EQ(cadtest::WindowText(box), resource(KRRES_S_APP_ERROR_CAPTION));
+            krcad::DDEErrorText(cadtest::Resource(KRRES_S_DDE_NOT_CONNECTED).c_str(), kService, kTopic));
+  EXPECT_EQ(cadtest::WindowText(box), cadtest::Resource(KRRES_S_APP_ERROR_CAPTION));
   EXPECT_EQ(GetWindow(box, GW_OWNER), owner());
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(krout.Wait(), 0);
@@ -112,8 +100,8 @@ TEST_F(Krout, CommandLinesThatAskForNothingEndAtOnce) {
   // None of them sent anything: the next command is the first received.
   int code = -1;
   const std::vector<std::string> commands = Insert("0", "y.dxf", "y.dxf", &code);
-  EXPECT_TRUE(one_of(cad.NextCommand(), commands));
-  EXPECT_TRUE(one_of(cad.Received(), commands));
+  EXPECT_TRUE(cadtest::OneOf(cad.NextCommand(), commands));
+  EXPECT_TRUE(cadtest::OneOf(cad.Received(), commands));
 }
 
 // The save dialog of mode 0, driven from the test: the file name box takes

@@ -20,12 +20,6 @@
 
 namespace {
 
-std::string resource(int id) {
-  char text[1024] = {};
-  KRResLoadString(id, text, sizeof text);
-  return text;
-}
-
 // The library's layer is the layer DLL (the test program has the layer's
 // objects of its own): its application folder is set to the test's by the
 // layer's exported setter, as a host names its main module.
@@ -72,8 +66,8 @@ TEST_F(RealLibrary, TheLayersBindingDrivesTheSelectorAndSettings) {
     krtest::MessageBoxCatcher boxes;
     EXPECT_EQ(KRCADLink_OutSetting(owner()), 0);
     ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].text, resource(KRRES_S_CAD_SETTING_MISSING));
-    EXPECT_EQ(boxes.boxes()[0].caption, resource(KRRES_S_CAD_OUTPUT_CAPTION));
+    EXPECT_EQ(boxes.boxes()[0].text, cadtest::Resource(KRRES_S_CAD_SETTING_MISSING));
+    EXPECT_EQ(boxes.boxes()[0].caption, cadtest::Resource(KRRES_S_CAD_OUTPUT_CAPTION));
   }
   // Removing the selected IGES item makes the first item current again: the
   // DXF settings reach the stand-in library with id 1.

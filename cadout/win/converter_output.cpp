@@ -45,7 +45,7 @@ void write_parts_info() {
 
 int KRCAD_OutByConverter(HWND owner, int cad_type_id) {
   try {
-    krcad::LibraryFunction writer(krcad::kDxfLibrary, "bxrDXFOutForHAITI");
+    krcad::LibraryFunction writer(krcad::kDxfLibrary, krcad::kDxfWriter);
     if (!writer) return 0;
     std::string path;
     if (!krcad::WriteTempDxf(owner, writer, cad_type_id, kTextSize, &path)) return 0;

@@ -100,7 +100,7 @@ int start_krout(HWND owner, int id, const krcad::LibraryFunction& writer) {
 
 int KRCAD_OutByDDE(HWND owner, int cad_type_id) {
   try {
-    krcad::LibraryFunction writer(krcad::kDxfLibrary, "bxrDXFOutForHAITI");
+    krcad::LibraryFunction writer(krcad::kDxfLibrary, krcad::kDxfWriter);
     if (!writer) return 0;
     krcad::DdeConversation dde;
     if (dde.Initialize()) {

@@ -40,5 +40,6 @@ using CadFunction = int (*)(HWND owner, int cad_type_id);
 using DxfWriter = int (*)(const char* path, int crlf, int title, int cad_type_id);
 
 constexpr const char* kDxfLibrary = "bxrdxf.dll";
+constexpr const char* kDxfWriter = "bxrDXFOutForHAITI";
 
 }  // namespace krcad
