@@ -12,6 +12,7 @@
 #include "krcad.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
+#include "online_session.h"
 
 namespace {
 
@@ -37,6 +38,34 @@ TEST_F(Dispatch, DxfRowOutputPassesTheCurrentIdToTheDxfLibrary) {
                                                   call("bxrSetEleToCadDB", 5)}));
   EXPECT_TRUE(boxes.boxes().empty());
   ExpectDxfLibraryFreed();
+}
+
+TEST_F(Dispatch, AnOnlineProductOfTheDxfVariantOnlyOutputsDxfWithIdOne) {
+  AddDxfLibrary("full");
+  MakeCurrent(5);
+  const struct {
+    int online;
+    int product_type;        // sent by the service at login
+    int local_product_type;  // set by the program
+    int id;                  // reaching the DXF library
+  } cases[] = {
+      {1, 1, 0, 1},                // the DXF variant only
+      {1, 1 | (8 << 16), 2, 5},    // the CAD variant as well
+      {1, 1 | (8 << 16), 0, 1},    // a CAD byte the program does not take
+      {1, 0, 0, 5},
+      {0, 1, 0, 5},                // offline
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : cases) {
+    krlayer::OnlineSession& session = krlayer::Session();
+    session.online = c.online;
+    session.product_type = c.product_type;
+    session.local_product_type = c.local_product_type;
+    EXPECT_EQ(bxrSetEleToCadDB(owner()), 42);
+    expected.push_back(call("bxrSetEleToCadDB", c.id));
+  }
+  krlayer::ResetSession();
+  EXPECT_EQ(DxfCalls(), expected);
 }
 
 TEST_F(Dispatch, SettingsOfEveryRowButTheThreeDRowsReachTheDxfPresetDialogWithTheirId) {
