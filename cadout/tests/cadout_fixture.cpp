@@ -5,6 +5,7 @@
 #include <tlhelp32.h>
 
 #include <atomic>
+#include <cctype>
 #include <sstream>
 
 #include "browser_standin.h"
@@ -325,6 +326,15 @@ void CadOutTest::MakeCurrent(int id) {
   EXPECT_EQ(KRCADSettingSetCADTypeID(combo), 1);
   DestroyWindow(combo);
   ASSERT_EQ(krcad::CurrentId(), id);
+}
+
+std::string SampleBlockModel(const std::string& model) {
+  std::string out;
+  for (char c : model) {
+    EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '.') << model;
+    if (c != ' ') out += c == '.' ? '_' : c;
+  }
+  return out;
 }
 
 std::string Resource(int id) {

@@ -133,6 +133,11 @@ class CadOutTest : public ::testing::Test {
 // The arguments of a command line as a program's C runtime splits them.
 std::vector<std::string> SplitCommandLine(const std::string& line);
 
+// The sample part's model name as a block name must carry it: written out
+// by hand for its characters (letters, digits, blanks, "-" and "."), blanks
+// dropped and periods replaced.
+std::string SampleBlockModel(const std::string& model);
+
 // A string of the language resource library.
 std::string Resource(int id);
 // Whether the bytes are one of the candidates.

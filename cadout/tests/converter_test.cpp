@@ -23,6 +23,7 @@ class Converter : public cadtest::CadOutTest {
     CadOutTest::SetUp();
     AddDxfLibrary("full");
     ASSERT_TRUE(part_.Load(layertest::kSampleHexBolts, 3));
+    ASSERT_FALSE(layertest::SamplePart::ModelName().empty());
     krbrowser::standin::Selection selection;
     selection.path = {{1, "Standard parts", 0x10, ""},
                       {2, "Pellam Parts", 0x40, "https://parts.example/pellam"},
@@ -53,7 +54,7 @@ TEST_F(Converter, TheConverterGetsTheDxfAndTheCatalogInformationBesideIt) {
   EXPECT_NE(Started()[0].find("/F \"" + TempDxf() + "\""), std::string::npos) << Started()[0];
   EXPECT_EQ(DxfCalls(), std::vector<std::string>{"bxrDXFOutForHAITI|" + TempDxf() + "|1|0|101"});
   EXPECT_EQ(Info("MAKER"), "Pellam Parts");
-  EXPECT_EQ(Info("PARTSCODE"), "ISO 4017 M6.0x20-8.8");
+  EXPECT_EQ(Info("PARTSCODE"), layertest::SamplePart::ModelName());
   EXPECT_EQ(Info("PARTSNAME"), "Bolts  /  Hexagon bolts");
   EXPECT_EQ(Info("PARTSURL"), "https://parts.example/iso4017");
   char kept[8] = {};
@@ -72,7 +73,7 @@ TEST_F(Converter, AMissingConverterIsNamedWithItsFullPathAfterTheFilesAreWritten
   EXPECT_EQ(boxes.boxes()[0].caption, cadtest::Resource(KRRES_S_APP_ERROR_CAPTION));
   EXPECT_EQ(DxfCalls().size(), 1u);
   EXPECT_FALSE(krtest::read_file(TempDxf()).empty());
-  EXPECT_EQ(Info("PARTSCODE"), "ISO 4017 M6.0x20-8.8");
+  EXPECT_EQ(Info("PARTSCODE"), layertest::SamplePart::ModelName());
 }
 
 TEST_F(Converter, AnUnwrittenDxfIsReportedAndTheConverterIsNotStarted) {

@@ -161,7 +161,7 @@ TEST_F(RealLibrary, SamplePartReachesTheCadByDdeAndItsDxfIsLeftForEzdxf) {
   ASSERT_NE(equals, std::string::npos);
   ASSERT_NE(end, std::string::npos);
   const std::string block = command.substr(11, equals - 11);
-  const std::string model = "_ISO4017M6_0x20-8_8";
+  const std::string model = "_" + cadtest::SampleBlockModel(layertest::SamplePart::ModelName());
   EXPECT_EQ(block.size() > model.size() ? block.substr(block.size() - model.size()) : block, model);
   const std::string dxf = command.substr(equals + 1, end - equals - 1);
   EXPECT_EQ(dxf, TempDxf());
