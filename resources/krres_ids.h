@@ -11,7 +11,7 @@
 /* Strings: X(name, id, kinds) */
 #define KRRES_STRINGS(X)                                                    \
   X(KRRES_S_APP_ERROR_CAPTION, 10, "")     /* caption of error boxes */     \
-  X(KRRES_S_URL_OPEN_FAILED, 17, "s")      /* page could not be opened */   \
+  X(KRRES_S_URL_OPEN_FAILED, 17, "s")      /* page or program not opened */ \
   X(KRRES_S_URL_BLANK, 18, "")             /* no page address */            \
   X(KRRES_S_RUN_FAILED_CODE, 51, "d")      /* program start failed, code */ \
   X(KRRES_S_USER_MENU_CAPTION, 53, "")     /* caption of user menu boxes */ \
@@ -171,6 +171,31 @@
 #define KRRES_CMD_ED_FIND_NEXT 40013
 #define KRRES_CMD_ED_COPY_TABLE 40014
 #define KRRES_CMD_ED_VIEW_0 24577 /* views 0 to 7: 24577 to 24584 */
+/* CAD output dispatch (krcad) and its console helper (krout). Text 214 is
+   not a format: the DDE error box puts it before the service and topic
+   names. */
+#define KRRES_STRINGS_CADOUT(X)                                                  \
+  X(KRRES_S_DDE_INIT_FAILED, 213, "")      /* DDE could not be initialised */   \
+  X(KRRES_S_DDE_NOT_CONNECTED, 214, "")    /* no DDE conversation with the CAD */ \
+  X(KRRES_S_TEMP_DXF_FAILED, 215, "")      /* temporary DXF not written */      \
+  X(KRRES_S_DDE_SEND_FAILED, 216, "")      /* insert command not sent */        \
+  X(KRRES_S_CAD_OUTPUT_CAPTION, 218, "")   /* caption of the boxes below */     \
+  X(KRRES_S_CAD_OUTPUT_MISSING, 219, "")   /* no output for this CAD type */    \
+  X(KRRES_S_CAD_SETTING_MISSING, 220, "")  /* no settings for this CAD type */
+
+#define KRRES_S_DDE_INIT_FAILED 213
+#define KRRES_S_DDE_NOT_CONNECTED 214
+#define KRRES_S_TEMP_DXF_FAILED 215
+#define KRRES_S_DDE_SEND_FAILED 216
+#define KRRES_S_CAD_OUTPUT_CAPTION 218
+#define KRRES_S_CAD_OUTPUT_MISSING 219
+#define KRRES_S_CAD_SETTING_MISSING 220
+
+/* The CAD type selection dialog (krcad carries a copy of its own). */
+#define KRRES_DIALOGS_CADOUT(X) X(KRRES_D_CAD_TYPE, 185) /* CAD type selection */
+
+#define KRRES_D_CAD_TYPE 185
+#define KRRES_C_CAD_TYPE_COMBO 1001
 
 /* The login dialog. */
 #define KRRES_D_ONLINE_LOGIN 122
@@ -404,6 +429,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
+    KRRES_STRINGS_CADOUT(KRRES_KIND_CASE)
     KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
     KRRES_STRINGS_DXF(KRRES_KIND_CASE)
     KRRES_STRINGS_EDITOR(KRRES_KIND_CASE)

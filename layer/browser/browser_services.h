@@ -112,6 +112,9 @@ int bxrGetCurPartsID(char* buf, int size);
 int bxrFormatCurPartsID(int url_encode, char separator, char* buf, int size);
 int bxrGetCurPartsFolderID(void);
 int bxrGetCurrentCatURL(char* buf, int size, char* program, int program_size);
+// The titles from the selection's parent up to, not including, the maker
+// item, joined with the separator (the article name path); its length.
+int bxrGetHinnMeis(char* buf, int size, const char* separator);
 int bxrSwitchDataBasePath(int entry, const char* folder);
 LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item);
 void bxrListView_EnsureSelectVisible(HWND list);

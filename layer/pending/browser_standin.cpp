@@ -111,6 +111,12 @@ int bxrGetCurrentCatURL(char* buf, int size, char* program, int program_size) {
   return bxr_strncpy(buf, sel.path.back().url.c_str(), size);
 }
 
+int bxrGetHinnMeis(char* buf, int size, const char* separator) {
+  if (!buf || size <= 0) return 0;
+  bxrGetMakerPartsNameEx(buf, size, separator ? separator : "", 1, 1);
+  return static_cast<int>(std::strlen(buf));
+}
+
 int bxrSwitchDataBasePath(int entry, const char* folder) {
   std::string target;
   if (entry >= 1 && entry <= krlayer::kRecentCount)
