@@ -13,10 +13,10 @@
 namespace krpartslist {
 namespace {
 
-// "ボルト" (bolt) and "ボルト" with a trail byte changed in letter case
-// ("ボ" is 0x83 0x7B; 0x83 0x5B is "ー"); different characters.
-const char kBolt[] = "\x83\x7B\x83\x8B\x83\x67";
-const char kOtherBolt[] = "\x83\x5B\x83\x8B\x83\x67";
+// "アルミ" (aluminium) in code page 932, and the same bytes with the trail
+// byte of "ア" (0x83 0x41) in lower case: 0x83 0x61 is "ヂ", another character.
+const char kAlumi[] = "\x83\x41\x83\x8B\x83\x7E";
+const char kOtherAlumi[] = "\x83\x61\x83\x8B\x83\x7E";
 
 int AddPart(PartsList& list, const char* maker, const char* model, const char* count, int mode,
             const char* parts_id = "", int text_line = 0) {
@@ -72,11 +72,11 @@ TEST(AddPartsRowTest, CountsThatAddOne) {
 
 TEST(AddPartsRowTest, DoubleByteNamesCompareWholeCharacters) {
   PartsList list;
-  AddPart(list, kBolt, "M6", "1", kMergeNever);
-  EXPECT_EQ(FindPartsRow(&list, kBolt, "m6"), 0);
-  EXPECT_EQ(FindPartsRow(&list, kOtherBolt, "M6"), -1);
+  AddPart(list, kAlumi, "M6", "1", kMergeNever);
+  EXPECT_EQ(FindPartsRow(&list, kAlumi, "m6"), 0);
+  EXPECT_EQ(FindPartsRow(&list, kOtherAlumi, "M6"), -1);
   EXPECT_EQ(FindPartsRow(&list, " ", "M6"), -1);
-  EXPECT_EQ(FindPartsRow(&list, kBolt, ""), -1);
+  EXPECT_EQ(FindPartsRow(&list, kAlumi, ""), -1);
 }
 
 TEST(AddPartsRowTest, NewRowCellsAndRecord) {
