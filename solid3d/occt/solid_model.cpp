@@ -108,7 +108,7 @@ void ExtendCommonTarget(KRSolid_SolidCmdList* list) {
     if (!target) continue;
     const double x = 2.0 * r->distance;
     r->distance *= 4.0;
-    const bool back = (r->extrudeDir & 0x200) && !(r->extrudeDir & 0x100);
+    const bool back = (r->extrudeDir & kExtrudeBackward) && !(r->extrudeDir & kExtrudeForward);
     double* along = nullptr;
     switch (r->profilePlane) {
       case kPlaneXZ: along = &r->originY; break;

@@ -17,10 +17,8 @@
 namespace kr3d {
 
 // Extrude direction flags.
-enum : int {
-  kExtrudeForward = 0x100,
-  kExtrudeBackward = 0x200,
-};
+constexpr int kExtrudeForward = 0x100;
+constexpr int kExtrudeBackward = 0x200;
 
 // The extrusion vector of a plane code and direction flags for distance d;
 // with both flags the start is moved back by d along the axis (*ox, *oy or

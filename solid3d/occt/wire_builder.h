@@ -16,11 +16,9 @@
 namespace kr3d {
 
 // Sketch planes of the 3D commands.
-enum : int {
-  kPlaneXZ = 0x10,
-  kPlaneXY = 0x20,
-  kPlaneYZ = 0x30,
-};
+constexpr int kPlaneXZ = 0x10;
+constexpr int kPlaneXY = 0x20;
+constexpr int kPlaneYZ = 0x30;
 
 // A 2D point of a profile (relative to the element origin) in space.
 gp_Pnt MapToPlane(int plane, double x, double y);

@@ -9,6 +9,9 @@
 #include <BRepGProp.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <Message.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
@@ -30,6 +33,19 @@
 #include "solid_model.h"
 
 namespace kr3dtest {
+
+// The exchange classes report their transfers on the console; the tests
+// keep it quiet.
+inline const bool kQuietLibrary = [] {
+  Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+  return true;
+}();
+
+inline int SolidCount(const TopoDS_Shape& s) {
+  int n = 0;
+  for (TopExp_Explorer e(s, TopAbs_SOLID); e.More(); e.Next()) ++n;
+  return n;
+}
 
 // Installs itself as the sink while it lives.
 class SinkRecorder {
@@ -132,7 +148,8 @@ inline void ExpectBox(const Box& got, const Box& want, double tol = 1e-4) {
 // context. While it lives the sink reads a view's program from it.
 class TestPart {
  public:
-  explicit TestPart(const std::map<int, std::vector<std::string>>& programs) {
+  explicit TestPart(const std::map<int, std::vector<std::string>>& programs,
+                    const std::string& model = "T") {
     std::string views;
     std::vector<std::pair<std::string, std::string>> sections;
     for (const auto& [view, lines] : programs) {
@@ -144,7 +161,7 @@ class TestPart {
       sections.emplace_back(name, text);
     }
     std::string data = "[DATA]\n[PROPERTY]\nV=1\nS=1\nL=" + views +
-                       "\nI=T\n[PROPERTY_END]\n[VAR]\n1=a,0,1,0,,,0,,,,0,0,-1,0,'a'\n[VAR_END]\n"
+                       "\nI=" + model + "\n[PROPERTY_END]\n[VAR]\n1=a,0,1,0,,,0,,,,0,0,-1,0,'a'\n[VAR_END]\n"
                        "[CUSTOM]\n[CUSTOM_END]\n[PARTS_SET]\nT,,,1,,0,\n[PARTS_SET_END]\n"
                        "[PARTS_DATA]\nT\t1\n[PARTS_DATA_END]\n[DATA_END]\n";
     sections.insert(sections.begin(), {"BXRDATA", data});
