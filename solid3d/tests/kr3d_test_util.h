@@ -27,6 +27,7 @@
 #include "bxrcontext.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
+#include "catalog/bxrcatinfo.h"
 #include "data_test_util.h"
 #include "kr3d_sink.h"
 #include "kr_test_util.h"
@@ -202,6 +203,23 @@ class TestPart {
   std::string path_;
   void (*saved_read_)(uint64_t, int, int) = nullptr;
 };
+
+// An item of the packed sample catalog (the core pointed at the catalog
+// first) as the current data context; the sink reads its programs through
+// the layer, as the browser does.
+class SampleItem {
+ public:
+  explicit SampleItem(int catid);
+  ~SampleItem();
+  SampleItem(const SampleItem&) = delete;
+  SampleItem& operator=(const SampleItem&) = delete;
+  CatInfo info{};
+};
+
+// The distances a measurement reported.
+inline void ExpectDistance(const std::array<double, 4>& got, const std::array<double, 4>& want) {
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+}
 
 // A record of an extrude or revolve over program rows first..last
 // (0-based).

@@ -12,12 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
 #include "exchange.h"
 #include "kr3d_test_util.h"
-#include "online_session.h"
-#include "read_drawing.h"
+#include "sample_catalog_fixture.h"
 
 namespace {
 
@@ -25,72 +22,44 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kHexBolt = 4;
 constexpr int kWasher = 10;
 
-// One family of the packed catalog as the current data context; the sink
-// reads its 3D programs through the layer, as the browser does.
-class SampleFamily {
- public:
-  explicit SampleFamily(int catid) {
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string folder = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    folder.pop_back();
-    bxrSetDataBasePath(folder.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
-    krlayer::ResetSession();
-    krlayer::ForgetProgramSection();
-    EXPECT_NE(bxrGetCatInfoByCatID(catid, &info), nullptr) << "the sample catalog is not packed";
-    char path[1024] = {};
-    EXPECT_GT(bxrGetDatFileNameByStatus(1, path, sizeof path, &info), 0);
-    bxrcurrentdbfree(bxrGetCurrentDB());
-    bxr_currentdb_ini(1);
-    EXPECT_EQ(bxr_getdatafromfile(path, "BXRDATA", catid), 1);
-    kr3d::CurrentSink().read_program = [](uint64_t id, int row, int view) {
-      krlayer::ReadElementsByDataID(reinterpret_cast<void*>(static_cast<uintptr_t>(id)), row, view,
-                                    0.0, 0, 1, 0, 0, "sample.dat");
-    };
-  }
-  ~SampleFamily() {
-    bxrcurrentdbfree(bxrGetCurrentDB());
-    krlayer::ForgetProgramSection();
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
-  }
+double Size(int var, int row) { return std::atof(bxr_GetOriginalDataValue(var, row)); }
 
-  // The published size of variable var in row.
-  static double Size(int var, int row) { return std::atof(bxr_GetOriginalDataValue(var, row)); }
-
-  // Builds the row as the 3D view does.
+// A family of the packed catalog as the current part, built as the 3D view
+// builds it.
+struct Family {
+  explicit Family(int catid) : item(catid) {}
   std::vector<TopoDS_Shape> Build(int row) {
     bxr_CurrentPartsIndex(0, row);
     kr3dtest::RecordingDisplay display;
     kr3d::CreateModel(display);
     return display.shapes;
   }
-
-  CatInfo info{};
   kr3dtest::SinkRecorder sink;
+  kr3dtest::SampleItem item;
 };
 
+class SampleSolids : public sampletest::PackedCatalog {};
+
 double WasherVolume(int row) {
-  const double d1 = SampleFamily::Size(1, row), d2 = SampleFamily::Size(2, row);
-  return kPi / 4 * (d2 * d2 - d1 * d1) * SampleFamily::Size(3, row);
+  const double d1 = Size(1, row), d2 = Size(2, row);
+  return kPi / 4 * (d2 * d2 - d1 * d1) * Size(3, row);
 }
 
 double BoltVolume(int row) {
-  const double d = SampleFamily::Size(0, row), s = SampleFamily::Size(2, row);
-  const double k = SampleFamily::Size(3, row), l = SampleFamily::Size(5, row);  // l's first choice
+  const double d = Size(0, row), s = Size(2, row);
+  const double k = Size(3, row), l = Size(5, row);  // l's first choice
   return std::sqrt(3.0) / 2 * s * s * k + kPi / 4 * d * d * l;
 }
 
 kr3dtest::Box WasherBox(int row) {
-  const double r = SampleFamily::Size(2, row) / 2;
-  return {-r, -r, 0, r, r, SampleFamily::Size(3, row)};
+  const double r = Size(2, row) / 2;
+  return {-r, -r, 0, r, r, Size(3, row)};
 }
 
 kr3dtest::Box BoltBox(int row) {
-  const double s = SampleFamily::Size(2, row);
+  const double s = Size(2, row);
   const double corner = s / std::sqrt(3.0);
-  return {-corner, -s / 2, -SampleFamily::Size(5, row), corner, s / 2, SampleFamily::Size(3, row)};
+  return {-corner, -s / 2, -Size(5, row), corner, s / 2, Size(3, row)};
 }
 
 // What the independent reader says of a file.
@@ -133,17 +102,17 @@ const FamilyCase kFamilies[] = {
     {"bolt", kHexBolt, BoltVolume, BoltBox},
 };
 
-TEST(SampleSolids, ItemsAreMarked3DParametric) {
+TEST_F(SampleSolids, ItemsAreMarked3DParametric) {
   for (const FamilyCase& f : kFamilies) {
-    SampleFamily family(f.catid);
-    EXPECT_NE(family.info.ATTR & BXRCAT_ATTR_3DPARA, 0u) << f.name;
+    Family family(f.catid);
+    EXPECT_NE(family.item.info.ATTR & BXRCAT_ATTR_3DPARA, 0u) << f.name;
   }
 }
 
-TEST(SampleSolids, EverySizeBuildsToItsVolume) {
+TEST_F(SampleSolids, EverySizeBuildsToItsVolume) {
   for (const FamilyCase& f : kFamilies) {
     SCOPED_TRACE(f.name);
-    SampleFamily family(f.catid);
+    Family family(f.catid);
     const int rows = bxr_getdata_count();
     ASSERT_EQ(rows, 10);
     for (int row = 0; row < rows; ++row) {
@@ -159,11 +128,11 @@ TEST(SampleSolids, EverySizeBuildsToItsVolume) {
   }
 }
 
-TEST(SampleSolids, StepAndIgesFilesReadBackInTheIndependentReader) {
+TEST_F(SampleSolids, StepAndIgesFilesReadBackInTheIndependentReader) {
   krtest::TempDir dir;
   for (const FamilyCase& f : kFamilies) {
     SCOPED_TRACE(f.name);
-    SampleFamily family(f.catid);
+    Family family(f.catid);
     for (int row : {0, 9}) {
       SCOPED_TRACE(row);
       const std::vector<TopoDS_Shape> shapes = family.Build(row);

@@ -17,12 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
 #include "exchange.h"
 #include "kr3d_test_util.h"
-#include "online_session.h"
-#include "read_drawing.h"
+#include "sample_catalog_fixture.h"
 #include "view_constants.h"
 #include "viewer_port.h"
 
@@ -42,9 +39,12 @@ void UseTestDisplay() {
   setenv("DISPLAY", display.c_str(), 1);
 }
 
-class ViewerTest : public ::testing::Test {
+// A viewer on a window of the test display, over the fixture Base.
+template <class Base>
+class ViewerFixture : public Base {
  protected:
   void SetUp() override {
+    Base::SetUp();
     // One connection for the whole run, never closed: the X and GL
     // libraries it loads stay loaded, so what they keep for the process is
     // theirs by name when the leak check runs at exit.
@@ -58,7 +58,10 @@ class ViewerTest : public ::testing::Test {
     viewer_ = viewer.get();
     port_ = std::make_unique<kr3d::ViewerPort>(std::move(viewer));
   }
-  void TearDown() override { port_.reset(); }
+  void TearDown() override {
+    port_.reset();
+    Base::TearDown();
+  }
 
   void Show(const TopoDS_Shape& shape) {
     TopTools_ListOfShape list;
@@ -83,6 +86,8 @@ class ViewerTest : public ::testing::Test {
   kr3d::Viewer* viewer_ = nullptr;
   std::unique_ptr<kr3d::ViewerPort> port_;
 };
+
+using ViewerTest = ViewerFixture<::testing::Test>;
 
 gp_Dir ViewDirection(const kr3d::Viewer& v) {
   double x, y, z;
@@ -148,11 +153,7 @@ TEST_F(ViewerTest, StraightEdgeReportsTheDistanceOfItsEnds) {
   Show(BRepPrimAPI_MakeBox(10, 20, 30).Shape());
   PickPoint(5, 0, 30);
   ASSERT_EQ(sink_.distances.size(), 1u);
-  const auto d = sink_.distances[0];
-  EXPECT_NEAR(d[0], 10, 1e-9);
-  EXPECT_NEAR(d[1], 0, 1e-9);
-  EXPECT_NEAR(d[2], 0, 1e-9);
-  EXPECT_NEAR(d[3], 10, 1e-9);
+  kr3dtest::ExpectDistance(sink_.distances[0], {10, 0, 0, 10});
   EXPECT_FALSE(viewer_->VertexPairPending());
 }
 
@@ -166,11 +167,7 @@ TEST_F(ViewerTest, VertexThenVertexReportsTheirDistanceAndEdgesComeBack) {
   EXPECT_TRUE(sink_.distances.empty());
   PickPoint(10, 0, 0);
   ASSERT_EQ(sink_.distances.size(), 1u);
-  const auto d = sink_.distances[0];
-  EXPECT_NEAR(d[0], 10, 1e-9);
-  EXPECT_NEAR(d[1], 0, 1e-9);
-  EXPECT_NEAR(d[2], 30, 1e-9);
-  EXPECT_NEAR(d[3], std::sqrt(1000.0), 1e-9);
+  kr3dtest::ExpectDistance(sink_.distances[0], {10, 0, 30, std::sqrt(1000.0)});
   EXPECT_FALSE(viewer_->VertexPairPending());
   EXPECT_TRUE(viewer_->EdgesPickable());
   // An edge picked afterwards is measured again.
@@ -189,39 +186,21 @@ TEST_F(ViewerTest, FilesShowWithoutTrihedronAndCollectAsShown) {
   EXPECT_EQ(port_->Collect(), 0);
 }
 
-// The packed sample bolt as the current part.
-class SampleBolt {
- public:
-  SampleBolt() {
-    bxrbase_setmbcp(932);
-    bxrSetDataBaseStatus(0);
-    std::string folder = krtest::data_path(KR_SAMPLE_CATALOG_DIR, "");
-    folder.pop_back();
-    bxrSetDataBasePath(folder.c_str());
-    bxrSetDataBaseCatfileName("kestrel.tdm");
-    krlayer::ResetSession();
-    krlayer::ForgetProgramSection();
-    CatInfo info{};
-    EXPECT_NE(bxrGetCatInfoByCatID(4, &info), nullptr);
-    char path[1024] = {};
-    bxrGetDatFileNameByStatus(1, path, sizeof path, &info);
-    bxrcurrentdbfree(bxrGetCurrentDB());
-    bxr_currentdb_ini(1);
-    EXPECT_EQ(bxr_getdatafromfile(path, "BXRDATA", 4), 1);
-    bxr_CurrentPartsIndex(0, 4);  // M8
-    kr3d::Sink& sink = kr3d::CurrentSink();
-    sink.is_3d_parametric = [] { return 1; };
-    sink.read_program = [](uint64_t id, int row, int view) {
-      krlayer::ReadElementsByDataID(reinterpret_cast<void*>(static_cast<uintptr_t>(id)), row, view,
-                                    0.0, 0, 1, 0, 0, "sample.dat");
-    };
+// The packed sample bolt (M8) as the current, 3D-parametric part; the
+// samples' own fixture points the core at the packed catalog.
+class SampleBolt : public ViewerFixture<sampletest::PackedCatalog> {
+ protected:
+  void SetUp() override {
+    ViewerFixture::SetUp();
+    bolt_ = std::make_unique<kr3dtest::SampleItem>(4);
+    bxr_CurrentPartsIndex(0, 4);
+    kr3d::CurrentSink().is_3d_parametric = [] { return 1; };
   }
-  ~SampleBolt() {
-    bxrcurrentdbfree(bxrGetCurrentDB());
-    krlayer::ForgetProgramSection();
-    bxrSetDataBasePath("");
-    bxrSetDataBaseCatfileName("");
+  void TearDown() override {
+    bolt_.reset();
+    ViewerFixture::TearDown();
   }
+  std::unique_ptr<kr3dtest::SampleItem> bolt_;
 };
 
 // Pixels of the view that differ from its background.
@@ -238,8 +217,7 @@ int DrawnPixels(const kr3d::Viewer& v, Image_PixMap& image) {
   return n;
 }
 
-TEST_F(ViewerTest, SampleBoltIsDrawnAndDumpedForReview) {
-  SampleBolt bolt;
+TEST_F(SampleBolt, IsDrawnAndDumpedForReview) {
   Image_AlienPixMap empty;
   const int before = DrawnPixels(*viewer_, empty);
   port_->DrawCurrentPart();

@@ -10,21 +10,21 @@
 #include "view_constants.h"
 #include "viewer_port.h"
 
-namespace {
+namespace kr3d {
 
-kr3d::ViewPort* MakeViewer(HWND window) {
+ViewPort* MakeOcctViewPort(HWND window) {
   Handle(WNT_Window) wnt = new WNT_Window(reinterpret_cast<Aspect_Handle>(window),
-                                         Quantity_Color(kr3d::colors::kWindowFirst));
-  return new kr3d::ViewerPort(std::make_unique<kr3d::Viewer>(nullptr, wnt));
+                                         Quantity_Color(colors::kWindowFirst));
+  return new ViewerPort(std::make_unique<Viewer>(nullptr, wnt));
 }
 
-}  // namespace
+}  // namespace kr3d
 
 extern "C" BOOL WINAPI KR3DDllMain(HINSTANCE module, DWORD reason, LPVOID /*reserved*/) {
   if (reason == DLL_PROCESS_ATTACH) {
     kr3d::SetModule(module);
     kr3d::InstallWindowsSink();
-    kr3d::SetViewPortFactory(MakeViewer);
+    kr3d::SetViewPortFactory(kr3d::MakeOcctViewPort);
   }
   return TRUE;
 }

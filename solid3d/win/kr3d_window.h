@@ -27,6 +27,9 @@ constexpr UINT_PTR kPanTimer = 1;
 using ViewPortFactory = ViewPort* (*)(HWND window);
 ViewPortFactory SetViewPortFactory(ViewPortFactory factory);
 
+// The Open CASCADE viewer on a window (only in kr3d.dll).
+ViewPort* MakeOcctViewPort(HWND window);
+
 // The module whose template 103 the view windows are made from.
 void SetModule(HINSTANCE module);
 HINSTANCE Module();
