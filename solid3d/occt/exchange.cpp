@@ -27,7 +27,7 @@ constexpr int kWidePathSize = 2048;
 
 // Reads with either reader: ReadFile, TransferRoots, one shape per root.
 template <class Reader>
-int ReadFile(const char* path, TopTools_ListOfShape& shapes) {
+int ReadShapes(const char* path, TopTools_ListOfShape& shapes) {
   if (bxrIsStrNullSpace(path)) return -2;
   try {
     Reader reader;
@@ -58,11 +58,11 @@ TCollection_AsciiString LibraryPath(const char* path) {
 }
 
 int ReadIGESFile(const char* path, TopTools_ListOfShape& shapes) {
-  return ReadFile<IGESControl_Reader>(path, shapes);
+  return ReadShapes<IGESControl_Reader>(path, shapes);
 }
 
 int ReadSTEPFile(const char* path, TopTools_ListOfShape& shapes) {
-  return ReadFile<STEPControl_Reader>(path, shapes);
+  return ReadShapes<STEPControl_Reader>(path, shapes);
 }
 
 int WriteIGESFile(const char* path, const TopTools_ListOfShape& shapes) {
