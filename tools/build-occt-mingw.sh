@@ -56,4 +56,9 @@ cmake -S "$src" -B "$build" \
   -DBUILD_DOC_Overview=OFF -DBUILD_SAMPLES_QT=OFF -DINSTALL_SAMPLES=OFF -DINSTALL_TEST_CASES=OFF
 cmake --build "$build" -j "$jobs"
 cmake --install "$build"
+# The toolkits use the compiler's shared runtime; it goes beside them.
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libgcc_s_dw2-1.dll libwinpthread-1.dll; do
+  found=$("$arch-w64-mingw32-g++-posix" -print-file-name="$dll")
+  [ -f "$found" ] && cp "$found" "$prefix/bin/"
+done
 echo "Open CASCADE for $arch installed in $prefix"

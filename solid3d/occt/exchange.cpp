@@ -1,4 +1,10 @@
 // Reading and writing IGES and STEP files.
+#ifdef _WIN32
+// Before the library's headers, which include it with parts left out.
+#define NOMINMAX
+#include <windows.h>
+#endif
+
 #include "exchange.h"
 
 #include <IGESControl_Controller.hxx>
@@ -11,10 +17,6 @@
 #include <TCollection_ExtendedString.hxx>
 
 #include <string>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #include "bxrstr.h"
 

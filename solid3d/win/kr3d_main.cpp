@@ -14,7 +14,7 @@ namespace kr3d {
 
 ViewPort* MakeOcctViewPort(HWND window) {
   Handle(WNT_Window) wnt = new WNT_Window(reinterpret_cast<Aspect_Handle>(window),
-                                         Quantity_Color(colors::kWindowFirst));
+                                         colors::kWindowFirst);
   return new ViewerPort(std::make_unique<Viewer>(nullptr, wnt));
 }
 

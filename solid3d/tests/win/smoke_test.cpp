@@ -3,9 +3,11 @@
 // where an Open CASCADE for mingw is supplied (KR_OCCT_MINGW).
 #include <windows.h>
 
+#include <Image_AlienPixMap.hxx>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bxrcontext.h"
@@ -15,6 +17,7 @@
 #include "catalog/bxrcatinfo.h"
 #include "kr3d_sink.h"
 #include "kr3d_window.h"
+#include "viewer_port.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 
@@ -64,8 +67,24 @@ TEST(Kr3dSmoke, ViewOpensOnTheSampleBoltAndWritesStep) {
   ASSERT_NE(record->viewer, nullptr);
   UpdateWindow(view);
   krtest::PumpMessages();
-  krtest::PixelProbe probe(view);
-  if (probe.ok()) probe.SaveArtifact("kr3d_smoke_bolt");
+  // The view's own image (the window's pixels are OpenGL's, out of GDI's
+  // reach under Wine): the bolt covers a good part of it.
+  auto* port = dynamic_cast<kr3d::ViewerPort*>(record->viewer);
+  ASSERT_NE(port, nullptr);
+  const Handle(V3d_View)& v3d = port->viewer().View();
+  Image_AlienPixMap image;
+  ASSERT_TRUE(v3d->ToPixMap(image, 320, 240));
+  const Quantity_Color back = v3d->BackgroundColor();
+  int drawn = 0;
+  for (size_t y = 0; y < image.SizeY(); ++y)
+    for (size_t x = 0; x < image.SizeX(); ++x)
+      if (image.PixelColor(static_cast<int>(x), static_cast<int>(y)).GetRGB().Distance(back) > 0.05)
+        ++drawn;
+  EXPECT_GT(drawn, 320 * 240 / 20);
+  const char* build = std::getenv("KR_BUILD_DIR");
+  const std::string folder = std::string(build ? build : ".") + "/artifacts";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  image.Save(TCollection_AsciiString((folder + "/kr3d_smoke_bolt.ppm").c_str()));
 
   static HWND shown;
   shown = view;
