@@ -22,12 +22,18 @@ kr_apt_install() {
   kr_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
+# Open CASCADE serves the 3D library and, in a checker of its own, reads back
+# the STEP and IGES files the library writes. FreeCAD's command line is not
+# installed: Debian's freecad-python3 pulls about 150 packages (1.2 GB: Qt
+# WebEngine, VTK, MPI) and reads these files with the same Open CASCADE.
 kr_install_base() {
   kr_apt_install cmake make g++ clang libclang-rt-14-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev libmuparser-dev zlib1g-dev \
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
     wine wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales python3 util-linux \
-    python3-ezdxf
+    python3-ezdxf \
+    libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \
+    libocct-visualization-dev libocct-data-exchange-dev libgl1-mesa-dri
   # Wine needs the Unix locale behind LC_ALL=ja_JP.UTF-8 to map code page 932
   # file names; generate it once.
   if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
