@@ -17,6 +17,7 @@ void no_text(char* buf, int size, int, const char*) {
 void no_read(uint64_t, int, double, int) {}
 bool no_folder(const char*) { return false; }
 void no_cursor(bool) {}
+int no_embedding_host() { return 0; }
 
 DxfHost complete(DxfHost h) {
   if (!h.message) h.message = no_message;
@@ -27,6 +28,7 @@ DxfHost complete(DxfHost h) {
   if (!h.read_row) h.read_row = no_read;
   if (!h.make_folder) h.make_folder = no_folder;
   if (!h.wait_cursor) h.wait_cursor = no_cursor;
+  if (!h.embedding_host) h.embedding_host = no_embedding_host;
   return h;
 }
 

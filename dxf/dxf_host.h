@@ -1,9 +1,10 @@
 // What the DXF library needs from outside the core: message boxes, the
 // online download report, the draw view's colour by line type, the browser's
 // catalog path text, resource string formats, reading a part's drawing into a
-// view's draw data, folder creation and the wait cursor. The platform fills
-// the record when the library loads (the Windows build binds the application
-// layer); tests replace members to watch or steer the calls.
+// view's draw data, folder creation, the wait cursor and whether the browser
+// runs inside an embedding host. The platform fills the record when the
+// library loads (the Windows build binds the application layer); tests
+// replace members to watch or steer the calls.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ struct DxfHost {
   bool (*make_folder)(const char* path) = nullptr;
   // Shows the wait cursor (true) or the arrow (false).
   void (*wait_cursor)(bool wait) = nullptr;
+  // Non-zero when the browser runs inside an embedding host.
+  int (*embedding_host)() = nullptr;
 };
 
 // The host of the process, filled by the platform on first use.

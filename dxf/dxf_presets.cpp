@@ -7,6 +7,7 @@
 #include "dxf_guard.h"
 #include "dxf_settings.h"
 #include "dxf_writer.h"
+#include "kr_port.h"
 #include "layer_settings.h"
 
 namespace krdxf {
@@ -24,24 +25,6 @@ const char* preset_name(int cad_type) {
   return "DXFSET";
 }
 
-bool read_word(const char* section, const char* key, int32_t* value) {
-  unsigned char bytes[4] = {};
-  if (bxrReadSettingofBinary(section, key, bytes, sizeof bytes) != sizeof bytes) return false;
-  *value = static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) |
-                                (static_cast<uint32_t>(bytes[1]) << 8) |
-                                (static_cast<uint32_t>(bytes[2]) << 16) |
-                                (static_cast<uint32_t>(bytes[3]) << 24));
-  return true;
-}
-
-void write_word(const char* section, const char* key, int32_t value) {
-  const uint32_t v = static_cast<uint32_t>(value);
-  const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                  static_cast<unsigned char>(v >> 16),
-                                  static_cast<unsigned char>(v >> 24)};
-  bxrWriteSettingofBinary(section, key, bytes, sizeof bytes);
-}
-
 }  // namespace
 
 void SelectDxfPreset(int cad_type) {
@@ -54,12 +37,25 @@ void SelectDxfPreset(int cad_type) {
 
 const DxfPresetSections& CurrentDxfPreset() { return g_sections; }
 
+bool ReadDxfWord(const char* section, const char* key, int32_t* value) {
+  uint8_t bytes[4] = {};
+  if (bxrReadSettingofBinary(section, key, bytes, sizeof bytes) != sizeof bytes) return false;
+  *value = kr_get_le32s(bytes);
+  return true;
+}
+
+void WriteDxfWord(const char* section, const char* key, int32_t value) {
+  uint8_t bytes[4];
+  kr_put_le32(bytes, static_cast<uint32_t>(value));
+  bxrWriteSettingofBinary(section, key, bytes, sizeof bytes);
+}
+
 void LoadDxfColours() {
   char key[16];
   for (int slot = 1; slot < kColourSlots; ++slot) {
     std::snprintf(key, sizeof key, "%d", slot);
     int32_t aci = 0;
-    if (read_word(g_sections.colour, key, &aci)) Settings().colours[slot] = aci;
+    if (ReadDxfWord(g_sections.colour, key, &aci)) Settings().colours[slot] = aci;
   }
 }
 
@@ -67,7 +63,7 @@ void SaveDxfColours() {
   char key[16];
   for (int slot = 1; slot < kColourSlots; ++slot) {
     std::snprintf(key, sizeof key, "%d", slot);
-    write_word(g_sections.colour, key, Settings().colours[slot]);
+    WriteDxfWord(g_sections.colour, key, Settings().colours[slot]);
   }
 }
 
@@ -91,12 +87,12 @@ void SaveDxfLineTypes() {
 
 int LoadDxfOptions() {
   int32_t word = 0;
-  if (read_word(g_sections.option, kOptionKey, &word)) Settings().fileNameOption = word;
+  if (ReadDxfWord(g_sections.option, kOptionKey, &word)) Settings().fileNameOption = word;
   Settings().fileNameOption &= ~2;
   return Settings().fileNameOption;
 }
 
-void SaveDxfOptions() { write_word(g_sections.option, kOptionKey, Settings().fileNameOption); }
+void SaveDxfOptions() { WriteDxfWord(g_sections.option, kOptionKey, Settings().fileNameOption); }
 
 void LoadDxfPreset(int cad_type) {
   SelectDxfPreset(cad_type);

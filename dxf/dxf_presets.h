@@ -3,6 +3,8 @@
 // sections chosen by the CAD type identifier.
 #pragma once
 
+#include <cstdint>
+
 namespace krdxf {
 
 constexpr int kSectionSize = 256;  // section names of at most 255 characters
@@ -17,6 +19,10 @@ struct DxfPresetSections {
 // 201..299 ZWCAD, any other the general DXFSET preset.
 void SelectDxfPreset(int cad_type);
 const DxfPresetSections& CurrentDxfPreset();
+
+// A 4-byte little-endian value of the settings store; false when missing.
+bool ReadDxfWord(const char* section, const char* key, int32_t* value);
+void WriteDxfWord(const char* section, const char* key, int32_t value);
 
 // Colour slots 1..15 ("1".."15", 4-byte values); slot 0 is never stored.
 void LoadDxfColours();

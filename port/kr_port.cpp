@@ -100,6 +100,15 @@ int64_t kr_ftell64(FILE* f) {
 #endif
 }
 
+bool kr_ftruncate64(FILE* f, int64_t size) {
+  if (!f || size < 0 || std::fflush(f) != 0) return false;
+#ifdef _WIN32
+  return _chsize_s(_fileno(f), size) == 0;
+#else
+  return ftruncate(fileno(f), static_cast<off_t>(size)) == 0;
+#endif
+}
+
 bool kr_file_stat(const char* path, int64_t* size, int64_t* mtime) {
   if (!path) return false;
 #ifdef _WIN32

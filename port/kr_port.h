@@ -27,6 +27,9 @@ int kr_remove(const char* path);                       // 0 on success
 int kr_replace_file(const char* from, const char* to);  // 0 on success
 int kr_fseek64(FILE* f, int64_t offset, int whence);    // 0 on success
 int64_t kr_ftell64(FILE* f);                             // -1 on failure
+// Cuts an open file (or extends it with zeros) to the size; buffered output
+// is flushed first. True on success.
+bool kr_ftruncate64(FILE* f, int64_t size);
 // Size in bytes and last modification time in seconds since 1970-01-01 UTC.
 bool kr_file_stat(const char* path, int64_t* size, int64_t* mtime);
 bool kr_file_exists(const char* path);

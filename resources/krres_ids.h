@@ -98,6 +98,80 @@
 #define KRRES_S_EDIT_NOT_MAKER 244
 #define KRRES_S_UPLOAD_BAD_NAME 245
 
+/* Parts data editor: the data edit window, its helpers and its saves. */
+#define KRRES_STRINGS_EDITOR(X)                                                \
+  X(KRRES_S_ED_DATA_TITLE, 75, "")       /* data edit window title */         \
+  X(KRRES_S_ED_FILL_ASK, 76, "ds")       /* fill value: column, text */       \
+  X(KRRES_S_ED_QUESTION, 77, "")         /* caption of questions */           \
+  X(KRRES_S_ED_TEMPLATE_LABEL, 78, "")   /* label of the model name cell */   \
+  X(KRRES_S_ED_TIP_ROWS, 80, "")         /* tool tip prefix: parts rows */    \
+  X(KRRES_S_ED_TIP_VARS, 81, "")         /* tool tip prefix: variables */     \
+  X(KRRES_S_ED_NOT_FOUND, 82, "")        /* find: no more hits */             \
+  X(KRRES_S_ED_FIND_CAPTION, 83, "")     /* caption of find messages */       \
+  X(KRRES_S_ED_PRG_SAVE_ASK, 84, "ss")   /* save the program? row, view */   \
+  X(KRRES_S_ED_PRG_RETRY, 85, "ss")      /* program not saved: retry? */      \
+  X(KRRES_S_ED_DATA_SAVE_ASK, 86, "s")   /* save the parts data? title */     \
+  X(KRRES_S_ED_DATA_RETRY, 87, "s")      /* parts data not saved: retry? */   \
+  X(KRRES_S_ED_TEMP_FAILED, 246, "s")    /* temporary file not made: path */  \
+  X(KRRES_S_ED_VAR_UNSAVABLE, 248, "s")  /* variable text not savable */      \
+  X(KRRES_S_ED_ROW_UNSAVABLE, 249, "s")  /* parts row text not savable */     \
+  X(KRRES_S_ED_TEMPLATE_UNSAVABLE, 250, "") /* model name not savable */      \
+  X(KRRES_S_ED_VIEW_0, 24577, "")        /* view titles 0 to 7 */             \
+  X(KRRES_S_ED_VIEW_1, 24578, "")                                              \
+  X(KRRES_S_ED_VIEW_2, 24579, "")                                              \
+  X(KRRES_S_ED_VIEW_3, 24580, "")                                              \
+  X(KRRES_S_ED_VIEW_4, 24581, "")                                              \
+  X(KRRES_S_ED_VIEW_5, 24582, "")                                              \
+  X(KRRES_S_ED_VIEW_6, 24583, "")                                              \
+  X(KRRES_S_ED_VIEW_7, 24584, "")
+
+#define KRRES_S_ED_DATA_TITLE 75
+#define KRRES_S_ED_FILL_ASK 76
+#define KRRES_S_ED_QUESTION 77
+#define KRRES_S_ED_TEMPLATE_LABEL 78
+#define KRRES_S_ED_TIP_ROWS 80
+#define KRRES_S_ED_TIP_VARS 81
+#define KRRES_S_ED_NOT_FOUND 82
+#define KRRES_S_ED_FIND_CAPTION 83
+#define KRRES_S_ED_PRG_SAVE_ASK 84
+#define KRRES_S_ED_PRG_RETRY 85
+#define KRRES_S_ED_DATA_SAVE_ASK 86
+#define KRRES_S_ED_DATA_RETRY 87
+#define KRRES_S_ED_TEMP_FAILED 246
+#define KRRES_S_ED_VAR_UNSAVABLE 248
+#define KRRES_S_ED_ROW_UNSAVABLE 249
+#define KRRES_S_ED_TEMPLATE_UNSAVABLE 250
+#define KRRES_S_ED_VIEW_0 24577
+#define KRRES_S_ED_VIEW_1 24578
+#define KRRES_S_ED_VIEW_2 24579
+#define KRRES_S_ED_VIEW_3 24580
+#define KRRES_S_ED_VIEW_4 24581
+#define KRRES_S_ED_VIEW_5 24582
+#define KRRES_S_ED_VIEW_6 24583
+#define KRRES_S_ED_VIEW_7 24584
+
+/* The data edit window's menu (its second submenu is the popup menu), its
+   accelerators, its toolbar images (20 of 16 x 16) and its commands. */
+#define KRRES_M_DATA_EDIT 117
+#define KRRES_A_DATA_EDIT 103
+#define KRRES_B_EDITOR_TOOLBAR 105
+#define KRRES_C_ED_TOOLBAR 16401
+#define KRRES_CMD_ED_CLOSE 40001
+#define KRRES_CMD_ED_SAVE 40002
+#define KRRES_CMD_ED_COPY 40003
+#define KRRES_CMD_ED_CUT 40004
+#define KRRES_CMD_ED_PASTE 40005
+#define KRRES_CMD_ED_DELETE 40006
+#define KRRES_CMD_ED_INSERT_AFTER 40007
+#define KRRES_CMD_ED_EDIT 40008
+#define KRRES_CMD_ED_INSERT_BEFORE 40009
+#define KRRES_CMD_ED_INSERT_PASTE 40010
+#define KRRES_CMD_ED_FILL 40011
+#define KRRES_CMD_ED_FIND 40012
+#define KRRES_CMD_ED_FIND_NEXT 40013
+#define KRRES_CMD_ED_COPY_TABLE 40014
+#define KRRES_CMD_ED_VIEW_0 24577 /* views 0 to 7: 24577 to 24584 */
+
 /* The login dialog. */
 #define KRRES_D_ONLINE_LOGIN 122
 #define KRRES_C_LOGIN_ADDRESS 1075
@@ -183,7 +257,9 @@
 #define KRRES_S_DXF_CANNOT_CREATE 71
 #define KRRES_S_DXF_MODEL_TITLE 212
 
-#define KRRES_DIALOGS_DXF(X) \
+#define KRRES_DIALOGS_DXF(X)                          \
+  X(KRRES_D_DXF_SAVE, 101)     /* DXF save dialog */     \
+  X(KRRES_D_DXF_PREVIEW, 102)  /* DXF import preview */  \
   X(KRRES_D_DXF_SETTINGS, 103) /* DXF output settings */
 
 #define KRRES_D_DXF_SETTINGS 103
@@ -204,6 +280,117 @@
 #define KRRES_C_DXF_LTYPE_2 1072
 #define KRRES_C_DXF_LTYPE_3 1073
 #define KRRES_C_DXF_LTYPE_5 1074
+/* Catalog browser main window: the main dialog (110), its modal shell (146),
+   its four panes and the host menu (131). The panes' control ids are those
+   their own windows act on; they fill the panes with behaviour. X(name, id) */
+#define KRRES_DIALOGS_MAIN_WINDOW(X)                     \
+  X(KRRES_D_MAIN, 110)            /* main dialog */      \
+  X(KRRES_D_DATA_LIST, 112)       /* parts data list */  \
+  X(KRRES_D_CATALOG, 114)         /* catalog dialog */   \
+  X(KRRES_D_CMD_PANEL, 116)       /* command panel */    \
+  X(KRRES_D_VIEW_CONTAINER, 125)  /* view container */   \
+  X(KRRES_D_KESTREL_SHELL, 146)   /* modal shell */
+#define KRRES_MENUS_MAIN_WINDOW(X) X(KRRES_M_MAIN, 131) /* host menu */
+
+#define KRRES_D_MAIN 110
+#define KRRES_D_DATA_LIST 112
+#define KRRES_D_CATALOG 114
+#define KRRES_D_CMD_PANEL 116
+#define KRRES_D_VIEW_CONTAINER 125
+#define KRRES_D_KESTREL_SHELL 146
+#define KRRES_M_MAIN 131
+/* Main dialog: the two splitter bars, the hidden default button that a tree
+   label edit's Enter reaches, the toolbar's rebar. */
+#define KRRES_C_MAIN_BAR_H 1059
+#define KRRES_C_MAIN_BAR_V 1061
+#define KRRES_C_MAIN_LABEL_END 1156
+#define KRRES_C_MAIN_REBAR 16896
+/* Catalog dialog. */
+#define KRRES_C_CAT_TREE 1003
+#define KRRES_C_CAT_FAVORITES 1004
+#define KRRES_C_CAT_SEARCH_COMBO 1065
+#define KRRES_C_CAT_LIST_COMBO 1067
+#define KRRES_C_CAT_HOTKEY_COMBO 1163
+/* Parts data list. */
+#define KRRES_C_DATA_LIST 1004
+#define KRRES_C_DATA_BAR 1112
+/* Command panel. */
+#define KRRES_C_CMD_OUTPUT 1008
+#define KRRES_C_CMD_EXIT 1010
+#define KRRES_C_CMD_IMPORT 1079
+#define KRRES_C_CMD_MAKER_LINK 1129
+#define KRRES_C_CMD_SHEET 1234
+#define KRRES_C_CMD_PARTS_LIST 1235
+#define KRRES_C_CMD_CAD_LABEL 1164
+#define KRRES_C_CMD_CAD_SETTINGS 1165
+#define KRRES_C_CMD_CAD_COMBO 1166
+/* View container. */
+#define KRRES_C_VIEW_CAPTION 1090
+/* Commands of the host menu. */
+#define KRRES_CMD_RECENT_DB1 24833 /* current database folder, checked */
+#define KRRES_CMD_RECENT_DB2 24834
+#define KRRES_CMD_RECENT_DB3 24835
+#define KRRES_CMD_RECENT_DB4 24836
+#define KRRES_CMD_RECENT_DB5 24837
+#define KRRES_CMD_OPEN_DB 40020
+#define KRRES_CMD_CLOSE 40021
+#define KRRES_CMD_PROPERTY 40022
+#define KRRES_CMD_CAT_PAGE 40023
+#define KRRES_CMD_VERSION 40024
+#define KRRES_CMD_ONLINE 40025
+#define KRRES_CMD_ONLINE_PROPERTY 40026
+#define KRRES_CMD_DATA_EDIT 40027
+#define KRRES_CMD_DRAW_EDIT 40028
+#define KRRES_CMD_DXF_OUT 40029
+#define KRRES_CMD_MANUAL 40030
+#define KRRES_CMD_DOCUMENTS 40031
+#define KRRES_CMD_CAT_COPY 40032
+#define KRRES_CMD_CAT_CUT 40033
+#define KRRES_CMD_CAT_PASTE 40034
+#define KRRES_CMD_CAT_DELETE 40035
+#define KRRES_CMD_LT_COLOR 40036
+#define KRRES_CMD_DRAW_MANAGE 40037
+#define KRRES_CMD_CALCULATOR 40038
+#define KRRES_CMD_CAT_NEW_CHILD 40039
+#define KRRES_CMD_CAT_RENAME 40040
+#define KRRES_CMD_CAT_REFRESH 40041
+#define KRRES_CMD_CAT_NEW_AFTER 40042
+#define KRRES_CMD_CAT_CLEAR_DATA 40043
+#define KRRES_CMD_CAT_IMPORT 40044
+#define KRRES_CMD_CAT_EXPORT 40045
+#define KRRES_CMD_CAD_CAPTURE 40046
+#define KRRES_CMD_DB_SWITCH 40047
+#define KRRES_CMD_CAT_UP 40048
+#define KRRES_CMD_CAT_DOWN 40049
+#define KRRES_CMD_FAVORITES 40050
+#define KRRES_CMD_FAVORITE_ADD 40051
+#define KRRES_CMD_HOTKEYS 40053
+#define KRRES_CMD_SINGLE_EXPAND 40054
+#define KRRES_CMD_DRAW3D_EDIT 40055
+#define KRRES_CMD_INFO 40057
+#define KRRES_CMD_IGES_OUT 40063
+#define KRRES_CMD_STEP_OUT 40064
+
+/* The part of the common save dialog that the DXF library adds (template
+   101): the place of the common dialog's own controls (1119, where the live
+   preview goes), two mirror boxes, the rotation angle and the settings. */
+#define KRRES_D_DXF_SAVE 101
+#define KRRES_C_DXF_SAVE_PLACE 1119  /* the common dialog's own controls */
+#define KRRES_C_DXF_MIRROR_X 1087    /* mirror left and right (flag bit 0) */
+#define KRRES_C_DXF_MIRROR_Y 1088    /* mirror top and bottom (flag bit 1) */
+#define KRRES_C_DXF_ANGLE_LABEL 1089
+#define KRRES_C_DXF_ANGLE 1085       /* rotation angle in degrees */
+#define KRRES_C_DXF_SAVE_SETTINGS 1008
+
+/* The DXF import preview (template 102): a panel with a draw view and the
+   buttons that pick elements of the previewed file. */
+#define KRRES_D_DXF_PREVIEW 102
+#define KRRES_C_DXFPV_PICK 1008      /* picking on: rectangles and clicks select */
+#define KRRES_C_DXFPV_LOOK 1009      /* picking off: the file is only shown */
+#define KRRES_C_DXFPV_SELECT 1004    /* picking selects */
+#define KRRES_C_DXFPV_DESELECT 1005  /* picking deselects */
+#define KRRES_C_DXFPV_CLEAR 1007     /* clear the selection */
+#define KRRES_C_DXFPV_TAKE 1006      /* take the selected elements */
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -219,6 +406,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
     KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
     KRRES_STRINGS_DXF(KRRES_KIND_CASE)
+    KRRES_STRINGS_EDITOR(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -3,7 +3,6 @@
 // proposal, as its command line splits into arguments; nothing started when
 // the drawing was not written; a long temp folder reaches krout whole.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -18,23 +17,6 @@
 #include "dxf_win_fixture.h"
 
 namespace {
-
-// The arguments of a command line as a program's C runtime splits them.
-std::vector<std::string> arguments(const std::string& line) {
-  std::wstring wide(line.size() + 1, L'\0');
-  wide.resize(static_cast<size_t>(
-      MultiByteToWideChar(CP_ACP, 0, line.c_str(), -1, wide.data(), static_cast<int>(wide.size()))));
-  int n = 0;
-  LPWSTR* args = CommandLineToArgvW(wide.c_str(), &n);
-  std::vector<std::string> out;
-  for (int i = 0; args && i < n; ++i) {
-    char text[4096] = {};
-    WideCharToMultiByte(CP_ACP, 0, args[i], -1, text, sizeof text, nullptr, nullptr);
-    out.push_back(text);
-  }
-  LocalFree(args);
-  return out;
-}
 
 class HandOver : public ::testing::Test {
  protected:
@@ -60,18 +42,8 @@ class HandOver : public ::testing::Test {
     if (!process) return {};
     WaitForSingleObject(process, INFINITE);
     CloseHandle(process);
-    const std::vector<unsigned char> log = krtest::read_file(app_.Log());
-    DeleteFileA(app_.Log().c_str());
-    std::string line(log.begin(), log.end());
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    return line;
-  }
-  static std::string TempDxf() {
-    char folder[MAX_PATH * 2] = {};
-    GetTempPathA(sizeof folder, folder);
-    std::string path = folder;
-    if (path.back() != '\\') path += '\\';
-    return path + "krdxf_temp.dxf";
+    const std::vector<std::string> lines = dxftest::TakeLog(app_.Log());
+    return lines.empty() ? std::string() : lines.back();
   }
 
   int zero_ = 0;
@@ -83,14 +55,14 @@ TEST_F(HandOver, KroutGetsModeOwnerTemporaryFileAndProposal) {
   int result = 0;
   const std::string line = Run("C:\\out dir\\M6", &result);
   EXPECT_EQ(result, 1);
-  const std::vector<std::string> args = arguments(line);
+  const std::vector<std::string> args = dxftest::Arguments(line);
   ASSERT_EQ(args.size(), 5u) << line;
   EXPECT_EQ(args[1], "0");
   EXPECT_EQ(args[2], std::to_string(0x1234));
-  EXPECT_EQ(args[3], TempDxf());
+  EXPECT_EQ(args[3], dxftest::TempDxf());
   EXPECT_EQ(args[4], "C:\\out dir\\M6");
   // The temporary DXF: CR LF line ends and the titles.
-  const std::vector<unsigned char> bytes = krtest::read_file(TempDxf());
+  const std::vector<unsigned char> bytes = krtest::read_file(dxftest::TempDxf());
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_NE(text.find("  0\r\nTEXT\r\n"), std::string::npos);
   EXPECT_EQ(text.find("\n  0\n"), std::string::npos);
@@ -122,7 +94,7 @@ TEST_F(HandOver, ALongTempFolderReachesKroutWhole) {
   const std::string line = Run(proposal, &result);
   SetEnvironmentVariableA("TMP", previous[0] ? previous : nullptr);
   EXPECT_EQ(result, 1);
-  const std::vector<std::string> args = arguments(line);
+  const std::vector<std::string> args = dxftest::Arguments(line);
   ASSERT_EQ(args.size(), 5u);
   EXPECT_EQ(args[3], folder + "\\krdxf_temp.dxf");
   EXPECT_EQ(args[4], proposal);

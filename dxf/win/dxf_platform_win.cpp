@@ -1,12 +1,13 @@
 // The Windows host of the DXF library: message boxes and resource strings
 // from the language resource library, the online download report, the
 // browser's colour by line type and catalog path, the browser's reader of a
-// part's drawing, folders and cursors.
+// part's drawing, folders, cursors and the embedding host status.
 #include <windows.h>
 
 #include <cstdint>
 
 #include "../../layer/browser/browser_services.h"
+#include "../../layer/browser/draw_view.h"
 #include "dxf_host.h"
 #include "dxf_module.h"
 #include "layer_resources.h"
@@ -57,6 +58,7 @@ DxfHost PlatformHost() {
   host.read_row = read_row;
   host.make_folder = make_folder;
   host.wait_cursor = wait_cursor;
+  host.embedding_host = KRGetActiveXStatus;
   return host;
 }
 

@@ -149,6 +149,9 @@ int bxrGetCADColorIDByLineType(int line_type);
 int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
 int bxrGridWin_GetCurDB(HWND grid_window);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
+// Copies the view container's colour-by-line-type choice into bit 0x40 of
+// the current draw view; the view's new draw-function bits.
+int bxrgGetDrawColorByLineTypeSet(void);
 int KR3DLink_Free(void);
 
 // Online client and core functions these services call.

@@ -9,9 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "../browser/browser_parts.h"
 #include "../browser/browser_services.h"
+#include "../browser/draw_view.h"
 #include "browser_standin.h"
 #include "core_api.h"
+#include "kr_port.h"
+#include "layer_settings.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
 #include "online_session.h"
@@ -20,22 +24,13 @@ namespace krbrowser::standin {
 namespace {
 Selection g_selection;
 Calls g_calls;
-void* g_main_draw_view = nullptr;
-bool g_main_draw_view_set = false;
 }  // namespace
-
-void SetMainDrawView(void* view) {
-  g_main_draw_view = view;
-  g_main_draw_view_set = true;
-}
 
 void SetSelection(const Selection& selection) { g_selection = selection; }
 Calls& Record() { return g_calls; }
 void Reset() {
   g_selection = Selection();
   g_calls = Calls();
-  g_main_draw_view = nullptr;
-  g_main_draw_view_set = false;
 }
 
 }  // namespace krbrowser::standin
@@ -148,11 +143,6 @@ void bxrListView_EnsureSelectVisible(HWND list) {
   if (item >= 0) SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(item), FALSE);
 }
 
-HWND bxrGetMainDrawViewWnd(HWND) {
-  if (krbrowser::standin::g_main_draw_view_set)
-    return static_cast<HWND>(krbrowser::standin::g_main_draw_view);
-  return krbrowser::CurrentDrawView().GetHandle();
-}
 int bxrShowCatItemData(HWND, HWND, void*) { return ++krbrowser::standin::Record().show_cat_item; }
 HWND bxrGetDataListGridWnd(HWND) { return nullptr; }
 void bxrFreeGridWinDataLists(HWND) {}
@@ -314,8 +304,121 @@ int BxrDxfLink_DxfIn(HWND, const char* path) {
   calls.dxf_in_paths.push_back(path ? path : "");
   return calls.dxf_in_result;
 }
+// Without the view container's option panel, the stored choice stands for
+// its colour-by-line-type box: 1 is off, any other value or none is on.
+int bxrgGetDrawColorByLineTypeSet(void) {
+  HWND view = krbrowser::CurrentDrawView().GetHandle();
+  unsigned char status[4] = {};
+  const bool off = bxrReadSettingofBinary("SELSET", "SETCBYLT_STATUS", status, sizeof status) == 4 &&
+                   kr_get_le32s(status) == 1;
+  return off ? bxrRemoveDrawFunction(view, 0x40) : bxrOrDrawFunction(view, 0x40);
+}
 int KR3DLink_Free(void) {
   ++krbrowser::standin::Record().link3d_frees;
+  return 0;
+}
+
+
+}  // extern "C"
+
+// The main command window's panes, bare until their windows are built: each
+// keeps its holder while it lives.
+namespace {
+
+INT_PTR pane_proc(BXR_DIALOG_PROPERTY& holder, HWND dialog, UINT msg) {
+  // A pane takes no focus when it is made: that would activate the host
+  // before the main dialog is ready.
+  if (msg == WM_INITDIALOG) {
+    holder.SetHandle(dialog);
+    return FALSE;
+  }
+  if (msg == WM_DESTROY && holder.GetHandle() == dialog) holder.SetHandle(nullptr);
+  return FALSE;
+}
+
+}  // namespace
+
+extern "C" {
+
+INT_PTR CALLBACK bxrViewDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+  return pane_proc(krbrowser::ViewContainer(), dialog, msg);
+}
+INT_PTR CALLBACK bxrDataDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+  if (msg == WM_INITDIALOG) krbrowser::DataListGrid().SetHandle(dialog);
+  if (msg == WM_DESTROY && krbrowser::DataListGrid().GetHandle() == dialog)
+    krbrowser::DataListGrid().SetHandle(nullptr);
+  return pane_proc(krbrowser::DataList(), dialog, msg);
+}
+INT_PTR CALLBACK bxrCmdDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+  return pane_proc(krbrowser::CommandPanel(), dialog, msg);
+}
+INT_PTR CALLBACK bxrCatDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
+  return pane_proc(krbrowser::CatalogDialog(), dialog, msg);
+}
+
+// No toolbar yet: every toolbar operation finds none.
+HWND bxrCreateCmdReBar(HWND) { return nullptr; }
+void bxrDestroyToolBarWnd(HWND toolbar) {
+  if (toolbar) DestroyWindow(toolbar);
+}
+int bxrOnCmdToolBarCommand(HWND, WPARAM, LPARAM) { return 0; }
+LRESULT bxrOnCmdToolBarNotify(HWND, WPARAM, NMHDR*) { return 0; }
+
+int bxrInitMainMenu(HWND host) {
+  if (!host) return 0;
+  ++krbrowser::standin::Record().menu_setups;
+  return 1;
+}
+int bxrSetMainMenuStatus(HMENU, int) { return 1; }
+int bxrFreeUserMenuCmdTable(void) { return ++krbrowser::standin::Record().user_menu_frees; }
+int bxrDoUserMenuCmd(WPARAM) {
+  ++krbrowser::standin::Record().user_menu_commands;
+  return 0;
+}
+int bxrMeasureRecentPartsItem(HWND, MEASUREITEMSTRUCT*) { return 0; }
+int bxrDrawRecentPartsItem(DRAWITEMSTRUCT*) { return 0; }
+
+int KRSetPartsToCtl(const char* partsid, const char*) {
+  auto& calls = krbrowser::standin::Record();
+  ++calls.set_parts;
+  calls.set_parts_id = partsid ? partsid : "";
+  return 1;
+}
+int KRSetPartsToCtlWithSetDataBaseStatus(const char* partsid, const char* search) {
+  return KRSetPartsToCtl(partsid, search);
+}
+int bxrReselectCurParts(void) { return ++krbrowser::standin::Record().reselects; }
+int bxrSettleDataBaseStatus(void) { return 1; }
+int bxrToggleDataBaseStatus(void) { return 1; }
+int bxrSaveSearchType(HWND) { return 0; }
+int bxrSaveCurPartsID(void) {
+  char partsid[1024] = {};
+  if (bxrGetCurPartsID(partsid, sizeof partsid) <= 0) return 0;
+  return bxrWriteSelPartsIDCat(partsid);
+}
+int bxrSendCurPartToWindow(HWND) { return ++krbrowser::standin::Record().parts_sent; }
+
+int bxrFillHotKeyCombo(HWND catalog_dialog) {
+  if (!catalog_dialog) return 0;
+  ++krbrowser::standin::Record().hotkey_fills;
+  return 1;
+}
+void bxrFocusHotKeyCombo(void) {}
+int bxrRefreshFavoriteTree(HWND) { return 1; }
+
+int bxrLoadLtColorSettings(void) { return 1; }
+int bxrOpenSiryou(HWND) {
+  ++krbrowser::standin::Record().documents;
+  return 0;
+}
+void bxrDestroyGetCadDataWindow(void) {}
+
+int BxrEditLink_Free(void) {
+  ++krbrowser::standin::Record().library_frees;
+  return 0;
+}
+int BxrDxfLink_Free(void) {
+  ++krbrowser::standin::Record().library_frees;
   return 0;
 }
 

@@ -36,10 +36,18 @@ struct Calls {
   std::vector<std::string> dxf_in_paths;  // files handed to the DXF link
   int dxf_in_result = 0;                  // what the DXF link answers
   int link3d_frees = 0;
+  // The main command window's calls into the browser's other windows.
+  int set_parts = 0;            // KRSetPartsToCtl and its database-status form
+  std::string set_parts_id;     // the parts ID of the last of them
+  int menu_setups = 0;          // bxrInitMainMenu
+  int user_menu_frees = 0;      // bxrFreeUserMenuCmdTable
+  int user_menu_commands = 0;   // bxrDoUserMenuCmd
+  int reselects = 0;            // bxrReselectCurParts
+  int hotkey_fills = 0;         // bxrFillHotKeyCombo
+  int parts_sent = 0;           // bxrSendCurPartToWindow
+  int library_frees = 0;        // BxrEditLink_Free and BxrDxfLink_Free
+  int documents = 0;            // bxrOpenSiryou
 };
-
-// The main dialog's draw view; until one is set, the current draw view.
-void SetMainDrawView(void* view);
 
 void SetSelection(const Selection& selection);
 Calls& Record();

@@ -24,4 +24,5 @@ int bxrGetDataBaseStatus(void);
 extern "C" {
 int BxrgAppType(int* value);
 int BxrgPartsAccessRight(int* value);
+int BxrgOutDataRight(int* value);
 }

@@ -29,6 +29,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_utils.h"
+#include "main_dialog.h"
 #include "online_session.h"
 
 extern "C" void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle,
@@ -499,9 +500,20 @@ TEST_F(DrawViewWindow, XorMarkerDrawnTwiceLeavesThePixels) {
 }
 
 TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
-  krbrowser::MainDialog().SetHandle(parent_.hwnd());
+  // The attention messages go only to the main window's own draw view.
+  // The browser sets the edition for the whole process: the other tests get
+  // theirs back at the end.
+  int app_code = BxrgAppCode(nullptr), edit = BxrgEditRight(nullptr);
+  int out = BxrgOutDataRight(nullptr), access = BxrgPartsAccessRight(nullptr);
+  const int product = bxrGetProductType();
+  krtest::HostWindow host(1000, 700);
+  krtest::ParentRecorder owner;
+  HWND main = BxrCreateCmdEx(host.hwnd(), owner.hwnd(), 0x21080033, 0, nullptr, nullptr);
+  ASSERT_NE(main, nullptr);
+  krtest::UsePackedCatalog();  // the browser read its own database folder
+  ShowWindow(host.hwnd(), SW_HIDE);  // the probes read the test's own view
   HWND view = View(95);
-  krbrowser::standin::SetMainDrawView(view);
+  krbrowser::MainRecord(main)->draw_view = view;
   const COLORREF black = RGB(0, 0, 0);
   const COLORREF cross = static_cast<COLORREF>(BxrGetSysColor(krdraw::kColourCross));
   for (const Family& f : kFamilies) {
@@ -545,6 +557,18 @@ TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
       }
     }
   }
+  krbrowser::MainRecord(main)->draw_view = nullptr;
+  DestroyWindow(main);
+  krbrowser::MainDialog().SetHandle(nullptr);
+  krbrowser::HostWindow().SetHandle(nullptr);
+  krbrowser::MenuHost().SetHandle(nullptr);
+  krtest::PumpMessages();
+  BxrgAppCode(&app_code);
+  BxrgEditRight(&edit);
+  BxrgOutDataRight(&out);
+  BxrgPartsAccessRight(&access);
+  bxrSetProductType(product);
+  krbrowser::CreationMode().SetValue(0);
 }
 
 }  // namespace

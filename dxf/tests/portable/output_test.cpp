@@ -64,14 +64,51 @@ TEST_F(Output, TheProposalFollowsTheFileNameOptionAndTheStoredTargets) {
 }
 
 TEST_F(Output, AChosenTargetIsStoredByTheOption) {
-  krdxf::Settings().fileNameOption = 1;
-  krdxf::StoreDxfTarget("C:\\out\\sub\\M6.dxf");
+  // The option word the proposal was made with decides, not the one loaded
+  // since (the save dialog loads the general preset's).
+  krdxf::Settings().fileNameOption = 0;
+  krdxf::StoreDxfTarget("C:\\out\\sub\\M6.dxf", 1);
   EXPECT_EQ(Text("DXFSET", "OUTPATHNAME"), "C:\\out\\sub\\");
   EXPECT_EQ(Text("DXFSET", "OUTFILENAME"), "<missing>");
-  krdxf::Settings().fileNameOption = 0;
-  krdxf::StoreDxfTarget("C:\\out\\sub\\M6.dxf");
+  krdxf::Settings().fileNameOption = 1;
+  krdxf::StoreDxfTarget("C:\\out\\sub\\M6.dxf", 2);
   EXPECT_EQ(Text("DXFSET", "OUTFILENAME"), "C:\\out\\sub\\M6.dxf");
   EXPECT_EQ(Text("DXFSET", "OUTPATHNAME"), "C:\\out\\sub\\");
+}
+
+TEST_F(Output, SaveDialogOptionsComeFromTheControlsAndTheStore) {
+  struct Case {
+    bool x, y;
+    const char* text;
+    int mirror;
+    const char* angle_text;
+    double angle;
+  } cases[] = {
+      {false, false, "", 0, "0.0", 0.0},      {true, false, "90", 1, "90", 90.0},
+      {false, true, "-45.5", 2, "-45.5", -45.5}, {true, true, "abc", 3, "abc", 0.0},
+      {false, false, nullptr, 0, "0.0", 0.0},
+  };
+  for (const Case& c : cases) {
+    const krdxf::DxfSaveOptions o = krdxf::MakeDxfSaveOptions(c.x, c.y, c.text);
+    EXPECT_EQ(o.mirror, c.mirror) << c.angle_text;
+    EXPECT_EQ(o.angle_text, c.angle_text);
+    EXPECT_EQ(o.angle, c.angle) << c.angle_text;
+  }
+  // At most 99 characters of the angle are taken.
+  const std::string long_angle = "1" + std::string(150, '0');
+  EXPECT_EQ(krdxf::MakeDxfSaveOptions(false, false, long_angle.c_str()).angle_text.size(), 99u);
+
+  // Nothing stored: no mirror and "0.0".
+  krdxf::DxfSaveOptions loaded = krdxf::LoadDxfSaveOptions();
+  EXPECT_EQ(loaded.mirror, 0);
+  EXPECT_EQ(loaded.angle_text, "0.0");
+  krdxf::StoreDxfSaveOptions(krdxf::MakeDxfSaveOptions(true, false, "90"));
+  EXPECT_EQ(Word("DXFSET", "MIRRORTYPE"), 1);
+  EXPECT_EQ(Text("DXFSET", "ROTATEANGLE"), "90");
+  loaded = krdxf::LoadDxfSaveOptions();
+  EXPECT_EQ(loaded.mirror, 1);
+  EXPECT_EQ(loaded.angle_text, "90");
+  EXPECT_EQ(loaded.angle, 90.0);
 }
 
 TEST(KroutParameters, AreNeverCut) {

@@ -524,14 +524,21 @@ int bxrSetOnLinePropertyWithResetStatus(int reset) {
 
 int bxrSetOnLineProperty(void) { return bxrSetOnLinePropertyWithResetStatus(1); }
 
+// A raised ONLINESET/LOGINADDR_UPDATE of the main ini pushes the ini's
+// login address into the registry once; 1 when it did.
+int bxrSyncOnLineLoginSetting(void) {
+  const std::string ini = krlayer::ini_str("LOGINADDR");
+  const int update = bxrGetChangedIniIntSetting(krlayer::kOnlineSet, "LOGINADDR_UPDATE");
+  if (update == 0 || ini.empty()) return 0;
+  bxrWriteSettingofStr(krlayer::kOnlineSet, "LOGINADDR", ini.c_str());
+  krlayer::write_int(krlayer::kOnlineSet, "LOGINADDR_UPDATE", update);
+  return 1;
+}
+
 int bxrGetOnLineLoginAddress(char* buf, int size) {
   if (buf && size > 0) std::memset(buf, 0, static_cast<size_t>(size));
   const std::string ini = krlayer::ini_str("LOGINADDR");
-  const int update = bxrGetChangedIniIntSetting(krlayer::kOnlineSet, "LOGINADDR_UPDATE");
-  if (update != 0 && !ini.empty()) {
-    bxrWriteSettingofStr(krlayer::kOnlineSet, "LOGINADDR", ini.c_str());
-    krlayer::write_int(krlayer::kOnlineSet, "LOGINADDR_UPDATE", update);
-  }
+  bxrSyncOnLineLoginSetting();
   std::string address = krlayer::read_str(krlayer::kOnlineSet, "LOGINADDR");
   if (address.empty()) address = ini;
   return krlayer::copy_out(buf, size, address);

@@ -79,7 +79,9 @@ void* bxrSetOnLineStatusByStatusAndMsgMode(int state, int no_dialog, int show_me
 void* bxrSetOnLineStatusByStatusEx(int state, int no_dialog);
 void* bxrSetOnLineStatusByStatus(int state);
 int bxrToggleOnLineStatus(void);
+int bxrSetOnLineProperty(void);
 
+int bxrSyncOnLineLoginSetting(void);
 int bxrGetOnLineLoginAddress(char* buf, int size);
 int bxrWriteOnLineLoginAddress(const char* address);
 int bxrGetUserRegAddress(char* buf, int size);

@@ -350,6 +350,21 @@ TEST_P(OnlineSessionTest, LoginAddressUpdateIsAppliedOnce) {
   EXPECT_STREQ(text, "http://127.0.0.1:2/mine");
 }
 
+TEST_P(OnlineSessionTest, LoginAddressSyncAtCreationAppliesARaisedNumberOnce) {
+  char text[256] = {};
+  bxrWriteOnLineLoginAddress("http://127.0.0.1:1/old");
+  EXPECT_EQ(bxrSyncOnLineLoginSetting(), 0);  // no update number in the ini
+  Ini("bxrinfo.ini", "ONLINESET", "LOGINADDR_UPDATE", "3");
+  EXPECT_EQ(bxrSyncOnLineLoginSetting(), 1);
+  ASSERT_GT(bxrReadSettingofStr("ONLINESET", "LOGINADDR", text, sizeof text), 0);
+  EXPECT_STREQ(text, "http://127.0.0.1:8080/kr/login.dll");
+  // The same number again keeps what the user has set since.
+  bxrWriteOnLineLoginAddress("http://127.0.0.1:2/mine");
+  EXPECT_EQ(bxrSyncOnLineLoginSetting(), 0);
+  bxrGetOnLineLoginAddress(text, sizeof text);
+  EXPECT_STREQ(text, "http://127.0.0.1:2/mine");
+}
+
 TEST_P(OnlineSessionTest, OldDataVersionAndProductTypes) {
   char text[16];
   struct Case {
