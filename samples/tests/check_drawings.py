@@ -25,7 +25,11 @@ import sys
 
 TOL = 1e-3  # mm: drawings are checked to a thousandth of a millimetre
 
-SOLID, CHAIN, THIN = 1, 2, 3  # line types of outlines, centre lines, thin lines
+# Line types as the draw views and the DXF output read them: 0 continuous,
+# 1 dashed, 3 dash-dot. Outlines and thread roots are continuous, centre
+# lines dash-dot, hidden edges dashed.
+SOLID, HIDDEN, CHAIN = 0, 1, 3
+THIN = SOLID
 LINE, CIRCLE, ARC = 1, 3, 4   # element types of the dump
 
 # Basic thread profile (ISO 68-1 / ISO 724): d3 = d - 1.226869 P (external
@@ -121,7 +125,7 @@ def hexbolt(v):
 def hexnut(v):
     d, p, s, m, e = (num(v, n) for n in ("d", "P", "s", "m", "e"))
     side = across_corners(0, m, e) + [
-        line(0, -d / 2, m, -d / 2, THIN), line(0, d / 2, m, d / 2, THIN),
+        line(0, -d / 2, m, -d / 2, HIDDEN), line(0, d / 2, m, d / 2, HIDDEN),
         line(-2, 0, m + 2, 0, CHAIN)]
     top = hexagon(s) + [circle(0, 0, s / 2), circle(0, 0, d / 2 - INT_MINOR * p),
                         arc(0, 0, d / 2, 0, 270, THIN)] + centre_cross(e / 2 + 2)
@@ -132,7 +136,7 @@ def washer(v):
     d, d1, d2, h = (num(v, n) for n in ("d", "d1", "d2", "h"))
     side = [line(0, -d2 / 2, h, -d2 / 2), line(0, d2 / 2, h, d2 / 2),
             line(0, -d2 / 2, 0, d2 / 2), line(h, -d2 / 2, h, d2 / 2),
-            line(0, -d1 / 2, h, -d1 / 2, THIN), line(0, d1 / 2, h, d1 / 2, THIN),
+            line(0, -d1 / 2, h, -d1 / 2, HIDDEN), line(0, d1 / 2, h, d1 / 2, HIDDEN),
             line(-2, 0, h + 2, 0, CHAIN)]
     top = [circle(0, 0, d2 / 2), circle(0, 0, d1 / 2)] + centre_cross(d2 / 2 + 2)
     return "ISO 7089 %s" % designation(d), [side, top]
