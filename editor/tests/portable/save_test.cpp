@@ -88,7 +88,8 @@ TEST_F(Saves, LocalDataSavesRaiseTheUpdateIDAndSetTitleAndID) {
   edtest::ReadBack back(file_);
   EXPECT_EQ(back->rowCount, 10);
   CheckedFiles::Add(file_, 4, update + 2, "\x83\x7B\x83\x8B\x83\x67",
-                    {{"V_HEXBOLT_0", section_text(file_, "V_HEXBOLT_0")},
+                    {{"V23_HEXBOLT_0", section_text(file_, "V23_HEXBOLT_0")},
+                     {"V_HEXBOLT_0", section_text(file_, "V_HEXBOLT_0")},
                      {"V_HEXBOLT_1", section_text(file_, "V_HEXBOLT_1")},
                      {"BXRDATA", sample_text()}});
 }
@@ -217,6 +218,7 @@ TEST_F(Saves, ProgramOfARowIsStoredUnderItsSectionAndReadsBack) {
   bxrprg_free(&back);
   CheckedFiles::Add(file_, bxrGetComPressFileID(file_.c_str()), update, title,
                     {{"BXRDATA", sample_text()},
+                     {"V23_HEXBOLT_0", section_text(file_, "V23_HEXBOLT_0")},
                      {"V_HEXBOLT_1", section_text(file_, "V_HEXBOLT_1")},
                      {"V_HEXBOLT_0", expected}});
 }
@@ -319,7 +321,8 @@ TEST_F(Saves, RowRewriteNamesTheSectionsLocally) {
   EXPECT_STREQ(back->rows[1].attr.section3DName, "HEXBOLT3D");
   EXPECT_EQ(back->highestPartsID, 11);
   CheckedFiles::Add(file_, bxrGetComPressFileID(file_.c_str()), update + 2, title,
-                    {{"V_HEXBOLT_0", section_text(file_, "V_HEXBOLT_0")},
+                    {{"V23_HEXBOLT_0", section_text(file_, "V23_HEXBOLT_0")},
+                     {"V_HEXBOLT_0", section_text(file_, "V_HEXBOLT_0")},
                      {"V_HEXBOLT_1", section_text(file_, "V_HEXBOLT_1")},
                      {"BXRDATA", section_text(file_, "BXRDATA")}});
 
