@@ -100,12 +100,14 @@ TEST_F(SaveExports, ACapturedDrawingBecomesANewPartTheCoreDraws) {
     next = bxrgetnextsectionname(it, section, next);
   }
   bxrclosecompressfile(it);
-  ASSERT_EQ(sections.size(), 5u);
-  EXPECT_EQ(sections[2].name, "V_11_0");
-  EXPECT_EQ(sections[3].name, "BXRDATA");
-  EXPECT_NE(sections[3].text.find("\r\n11,0,,11,,0,\r\n[PARTS_SET_END]"), std::string::npos)
-      << sections[3].text;
-  EXPECT_EQ(sections[4].name, "[V3_11_STP]");
+  // The sample bolt's own sections (its 3D program first), then the new ones.
+  ASSERT_EQ(sections.size(), 6u);
+  EXPECT_EQ(sections[0].name, "V23_HEXBOLT_0");
+  EXPECT_EQ(sections[3].name, "V_11_0");
+  EXPECT_EQ(sections[4].name, "BXRDATA");
+  EXPECT_NE(sections[4].text.find("\r\n11,0,,11,,0,\r\n[PARTS_SET_END]"), std::string::npos)
+      << sections[4].text;
+  EXPECT_EQ(sections[5].name, "[V3_11_STP]");
   char title[200] = {};
   bxrGetComPressFileTitle(file.c_str(), title, sizeof title);
   edtest::CheckedFiles::Add(file, bxrGetComPressFileID(file.c_str()), update + 1, title, sections);
