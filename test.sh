@@ -16,7 +16,11 @@ for arg in "$@"; do
 done
 
 kr_install_base
-[ "$x86" = 1 ] && kr_install_wine32
+# On a machine that cannot run 32-bit programs the x86 tests are left out
+# and everything else still runs.
+if [ "$x86" = 1 ] && ! kr_install_wine32; then
+  x86=0
+fi
 
 jobs=$(nproc)
 phase_start=$SECONDS

@@ -1,9 +1,13 @@
 // Catalog database on a generated catalog of about 100 000 records (10
 // classes, 100 makers each, 10 groups per maker, 9 items per group): a title
 // search over the whole tree and the level list of an item, each beside a
-// plain sequential read of the same file as the baseline.
+// plain sequential read of the same file as the baseline. The title search
+// prints its ratio to one sequential read of the whole file, measured in the
+// same run (the goal is at most 5).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -112,15 +116,47 @@ int count_visit(void* user, CatInfo*, int) {
   return 1;
 }
 
+// One sequential read of the whole file in 64 KiB pieces; the bytes read.
+size_t read_whole_file(const std::string& path, std::vector<char>& buf) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  size_t total = 0, n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
+  std::fclose(f);
+  return total;
+}
+
+// Median seconds of fn() over a few runs.
+template <typename Fn>
+double median_seconds(Fn fn) {
+  std::vector<double> t;
+  for (int i = 0; i < 15; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    fn();
+    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(t.begin(), t.end());
+  return t[t.size() / 2];
+}
+
 void BM_TitleSearchWholeTree(benchmark::State& state) {
   Catalog& c = catalog();
+  int found = 0;
   for (auto _ : state) {
-    int found = 0;
+    found = 0;
     BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &found);
     benchmark::DoNotOptimize(found);
   }
+  std::vector<char> buf(1 << 16);
+  double search = median_seconds([&] {
+    int n = 0;
+    BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &n);
+    benchmark::DoNotOptimize(n);
+  });
+  double read = median_seconds([&] { benchmark::DoNotOptimize(read_whole_file(c.tdm, buf)); });
   state.counters["records"] = 101010;
-  (void)c;
+  state.counters["found"] = found;
+  state.counters["seq_read_ms"] = read * 1e3;
+  state.counters["x_seq_read"] = search / read;
 }
 BENCHMARK(BM_TitleSearchWholeTree)->Unit(benchmark::kMillisecond);
 
@@ -139,13 +175,7 @@ BENCHMARK(BM_LevelListOfDeepItem)->Unit(benchmark::kMicrosecond);
 void BM_BaselineSequentialRead(benchmark::State& state) {
   Catalog& c = catalog();
   std::vector<char> buf(1 << 16);
-  for (auto _ : state) {
-    FILE* f = std::fopen(c.tdm.c_str(), "rb");
-    size_t total = 0, n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) total += n;
-    std::fclose(f);
-    benchmark::DoNotOptimize(total);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(read_whole_file(c.tdm, buf));
 }
 BENCHMARK(BM_BaselineSequentialRead)->Unit(benchmark::kMillisecond);
 

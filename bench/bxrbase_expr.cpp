@@ -1,8 +1,8 @@
 // Evaluating a typical dimension expression of a drawing program (the thread
 // root of a bolt's side view) against a current data, beside the same
 // expression in muparser. Our evaluator works on the text at every call, as
-// stored drawings need; muparser is measured both parsing every time and
-// evaluating a parsed expression.
+// stored drawings need; muparser is measured both parsing every time (one
+// parser, the expression set anew) and evaluating a parsed expression.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -49,12 +49,15 @@ BENCHMARK(BM_Bxr_PlainNumber);
 #ifdef KR_HAVE_MUPARSER
 const char kMuExpr[] = "W1/2-W2*0.6134+sqrt(abs(W1*W1+W2*W2))/4";
 
+// One parser, the expression set again at every iteration: each Eval parses
+// the text, so this measures parsing and evaluation, not the construction of
+// the parser and its tables.
 void BM_MuParser_ParseAndEvaluate(benchmark::State& state) {
   double w1 = 12.0, w2 = 1.75;
+  mu::Parser p;
+  p.DefineVar("W1", &w1);
+  p.DefineVar("W2", &w2);
   for (auto _ : state) {
-    mu::Parser p;
-    p.DefineVar("W1", &w1);
-    p.DefineVar("W2", &w2);
     p.SetExpr(kMuExpr);
     benchmark::DoNotOptimize(p.Eval());
   }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "bxrcode.h"
 #include "format.h"
@@ -30,6 +31,12 @@ int append_plain(const char* source, const char* target) {
     std::fclose(in);
     return 0;
   }
+  // A file appended to itself would read its own growing end forever.
+  if (kr_same_open_file(in, out)) {
+    std::fclose(in);
+    std::fclose(out);
+    return 0;
+  }
   unsigned char buf[kBlockSize];
   bool ok = true;
   for (;;) {
@@ -49,16 +56,43 @@ int append_plain(const char* source, const char* target) {
 // How an addition found the target file.
 enum class Target { kContainer, kCreate, kRefuse };
 
+// What an addition may change in a file that was there before, kept to put
+// the file back byte for byte when the addition fails: its size and the
+// bytes that the addition writes over.
+struct Undo {
+  bool existed = false;
+  int64_t size = 0;
+  int64_t at = 0;                   // where `bytes` stood
+  std::vector<unsigned char> bytes;  // the old directory, or the whole damaged file
+  int64_t head_at = -1;             // where `head` stood (-1: none)
+  BlockHeader head;
+};
+
+// Reads `n` bytes at `at` into `out`.
+bool read_at(FILE* f, int64_t at, size_t n, std::vector<unsigned char>* out) {
+  out->assign(n, 0);
+  return kr_fseek64(f, at, SEEK_SET) == 0 && (n == 0 || kr_read_bytes(f, out->data(), n));
+}
+
 // Opens the container for an addition and finds its last block. On kContainer
 // *f is open for update and *last holds the last block; on kCreate *f is the
-// newly created (or emptied) file. A file that exists but is no container
-// (and not empty) is refused, as is a container whose chain is unreadable.
-Target open_for_add(const char* path, FILE** f, Block* last) {
+// newly created file, or an empty or damaged one that is to become a new
+// container. A file that exists but is no container (and not empty) is
+// refused, as is a container whose chain is unreadable. *undo records what a
+// failed addition has to put back.
+Target open_for_add(const char* path, FILE** f, Block* last, Undo* undo) {
   *f = kr_fopen(path, "r+b");
   if (!*f) {
     if (kr_file_exists(path)) return Target::kRefuse;  // there, but not writable
     *f = kr_fopen(path, "w+b");
     return *f ? Target::kCreate : Target::kRefuse;
+  }
+  undo->existed = true;
+  undo->size = (kr_fseek64(*f, 0, SEEK_END) == 0) ? kr_ftell64(*f) : -1;
+  if (undo->size < 0 || kr_fseek64(*f, 0, SEEK_SET) != 0) {
+    std::fclose(*f);
+    *f = nullptr;
+    return Target::kRefuse;
   }
   unsigned char raw[kHeaderSize];
   size_t got = std::fread(raw, 1, sizeof raw, *f);
@@ -71,7 +105,16 @@ Target open_for_add(const char* path, FILE** f, Block* last) {
     return Target::kRefuse;
   }
   BlockHeader first;
-  if (!read_block_header(*f, kFirstBlock, &first)) return Target::kCreate;  // damaged: new container
+  if (!read_block_header(*f, kFirstBlock, &first)) {
+    // Damaged (cut off inside the first block header): a new container
+    // takes its place, and the few bytes it had are kept to put back.
+    if (undo->size > kFirstData || !read_at(*f, 0, static_cast<size_t>(undo->size), &undo->bytes)) {
+      std::fclose(*f);
+      *f = nullptr;
+      return Target::kRefuse;
+    }
+    return Target::kCreate;
+  }
   bool ok = read_block(*f, kFirstBlock, last);
   while (ok && last->head.next != 0) {
     Block next;
@@ -81,13 +124,34 @@ Target open_for_add(const char* path, FILE** f, Block* last) {
   }
   const BlockHeader& h = last->head;
   // The new data goes to the directory position: it must lie inside the file.
-  int64_t end = (kr_fseek64(*f, 0, SEEK_END) == 0) ? kr_ftell64(*f) : -1;
-  if (!ok || h.dir_pos < 1 || h.dir_pos > end || h.dir_len < 0 || h.count >= kEntriesPerBlock) {
+  if (!ok || h.dir_pos < 1 || h.dir_pos > undo->size || h.dir_len < 0 ||
+      h.count >= kEntriesPerBlock ||
+      !read_at(*f, h.dir_pos, static_cast<size_t>(h.dir_len), &undo->bytes)) {
     std::fclose(*f);
     *f = nullptr;
     return Target::kRefuse;
   }
+  undo->at = h.dir_pos;
+  undo->head_at = last->offset;
+  undo->head = h;
   return Target::kContainer;
+}
+
+// Puts a file back as it was before a failed addition: the bytes written
+// over go back, and what was added behind its old end is cut off. A file
+// that was not there before is removed.
+void undo_addition(const char* path, const Undo& undo) {
+  if (!undo.existed) {
+    kr_remove(path);
+    return;
+  }
+  FILE* f = kr_fopen(path, "r+b");
+  if (!f) return;
+  if (!undo.bytes.empty() && kr_fseek64(f, undo.at, SEEK_SET) == 0)
+    kr_write_bytes(f, undo.bytes.data(), undo.bytes.size());
+  if (undo.head_at >= 0) write_block_header(f, undo.head_at, undo.head);
+  kr_truncate(f, undo.size);
+  std::fclose(f);
 }
 
 // Writes the new container start: header and an all-zero block header.
@@ -121,26 +185,23 @@ int add_section(const char* source, const char* path, const char* name) {
   FILE* in = kr_fopen(source, "rb");
   if (!in) return 0;
   FILE* f = nullptr;
-  const bool existed = kr_file_exists(path);
   Block blk;
-  Target t = open_for_add(path, &f, &blk);
+  Undo undo;
+  Target t = open_for_add(path, &f, &blk, &undo);
   if (t == Target::kRefuse) {
     std::fclose(in);
     return 0;
   }
-  bool created = t == Target::kCreate;
-  // The old directory is kept to put it back when the addition fails halfway:
-  // the new data is written over it, and the block header is written last.
-  unsigned char old_dir[kMaxStoredChunk];
-  int old_dir_len = 0;
-  bool ok = true;
-  if (created) {
-    ok = start_new_container(f, &blk);
-  } else if (blk.head.dir_len > 0) {
-    old_dir_len = blk.head.dir_len;
-    ok = kr_fseek64(f, blk.head.dir_pos, SEEK_SET) == 0 &&
-         kr_read_bytes(f, old_dir, static_cast<size_t>(old_dir_len));
+  // A container added into itself would read its own growing output; the
+  // files are compared, not their names, so links and other spellings of
+  // the same path are caught too. Nothing has been written yet.
+  if (kr_same_open_file(in, f)) {
+    std::fclose(in);
+    std::fclose(f);
+    return 0;
   }
+  bool created = t == Target::kCreate;
+  bool ok = created ? start_new_container(f, &blk) : true;
   int64_t data_pos = created ? kFirstData : blk.head.dir_pos;
   ok = ok && kr_fseek64(f, data_pos, SEEK_SET) == 0;
 
@@ -170,14 +231,11 @@ int add_section(const char* source, const char* path, const char* name) {
     ok = write_block_header(f, next, empty);
     head.next = static_cast<int32_t>(next);
   }
+  // The block header is written last: until then the file still reads as
+  // before.
   ok = ok && write_block_header(f, blk.offset, head) && std::fflush(f) == 0;
-  if (!ok && !created && old_dir_len > 0) {
-    // Best effort: the old block header still points at the old directory.
-    if (kr_fseek64(f, blk.head.dir_pos, SEEK_SET) == 0)
-      kr_write_bytes(f, old_dir, static_cast<size_t>(old_dir_len));
-  }
   if (std::fclose(f) != 0) ok = false;
-  if (!ok && created && !existed) kr_remove(path);
+  if (!ok) undo_addition(path, undo);
   return ok ? 1 : 0;
 }
 
@@ -203,6 +261,8 @@ extern "C" int BXR_CDECL ReWriteBxrCpmpressFile(int mode, const char* source, co
   if (!nonempty(source) || !nonempty(container) || !nonempty(section)) return 0;
   if (mode != 0 && mode != 1) return 0;
   if (mode == 1 && fitting_name_length(section) < 0) return 0;
+  // Nor is anything deleted for a source that is the container itself.
+  if (kr_same_file(source, container)) return 0;
   for (int i = 0; i < 1024 && bxrsearchsection(container, section) != -1; ++i) {
     if (!bxrDelSectionFromCompressFile(container, section)) return 0;
   }

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace {
@@ -97,6 +100,15 @@ int64_t kr_ftell64(FILE* f) {
 #endif
 }
 
+bool kr_ftruncate64(FILE* f, int64_t size) {
+  if (!f || size < 0 || std::fflush(f) != 0) return false;
+#ifdef _WIN32
+  return _chsize_s(_fileno(f), size) == 0;
+#else
+  return ftruncate(fileno(f), static_cast<off_t>(size)) == 0;
+#endif
+}
+
 bool kr_file_stat(const char* path, int64_t* size, int64_t* mtime) {
   if (!path) return false;
 #ifdef _WIN32
@@ -112,6 +124,58 @@ bool kr_file_stat(const char* path, int64_t* size, int64_t* mtime) {
 }
 
 bool kr_file_exists(const char* path) { return kr_file_stat(path, nullptr, nullptr); }
+
+namespace {
+
+// The identity of an open file: its volume and its number on that volume.
+struct FileIdentity {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+};
+
+bool identity_of(FILE* f, FileIdentity* id) {
+  if (!f) return false;
+#ifdef _WIN32
+  const intptr_t os = _get_osfhandle(_fileno(f));
+  if (os == -1) return false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(os), &info)) return false;
+  id->volume = info.dwVolumeSerialNumber;
+  id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+#else
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) return false;
+  id->volume = static_cast<uint64_t>(st.st_dev);
+  id->index = static_cast<uint64_t>(st.st_ino);
+#endif
+  return true;
+}
+
+}  // namespace
+
+bool kr_same_open_file(FILE* a, FILE* b) {
+  FileIdentity x, y;
+  return identity_of(a, &x) && identity_of(b, &y) && x.volume == y.volume && x.index == y.index;
+}
+
+bool kr_same_file(const char* a, const char* b) {
+  FILE* fa = kr_fopen(a, "rb");
+  if (!fa) return false;
+  FILE* fb = kr_fopen(b, "rb");
+  const bool same = fb && kr_same_open_file(fa, fb);
+  if (fb) std::fclose(fb);
+  std::fclose(fa);
+  return same;
+}
+
+int kr_truncate(FILE* f, int64_t size) {
+  if (!f || size < 0 || std::fflush(f) != 0) return -1;
+#ifdef _WIN32
+  return _chsize_s(_fileno(f), size) == 0 ? 0 : -1;
+#else
+  return ftruncate(fileno(f), static_cast<off_t>(size));
+#endif
+}
 
 void kr_put_lef64(uint8_t* p, double v) {
   uint64_t bits;

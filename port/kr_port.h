@@ -27,9 +27,19 @@ int kr_remove(const char* path);                       // 0 on success
 int kr_replace_file(const char* from, const char* to);  // 0 on success
 int kr_fseek64(FILE* f, int64_t offset, int whence);    // 0 on success
 int64_t kr_ftell64(FILE* f);                             // -1 on failure
+// Cuts an open file (or extends it with zeros) to the size; buffered output
+// is flushed first. True on success.
+bool kr_ftruncate64(FILE* f, int64_t size);
 // Size in bytes and last modification time in seconds since 1970-01-01 UTC.
 bool kr_file_stat(const char* path, int64_t* size, int64_t* mtime);
 bool kr_file_exists(const char* path);
+// Whether two open files are one file system object, however they were
+// reached (hard links, "..", other spellings). False when either cannot tell.
+bool kr_same_open_file(FILE* a, FILE* b);
+// Whether two paths name one existing file, in the sense above.
+bool kr_same_file(const char* a, const char* b);
+// Cuts an open file (flushed first) to `size` bytes. 0 on success.
+int kr_truncate(FILE* f, int64_t size);
 
 // ---- Little-endian fields -------------------------------------------------
 inline void kr_put_le16(uint8_t* p, uint16_t v) {

@@ -154,38 +154,38 @@ int kr_safe_vformat(char* out, size_t size, const char* format, const char* kind
     // Expand this one conversion with its own argument. The length
     // modifiers of the text are replaced by the standard ones for the
     // argument's real width.
-    char spec[64];
+    char conversion[64];
     char piece[512];
     int n = -1;
-    if (c.length + 2 >= sizeof spec) {
+    if (c.length + 2 >= sizeof conversion) {
       o.put(p, c.length);
       p += c.length;
       continue;
     }
     const size_t tail = c.length - c.mods_at - c.mods_len;
     size_t k = 0;
-    std::memcpy(spec, p, c.mods_at);
+    std::memcpy(conversion, p, c.mods_at);
     k = c.mods_at;
     if (*kinds == 'D') {
-      spec[k++] = 'l';
-      spec[k++] = 'l';
+      conversion[k++] = 'l';
+      conversion[k++] = 'l';
     }
-    std::memcpy(spec + k, p + c.mods_at + c.mods_len, tail);
+    std::memcpy(conversion + k, p + c.mods_at + c.mods_len, tail);
     k += tail;
-    spec[k] = 0;
+    conversion[k] = 0;
     switch (*kinds) {
-      case 'd': n = std::snprintf(piece, sizeof piece, spec, va_arg(ap, int)); break;
-      case 'u': n = std::snprintf(piece, sizeof piece, spec, va_arg(ap, unsigned int)); break;
-      case 'D': n = std::snprintf(piece, sizeof piece, spec, va_arg(ap, long long)); break;
-      case 'f': n = std::snprintf(piece, sizeof piece, spec, va_arg(ap, double)); break;
-      case 'p': n = std::snprintf(piece, sizeof piece, spec, va_arg(ap, void*)); break;
+      case 'd': n = std::snprintf(piece, sizeof piece, conversion, va_arg(ap, int)); break;
+      case 'u': n = std::snprintf(piece, sizeof piece, conversion, va_arg(ap, unsigned int)); break;
+      case 'D': n = std::snprintf(piece, sizeof piece, conversion, va_arg(ap, long long)); break;
+      case 'f': n = std::snprintf(piece, sizeof piece, conversion, va_arg(ap, double)); break;
+      case 'p': n = std::snprintf(piece, sizeof piece, conversion, va_arg(ap, void*)); break;
       case 's': {
         const char* s = va_arg(ap, const char*);
         if (!s) s = "(null)";
-        if (std::strcmp(spec, "%s") == 0) {
+        if (std::strcmp(conversion, "%s") == 0) {
           o.put(s, std::strlen(s));  // plain text of any length
         } else {
-          n = std::snprintf(piece, sizeof piece, spec, s);
+          n = std::snprintf(piece, sizeof piece, conversion, s);
         }
         break;
       }

@@ -11,7 +11,7 @@
 /* Strings: X(name, id, kinds) */
 #define KRRES_STRINGS(X)                                                    \
   X(KRRES_S_APP_ERROR_CAPTION, 10, "")     /* caption of error boxes */     \
-  X(KRRES_S_URL_OPEN_FAILED, 17, "s")      /* page could not be opened */   \
+  X(KRRES_S_URL_OPEN_FAILED, 17, "s")      /* page or program not opened */ \
   X(KRRES_S_URL_BLANK, 18, "")             /* no page address */            \
   X(KRRES_S_RUN_FAILED_CODE, 51, "d")      /* program start failed, code */ \
   X(KRRES_S_USER_MENU_CAPTION, 53, "")     /* caption of user menu boxes */ \
@@ -88,13 +88,114 @@
 #define KRRES_S_DL_SEND_FAILED 24591
 #define KRRES_S_DL_READ_FAILED 24593
 
-/* Online edits: the edit right check. */
+/* Online edits: the edit right check and the upload. */
 #define KRRES_STRINGS_ONLINE_EDIT(X)                                          \
   X(KRRES_S_EDIT_NO_RIGHT, 243, "")     /* the user has no edit right */      \
-  X(KRRES_S_EDIT_NOT_MAKER, 244, "s")   /* no edit right for this maker */
+  X(KRRES_S_EDIT_NOT_MAKER, 244, "s")   /* no edit right for this maker */    \
+  X(KRRES_S_UPLOAD_BAD_NAME, 245, "s")  /* upload name holds a quote or CR/LF */
 
 #define KRRES_S_EDIT_NO_RIGHT 243
 #define KRRES_S_EDIT_NOT_MAKER 244
+#define KRRES_S_UPLOAD_BAD_NAME 245
+
+/* Parts data editor: the data edit window, its helpers and its saves. */
+#define KRRES_STRINGS_EDITOR(X)                                                \
+  X(KRRES_S_ED_DATA_TITLE, 75, "")       /* data edit window title */         \
+  X(KRRES_S_ED_FILL_ASK, 76, "ds")       /* fill value: column, text */       \
+  X(KRRES_S_ED_QUESTION, 77, "")         /* caption of questions */           \
+  X(KRRES_S_ED_TEMPLATE_LABEL, 78, "")   /* label of the model name cell */   \
+  X(KRRES_S_ED_TIP_ROWS, 80, "")         /* tool tip prefix: parts rows */    \
+  X(KRRES_S_ED_TIP_VARS, 81, "")         /* tool tip prefix: variables */     \
+  X(KRRES_S_ED_NOT_FOUND, 82, "")        /* find: no more hits */             \
+  X(KRRES_S_ED_FIND_CAPTION, 83, "")     /* caption of find messages */       \
+  X(KRRES_S_ED_PRG_SAVE_ASK, 84, "ss")   /* save the program? row, view */   \
+  X(KRRES_S_ED_PRG_RETRY, 85, "ss")      /* program not saved: retry? */      \
+  X(KRRES_S_ED_DATA_SAVE_ASK, 86, "s")   /* save the parts data? title */     \
+  X(KRRES_S_ED_DATA_RETRY, 87, "s")      /* parts data not saved: retry? */   \
+  X(KRRES_S_ED_TEMP_FAILED, 246, "s")    /* temporary file not made: path */  \
+  X(KRRES_S_ED_VAR_UNSAVABLE, 248, "s")  /* variable text not savable */      \
+  X(KRRES_S_ED_ROW_UNSAVABLE, 249, "s")  /* parts row text not savable */     \
+  X(KRRES_S_ED_TEMPLATE_UNSAVABLE, 250, "") /* model name not savable */      \
+  X(KRRES_S_ED_VIEW_0, 24577, "")        /* view titles 0 to 7 */             \
+  X(KRRES_S_ED_VIEW_1, 24578, "")                                              \
+  X(KRRES_S_ED_VIEW_2, 24579, "")                                              \
+  X(KRRES_S_ED_VIEW_3, 24580, "")                                              \
+  X(KRRES_S_ED_VIEW_4, 24581, "")                                              \
+  X(KRRES_S_ED_VIEW_5, 24582, "")                                              \
+  X(KRRES_S_ED_VIEW_6, 24583, "")                                              \
+  X(KRRES_S_ED_VIEW_7, 24584, "")
+
+#define KRRES_S_ED_DATA_TITLE 75
+#define KRRES_S_ED_FILL_ASK 76
+#define KRRES_S_ED_QUESTION 77
+#define KRRES_S_ED_TEMPLATE_LABEL 78
+#define KRRES_S_ED_TIP_ROWS 80
+#define KRRES_S_ED_TIP_VARS 81
+#define KRRES_S_ED_NOT_FOUND 82
+#define KRRES_S_ED_FIND_CAPTION 83
+#define KRRES_S_ED_PRG_SAVE_ASK 84
+#define KRRES_S_ED_PRG_RETRY 85
+#define KRRES_S_ED_DATA_SAVE_ASK 86
+#define KRRES_S_ED_DATA_RETRY 87
+#define KRRES_S_ED_TEMP_FAILED 246
+#define KRRES_S_ED_VAR_UNSAVABLE 248
+#define KRRES_S_ED_ROW_UNSAVABLE 249
+#define KRRES_S_ED_TEMPLATE_UNSAVABLE 250
+#define KRRES_S_ED_VIEW_0 24577
+#define KRRES_S_ED_VIEW_1 24578
+#define KRRES_S_ED_VIEW_2 24579
+#define KRRES_S_ED_VIEW_3 24580
+#define KRRES_S_ED_VIEW_4 24581
+#define KRRES_S_ED_VIEW_5 24582
+#define KRRES_S_ED_VIEW_6 24583
+#define KRRES_S_ED_VIEW_7 24584
+
+/* The data edit window's menu (its second submenu is the popup menu), its
+   accelerators, its toolbar images (20 of 16 x 16) and its commands. */
+#define KRRES_M_DATA_EDIT 117
+#define KRRES_A_DATA_EDIT 103
+#define KRRES_B_EDITOR_TOOLBAR 105
+#define KRRES_C_ED_TOOLBAR 16401
+#define KRRES_CMD_ED_CLOSE 40001
+#define KRRES_CMD_ED_SAVE 40002
+#define KRRES_CMD_ED_COPY 40003
+#define KRRES_CMD_ED_CUT 40004
+#define KRRES_CMD_ED_PASTE 40005
+#define KRRES_CMD_ED_DELETE 40006
+#define KRRES_CMD_ED_INSERT_AFTER 40007
+#define KRRES_CMD_ED_EDIT 40008
+#define KRRES_CMD_ED_INSERT_BEFORE 40009
+#define KRRES_CMD_ED_INSERT_PASTE 40010
+#define KRRES_CMD_ED_FILL 40011
+#define KRRES_CMD_ED_FIND 40012
+#define KRRES_CMD_ED_FIND_NEXT 40013
+#define KRRES_CMD_ED_COPY_TABLE 40014
+#define KRRES_CMD_ED_VIEW_0 24577 /* views 0 to 7: 24577 to 24584 */
+/* CAD output dispatch (krcad) and its console helper (krout). Text 214 is
+   not a format: the DDE error box puts it before the service and topic
+   names. */
+#define KRRES_STRINGS_CADOUT(X)                                                  \
+  X(KRRES_S_DDE_INIT_FAILED, 213, "")      /* DDE could not be initialised */   \
+  X(KRRES_S_DDE_NOT_CONNECTED, 214, "")    /* no DDE conversation with the CAD */ \
+  X(KRRES_S_TEMP_DXF_FAILED, 215, "")      /* temporary DXF not written */      \
+  X(KRRES_S_DDE_SEND_FAILED, 216, "")      /* insert command not sent */        \
+  X(KRRES_S_CAD_OUTPUT_CAPTION, 218, "")   /* caption of the boxes below */     \
+  X(KRRES_S_CAD_OUTPUT_MISSING, 219, "")   /* no output for this CAD type */    \
+  X(KRRES_S_CAD_SETTING_MISSING, 220, "")  /* no settings for this CAD type */
+
+#define KRRES_S_DDE_INIT_FAILED 213
+#define KRRES_S_DDE_NOT_CONNECTED 214
+#define KRRES_S_TEMP_DXF_FAILED 215
+#define KRRES_S_DDE_SEND_FAILED 216
+#define KRRES_S_CAD_OUTPUT_CAPTION 218
+#define KRRES_S_CAD_OUTPUT_MISSING 219
+#define KRRES_S_CAD_SETTING_MISSING 220
+
+/* The CAD type selection dialog (krcad carries a copy of its own). */
+#define KRRES_DIALOGS_CADOUT(X) X(KRRES_D_CAD_TYPE, 185) /* CAD type selection */
+
+#define KRRES_D_CAD_TYPE 185
+#define KRRES_C_CAD_TYPE_COMBO 1001
 
 /* The login dialog. */
 #define KRRES_D_ONLINE_LOGIN 122
@@ -168,6 +269,42 @@
 #define KRRES_D_DRAWVIEW 109
 #define KRRES_C_DRAWVIEW_MESSAGE 1012 /* message line */
 #define KRRES_C_DRAWVIEW_CANVAS 1034  /* canvas */
+/* DXF library: the output settings dialog (template 103), its messages and
+   the model title of written files. */
+#define KRRES_STRINGS_DXF(X)                                                    \
+  X(KRRES_S_DXF_COLOUR_RANGE, 69, "")    /* colour value outside 0..256 */      \
+  X(KRRES_S_DXF_NO_RIGHT, 70, "")        /* DXF output not allowed */           \
+  X(KRRES_S_DXF_CANNOT_CREATE, 71, "s")  /* the DXF file cannot be created */   \
+  X(KRRES_S_DXF_MODEL_TITLE, 212, "s")   /* second title text: the model name */
+
+#define KRRES_S_DXF_COLOUR_RANGE 69
+#define KRRES_S_DXF_NO_RIGHT 70
+#define KRRES_S_DXF_CANNOT_CREATE 71
+#define KRRES_S_DXF_MODEL_TITLE 212
+
+#define KRRES_DIALOGS_DXF(X)                          \
+  X(KRRES_D_DXF_SAVE, 101)     /* DXF save dialog */     \
+  X(KRRES_D_DXF_PREVIEW, 102)  /* DXF import preview */  \
+  X(KRRES_D_DXF_SETTINGS, 103) /* DXF output settings */
+
+#define KRRES_D_DXF_SETTINGS 103
+#define KRRES_C_DXF_NAME_OPTION 1009 /* propose the model name as file name */
+#define KRRES_C_DXF_COLOUR_1 1010    /* program colours 1..15: 1010..1024 */
+#define KRRES_C_DXF_SWATCH_1 1025    /* DXF colour of slot 1 */
+#define KRRES_C_DXF_NAME_NOTE 1026   /* note beside the name option */
+#define KRRES_C_DXF_ACI_1 1027       /* ACI of slots 1..7: 1027..1033 */
+#define KRRES_C_DXF_SWATCH_2 1034    /* DXF colours of slots 2..15: 1034..1047 */
+#define KRRES_C_DXF_ACI_8 1048       /* ACI of slots 8..15: 1048..1055 */
+#define KRRES_C_DXF_SAVE 1056
+#define KRRES_C_DXF_CANCEL 1057
+#define KRRES_C_DXF_DEFAULTS 1058
+#define KRRES_C_DXF_CONVERTER 1059   /* the converter's own options */
+#define KRRES_C_DXF_LTYPE_4 1069     /* line-type names of slots 0..5 */
+#define KRRES_C_DXF_LTYPE_0 1070
+#define KRRES_C_DXF_LTYPE_1 1071
+#define KRRES_C_DXF_LTYPE_2 1072
+#define KRRES_C_DXF_LTYPE_3 1073
+#define KRRES_C_DXF_LTYPE_5 1074
 /* Catalog browser main window: the main dialog (110), its modal shell (146),
    its four panes and the host menu (131). The panes' control ids are those
    their own windows act on; they fill the panes with behaviour. X(name, id) */
@@ -259,6 +396,26 @@
 #define KRRES_CMD_IGES_OUT 40063
 #define KRRES_CMD_STEP_OUT 40064
 
+/* The part of the common save dialog that the DXF library adds (template
+   101): the place of the common dialog's own controls (1119, where the live
+   preview goes), two mirror boxes, the rotation angle and the settings. */
+#define KRRES_D_DXF_SAVE 101
+#define KRRES_C_DXF_SAVE_PLACE 1119  /* the common dialog's own controls */
+#define KRRES_C_DXF_MIRROR_X 1087    /* mirror left and right (flag bit 0) */
+#define KRRES_C_DXF_MIRROR_Y 1088    /* mirror top and bottom (flag bit 1) */
+#define KRRES_C_DXF_ANGLE_LABEL 1089
+#define KRRES_C_DXF_ANGLE 1085       /* rotation angle in degrees */
+#define KRRES_C_DXF_SAVE_SETTINGS 1008
+
+/* The DXF import preview (template 102): a panel with a draw view and the
+   buttons that pick elements of the previewed file. */
+#define KRRES_D_DXF_PREVIEW 102
+#define KRRES_C_DXFPV_PICK 1008      /* picking on: rectangles and clicks select */
+#define KRRES_C_DXFPV_LOOK 1009      /* picking off: the file is only shown */
+#define KRRES_C_DXFPV_SELECT 1004    /* picking selects */
+#define KRRES_C_DXFPV_DESELECT 1005  /* picking deselects */
+#define KRRES_C_DXFPV_CLEAR 1007     /* clear the selection */
+#define KRRES_C_DXFPV_TAKE 1006      /* take the selected elements */
 /* Catalog tree, parts data list and the browse-for-parts dialog: the data
    list's column title, the dialog with its tree, and the icons of parts rows
    and of the 3D mark in the image lists of the trees and the data list. */
@@ -287,7 +444,10 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE(KRRES_KIND_CASE)
     KRRES_STRINGS_ONLINE_EDIT(KRRES_KIND_CASE)
+    KRRES_STRINGS_CADOUT(KRRES_KIND_CASE)
     KRRES_STRINGS_DRAWVIEW(KRRES_KIND_CASE)
+    KRRES_STRINGS_DXF(KRRES_KIND_CASE)
+    KRRES_STRINGS_EDITOR(KRRES_KIND_CASE)
     KRRES_STRINGS_CATALOG(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:

@@ -1,20 +1,26 @@
 #!/bin/sh
 # Checks that every name of the lists is in the export table of a DLL (the
-# DLL may export more).
-# Usage: check-exports-present.sh OBJDUMP DLL LIST...
+# DLL may export more); with several DLLs joined by ':', in the export table
+# of at least one of them.
+# Usage: check-exports-present.sh OBJDUMP DLL[:DLL...] LIST...
 # Blank lines and lines starting with ';' or '#' are comments.
 . "$(dirname "$0")/dll-exports.sh"
 objdump="$1"
-dll="$2"
+dlls="$2"
 shift 2
 actual=$(mktemp)
 expected=$(mktemp)
 trap 'rm -f "$actual" "$expected"' EXIT
-dll_exports "$objdump" "$dll" | LC_ALL=C sort -u >"$actual"
+(
+  IFS=:
+  for dll in $dlls; do
+    dll_exports "$objdump" "$dll"
+  done
+) | LC_ALL=C sort -u >"$actual"
 cat "$@" | sed 's/[;#].*//' | awk 'NF { print $1 }' | LC_ALL=C sort -u >"$expected"
 missing=$(LC_ALL=C comm -23 "$expected" "$actual")
 if [ -n "$missing" ]; then
-  echo "missing from the export table of $(basename "$dll"):"
+  echo "missing from the export tables of $(echo "$dlls" | tr ':' '\n' | xargs -n1 basename | tr '\n' ' '):"
   echo "$missing"
   exit 1
 fi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -156,22 +157,22 @@ TEST(Codec, ThirtyOneEndsTheSearchAtTheLowestPosition) {
 
 TEST(Codec, FindLongestMatchDirectly) {
   Bytes in = bytes_of("abcdabcdabc");
-  bxr::SearchTables t;
-  std::fill(std::begin(t.first), std::end(t.first), bxr::kNoPosition);
-  std::fill(std::begin(t.last), std::end(t.last), bxr::kNoPosition);
-  // Chain of 'a': positions 0, 4, 8 (entered as the compressor would).
-  for (uint32_t p : {0u, 4u, 8u}) {
-    if (t.last['a'] != bxr::kNoPosition) t.next[t.last['a']] = p;
-    t.next[p] = bxr::kNoPosition;
-    t.last['a'] = p;
-    if (t.first['a'] == bxr::kNoPosition) t.first['a'] = p;
-  }
+  auto tables = std::make_unique<bxr::SearchTables>();
+  bxr::SearchTables& t = *tables;
+  bxr::search_reset(t);
+  // Positions are entered as the compressor would: each once, in order.
+  int entered = 0;
+  auto find = [&](int cur, int* pos) {
+    while (entered <= cur) bxr::search_enter(t, in.data(), 11, entered++);
+    return bxrfindlongestmatch(in.data(), cur, 11, t, pos);
+  };
   int pos = -1;
-  EXPECT_EQ(bxrfindlongestmatch(in.data(), 8, 11, t, &pos), 3);  // c + L <= length
+  EXPECT_EQ(find(0, &pos), 0);
+  EXPECT_EQ(find(4, &pos), 4);  // p + L <= c
   EXPECT_EQ(pos, 0);
-  EXPECT_EQ(bxrfindlongestmatch(in.data(), 4, 11, t, &pos), 4);  // p + L <= c
+  EXPECT_EQ(find(8, &pos), 3);  // c + L <= length; 0 and 4 tie, the lower wins
   EXPECT_EQ(pos, 0);
-  EXPECT_EQ(bxrfindlongestmatch(in.data(), 0, 11, t, &pos), 0);
+  EXPECT_EQ(find(9, &pos), 0);  // two bytes left
 }
 
 TEST(Codec, StreamEnds) {
@@ -195,6 +196,29 @@ TEST(Codec, StreamEnds) {
   seven.out.push_back(0);
   EXPECT_EQ(expand(seven.out, &out), 8);
   EXPECT_EQ(out[7], 0);
+}
+
+// A source that runs into the bytes being produced is copied byte by byte,
+// so it repeats: the compressor never writes such a match, but a stream that
+// holds one expands as the format defines.
+TEST(Codec, OverlappingCopiesRepeatTheSource) {
+  struct Case {
+    const char* name;
+    Bytes stream;
+    std::string expected;
+  } cases[] = {
+      {"period 2", Bits().lit('a').lit('b').match(6, 0).out, "abababab"},
+      {"run of 32", Bits().lit('z').match(31, 0).out, std::string(32, 'z')},
+      {"source one byte behind", Bits().lit('x').lit('y').lit('z').match(5, 2).out, "xyzzzzzz"},
+      {"period 3 after a copy", Bits().lit('a').lit('b').lit('c').match(3, 0).match(10, 3).out,
+       "abcabcabcabcabca"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes out;
+    ASSERT_EQ(expand(c.stream, &out), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(std::string(out.begin(), out.begin() + static_cast<long>(c.expected.size())), c.expected);
+  }
 }
 
 TEST(Codec, CorruptStreamsStayInsideTheirBuffers) {

@@ -12,7 +12,10 @@
 
 #ifdef _WIN32
 #include <direct.h>
+#include <windows.h>
 #else
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -590,15 +593,118 @@ TEST_F(Container, SourceReadErrorRestoresTheContainer) {
   Bytes old = read_file(dat);
   // A folder opens for reading but fails on the first read.
   EXPECT_EQ(WriteBxrCpmpressFile(1, dir.path().c_str(), dat.c_str(), "B"), 0);
-  Bytes now = read_file(dat);
-  ASSERT_GE(now.size(), old.size());
-  EXPECT_EQ(Bytes(now.begin(), now.begin() + old.size()), old);
+  EXPECT_EQ(read_file(dat), old);
   EXPECT_EQ(list(dat), std::vector<std::string>{"A"});
   // A container it would have created is not left behind.
   std::string fresh = dir.file("fresh.dat");
   EXPECT_EQ(WriteBxrCpmpressFile(1, dir.path().c_str(), fresh.c_str(), "B"), 0);
   EXPECT_FALSE(kr_file_exists(fresh.c_str()));
 }
+
+// The file may grow by a little more than one chunk: the next chunk's write
+// fails halfway through the addition (the size limit of the process, with
+// its signal ignored, turns into a failed write).
+class GrowthLimit {
+ public:
+  explicit GrowthLimit(size_t size) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved_;
+    limit.rlim_cur = static_cast<rlim_t>(size);
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~GrowthLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  struct rlimit saved_;
+  void (*old_handler_)(int);
+};
+
+TEST_F(Container, AdditionThatFailsHalfwayLeavesTheFileByteIdentical) {
+  struct Case {
+    const char* name;
+    bool exists;
+    Bytes before;
+  } cases[] = {
+      {"container", true, {}},
+      {"damaged container", true, {}},
+      {"empty file", true, {}},
+      {"no file", false, {}},
+  };
+  ASSERT_EQ(add(ctest::sample_text(3000, 6), "A"), 1);
+  ASSERT_EQ(add(ctest::sample_text(500, 7), "C"), 1);
+  cases[0].before = read_file(dat);
+  cases[1].before = Bytes{'B', 'X', 'R', '2'};
+  cases[1].before.resize(215, 0x5A);
+  // Incompressible, several chunks: the first one fits, a later one not.
+  std::string big = source(ctest::noise(5 * 16384, 3), "big.bin");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kr_remove(dat.c_str());
+    if (c.exists) {
+      ASSERT_TRUE(put_file(dat, c.before));
+    }
+    int result = -1;
+    {
+      GrowthLimit limit(c.before.size() + 20000);
+      result = WriteBxrCpmpressFile(1, big.c_str(), dat.c_str(), "B");
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(kr_file_exists(dat.c_str()), c.exists);
+    if (c.exists) {
+      EXPECT_EQ(read_file(dat), c.before);
+    }
+  }
+  // Without the limit the same addition succeeds.
+  kr_remove(dat.c_str());
+  ASSERT_TRUE(put_file(dat, cases[0].before));
+  EXPECT_EQ(WriteBxrCpmpressFile(1, big.c_str(), dat.c_str(), "B"), 1);
+  EXPECT_EQ(list(dat), (std::vector<std::string>{"A", "C", "B"}));
+}
 #endif
+
+// A container added into itself would read its own growing output; every
+// spelling of the same file is refused and the file stays as it was.
+TEST_F(Container, AddingAFileToItselfIsRefusedHoweverItIsNamed) {
+  ASSERT_EQ(add(ctest::sample_text(3000, 6), "A"), 1);
+  const Bytes before = read_file(dat);
+  const std::string sub = dir.file("sub");
+#ifdef _WIN32
+  ASSERT_EQ(_mkdir(sub.c_str()), 0);
+  const std::string link = dir.file("link.dat");
+  ASSERT_TRUE(CreateHardLinkA(link.c_str(), dat.c_str(), nullptr));
+  const char up[] = "\\..\\";
+#else
+  ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+  const std::string link = dir.file("link.dat");
+  ASSERT_EQ(::link(dat.c_str(), link.c_str()), 0);
+  const char up[] = "/../";
+#endif
+  struct Case {
+    const char* name;
+    std::string source;
+  } cases[] = {
+      {"the same path", dat},
+      {"through a folder and back", sub + up + "parts.dat"},
+      {"a hard link", link},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WriteBxrCpmpressFile(1, c.source.c_str(), dat.c_str(), "B"), 0);
+    EXPECT_EQ(WriteBxrCpmpressFile(1, dat.c_str(), c.source.c_str(), "B"), 0);
+    EXPECT_EQ(ReWriteBxrCpmpressFile(1, c.source.c_str(), dat.c_str(), "A"), 0);
+    EXPECT_EQ(WriteBxrCpmpressFile(0, c.source.c_str(), dat.c_str(), "B"), 0);
+    EXPECT_EQ(read_file(dat), before);
+  }
+  EXPECT_EQ(list(dat), std::vector<std::string>{"A"});
+  // Another file with the same bytes is no self-addition.
+  const std::string copy = dir.file("copy.dat");
+  ASSERT_TRUE(put_file(copy, before));
+  EXPECT_EQ(WriteBxrCpmpressFile(1, copy.c_str(), dat.c_str(), "B"), 1);
+  EXPECT_EQ(list(dat), (std::vector<std::string>{"A", "B"}));
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 // header) and its index (.tdi: 8-byte slots mapping CatIDs to positions).
 // Every operation opens the file it needs and closes it before it returns.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,43 +20,6 @@ bool magic_ok(const uint8_t* p) {
 }
 
 int64_t now_seconds() { return bxr::current_time64(); }
-
-// The index file opened for one operation, with its magic checked.
-class CatIndexFile {
- public:
-  ~CatIndexFile() {
-    if (fp_) std::fclose(fp_);
-  }
-  bool open(const char* mode) {
-    std::string path = bxrCatIndexPath();
-    if (path.empty()) return false;
-    fp_ = kr_fopen(path.c_str(), mode);
-    if (!fp_) return false;
-    uint8_t head[8];
-    if (!kr_read_bytes(fp_, head, sizeof head) || !magic_ok(head + 4)) {
-      std::fclose(fp_);
-      fp_ = nullptr;
-      return false;
-    }
-    return true;
-  }
-  bool readAt(int64_t off, int32_t* v) {
-    return kr_fseek64(fp_, off, SEEK_SET) == 0 && kr_read_le32(fp_, v);
-  }
-  bool writeAt(int64_t off, int32_t v) {
-    return kr_fseek64(fp_, off, SEEK_SET) == 0 && kr_write_le32(fp_, v);
-  }
-  // Closes the file; false when buffered writes could not be flushed.
-  bool close() {
-    bool ok = std::fclose(fp_) == 0;
-    fp_ = nullptr;
-    return ok;
-  }
-  FILE* handle() const { return fp_; }
-
- private:
-  FILE* fp_ = nullptr;
-};
 
 void stamp_now(CatInfo* info, bool creation) {
   int64_t t = now_seconds();
@@ -147,7 +111,9 @@ extern "C" int64_t bxrGetCatFileMTime() {
 // ---- Record bytes ----------------------------------------------------------
 
 void bxrCatInfoDecode(const uint8_t* b, CatInfo* info) {
-  std::memset(info, 0, sizeof *info);
+  info->HSLOT = 0;
+  info->TSEL = 0;
+  info->ALIGNPAD = 0;
   info->BID = kr_get_le32s(b + 0);
   info->FCID = kr_get_le32s(b + 4);
   info->PID = kr_get_le32s(b + 8);
@@ -204,60 +170,222 @@ void bxrCatInfoTrimTitle(CatInfo* info) {
   }
 }
 
+// ---- Writes and their failure hook ---------------------------------------------
+
+namespace {
+
+struct FailHook {
+  int mask = 0;
+  int skip = -1;
+  int keep = 0;
+  bool fired = false;
+} g_fail;
+
+uint64_t g_write_gen = 0;
+
+// Whether the hook fails this write; sets *keep to the bytes that land.
+bool hook_fails(int kind, size_t n, size_t* keep) {
+  if (g_fail.skip < 0 || !(g_fail.mask & kind)) return false;
+  if (g_fail.skip-- > 0) return false;
+  g_fail.fired = true;
+  *keep = g_fail.keep > 0 ? std::min(static_cast<size_t>(g_fail.keep), n) : 0;
+  return true;
+}
+
+}  // namespace
+
+void bxrCatFailWrite(int mask, int skip, int keep) {
+  g_fail.mask = mask;
+  g_fail.skip = skip < 0 ? -1 : skip;
+  g_fail.keep = keep;
+  g_fail.fired = false;
+}
+
+bool bxrCatFailWriteFired() { return g_fail.fired; }
+
+uint64_t bxrCatWriteGeneration() { return g_write_gen; }
+
+// ---- One catalog file -------------------------------------------------------------
+
+bool CatFile::open(const std::string& path, const char* mode, int kind) {
+  close();
+  if (path.empty()) return false;
+  fp_ = kr_fopen(path.c_str(), mode);
+  if (!fp_) return false;
+  kind_ = kind;
+  if (std::strchr(mode, '+') || std::strchr(mode, 'w') || std::strchr(mode, 'a')) {
+    std::setvbuf(fp_, nullptr, _IONBF, 0);
+  }
+  if (kr_fseek64(fp_, 0, SEEK_END) != 0 || (size_ = kr_ftell64(fp_)) < 0) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool CatFile::close() {
+  bool ok = true;
+  if (fp_) ok = std::fclose(fp_) == 0;
+  fp_ = nullptr;
+  size_ = 0;
+  logging_ = false;
+  saved_.clear();
+  return ok;
+}
+
+bool CatFile::readAt(int64_t off, void* buf, size_t n) {
+  return fp_ && off >= 0 && kr_fseek64(fp_, off, SEEK_SET) == 0 && kr_read_bytes(fp_, buf, n);
+}
+
+bool CatFile::writeAt(int64_t off, const void* buf, size_t n) {
+  if (!fp_ || off < 0 || off > size_) return false;
+  if (logging_) {
+    // Keep what the write replaces; bytes past the size the log began with
+    // are cut away on rollback instead.
+    Saved s{off, {}};
+    if (off < base_size_) {
+      int64_t have = std::min<int64_t>(static_cast<int64_t>(n), base_size_ - off);
+      s.bytes.resize(static_cast<size_t>(have));
+      if (!readAt(off, s.bytes.data(), s.bytes.size())) return false;
+    }
+    if (off + static_cast<int64_t>(n) > base_size_) grew_ = true;
+    saved_.push_back(std::move(s));
+  }
+  ++g_write_gen;
+  size_t keep = n;
+  bool fail = hook_fails(kind_, n, &keep);
+  if (kr_fseek64(fp_, off, SEEK_SET) != 0) return false;
+  if (keep > 0 && (!kr_write_bytes(fp_, buf, keep) || std::fflush(fp_) != 0)) return false;
+  if (fail) return false;
+  if (off + static_cast<int64_t>(n) > size_) size_ = off + static_cast<int64_t>(n);
+  return true;
+}
+
+void CatFile::beginUndo() {
+  logging_ = true;
+  commit();
+}
+
+void CatFile::commit() {
+  saved_.clear();
+  base_size_ = size_;
+  grew_ = false;
+}
+
+bool CatFile::rollback() {
+  if (!fp_ || !logging_) return false;
+  bool ok = true;
+  std::clearerr(fp_);
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->bytes.empty()) continue;
+    ++g_write_gen;
+    ok = kr_fseek64(fp_, it->off, SEEK_SET) == 0 &&
+         kr_write_bytes(fp_, it->bytes.data(), it->bytes.size()) && std::fflush(fp_) == 0 && ok;
+  }
+  if (grew_) {
+    ++g_write_gen;
+    ok = kr_ftruncate64(fp_, base_size_) && ok;
+  }
+  size_ = base_size_;
+  saved_.clear();
+  grew_ = false;
+  return ok;
+}
+
 // ---- The open database file ------------------------------------------------
 
 bool CatDbFile::open(const char* mode) {
   close();
   if (!mode || !*mode || bxrIsStrNullSpace(mode)) mode = "rb";
-  std::string path = bxrCatDbPath();
-  if (path.empty()) return false;
-  fp_ = kr_fopen(path.c_str(), mode);
-  if (!fp_) return false;
+  if (!file_.open(bxrCatDbPath(), mode, BXRCAT_FILE_DB)) return false;
   uint8_t head[BXRCAT_FILE_RECORD_SIZE];
-  bool ok = kr_read_bytes(fp_, head, sizeof head) && magic_ok(head + BXRCAT_HDR_MAGIC) &&
-            kr_fseek64(fp_, 0, SEEK_END) == 0;
-  if (ok) {
-    size_ = kr_ftell64(fp_);
-    ok = size_ >= BXRCAT_FILE_RECORD_SIZE && kr_fseek64(fp_, 0, SEEK_SET) == 0;
+  if (file_.size() < BXRCAT_FILE_RECORD_SIZE || !file_.readAt(0, head, sizeof head) ||
+      !magic_ok(head + BXRCAT_HDR_MAGIC) || kr_fseek64(file_.handle(), 0, SEEK_SET) != 0) {
+    close();
+    return false;
   }
-  if (!ok) close();
-  return ok;
+  return true;
 }
 
 void CatDbFile::close() {
-  if (fp_) std::fclose(fp_);
-  fp_ = nullptr;
-  size_ = 0;
+  file_.close();
+  cache_on_ = false;
+  blocks_.clear();
+  cached_bytes_ = 0;
 }
 
 bool CatDbFile::isRecordPos(int64_t pos) const {
-  return fp_ && pos >= 0 && pos % BXRCAT_FILE_RECORD_SIZE == 0 &&
-         pos + BXRCAT_FILE_RECORD_SIZE <= size_;
+  return isOpen() && pos >= 0 && pos % BXRCAT_FILE_RECORD_SIZE == 0 &&
+         pos + BXRCAT_FILE_RECORD_SIZE <= file_.size();
+}
+
+namespace {
+// Records per cached block, and how much a walk keeps at most.
+constexpr int64_t kBlockBytes = BXRCAT_FILE_RECORD_SIZE * 256;
+constexpr size_t kCacheLimit = 64u << 20;
+}  // namespace
+
+void CatDbFile::enableReadCache() {
+  if (!isOpen()) return;
+  cache_on_ = true;
+  cache_gen_ = bxrCatWriteGeneration();
+  blocks_.clear();
+  blocks_.resize(static_cast<size_t>((file_.size() + kBlockBytes - 1) / kBlockBytes));
+  cached_bytes_ = 0;
+}
+
+const uint8_t* CatDbFile::cachedRecord(int64_t pos) {
+  if (cache_gen_ != bxrCatWriteGeneration()) {
+    // This process wrote a catalog file: what is kept may be stale.
+    enableReadCache();
+  }
+  size_t b = static_cast<size_t>(pos / kBlockBytes);
+  if (b >= blocks_.size()) return nullptr;
+  std::unique_ptr<uint8_t[]>& block = blocks_[b];
+  if (!block) {
+    int64_t off = static_cast<int64_t>(b) * kBlockBytes;
+    size_t n = static_cast<size_t>(std::min(kBlockBytes, file_.size() - off));
+    if (cached_bytes_ + n > kCacheLimit) {
+      for (auto& other : blocks_) other.reset();
+      cached_bytes_ = 0;
+    }
+    block.reset(new uint8_t[n]);
+    if (!file_.readAt(off, block.get(), n)) {
+      block.reset();
+      return nullptr;
+    }
+    cached_bytes_ += n;
+  }
+  return block.get() + (pos - static_cast<int64_t>(b) * kBlockBytes);
 }
 
 bool CatDbFile::readAt(int64_t pos, CatInfo* info) {
-  std::memset(info, 0, sizeof *info);
-  if (!isRecordPos(pos)) return false;
   uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
-  if (kr_fseek64(fp_, pos, SEEK_SET) != 0 || !kr_read_bytes(fp_, bytes, sizeof bytes)) {
+  const uint8_t* rec = bytes;
+  if (!isRecordPos(pos)) {
+    rec = nullptr;
+  } else if (cache_on_) {
+    rec = cachedRecord(pos);
+  } else if (!file_.readAt(pos, bytes, sizeof bytes)) {
+    rec = nullptr;
+  }
+  if (!rec) {
+    std::memset(info, 0, sizeof *info);
     return false;
   }
-  bxrCatInfoDecode(bytes, info);
+  bxrCatInfoDecode(rec, info);
   bxrCatInfoTrimTitle(info);
   return true;
 }
 
 bool CatDbFile::write(CatInfo* info, int force) {
-  if (!fp_ || !info || info->BID < 0) return false;
+  if (!isOpen() || !info || info->BID < 0) return false;
   // A record lies on a record boundary, inside the file or right at its end.
-  if (info->BID % BXRCAT_FILE_RECORD_SIZE != 0 || info->BID > size_) return false;
-  if (kr_fseek64(fp_, info->BID, SEEK_SET) != 0) return false;
+  if (info->BID % BXRCAT_FILE_RECORD_SIZE != 0 || info->BID > file_.size()) return false;
   if (force || info->UTIME == 0) stamp_now(info, info->CTIME == 0);
   uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
   bxrCatInfoEncode(info, bytes);
-  if (!kr_write_bytes(fp_, bytes, sizeof bytes) || std::fflush(fp_) != 0) return false;
-  if (info->BID + BXRCAT_FILE_RECORD_SIZE > size_) size_ = info->BID + BXRCAT_FILE_RECORD_SIZE;
-  return true;
+  return file_.writeAt(info->BID, bytes, sizeof bytes);
 }
 
 int32_t CatDbFile::rootPos() {
@@ -277,40 +405,90 @@ int bxrCatInfoWriteRecord(CatDbFile& db, CatInfo* info, int force) {
 
 // ---- Index -------------------------------------------------------------------
 
+bool CatIndexFile::open(const char* mode) {
+  if (!file_.open(bxrCatIndexPath(), mode, BXRCAT_FILE_INDEX)) return false;
+  uint8_t head[8];
+  if (!file_.readAt(0, head, sizeof head) || !magic_ok(head + 4)) {
+    file_.close();
+    return false;
+  }
+  count_ = kr_get_le32s(head);
+  return true;
+}
+
+bool CatIndexFile::countAgrees() const {
+  return count_ >= 0 && file_.size() == 8 * (static_cast<int64_t>(count_) + 1);
+}
+
+bool CatIndexFile::readSlot(int32_t catid, int32_t* id, int32_t* pos) {
+  uint8_t slot[8];
+  if (catid <= 0 || !file_.readAt(static_cast<int64_t>(catid) * 8, slot, sizeof slot)) {
+    return false;
+  }
+  *id = kr_get_le32s(slot);
+  *pos = kr_get_le32s(slot + 4);
+  return true;
+}
+
+bool CatIndexFile::writeSlotPos(int32_t catid, int32_t pos) {
+  uint8_t word[4];
+  kr_put_le32(word, static_cast<uint32_t>(pos));
+  return catid > 0 && file_.writeAt(static_cast<int64_t>(catid) * 8 + 4, word, sizeof word);
+}
+
+int32_t bxrCatNextID(int32_t count) {
+  if (count < 0 || count >= BXRCAT_MAX_CATID) return 0;
+  return count + 1;
+}
+
+int32_t CatIndexFile::allocate(int32_t pos) {
+  if (pos <= 0 || pos % BXRCAT_FILE_RECORD_SIZE != 0 || !countAgrees()) return 0;
+  // Every CatID handed out so far names one of the records before pos: a
+  // larger count is corrupt, and trusting it would write a slot far out.
+  if (count_ > pos / BXRCAT_FILE_RECORD_SIZE - 1) return 0;
+  int32_t id = bxrCatNextID(count_);
+  if (id == 0) return 0;
+  uint8_t slot[8], head[4];
+  kr_put_le32(slot, static_cast<uint32_t>(id));
+  kr_put_le32(slot + 4, static_cast<uint32_t>(pos));
+  kr_put_le32(head, static_cast<uint32_t>(id));
+  if (!file_.writeAt(static_cast<int64_t>(id) * 8, slot, sizeof slot) ||
+      !file_.writeAt(0, head, sizeof head)) {
+    return 0;
+  }
+  count_ = id;
+  return id;
+}
+
 int32_t bxrCatIndexGetBaseID(int32_t catid) {
-  if (catid <= 0) return 0;
   CatIndexFile idx;
-  if (!idx.open("rb")) return 0;
   int32_t id = 0, pos = 0;
-  int64_t off = static_cast<int64_t>(catid) * 8;
-  if (!idx.readAt(off, &id) || id != catid) return 0;
-  if (!idx.readAt(off + 4, &pos)) return 0;
+  if (catid <= 0 || !idx.open("rb") || catid > idx.count()) return 0;
+  if (!idx.readSlot(catid, &id, &pos) || id != catid) return 0;
   return pos > 0 ? pos : 0;
 }
 
 int32_t bxrCatIndexAddID(int32_t pos) {
-  if (pos <= 0) return 0;
   CatIndexFile idx;
   if (!idx.open("r+b")) return 0;
-  int32_t count = 0;
-  if (!idx.readAt(0, &count) || count < 0) return 0;
-  // Every CatID is handed out once: at the top of the range the allocation
-  // is refused instead of writing over the last slot again.
-  if (count >= BXRCAT_MAX_CATID) return 0;
-  int32_t id = count + 1;
-  int64_t off = static_cast<int64_t>(id) * 8;
-  if (!idx.writeAt(off, id) || !idx.writeAt(off + 4, pos) || !idx.writeAt(0, id)) return 0;
+  idx.file().beginUndo();
+  int32_t id = idx.allocate(pos);
+  if (id == 0) {
+    idx.file().rollback();
+    return 0;
+  }
   return idx.close() ? id : 0;
 }
 
 static int write_slot(int32_t catid, int32_t pos) {
-  if (catid <= 0) return 0;
   CatIndexFile idx;
-  if (!idx.open("r+b")) return 0;
-  int32_t id = 0;
-  int64_t off = static_cast<int64_t>(catid) * 8;
-  if (!idx.readAt(off, &id) || id != catid) return 0;
-  if (!idx.writeAt(off + 4, pos)) return 0;
+  int32_t id = 0, old = 0;
+  if (catid <= 0 || !idx.open("r+b") || !idx.readSlot(catid, &id, &old) || id != catid) return 0;
+  idx.file().beginUndo();
+  if (!idx.writeSlotPos(catid, pos)) {
+    idx.file().rollback();
+    return 0;
+  }
   return idx.close() ? 1 : 0;
 }
 
@@ -323,13 +501,12 @@ int bxrCatIndexRestoreSlot(int32_t catid, int32_t pos) {
 
 int32_t bxrCatIndexFirstLiveSlot() {
   CatIndexFile idx;
-  if (!idx.open("rb")) return 0;
-  int32_t count = 0;
-  if (!idx.readAt(0, &count) || count <= 0) return 0;
-  if (kr_fseek64(idx.handle(), 8, SEEK_SET) != 0) return 0;
+  if (!idx.open("rb") || idx.count() <= 0) return 0;
+  FILE* f = idx.file().handle();
+  if (kr_fseek64(f, 8, SEEK_SET) != 0) return 0;
   uint8_t slot[8];
-  for (int32_t n = 1; n <= count; ++n) {
-    if (!kr_read_bytes(idx.handle(), slot, sizeof slot)) return 0;
+  for (int32_t n = 1; n <= idx.count(); ++n) {
+    if (!kr_read_bytes(f, slot, sizeof slot)) return 0;
     int32_t pos = kr_get_le32s(slot + 4);
     if (pos > 0) return pos;
   }
@@ -339,17 +516,13 @@ int32_t bxrCatIndexFirstLiveSlot() {
 int32_t bxrCatInfoScanForCatID(int32_t catid) {
   if (catid <= 0) return 0;
   CatDbFile db;
-  if (!db.open("rb")) return 0;
+  if (!db.open("rb") || kr_fseek64(db.handle(), BXRCAT_FILE_RECORD_SIZE, SEEK_SET) != 0) return 0;
   uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
   for (int64_t r = 1; r < db.records(); ++r) {
-    int64_t pos = r * BXRCAT_FILE_RECORD_SIZE;
-    if (kr_fseek64(db.handle(), pos, SEEK_SET) != 0 ||
-        !kr_read_bytes(db.handle(), bytes, sizeof bytes)) {
-      return 0;
-    }
+    if (!kr_read_bytes(db.handle(), bytes, sizeof bytes)) return 0;
     if (kr_get_le32s(bytes + 44) == catid) {
       int32_t bid = kr_get_le32s(bytes);
-      return bid == pos ? bid : 0;
+      return bid == r * BXRCAT_FILE_RECORD_SIZE ? bid : 0;
     }
   }
   return 0;
@@ -468,9 +641,13 @@ extern "C" int BxrCatInfo_UpdateNew(CatInfo* info, int force) {
   if (!info) return 0;
   CatDbFile db;
   if (!db.open("r+b")) return 0;
-  if (!db.write(info, force)) return 0;
-  db.close();
-  return 1;
+  // A record written in part would be neither the old nor the new one.
+  db.file().beginUndo();
+  if (!db.write(info, force)) {
+    db.file().rollback();
+    return 0;
+  }
+  return db.file().close() ? 1 : 0;
 }
 
 extern "C" int bxrGetCatIDByBaseID(int pos) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,68 @@ constexpr int BXRCAT_HDR_MAGIC = 20;    // ATTR: "BXR1" or "KRS1"
 constexpr int BXRCAT_HDR_LANG = 40;     // DL: language ID << 24
 constexpr int BXRCAT_HDR_SYSTEM = 64;   // SDID: 1 in a system database
 constexpr int32_t BXRCAT_MAX_CATID = 2147483647;
+
+// Which catalog file a write goes to.
+enum : int {
+  BXRCAT_FILE_DB = 1,     // the catalog database file (.tdm)
+  BXRCAT_FILE_INDEX = 2,  // the catalog index file (.tdi)
+};
+
+// Test hook of the catalog file writers: after `skip` more writes to the files
+// of `mask` (BXRCAT_FILE_* bits), the next one fails once, with the first
+// `keep` bytes of it reaching the file as a short write leaves them (0: none).
+// skip < 0 turns the hook off. Lets tests fail every write of every edit.
+void bxrCatFailWrite(int mask, int skip, int keep);
+// True when the hook has failed a write since it was last set.
+bool bxrCatFailWriteFired();
+// Counts every write and truncation of a catalog file by this process, so a
+// reader that keeps records in memory can tell that they may be stale.
+uint64_t bxrCatWriteGeneration();
+
+// One catalog file, open for one operation. Files opened for update are
+// unbuffered: a write that fails leaves nothing pending that could reach the
+// file later, so what it left is known. While an undo log runs, every write
+// first keeps the bytes it replaces; rollback() puts them back, latest first,
+// and cuts the file to the size it had when the log began.
+class CatFile {
+ public:
+  CatFile() = default;
+  ~CatFile() { close(); }
+  CatFile(const CatFile&) = delete;
+  CatFile& operator=(const CatFile&) = delete;
+
+  // Opens the file; kind is BXRCAT_FILE_DB or BXRCAT_FILE_INDEX (for the
+  // failure hook). False when it does not open or its size is unknown.
+  bool open(const std::string& path, const char* mode, int kind);
+  // Closes the file; false when the close reported an error.
+  bool close();
+  bool isOpen() const { return fp_ != nullptr; }
+  FILE* handle() const { return fp_; }
+  int64_t size() const { return size_; }
+  bool readAt(int64_t off, void* buf, size_t n);
+  // Writes n bytes at the offset (inside the file or right at its end).
+  bool writeAt(int64_t off, const void* buf, size_t n);
+
+  void beginUndo();
+  // Puts back what the writes since beginUndo() or commit() replaced; false
+  // when a write or the truncation back failed.
+  bool rollback();
+  // Keeps the writes so far: a later rollback() goes back to this point.
+  void commit();
+
+ private:
+  struct Saved {
+    int64_t off;
+    std::vector<uint8_t> bytes;
+  };
+  FILE* fp_ = nullptr;
+  int kind_ = 0;
+  int64_t size_ = 0;
+  bool logging_ = false;
+  int64_t base_size_ = 0;  // size when the log began
+  bool grew_ = false;      // a write reached past base_size_
+  std::vector<Saved> saved_;
+};
 
 // The catalog database file, open for one operation. Closed by the destructor.
 class CatDbFile {
@@ -34,10 +97,11 @@ class CatDbFile {
   // blank, the file does not open or the magic is wrong.
   bool open(const char* mode = "rb");
   void close();
-  bool isOpen() const { return fp_ != nullptr; }
-  FILE* handle() const { return fp_; }
+  bool isOpen() const { return file_.isOpen(); }
+  FILE* handle() const { return file_.handle(); }
+  CatFile& file() { return file_; }
   // Number of whole records in the file (the header included).
-  int64_t records() const { return size_ / BXRCAT_FILE_RECORD_SIZE; }
+  int64_t records() const { return file_.size() / BXRCAT_FILE_RECORD_SIZE; }
   // True for a position that names a whole record of the file (0 = header).
   bool isRecordPos(int64_t pos) const;
   // Reads the record at a position into a zeroed in-memory record; blanks
@@ -49,11 +113,51 @@ class CatDbFile {
   bool write(CatInfo* info, int force);
   // The header's root position (its FCID), 0 when unreadable.
   int32_t rootPos();
+  // Reads whole blocks of records and keeps them for the rest of this
+  // opening, so a walk over many records costs a few large reads instead of
+  // one seek and read per record. Blocks are dropped when this process
+  // writes a catalog file in the meantime (a visitor may edit the catalog).
+  void enableReadCache();
 
  private:
-  FILE* fp_ = nullptr;
-  int64_t size_ = 0;
+  const uint8_t* cachedRecord(int64_t pos);
+
+  CatFile file_;
+  bool cache_on_ = false;
+  uint64_t cache_gen_ = 0;
+  std::vector<std::unique_ptr<uint8_t[]>> blocks_;  // by block number; null = not read
+  size_t cached_bytes_ = 0;
 };
+
+// The catalog index file, open for one operation, with its magic checked and
+// its count read.
+class CatIndexFile {
+ public:
+  bool open(const char* mode);
+  bool close() { return file_.close(); }
+  CatFile& file() { return file_; }
+  int32_t count() const { return count_; }
+  // The file holds its header and exactly `count` slots, nothing more.
+  bool countAgrees() const;
+  // Reads slot n's CatID word and position; false past the end of the file.
+  bool readSlot(int32_t catid, int32_t* id, int32_t* pos);
+  // Writes the position word of the CatID's slot.
+  bool writeSlotPos(int32_t catid, int32_t pos);
+  // Hands out the next CatID for a record appended at `pos`, the end of the
+  // catalog database file: writes its slot and the new count. 0, writing
+  // nothing, when the count disagrees with the index file's size or with the
+  // records before `pos` (each CatID handed out belongs to one of them), or
+  // when every CatID has been handed out; 0 also when a write fails.
+  int32_t allocate(int32_t pos);
+
+ private:
+  CatFile file_;
+  int32_t count_ = 0;
+};
+
+// The CatID after the highest one handed out: count + 1, or 0 when the count
+// is negative or has reached 2147483647 (no CatID is handed out twice).
+int32_t bxrCatNextID(int32_t count);
 
 // Names with folder of the catalog database and index files; empty when the
 // catalog file name is blank or the path does not fit 1024 bytes.
@@ -74,8 +178,8 @@ int bxrCatInfoWriteRecord(CatDbFile& db, CatInfo* info, int force);
 // ---- Index ----------------------------------------------------------------
 // Position of the record with the CatID; 0 when absent or deleted.
 int32_t bxrCatIndexGetBaseID(int32_t catid);
-// Allocates the next CatID for a record at the position; 0 on failure and
-// once every CatID up to 2147483647 has been handed out.
+// Allocates the next CatID for a record appended at the position (the end
+// of the catalog database file); see CatIndexFile::allocate.
 int32_t bxrCatIndexAddID(int32_t pos);
 // Writes 0 (clear) or the position (restore) into the CatID's slot; 1/0.
 int bxrCatIndexClearSlot(int32_t catid);

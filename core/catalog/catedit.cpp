@@ -7,31 +7,40 @@
 // goes through the checked record writer.
 //
 // Each edit checks what it will change before it writes (positions readable,
-// chains ending, no move into the moved record's own subtree) and keeps the
-// original of every record and index slot it changes. When a write fails
-// part-way, the originals are written back, so an edit either takes effect
-// as a whole or leaves both files as they were; a failure is reported as 0.
+// chains ending, no move into the moved record's own subtree) and runs as
+// one unit over both files: every write first keeps what it replaces, and a
+// failed write (an error, a short write, a full disk, a size limit, a file
+// that is read-only) puts back everything the edit wrote and cuts appended
+// bytes away again. An edit therefore either takes effect as a whole and
+// reports success, or reports 0 with both files as they were.
 
-#include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "catalog/catdb_internal.h"
 #include "catalog/catdeps.h"
-#include "catalog/catedit_internal.h"
 
 namespace {
 
 constexpr int kPathSize = 1024;
 
-int g_fail_after = -1;  // test hook: see bxrCatEditFailWriteAfter
-
-// One edit on the catalog database file opened for update. Reads go through
-// the records this edit has written already, so every step sees the tree as
-// the steps before it left it.
+// One edit on the catalog database file opened for update and, for edits
+// that change index slots, the index file opened for update as well (both
+// open before anything is written, so a read-only file refuses the edit up
+// front). Reads go through the records this edit has written already, so
+// every step sees the tree as the steps before it left it.
 class TreeEdit {
  public:
-  bool open() { return db_.open("r+b"); }
+  bool open(bool with_index) {
+    if (!db_.open("r+b")) return false;
+    db_.file().beginUndo();
+    if (with_index) {
+      if (!idx_.open("r+b")) return false;
+      idx_.file().beginUndo();
+    }
+    return true;
+  }
   CatDbFile& db() { return db_; }
   int64_t records() const { return db_.records(); }
 
@@ -49,71 +58,54 @@ class TreeEdit {
     return true;
   }
 
-  // Writes the record at its BID; the first write of a position keeps what
-  // the file held there, for undo().
+  // Writes the record at its BID.
   bool put(CatInfo& rec, int force) {
-    if (saved_pos_.insert(rec.BID).second) {
-      Saved s;
-      s.pos = rec.BID;
-      s.existed = bxrCatInfoReadAt(db_, rec.BID, &s.rec) != nullptr;
-      saved_.push_back(s);
-    }
-    if (g_fail_after >= 0 && g_fail_after-- == 0) return false;
     if (!bxrCatInfoWriteRecord(db_, &rec, force)) return false;
     cur_[rec.BID] = rec;
     return true;
   }
 
-  // Changes an index slot (position 0 clears it) that now holds oldpos, and
-  // keeps that value; false, changing nothing, when the slot does not carry
-  // the CatID or holds another position.
-  bool slot(int32_t catid, int32_t pos, int32_t oldpos) {
-    if (bxrCatIndexGetBaseID(catid) != oldpos) return false;
-    int ok = pos == 0 ? bxrCatIndexClearSlot(catid) : bxrCatIndexRestoreSlot(catid, pos);
-    if (ok) slots_.push_back({catid, oldpos});
-    return ok != 0;
+  // The position the CatID's index slot holds; -1 when the slot does not
+  // carry the CatID (past the count, another CatID word, unreadable).
+  int32_t slot_pos(int32_t catid) {
+    int32_t id = 0, pos = 0;
+    if (catid <= 0 || catid > idx_.count() || !idx_.readSlot(catid, &id, &pos) || id != catid) {
+      return -1;
+    }
+    return pos;
   }
 
-  // Writes back every record and slot this edit changed, latest first. A
-  // record that the edit appended is left in the file, not live, unlinked and
-  // without CatID, so that no later repair brings back a failed addition.
-  void undo() {
-    g_fail_after = -1;
-    for (auto it = slots_.rbegin(); it != slots_.rend(); ++it) {
-      if (it->second == 0) {
-        bxrCatIndexClearSlot(it->first);
-      } else {
-        bxrCatIndexRestoreSlot(it->first, it->second);
-      }
-    }
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->existed) {
-        bxrCatInfoWriteRecord(db_, &it->rec, 0);
-      } else {
-        CatInfo dead = cur_[it->pos];
-        dead.ATTR &= ~static_cast<uint32_t>(BXRCAT_ATTR_LIVE);
-        dead.NID = dead.PREID = dead.FCID = 0;
-        dead.ID = 0;
-        if (dead.BID == it->pos) bxrCatInfoWriteRecord(db_, &dead, 0);
-      }
-    }
-    slots_.clear();
-    saved_.clear();
-    saved_pos_.clear();
+  // Moves the CatID's slot from oldpos to pos (0 clears it): 1 when written,
+  // 0 when the slot is not the record's (it does not carry the CatID or
+  // holds another position; the record is then left alone), -1 when the
+  // write failed.
+  int move_slot(int32_t catid, int32_t pos, int32_t oldpos) {
+    if (slot_pos(catid) != oldpos) return 0;
+    return idx_.writeSlotPos(catid, pos) ? 1 : -1;
+  }
+
+  // The next CatID, its slot naming pos; 0 when refused or a write failed.
+  int32_t allocate(int32_t pos) { return idx_.allocate(pos); }
+
+  // Puts back both files as they were when the edit began (or at the last
+  // keep()) and reports the failure.
+  int fail() {
+    db_.file().rollback();
+    if (idx_.file().isOpen()) idx_.file().rollback();
     cur_.clear();
+    return 0;
+  }
+
+  // Keeps what was written so far: a later failure goes back only to here.
+  void keep() {
+    db_.file().commit();
+    if (idx_.file().isOpen()) idx_.file().commit();
   }
 
  private:
-  struct Saved {
-    int32_t pos;
-    bool existed;
-    CatInfo rec;
-  };
   CatDbFile db_;
-  std::map<int32_t, CatInfo> cur_;
-  std::vector<Saved> saved_;
-  std::set<int32_t> saved_pos_;
-  std::vector<std::pair<int32_t, int32_t>> slots_;
+  CatIndexFile idx_;
+  std::unordered_map<int32_t, CatInfo> cur_;
 };
 
 // True when the record at pos is the record at anc or lies below it; also
@@ -243,7 +235,9 @@ bool relink(TreeEdit& e, int32_t a) {
     P.FCID = a;
   }
   if (old != a) A.NID = old;
-  if (A.NID == a || A.NID == p) return false;
+  // The anchor may be the header (p = 0) of an emptied top level, whose
+  // first child is then 0 like the end of a chain.
+  if (A.NID == a || (A.NID != 0 && A.NID == p)) return false;
   if (A.NID != 0 && !e.get(A.NID, &N)) return false;
   if (!e.put(P, 1) || !e.put(A, 1)) return false;
   if (A.NID != 0) {
@@ -258,8 +252,7 @@ bool relink(TreeEdit& e, int32_t a) {
 bool in_live_tree(TreeEdit& e, int32_t pos) {
   if (pos == 0) return true;
   CatInfo rec;
-  return e.get(pos, &rec) && (rec.ATTR & BXRCAT_ATTR_LIVE) &&
-         bxrCatIndexGetBaseID(rec.ID) == pos;
+  return e.get(pos, &rec) && (rec.ATTR & BXRCAT_ATTR_LIVE) && e.slot_pos(rec.ID) == pos;
 }
 
 // The positions of the record and every record below it, in walk order;
@@ -288,34 +281,30 @@ bool subtree(TreeEdit& e, int32_t pos, std::vector<int32_t>* out) {
 }
 
 // Rewrites the records at the positions `all` with the force flag after
-// fn(record); records without a slot (BID 0) are passed over, and so is one
-// for which fn returns false. On the first failure every change is undone.
+// fn(record), which answers 1 to write the record, 0 to pass it over and -1
+// to fail; records without a slot (BID 0) are passed over. Any failure puts
+// both files back and gives 0.
 template <typename Fn>
 int rewrite_each(TreeEdit& e, const std::vector<int32_t>& all, int force, Fn fn) {
   for (int32_t p : all) {
     CatInfo rec;
-    if (!e.get(p, &rec)) {
-      e.undo();
-      return 0;
-    }
-    if (rec.BID == 0 || !fn(rec)) continue;
-    if (!e.put(rec, force)) {
-      e.undo();
-      return 0;
-    }
+    if (!e.get(p, &rec)) return e.fail();
+    if (rec.BID == 0) continue;
+    int r = fn(rec);
+    if (r < 0 || (r > 0 && !e.put(rec, force))) return e.fail();
   }
   return 1;
 }
 
 // Applies fn(record) to every record of the subtree at pos and writes each
-// with the force flag; on the first failure every change is undone.
+// with the force flag; any failure puts both files back.
 template <typename Fn>
 int for_subtree(TreeEdit& e, int32_t pos, int force, Fn fn) {
   std::vector<int32_t> all;
   if (!subtree(e, pos, &all)) return 0;
   return rewrite_each(e, all, force, [&](CatInfo& rec) {
     fn(rec);
-    return true;
+    return 1;
   });
 }
 
@@ -325,7 +314,7 @@ int set_3d_state(int catid, uint32_t bit) {
   std::vector<CatInfo> path;
   bxrCatInfoPathList(0, pos, path);
   TreeEdit e;
-  if (!e.open()) return 0;
+  if (!e.open(false)) return 0;
   for (size_t i = 1; i < path.size(); ++i) {
     CatInfo rec;
     if (!e.get(path[i].BID, &rec)) break;
@@ -340,17 +329,12 @@ int set_3d_state(int catid, uint32_t bit) {
       }
       c = child.NID;
     }
-    if (!e.put(rec, 0)) {
-      e.undo();
-      return 0;
-    }
+    if (!e.put(rec, 0)) return e.fail();
   }
   return 1;
 }
 
 }  // namespace
-
-void bxrCatEditFailWriteAfter(int n) { g_fail_after = n < 0 ? -1 : n; }
 
 extern "C" int BxrAddCatInfo_ByCatID(int mode, int refcatid, const char* title, uint32_t attr,
                                      int sdid) {
@@ -364,7 +348,7 @@ extern "C" int BxrAddCatInfo_ByCatID(int mode, int refcatid, const char* title, 
     ref = 0;
   }
   TreeEdit e;
-  if (!e.open()) return 0;
+  if (!e.open(true)) return 0;
   CatInfo R;
   if (!e.get(ref, &R)) return 0;
   int64_t end = e.records() * BXRCAT_FILE_RECORD_SIZE;
@@ -374,6 +358,9 @@ extern "C" int BxrAddCatInfo_ByCatID(int mode, int refcatid, const char* title, 
   N.BID = static_cast<int32_t>(end);
   N.PID = lastchild ? ref : R.PID;
   N.ATTR = attr | BXRCAT_ATTR_LIVE;
+  int64_t t = bxr::current_time64();
+  N.CTIME = N.UTIME = static_cast<uint32_t>(krlo64(t));
+  N.HICTIME = N.HIUTIME = static_cast<uint32_t>(krhi64(t));
   if (lastchild) {
     N.ACR = ref != 0 ? R.ACR : 0;
   } else if (R.PID != 0) {
@@ -382,15 +369,12 @@ extern "C" int BxrAddCatInfo_ByCatID(int mode, int refcatid, const char* title, 
   }
   N.SDID = sdid;
   bxr_strncpy(N.TITLE, title, BXRCAT_TITLE_SIZE);
-  N.ID = bxrCatIndexAddID(N.BID);
-  if (N.ID == 0) return 0;
-  // The index names the new position from here on; until the record is
-  // written and linked, a failure takes the position out of the slot again.
-  if (!e.put(N, 1) || !link_by_mode(e, mode, N.BID, ref)) {
-    e.undo();
-    bxrCatIndexClearSlot(N.ID);
-    return 0;
-  }
+  // The index slot first, then the record at the end of the file, then the
+  // links; a failure anywhere takes the slot, the count and the appended
+  // record back out, so no CatID is used up by a failed addition.
+  N.ID = e.allocate(N.BID);
+  if (N.ID == 0) return e.fail();
+  if (!e.put(N, 0) || !link_by_mode(e, mode, N.BID, ref)) return e.fail();
   return N.ID;
 }
 
@@ -401,14 +385,11 @@ extern "C" int BxrMoveCatInfo_ByCatID(int mode, int catid, int refcatid) {
   if (a <= 0 || b <= 0) return 0;
   TreeEdit e;
   CatInfo A, B;
-  if (!e.open() || !e.get(a, &A) || !e.get(b, &B)) return 0;
+  if (!e.open(false) || !e.get(a, &A) || !e.get(b, &B)) return 0;
   // The target must not lie in the moved subtree: the tree would become a
   // cycle cut off from the root.
   if (is_inside(e, a, b)) return 0;
-  if (!unlink(e, a) || !link_by_mode(e, mode, a, b)) {
-    e.undo();
-    return 0;
-  }
+  if (!unlink(e, a) || !link_by_mode(e, mode, a, b)) return e.fail();
   return 1;
 }
 
@@ -417,29 +398,27 @@ extern "C" int BxrCatInfo_DelAllChildByCatID(int catid) {
   int32_t a = bxrCatIndexGetBaseID(catid);
   if (a <= 0) return 0;
   TreeEdit e;
-  if (!e.open()) return 0;
+  if (!e.open(true)) return 0;
   std::vector<int32_t> all;
-  if (!subtree(e, a, &all) || !unlink(e, a)) {
-    e.undo();
-    return 0;
-  }
+  if (!subtree(e, a, &all) || !unlink(e, a)) return e.fail();
   return rewrite_each(e, all, 1, [&](CatInfo& rec) {
     // A slot that does not name the record is not its slot; the record is
     // left as it is.
-    if (!e.slot(rec.ID, 0, rec.BID)) return false;
-    rec.ATTR &= ~static_cast<uint32_t>(BXRCAT_ATTR_LIVE);
-    return true;
+    int r = e.move_slot(rec.ID, 0, rec.BID);
+    if (r > 0) rec.ATTR &= ~static_cast<uint32_t>(BXRCAT_ATTR_LIVE);
+    return r;
   });
 }
 
 extern "C" int BxrCatInfo_RepairDeletedAllChildByCatID(int catid) {
   if (catid <= 0) return 0;
   int32_t a = bxrCatInfoScanForCatID(catid);
-  // Only a deleted record is repaired: a live one is linked already.
-  if (a <= 0 || bxrCatIndexGetBaseID(catid) != 0) return 0;
+  if (a <= 0) return 0;
   TreeEdit e;
   CatInfo A;
-  if (!e.open() || !e.get(a, &A) || (A.ATTR & BXRCAT_ATTR_LIVE)) return 0;
+  if (!e.open(true) || !e.get(a, &A)) return 0;
+  // Only a deleted record is repaired: a live one is linked already.
+  if ((A.ATTR & BXRCAT_ATTR_LIVE) || e.slot_pos(catid) != 0) return 0;
   // The recorded neighbours may have been deleted or moved since: the record
   // goes back after its recorded previous sibling when that still stands in
   // the same chain, as first child when it was one, and otherwise as last
@@ -454,14 +433,11 @@ extern "C" int BxrCatInfo_RepairDeletedAllChildByCatID(int catid) {
     linked = relink(e, a);
   }
   std::vector<int32_t> all;
-  if (!linked || !subtree(e, a, &all)) {
-    e.undo();
-    return 0;
-  }
+  if (!linked || !subtree(e, a, &all)) return e.fail();
   return rewrite_each(e, all, 1, [&](CatInfo& rec) {
-    if (!e.slot(rec.ID, rec.BID, 0)) return false;
-    rec.ATTR |= BXRCAT_ATTR_LIVE;
-    return true;
+    int r = e.move_slot(rec.ID, rec.BID, 0);
+    if (r > 0) rec.ATTR |= BXRCAT_ATTR_LIVE;
+    return r;
   });
 }
 
@@ -470,7 +446,7 @@ extern "C" int BxrCatInfo_ResetAllChildCatInfoSubDirIDByCatID(int catid, int sdi
   int32_t pos = bxrCatInfoScanForCatID(catid);
   if (pos <= 0) return 0;
   TreeEdit e;
-  if (!e.open()) return 0;
+  if (!e.open(false)) return 0;
   return for_subtree(e, pos, 0, [&](CatInfo& rec) { rec.SDID = sdid; });
 }
 
@@ -479,7 +455,7 @@ extern "C" int BxrCatInfo_SetAllChildCatAccessRightByCatID(int catid, uint32_t b
   int32_t pos = bxrCatIndexGetBaseID(catid);
   if (pos <= 0) return 0;
   TreeEdit e;
-  if (!e.open()) return 0;
+  if (!e.open(false)) return 0;
   return for_subtree(e, pos, 0, [&](CatInfo& rec) {
     if (mode < 0) {
       rec.ACR &= ~bits;
@@ -496,7 +472,7 @@ extern "C" int BxrCatInfo_SetAllChildDisplayStatusByCatID(int catid, int flag) {
   int32_t pos = bxrCatIndexGetBaseID(catid);
   if (pos <= 0) return 0;
   TreeEdit e;
-  if (!e.open()) return 0;
+  if (!e.open(false)) return 0;
   return for_subtree(e, pos, 1, [&](CatInfo& rec) {
     if (flag) {
       rec.ATTR |= BXRCAT_ATTR_DISPLAY;
@@ -512,10 +488,12 @@ extern "C" int BxrCatInfo_MoveDataFileByCatID(int catid, BxrMoveDataFileProc cal
   if (pos <= 0) return 0;
   TreeEdit e;
   std::vector<int32_t> all;
-  if (!e.open() || !subtree(e, pos, &all)) return 0;
-  // Each record is written before its file is moved, and its file is moved
-  // only when the record was written: record and file never disagree. Records
-  // done before a failure keep their new folder, since their files moved.
+  if (!e.open(false) || !subtree(e, pos, &all)) return 0;
+  // Moved files cannot be called back, so this walk cannot be undone as a
+  // whole. Each record is written before its file is moved, and its file is
+  // moved only when the whole record was written: a failed write is put back
+  // and ends the walk with 0. Records done before it keep their new folder,
+  // where their files now lie.
   for (int32_t p : all) {
     CatInfo rec;
     if (!e.get(p, &rec)) return 0;
@@ -523,7 +501,8 @@ extern "C" int BxrCatInfo_MoveDataFileByCatID(int catid, BxrMoveDataFileProc cal
     if (bxrGetDatFileName(1, &rec, oldpath, kPathSize) <= 0) return 0;
     rec.SDID = sdid;
     if (bxrGetDatFileName(1, &rec, newpath, kPathSize) <= 0) return 0;
-    if (!e.put(rec, 1)) return 0;
+    if (!e.put(rec, 1)) return e.fail();
+    e.keep();
     callback(oldpath, newpath);
   }
   return 1;

@@ -364,6 +364,7 @@ struct SearchArgs {
   int online;
   bool exact;
   const char* text;
+  int32_t number;  // the search text read as a number (a CatID), 0 for none
   int apptype;
   int rights;
   int product;
@@ -385,9 +386,10 @@ bool visit_rule(const CatInfo& info, int product, int online) {
 bool text_matches(const CatInfo& info, const SearchArgs& a) {
   if (!a.text) return true;
   if (a.exact) return bxr_str_icmp(info.TITLE, a.text) == 0;
-  if (bxrStrstr(info.TITLE, a.text)) return true;
-  int32_t n = bxrCatParseInt32(a.text, a.text + std::strlen(a.text));
-  return n != 0 && n == info.ID;
+  // Most titles do not hold the text's bytes at all; only those that do
+  // need the test that matches whole characters only.
+  if (std::strstr(info.TITLE, a.text) && bxrStrstr(info.TITLE, a.text)) return true;
+  return a.number != 0 && a.number == info.ID;
 }
 
 // Walks from a position: the record alone (single) or its whole sibling
@@ -422,10 +424,13 @@ int search_walk(CatDbFile& db, int32_t pos, int depth, bool single, const Search
   return 1;
 }
 
-int search(int startcatid, const SearchArgs& a) {
+int search(int startcatid, SearchArgs a) {
   if (!a.visitor) return 0;
   CatDbFile db;
   if (!db.open("rb")) return 0;
+  // One handle for the whole walk, reading whole blocks of records.
+  db.enableReadCache();
+  a.number = a.text ? bxrCatParseInt32(a.text, a.text + std::strlen(a.text)) : 0;
   int32_t pos = startcatid > 0 ? bxrCatIndexGetBaseID(startcatid) : 0;
   if (pos > 0) {
     int depth = bxrCatInfoDepth(db, pos);
@@ -447,7 +452,7 @@ int found_visitor(void* user, CatInfo* info, int) {
 extern "C" int BxrSearchReadCatInfo(int online, int startcatid, const char* text, int apptype,
                                     int rights, int product, BxrSearchCatInfoProc visitor,
                                     void* user) {
-  SearchArgs a{online, false, text, apptype, rights, product, nullptr, visitor, user};
+  SearchArgs a{online, false, text, 0, apptype, rights, product, nullptr, visitor, user};
   return search(startcatid, a);
 }
 
@@ -457,7 +462,7 @@ extern "C" int krSearchReadCatInfoForSpecifiedMaker(int online, int startcatid, 
                                                     const char* makerfile) {
   BxrMakerFilter filter;
   bxrMakerFilterLoad(makerfile, &filter);
-  SearchArgs a{online, false, text, apptype, rights, product, &filter, visitor, user};
+  SearchArgs a{online, false, text, 0, apptype, rights, product, &filter, visitor, user};
   return search(startcatid, a);
 }
 
@@ -470,7 +475,7 @@ extern "C" int krGetCatInfoListByCatTitleForSpecifiedMaker(int online, int start
   if (!bxrIsStrNullSpace(title)) {
     BxrMakerFilter filter;
     bxrMakerFilterLoad(makerfile, &filter);
-    SearchArgs a{online, true, title, apptype, rights, product, &filter, found_visitor, &found};
+    SearchArgs a{online, true, title, 0, apptype, rights, product, &filter, found_visitor, &found};
     search(startcatid, a);
   }
   krGetCatInfoListByCatIDForSpecifiedMaker(0, found, list, makerfile);

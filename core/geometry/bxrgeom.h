@@ -7,6 +7,8 @@
 // the tolerance counts as equal).
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -115,7 +117,19 @@ constexpr double kAngTolerance = 1e-4;
 // so a difference of exactly the tolerance (1.00001 - 1.0) comes out a few
 // units of the last place above it; the slack covers the rounding of the
 // operands and of their difference, and nothing more.
-bool within_tolerance(double a, double b, double tol);
+inline bool within_tolerance(double a, double b, double tol) {
+  const double diff = std::fabs(a - b);
+  // The larger magnitude (a NaN operand makes diff NaN and the answer false).
+  const double magnitude = std::fabs(a) > std::fabs(b) ? std::fabs(a) : std::fabs(b);
+  return diff <= tol + (tol + magnitude) * (4 * DBL_EPSILON);
+}
+
+// bxrCompLen: 0 when a and b are equal within the length tolerance, else 1
+// when a is greater and -1 when it is smaller.
+inline int comp_len(double a, double b) {
+  if (within_tolerance(a, b, kLenTolerance)) return 0;
+  return a > b ? 1 : -1;
+}
 
 constexpr double kPi = 3.141592653589793;
 inline double to_radians(double deg) { return deg * kPi / 180.0; }

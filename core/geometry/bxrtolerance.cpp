@@ -4,16 +4,6 @@
 
 #include "geometry/bxrgeom.h"
 
-namespace bxr {
-
-bool within_tolerance(double a, double b, double tol) {
-  double diff = std::fabs(a - b);
-  double magnitude = std::fmax(std::fabs(a), std::fabs(b));
-  return diff <= tol + (tol + magnitude) * (4 * DBL_EPSILON);
-}
-
-}  // namespace bxr
-
 using bxr::kAngTolerance;
 using bxr::kLenTolerance;
 using bxr::within_tolerance;
@@ -38,10 +28,7 @@ int bxrIsequalofLen(double a, double b) { return within_tolerance(a, b, kLenTole
 
 int bxrIsequalofAng(double a, double b) { return within_tolerance(a, b, kAngTolerance) ? 1 : 0; }
 
-int bxrCompLen(double a, double b) {
-  if (within_tolerance(a, b, kLenTolerance)) return 0;
-  return a > b ? 1 : -1;
-}
+int bxrCompLen(double a, double b) { return bxr::comp_len(a, b); }
 
 int bxrCompAng(double a, double b) {
   if (within_tolerance(a, b, kAngTolerance)) return 0;

@@ -225,6 +225,16 @@ TEST_F(CatalogTest, RecordWriteRefusesPositionsOffTheRecordGrid) {
   EXPECT_EQ(744u, krtest::read_file(tdm()).size());
 }
 
+// The CatID after the count: past 2147483646 nothing is handed out, so no
+// slot is ever written twice (and the count never wraps).
+TEST(CatIndex, NextCatIDStopsAtTheTopOfTheRange) {
+  struct Case {
+    int32_t count, next;
+  } cases[] = {{0, 1},          {1, 2},  {41, 42}, {2147483646, 2147483647},
+               {2147483647, 0}, {-1, 0}, {INT32_MIN, 0}};
+  for (const Case& c : cases) EXPECT_EQ(c.next, bxrCatNextID(c.count)) << c.count;
+}
+
 TEST_F(CatalogTest, CatIDAllocationStopsAtTheTopOfTheRange) {
   build({});
   std::vector<unsigned char> idx = krtest::read_file(tdi());
@@ -233,6 +243,41 @@ TEST_F(CatalogTest, CatIDAllocationStopsAtTheTopOfTheRange) {
   EXPECT_EQ(0, bxrCatIndexAddID(248));
   EXPECT_EQ(idx, krtest::read_file(tdi()));
   EXPECT_EQ(0, bxrCatIndexAddID(0));
+}
+
+// An index whose count disagrees with its own size or with the records of
+// the catalog file is corrupt: an addition trusting a count of 2e8 would
+// write its slot 1.6 GB into the file. The addition is refused and neither
+// file changes.
+TEST_F(CatalogTest, IndexCountThatDisagreesIsRefused) {
+  struct Case {
+    const char* what;
+    int32_t count;
+    int slots;  // slots the file holds after the header
+  } cases[] = {
+      {"count of 2e8 in a file of 3 slots", 200000000, 3},
+      {"count at the top of the range", 2147483647, 3},
+      {"negative count", -1, 3},
+      {"count above the records, file grown to match", 4, 4},
+      {"extra bytes after the last slot", 3, 4},
+      {"file shorter than its count", 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    remove_database();
+    build({{-1, kShown, "a"}, {0, kShown, "b"}, {-1, kShown, "c"}});
+    std::vector<unsigned char> idx = krtest::read_file(tdi());
+    idx.resize(8 * (static_cast<size_t>(c.slots) + 1));
+    if (c.slots > 3) kr_put_le32(&idx[32], 4);  // slot 4 carries its CatID
+    kr_put_le32(idx.data(), static_cast<uint32_t>(c.count));
+    ASSERT_TRUE(krtest::write_file(tdi(), idx));
+    std::vector<unsigned char> db = krtest::read_file(tdm());
+    EXPECT_EQ(0, BxrAddCatInfo_ByCatID(BXRCAT_PLACE_LASTCHILD, 1, "new", 0, 0));
+    EXPECT_EQ(0, BxrAddCatInfo_ByCatID(BXRCAT_PLACE_AFTER, 3, "new", 0, 0));
+    EXPECT_EQ(0, bxrCatIndexAddID(static_cast<int32_t>(db.size())));
+    EXPECT_EQ(idx, krtest::read_file(tdi()));
+    EXPECT_EQ(db, krtest::read_file(tdm()));
+  }
 }
 
 TEST_F(CatalogTest, MagicDecidesWhetherTheFilesExist) {
@@ -362,7 +407,8 @@ TEST_F(CatalogTest, IndependentReaderDecodesWhatTheLibraryWrote) {
   build({{-1, kShown, "Bolts", 0, 1},
          {0, kShown | BXRCAT_ATTR_MAKER, "\x95\x5c\x83\x5c", 4, 10001},  // 表ソ
          {-1, kShown, "Pins", 0, 2}});
-  ASSERT_EQ(1, bxrCatIndexClearSlot(3));
+  // Pins deleted: unlinked, not live, its slot empty.
+  ASSERT_EQ(1, BxrCatInfo_DelAllChildByCatID(3));
   auto hex = [](const std::string& s) {
     std::string out;
     char b[3];
@@ -378,9 +424,9 @@ TEST_F(CatalogTest, IndependentReaderDecodesWhatTheLibraryWrote) {
   struct Rec {
     int pos, fcid, pid, nid, preid, attr, id, acr, sdid;
     std::string title;
-  } recs[] = {{248, 496, 0, 744, 0, 3, 1, 0, 1, "Bolts"},
+  } recs[] = {{248, 496, 0, 0, 0, 3, 1, 0, 1, "Bolts"},
               {496, 0, 248, 0, 0, 0x43, 2, 4, 10001, "\x95\x5c\x83\x5c"},
-              {744, 0, 0, 0, 248, 3, 3, 0, 2, "Pins"}};
+              {744, 0, 0, 0, 248, 2, 3, 0, 2, "Pins"}};
   for (const Rec& r : recs) {
     CatDbFile db;
     ASSERT_TRUE(db.open());

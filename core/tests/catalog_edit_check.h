@@ -1,5 +1,4 @@
-// Invariant checker of the catalog files for the tree edit tests, and an
-// in-memory model of the tree that the edits are compared with.
+// Checker of the catalog files for the tree edit tests.
 //
 // The checker reads both files byte by byte, independently of the library:
 // every live record is reachable from the root exactly once, sibling links
@@ -8,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <sstream>
@@ -69,23 +69,65 @@ inline std::vector<std::pair<int32_t, int32_t>> load_index(const std::string& td
   return slots;
 }
 
-// Checks every invariant; returns an empty text when they hold, else the
-// first broken one. Fills shape with the tree that the links describe.
+// Checks every rule of the two files; returns an empty text when they hold,
+// else the first broken one. Fills shape with the tree that the links
+// describe. The rules: whole records, the header's magic and zero words;
+// each record at its own position with a CatID of the index (CatIDs growing
+// with the position) and links that are 0 or name another record; an index
+// of exactly `count` slots, slot n carrying n and naming the live record
+// with CatID n or, for a deleted one, 0; every CatID up to the count carried
+// by a record; every live record reachable from the root exactly once, every
+// reachable record live, sibling links mutual and parent links matching the
+// chain that holds a record.
 inline std::string check(const std::string& tdm, const std::string& tdi, Shape* shape) {
+  std::vector<unsigned char> db = krtest::read_file(tdm);
+  std::vector<unsigned char> ix = krtest::read_file(tdi);
   std::vector<Rec> recs = load_records(tdm);
   auto slots = load_index(tdi);
   std::ostringstream err;
+  shape->clear();
   if (recs.empty()) return "no header";
+  if (db.size() % 248 != 0) return (err << "catalog file of " << db.size() << " bytes", err.str());
+  if (std::memcmp(&db[20], "BXR1", 4) != 0 && std::memcmp(&db[20], "KRS1", 4) != 0) {
+    return "catalog magic";
+  }
+  for (int off : {0, 8, 12, 16, 44, 48, 52, 56, 60}) {
+    if (kr_get_le32(&db[static_cast<size_t>(off)]) != 0) {
+      return (err << "header word at " << off << " is not 0", err.str());
+    }
+  }
   if (slots.empty()) return "no index";
+  if (std::memcmp(&ix[4], "BXR1", 4) != 0 && std::memcmp(&ix[4], "KRS1", 4) != 0) {
+    return "index magic";
+  }
   int32_t count = slots[0].first;
-  if (static_cast<int32_t>(slots.size()) != count + 1) return "index shorter than its count";
+  if (count < 0 || ix.size() != 8 * (static_cast<size_t>(count) + 1)) {
+    return (err << "index of " << ix.size() << " bytes with count " << count, err.str());
+  }
   auto at = [&](int32_t pos) -> const Rec* {
     if (pos <= 0 || pos % 248 != 0 || static_cast<size_t>(pos / 248) >= recs.size()) return nullptr;
     return &recs[static_cast<size_t>(pos / 248)];
   };
-  shape->clear();
+  std::map<int32_t, int32_t> carried;  // CatID -> position
+  for (size_t i = 1; i < recs.size(); ++i) {
+    const Rec& r = recs[i];
+    int32_t pos = static_cast<int32_t>(i * 248);
+    if (r.bid != pos) return (err << "record at " << pos << " has BID " << r.bid, err.str());
+    if (r.id < 1 || r.id > count || (!carried.empty() && r.id <= carried.rbegin()->first)) {
+      return (err << "record at " << pos << " carries CatID " << r.id, err.str());
+    }
+    carried[r.id] = pos;
+    for (int32_t link : {r.fcid, r.pid, r.nid, r.preid}) {
+      if (link != 0 && (link == pos || !at(link))) {
+        return (err << "record " << r.id << " links to " << link, err.str());
+      }
+    }
+  }
+  if (static_cast<int32_t>(carried.size()) != count) {
+    return (err << "CatIDs handed out: " << count << ", carried: " << carried.size(), err.str());
+  }
   // A new database names 248 as root before its first record exists.
-  if (recs.size() == 1 && recs[0].fcid == 248 && count == 0) return std::string();
+  if (recs.size() == 1 && (recs[0].fcid == 248 || recs[0].fcid == 0)) return std::string();
   std::set<int32_t> reached;
   // Breadth over chains: (parent position, first child position).
   std::vector<std::pair<int32_t, int32_t>> chains{{0, recs[0].fcid}};
@@ -98,14 +140,10 @@ inline std::string check(const std::string& tdm, const std::string& tdi, Shape* 
     while (pos != 0) {
       const Rec* r = at(pos);
       if (!r) return (err << "link to " << pos << " names no record", err.str());
-      if (r->bid != pos) return (err << "record at " << pos << " has BID " << r->bid, err.str());
       if (!reached.insert(pos).second) return (err << "record " << r->id << " reached twice", err.str());
       if (!(r->attr & 1)) return (err << "record " << r->id << " linked but not live", err.str());
       if (r->pid != parent) return (err << "record " << r->id << " PID " << r->pid << " not " << parent, err.str());
       if (r->preid != prev) return (err << "record " << r->id << " PREID " << r->preid << " not " << prev, err.str());
-      if (r->id <= 0 || r->id > count || slots[static_cast<size_t>(r->id)].second != pos) {
-        return (err << "index slot of " << r->id << " does not name " << pos, err.str());
-      }
       kids.push_back(r->id);
       if (r->fcid != 0) chains.push_back({pos, r->fcid});
       prev = pos;
@@ -121,8 +159,9 @@ inline std::string check(const std::string& tdm, const std::string& tdi, Shape* 
   for (int32_t n = 1; n <= count; ++n) {
     if (slots[static_cast<size_t>(n)].first != n) return (err << "slot " << n << " id word", err.str());
     int32_t pos = slots[static_cast<size_t>(n)].second;
-    if (pos != 0 && (!at(pos) || at(pos)->id != n || !reached.count(pos))) {
-      return (err << "slot " << n << " names " << pos << " which is not its live record", err.str());
+    bool live = (at(carried[n])->attr & 1) != 0;
+    if (pos == 0 ? live : pos != carried[n] || !live) {
+      return (err << "slot " << n << " names " << pos << ", not its record's place", err.str());
     }
   }
   // Drop empty child lists so shapes compare by content.
@@ -139,116 +178,5 @@ inline std::string show(const Shape& s) {
   }
   return o.str();
 }
-
-// The tree as the edits should leave it, with the rules of each edit.
-class Model {
- public:
-  Shape kids;          // live structure; deleted records keep their children
-  std::map<int, int> parent;
-  std::set<int> dead;  // deleted records (and everything below them)
-  std::map<int, std::pair<int, int>> recorded;  // deleted root: parent, previous
-  int next_id = 1;
-
-  bool alive(int id) const { return id == 0 || (parent.count(id) && !dead.count(id)); }
-  bool inside(int anc, int id) const {
-    for (int p = id;; p = parent.at(p)) {
-      if (p == anc) return true;
-      if (p == 0) return false;
-    }
-  }
-  Shape live_shape() const {
-    Shape s;
-    std::vector<int> todo{0};
-    while (!todo.empty()) {
-      int p = todo.back();
-      todo.pop_back();
-      auto it = kids.find(p);
-      if (it == kids.end() || it->second.empty()) continue;
-      s[p] = it->second;
-      for (int k : it->second) todo.push_back(k);
-    }
-    return s;
-  }
-
-  void place(int mode, int a, int b) {
-    if (mode == 1 || mode == 2) {
-      int p = parent[b];
-      auto& v = kids[p];
-      auto pos = std::find(v.begin(), v.end(), b);
-      v.insert(mode == 1 ? pos : pos + 1, a);
-      parent[a] = p;
-    } else {
-      kids[b].push_back(a);
-      parent[a] = b;
-    }
-  }
-  void take_out(int a) {
-    auto& v = kids[parent[a]];
-    v.erase(std::find(v.begin(), v.end(), a));
-  }
-  void mark(int a, bool live) {
-    std::vector<int> todo{a};
-    while (!todo.empty()) {
-      int x = todo.back();
-      todo.pop_back();
-      if (live) {
-        dead.erase(x);
-      } else {
-        dead.insert(x);
-      }
-      for (int k : kids[x]) todo.push_back(k);
-    }
-  }
-
-  // Each returns the result the library should give and applies the edit.
-  int add(int mode, int ref) {
-    int b = ref;
-    bool last = mode != 1 && mode != 2;
-    if (ref <= 0) return 0;
-    if (!alive(ref) || ref >= next_id) {
-      if (!(last && ref == 1)) return 0;
-      b = 0;
-    }
-    int id = next_id++;
-    place(mode, id, b);
-    return id;
-  }
-  int move(int mode, int a, int b) {
-    if (a <= 0 || b <= 0 || a == b || a >= next_id || b >= next_id) return 0;
-    if (!alive(a) || !alive(b) || inside(a, b)) return 0;
-    take_out(a);
-    place(mode, a, b);
-    return 1;
-  }
-  int del(int a) {
-    if (a <= 0 || a >= next_id || !alive(a)) return 0;
-    auto& v = kids[parent[a]];
-    auto it = std::find(v.begin(), v.end(), a);
-    int prev = it == v.begin() ? 0 : *(it - 1);
-    recorded[a] = {parent[a], prev};
-    take_out(a);
-    mark(a, false);
-    return 1;
-  }
-  int repair(int a) {
-    if (a <= 0 || a >= next_id || !dead.count(a) || !recorded.count(a)) return 0;
-    auto [p, prev] = recorded[a];
-    // A record deleted only with its parent was never unlinked: it is not a
-    // subtree's root and repairing it alone stays refused.
-    if (parent[a] != p || !alive(p)) return 0;
-    if (prev != 0 && alive(prev) && parent[prev] == p) {
-      auto& v = kids[p];
-      v.insert(std::find(v.begin(), v.end(), prev) + 1, a);
-    } else if (prev == 0) {
-      auto& v = kids[p];
-      v.insert(v.begin(), a);
-    } else {
-      kids[p].push_back(a);
-    }
-    recorded.erase(a);
-    mark(a, true);
-    return 1;
-  }
-};
 
 }  // namespace edittest

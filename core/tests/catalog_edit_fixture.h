@@ -2,8 +2,8 @@
 // fixture, its model, and the invariant check after each edit.
 #pragma once
 
-#include "catalog/catedit_internal.h"
-#include "catalog_edit_check.h"
+#include "catalog_edit_model.h"
+#include "catalog_pyreader.h"
 #include "catalog_fixture.h"
 
 namespace edittest {
@@ -29,7 +29,7 @@ inline const std::vector<Node>& base_tree() {
 class EditTest : public cattest::CatalogTest {
  protected:
   void TearDown() override {
-    bxrCatEditFailWriteAfter(-1);
+    bxrCatFailWrite(0, -1, 0);
     CatalogTest::TearDown();
   }
 
@@ -42,16 +42,26 @@ class EditTest : public cattest::CatalogTest {
       int p = nodes[i].parent + 1;
       model.kids[p].push_back(id);
       model.parent[id] = p;
+      model.fields[id] = {nodes[i].attr & ~1u, nodes[i].acr, nodes[i].sdid, nodes[i].title};
     }
     model.next_id = static_cast<int>(nodes.size()) + 1;
   }
 
-  // The invariants hold and the tree is the model's.
+  // What the independent checks find wrong with both files: the C++ checker
+  // and, on the build machine, the project's Python reader; empty when both
+  // accept them.
+  std::string violations(Shape* shape) {
+    std::string err = check(tdm(), tdi(), shape);
+    if (err.empty()) err = PyCatalogReader::get().check(tdm(), tdi());
+    return err;
+  }
+
+  // The files are sound and hold the model's tree and fields.
   void expect_consistent(const std::string& what = "") {
     Shape shape;
-    std::string err = check(tdm(), tdi(), &shape);
-    EXPECT_EQ("", err) << what;
+    EXPECT_EQ("", violations(&shape)) << what;
     EXPECT_EQ(show(model.live_shape()), show(shape)) << what;
+    EXPECT_EQ("", compare_fields(tdm(), model)) << what;
   }
 
   std::vector<unsigned char> files() const {

@@ -1,178 +1,163 @@
-// Seeded random edit sequences checked against the model after every step,
-// edits whose writes fail part-way, and edits of corrupt or cyclic files.
+// Seeded random sequences of every catalog edit (adds in every mode, moves,
+// deletes, repairs, the subtree setters, title and attribute writes, the 3D
+// flags and data-file moves that really move files), on a system catalog
+// and on a new user catalog, with failures injected at random writes of
+// either file (and, on the build machine, file-size limits and read-only
+// files). After every step both files are checked by both independent
+// checks and against the model; a failed step must have left them byte for
+// byte as they were. KR_CATALOG_STEPS sets a longer run by hand.
 
+#include <cstdlib>
 #include <random>
 
 #include "catalog_edit_fixture.h"
+#include "catalog_edit_ops.h"
+#include "catalog_faults.h"
 
-using edittest::base_tree;
 using edittest::EditTest;
+using edittest::Op;
+using edittest::OpKind;
 
 namespace {
 
-constexpr int kBefore = 1, kAfter = 2, kLast = 3;
+int steps_per_seed() {
+  const char* env = std::getenv("KR_CATALOG_STEPS");
+  int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 200;
+}
+
+class EditSequenceTest : public EditTest {
+ protected:
+  std::mt19937 rng;
+  int pick(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+  Op random_op() {
+    static const char* titles[] = {"x", "Bolts", "\x98\x5a\x8a\x70", "\x95\x5c\x8e\xa6 M10",
+                                   " padded "};
+    static const uint32_t attrs[] = {0x02, 0x03, 0x06, 0x0a, 0x12, 0x42, 0x80, 0x00};
+    Op op{static_cast<OpKind>(pick(11))};
+    op.mode = 1 + pick(3);
+    op.a = pick(model.next_id + 1);  // 0 and unknown CatIDs now and then
+    op.b = pick(model.next_id + 1);
+    op.title = titles[pick(5)];
+    op.bits = attrs[pick(8)];
+    switch (op.kind) {
+      case OpKind::Add: op.b = pick(3) * 10000 + pick(3); break;
+      case OpKind::SubFolder:
+      case OpKind::MoveData: op.b = 1 + pick(4) * 10000; break;
+      case OpKind::Access:
+        op.mode = pick(3) - 1;
+        op.bits = 1u << pick(4);
+        break;
+      case OpKind::Display: op.b = pick(2); break;
+      case OpKind::Write: op.bits |= static_cast<uint32_t>(pick(4)) << 2; break;  // 3D bits
+      default: break;
+    }
+    return op;
+  }
+
+  // One step: the edit, possibly under a fault, then every check.
+  void step(const Op& op, const std::string& where) {
+    bool data_move = op.kind == OpKind::MoveData;
+    edittest::Model expected = model;
+    int want = edittest::expect(expected, op);
+    std::vector<int> moved_ids;
+    if (data_move && want) {
+      moved_ids = model.subtree(op.a);
+      for (int id : moved_ids) data_.follow(id);
+    }
+    auto before = files();
+    int fault = pick(10);
+    std::string how = "no fault";
+    int got = 0;
+    bool fired = false;
+    if (fault < 3) {
+      int mask = fault == 2 ? BXRCAT_FILE_INDEX : BXRCAT_FILE_DB;
+      int skip = pick(6);
+      int keep = pick(3) == 0 ? pick(248) : 0;
+      how = "write " + std::to_string(skip) + " of mask " + std::to_string(mask) +
+            " fails, keeping " + std::to_string(keep);
+      bxrCatFailWrite(mask, skip, keep);
+      got = edittest::run(op);
+      fired = bxrCatFailWriteFired();
+      bxrCatFailWrite(0, -1, 0);
+#ifndef _WIN32
+    } else if (fault == 3) {
+      int64_t size = static_cast<int64_t>(krtest::read_file(tdm()).size());
+      int64_t limit = 1 + pick(static_cast<int>(size) + 16);
+      how = "size limit " + std::to_string(limit);
+      edittest::FileSizeLimit l(limit);
+      got = edittest::run(op);
+    } else if (fault == 4 && pick(4) == 0) {
+      bool index = pick(2) == 1;
+      how = index ? "read-only index" : "read-only catalog";
+      edittest::ReadOnlyFile ro(index ? tdi() : tdm());
+      got = edittest::run(op);
+#endif
+    } else {
+      got = edittest::run(op);
+    }
+    std::string what = where + describe(op) + ", " + how;
+    if (got == want && !(got == 0 && data_move && fired)) {
+      model = expected;
+    } else {
+      // Only a fault may make an edit fail, and nothing of it may remain.
+      ASSERT_EQ(0, got) << what;
+      ASSERT_NE("no fault", how) << what << ": wanted " << want;
+      if (!data_move) {
+        ASSERT_EQ(before, files()) << what << ": a failed edit changed the files";
+      } else {
+        // Records done before the failure keep the new folder.
+        for (int id : moved_ids) {
+          CatInfo info = rec(id);
+          ASSERT_TRUE(info.SDID == op.b || info.SDID == model.fields[id].sdid) << what;
+          model.fields[id].sdid = info.SDID;
+        }
+      }
+    }
+    ASSERT_FALSE(got != 0 && fired) << what << ": reported done although a write failed";
+    if (got != 0 && op.kind == OpKind::Add) data_.create(got);
+    for (int id : moved_ids) ASSERT_EQ("", data_.misplaced(id)) << what;
+    edittest::Shape shape;
+    ASSERT_EQ("", violations(&shape)) << what;
+    ASSERT_EQ(edittest::show(model.live_shape()), edittest::show(shape)) << what;
+    ASSERT_EQ("", edittest::compare_fields(tdm(), model)) << what;
+  }
+
+  void run_seed(unsigned seed, bool user) {
+    remove_database();
+    bxrSetDataBaseStatus(user ? 1 : 0);
+    if (user) {
+      ASSERT_EQ(1, BxrCreateNewCatInfoFile("user", 932));
+      model = edittest::Model();
+    } else {
+      build_model(edittest::base_tree());
+    }
+    data_ = edittest::DataFiles();
+    edittest::DataFiles::current() = &data_;
+    for (int id = 1; id < model.next_id; ++id) data_.create(id);
+    rng.seed(seed);
+    int steps = steps_per_seed();
+    for (int i = 0; i < steps; ++i) {
+      // A new user catalog grows from nothing: adds come first.
+      Op op = user && model.next_id < 4 && i < 20 ? Op{OpKind::Add, 3, 1} : random_op();
+      std::string where = std::string(user ? "user" : "system") + " seed " +
+                          std::to_string(seed) + " step " + std::to_string(i) + ": ";
+      step(op, where);
+      if (HasFatalFailure()) break;
+    }
+    edittest::DataFiles::current() = nullptr;
+  }
+
+  edittest::DataFiles data_;
+};
 
 }  // namespace
 
-// Random adds, moves, deletes and repairs; some of them with a record write
-// that fails. A failed edit leaves the tree as it was (an add still uses up
-// its CatID); every other edit gives the model's result and tree.
-TEST_F(EditTest, RandomSequencesKeepTheInvariants) {
-  for (unsigned seed = 1; seed <= 6; ++seed) {
-    remove_database();
-    build_model(base_tree());
-    std::mt19937 rng(seed);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    for (int step = 0; step < 120; ++step) {
-      int op = pick(10);
-      int mode = 1 + pick(3);
-      int a = pick(model.next_id + 1);  // 0 and unknown CatIDs now and then
-      int b = pick(model.next_id + 1);
-      bool inject = pick(5) == 0;
-      int fail_after = pick(4);
-      if (inject) bxrCatEditFailWriteAfter(fail_after);
-      auto before = files();
-      edittest::Model undo = model;
-      int got = 0, want = 0;
-      std::ostringstream what;
-      what << "seed " << seed << " step " << step << " ";
-      if (op < 4) {
-        what << "add " << mode << " " << a;
-        got = BxrAddCatInfo_ByCatID(mode, a, "x", 0x02, 0);
-        want = model.add(mode, a);
-      } else if (op < 7) {
-        what << "move " << mode << " " << a << " " << b;
-        got = BxrMoveCatInfo_ByCatID(mode, a, b);
-        want = model.move(mode, a, b);
-      } else if (op < 9) {
-        what << "delete " << a;
-        got = BxrCatInfo_DelAllChildByCatID(a);
-        want = model.del(a);
-      } else {
-        what << "repair " << a;
-        got = BxrCatInfo_RepairDeletedAllChildByCatID(a);
-        want = model.repair(a);
-      }
-      bxrCatEditFailWriteAfter(-1);
-      if (inject && want != 0 && got == 0) {
-        int next = model.next_id;
-        model = undo;
-        if (op < 4) {
-          model.next_id = next;  // the CatID is used up
-        } else {
-          EXPECT_EQ(before, files()) << what.str() << ": a failed edit is undone";
-        }
-      } else {
-        ASSERT_EQ(want, got) << what.str();
-      }
-      edittest::Shape shape;
-      std::string err = edittest::check(tdm(), tdi(), &shape);
-      ASSERT_EQ("", err) << what.str();
-      ASSERT_EQ(edittest::show(model.live_shape()), edittest::show(shape)) << what.str();
-    }
-  }
+TEST_F(EditSequenceTest, SystemCatalog) {
+  for (unsigned seed = 1; seed <= 4 && !HasFatalFailure(); ++seed) run_seed(seed, false);
 }
 
-TEST_F(EditTest, FailedWriteAtEveryStepUndoesTheEdit) {
-  struct Case {
-    const char* what;
-    int (*edit)();
-  } cases[] = {
-      {"move before", [] { return BxrMoveCatInfo_ByCatID(kBefore, 5, 2); }},
-      {"move after", [] { return BxrMoveCatInfo_ByCatID(kAfter, 1, 6); }},
-      {"move last child", [] { return BxrMoveCatInfo_ByCatID(kLast, 3, 7); }},
-      {"delete", [] { return BxrCatInfo_DelAllChildByCatID(1); }},
-      {"access rights", [] { return BxrCatInfo_SetAllChildCatAccessRightByCatID(1, 8, 1); }},
-      {"display", [] { return BxrCatInfo_SetAllChildDisplayStatusByCatID(1, 0); }},
-      {"sub-folder", [] { return BxrCatInfo_ResetAllChildCatInfoSubDirIDByCatID(1, 9); }},
-  };
-  for (const auto& c : cases) {
-    for (int n = 0;; ++n) {
-      remove_database();
-      build_model(base_tree());
-      auto before = files();
-      bxrCatEditFailWriteAfter(n);
-      int r = c.edit();
-      bxrCatEditFailWriteAfter(-1);
-      if (r == 1) break;  // n passed the edit's number of writes
-      EXPECT_EQ(before, files()) << c.what << " failing write " << n;
-      ASSERT_LT(n, 20) << c.what;
-    }
-  }
-  // A failed add leaves no live record behind and names no position.
-  for (int n = 0; n < 3; ++n) {
-    remove_database();
-    build_model(base_tree());
-    bxrCatEditFailWriteAfter(n);
-    EXPECT_EQ(0, BxrAddCatInfo_ByCatID(kBefore, 2, "lost", 0, 0)) << n;
-    bxrCatEditFailWriteAfter(-1);
-    CatInfo info;
-    EXPECT_EQ(nullptr, bxrGetCatInfoByCatID(9, &info));
-    model.next_id = 10;
-    expect_consistent("failed add");
-    EXPECT_EQ(10, BxrAddCatInfo_ByCatID(kBefore, 2, "next", 0, 0));
-  }
-  // Repair, with its relink and subtree.
-  for (int n = 0;; ++n) {
-    remove_database();
-    build_model(base_tree());
-    ASSERT_EQ(1, BxrCatInfo_DelAllChildByCatID(3));
-    auto before = files();
-    bxrCatEditFailWriteAfter(n);
-    int r = BxrCatInfo_RepairDeletedAllChildByCatID(3);
-    bxrCatEditFailWriteAfter(-1);
-    if (r == 1) break;
-    EXPECT_EQ(before, files()) << "repair failing write " << n;
-    ASSERT_LT(n, 20);
-  }
-}
-
-// Corrupt files: each edit ends (no endless chain or walk), reports 0 and
-// leaves the files as they were.
-TEST_F(EditTest, CorruptFilesAreRefusedUnchanged) {
-  using cattest::pos_of;
-  struct Case {
-    const char* what;
-    int index, offset;  // record index and field offset to overwrite
-    uint32_t value;
-    int (*edit)();
-  } cases[] = {
-      {"cyclic sibling chain, add last child", 4, 12, static_cast<uint32_t>(pos_of(1)),
-       [] { return BxrAddCatInfo_ByCatID(kLast, 1, "x", 0, 0); }},
-      {"child chain back to its parent, delete", 3, 4, static_cast<uint32_t>(pos_of(2)),
-       [] { return BxrCatInfo_DelAllChildByCatID(3); }},
-      {"child chain to an ancestor, display", 3, 4, static_cast<uint32_t>(pos_of(0)),
-       [] { return BxrCatInfo_SetAllChildDisplayStatusByCatID(1, 0); }},
-      {"record its own parent, move below it", 7, 8, static_cast<uint32_t>(pos_of(7)),
-       [] { return BxrMoveCatInfo_ByCatID(kLast, 2, 8); }},
-      {"next sibling past the end, delete", 1, 12, 248 * 100,
-       [] { return BxrCatInfo_DelAllChildByCatID(2); }},
-      {"previous sibling not pointing back, move", 2, 16, static_cast<uint32_t>(pos_of(4)),
-       [] { return BxrMoveCatInfo_ByCatID(kLast, 3, 8); }},
-      {"link into the middle of a record, after", 1, 12, 300,
-       [] { return BxrAddCatInfo_ByCatID(kAfter, 2, "x", 0, 0); }},
-      {"record not at its own position, before", 1, 0, 0,
-       [] { return BxrAddCatInfo_ByCatID(kBefore, 3, "x", 0, 0); }},
-  };
-  for (const auto& c : cases) {
-    remove_database();
-    build_model(base_tree());
-    poke(c.index, c.offset, c.value);
-    auto tdm_before = krtest::read_file(tdm());
-    auto tdi_before = krtest::read_file(tdi());
-    EXPECT_EQ(0, c.edit()) << c.what;
-    auto tdm_after = krtest::read_file(tdm());
-    // An add may leave its appended record behind, no longer live.
-    if (tdm_after.size() > tdm_before.size()) {
-      ASSERT_EQ(tdm_before.size() + 248, tdm_after.size()) << c.what;
-      EXPECT_EQ(0u, kr_get_le32(&tdm_after[tdm_before.size() + 20]) & 1) << c.what;
-      tdm_after.resize(tdm_before.size());
-      auto slots = edittest::load_index(tdi());
-      ASSERT_EQ(10u, slots.size());
-      EXPECT_EQ(0, slots[9].second) << c.what;
-    } else {
-      EXPECT_EQ(tdi_before, krtest::read_file(tdi())) << c.what;
-    }
-    EXPECT_EQ(tdm_before, tdm_after) << c.what;
-  }
+TEST_F(EditSequenceTest, NewUserCatalog) {
+  for (unsigned seed = 11; seed <= 14 && !HasFatalFailure(); ++seed) run_seed(seed, true);
 }

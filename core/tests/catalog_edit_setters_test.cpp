@@ -9,20 +9,25 @@ using edittest::EditTest;
 TEST_F(EditTest, AccessRightsAndDisplayOfASubtree) {
   build_model(base_tree());
   ASSERT_EQ(1, BxrCatInfo_SetAllChildCatAccessRightByCatID(1, 0x06, 0));  // assign
+  model.set_acr(1, 0x06, 0);
   for (int id : {1, 2, 3, 4, 5}) EXPECT_EQ(0x06u, rec(id).ACR) << id;
   EXPECT_EQ(0x10u, rec(6).ACR) << "outside the subtree";
   ASSERT_EQ(1, BxrCatInfo_SetAllChildCatAccessRightByCatID(3, 0x02, -1));  // clear
+  model.set_acr(3, 0x02, -1);
   EXPECT_EQ(0x04u, rec(3).ACR);
   EXPECT_EQ(0x04u, rec(4).ACR);
   EXPECT_EQ(0x06u, rec(5).ACR);
   ASSERT_EQ(1, BxrCatInfo_SetAllChildCatAccessRightByCatID(6, 0x01, 1));  // set
+  model.set_acr(6, 0x01, 1);
   EXPECT_EQ(0x11u, rec(7).ACR);
   uint32_t utime = rec(7).UTIME;
   ASSERT_EQ(1, BxrCatInfo_SetAllChildDisplayStatusByCatID(6, 0));
+  model.set_display(6, 0);
   EXPECT_EQ(BXRCAT_ATTR_LIVE, rec(6).ATTR);
   EXPECT_EQ(BXRCAT_ATTR_LIVE, rec(7).ATTR);
   EXPECT_GE(rec(7).UTIME, utime);
   ASSERT_EQ(1, BxrCatInfo_SetAllChildDisplayStatusByCatID(6, 5));
+  model.set_display(6, 5);
   EXPECT_EQ(cattest::kShown, rec(7).ATTR);
   // Deleted or unknown records are not found through the index.
   ASSERT_EQ(1, BxrCatInfo_DelAllChildByCatID(3));
@@ -38,6 +43,7 @@ TEST_F(EditTest, SubFolderReachesDeletedSubtrees) {
   ASSERT_EQ(1, BxrCatInfo_DelAllChildByCatID(3));
   model.del(3);
   ASSERT_EQ(1, BxrCatInfo_ResetAllChildCatInfoSubDirIDByCatID(3, 20001));
+  model.set_sdid(3, 20001);
   EXPECT_EQ(20001, rec(3).SDID);
   EXPECT_EQ(20001, rec(4).SDID);
   EXPECT_EQ(1, rec(5).SDID);
@@ -57,6 +63,7 @@ TEST_F(EditTest, MoveDataFileCallsBackForEveryRecord) {
   std::vector<std::pair<std::string, std::string>> moves;
   g_moves = &moves;
   ASSERT_EQ(1, BxrCatInfo_MoveDataFileByCatID(3, record_move, 30001));
+  model.set_sdid(3, 30001);
   std::string folder = dir_.path() + "\\";
   ASSERT_EQ(2u, moves.size());
   EXPECT_EQ(folder + "00000001\\00000003.dat", moves[0].first);
@@ -67,11 +74,12 @@ TEST_F(EditTest, MoveDataFileCallsBackForEveryRecord) {
   // A record write that fails leaves its file where it is: the callback is
   // not called for it, and the edit reports the failure.
   moves.clear();
-  bxrCatEditFailWriteAfter(1);
+  bxrCatFailWrite(BXRCAT_FILE_DB, 1, 0);
   EXPECT_EQ(0, BxrCatInfo_MoveDataFileByCatID(3, record_move, 40001));
   ASSERT_EQ(1u, moves.size());
   EXPECT_EQ(40001, rec(3).SDID);
   EXPECT_EQ(30001, rec(4).SDID);
+  model.fields[3].sdid = 40001;
   expect_consistent();
 }
 
@@ -100,6 +108,8 @@ TEST_F(EditTest, ThreeDFlagsOfTheAncestors) {
     int r = s.bit == BXRCAT_ATTR_3DPARA ? bxrSetCatInfoExist3DPartsParaDataState(s.item)
                                         : bxrSetCatInfoExist3DPartsNoParaDataState(s.item);
     ASSERT_EQ(1, r);
+    model.fields[s.item].attr = item.ATTR & ~1u;
+    model.set_3d(s.item, s.bit);
     EXPECT_EQ(s.group, rec(2).ATTR & 0x0c) << s.item;
     EXPECT_EQ(s.top, rec(1).ATTR & 0x0c) << s.item;
     EXPECT_EQ(s.other, rec(5).ATTR & 0x0c) << s.item;

@@ -38,7 +38,7 @@ TEST_F(EditTest, AddPlacesByMode) {
     build_model(base_tree());
     EXPECT_EQ(c.result, BxrAddCatInfo_ByCatID(c.mode, c.ref, "New", 0x02, 7)) << c.what;
     if (c.result) {
-      EXPECT_EQ(c.result, model.add(c.mode, c.ref)) << c.what;
+      EXPECT_EQ(c.result, model.add(c.mode, c.ref, "New", 0x02, 7)) << c.what;
     }
     expect_consistent(c.what);
   }
@@ -83,17 +83,17 @@ TEST_F(EditTest, NewDatabaseAndMissingFirstRecord) {
   EXPECT_EQ(1, bxrGetRootCatInfoCatID());
   EXPECT_EQ(2, BxrAddCatInfo_ByCatID(kLast, 1, "Child", 0, 0));
   EXPECT_EQ(248, rec(2).PID);
-  model.add(kLast, 1);
-  model.add(kLast, 1);
+  model.add(kLast, 1, "Root", 0, 1);
+  model.add(kLast, 1, "Child");
   expect_consistent("new database");
   // With CatID 1 deleted, mode 3 and reference 1 append to the top level.
   EXPECT_EQ(1, BxrCatInfo_DelAllChildByCatID(1));
   model.del(1);
   EXPECT_EQ(0, root());
   EXPECT_EQ(3, BxrAddCatInfo_ByCatID(kLast, 1, "Top again", 0, 0));
-  model.add(kLast, 1);
+  model.add(kLast, 1, "Top again");
   EXPECT_EQ(4, BxrAddCatInfo_ByCatID(kLast, 1, "Top too", 0, 0));
-  model.add(kLast, 1);
+  model.add(kLast, 1, "Top too");
   EXPECT_EQ(0, rec(4).PID);
   expect_consistent("after the first record was deleted");
 }
@@ -205,7 +205,7 @@ TEST_F(EditTest, DeleteAndRepair) {
   expect_consistent("top-level subtree deleted");
   // A CatID is never reused after a delete.
   EXPECT_EQ(9, BxrAddCatInfo_ByCatID(kLast, 6, "New", 0, 0));
-  model.add(kLast, 6);
+  model.add(kLast, 6, "New");
   expect_consistent("added after deletes");
 }
 
@@ -222,6 +222,10 @@ TEST_F(EditTest, RepairWhenTheRecordedNeighboursAreGone) {
       {"parent deleted: refused", {{'d', {4}}, {'d', {3}}}, 4, 0},
       {"parent deleted and repaired", {{'d', {4}}, {'d', {3}}, {'r', {3}}}, 4, 1},
       {"top-level record with its previous gone", {{'d', {6}}, {'d', {1}}}, 6, 1},
+      {"top level emptied: the last one deleted goes back under the header",
+       {{'d', {1}}, {'d', {6}}, {'d', {8}}}, 8, 1},
+      {"top level emptied: the first one deleted goes back under the header",
+       {{'d', {1}}, {'d', {6}}, {'d', {8}}}, 1, 1},
   };
   for (const auto& c : cases) {
     remove_database();

@@ -261,6 +261,71 @@ TEST_F(CatalogTest, SearchWalkStopsWhenTheVisitorSaysSo) {
   EXPECT_EQ(0, BxrSearchReadCatInfo(0, 0, nullptr, 0, 0, 0, collect, &seen));
 }
 
+// A catalog of several blocks of records whose tree order is not the file's
+// order: the walk, which reads whole blocks, visits the records the links
+// give in pre-order with their depths, and sees a record that its own
+// visitor changed while the walk was under way.
+TEST_F(CatalogTest, SearchWalkOverManyBlocksAndEditsOnTheWay) {
+  constexpr int kCount = 700;
+  std::vector<Node> nodes;
+  for (int i = 0; i < kCount; ++i) {
+    int parent = i < 3 ? -1 : static_cast<int>((static_cast<uint32_t>(i) * 2654435761u) % i);
+    std::string title = "Item " + std::to_string(i + 1) + (i % 7 == 3 ? " hit" : "");
+    nodes.push_back({parent, kShown, title});
+  }
+  build(nodes);
+  // The expected walk from the node list alone: children in list order.
+  std::vector<std::vector<int>> kids(kCount + 1);  // [kCount] = top level
+  for (int i = 0; i < kCount; ++i) {
+    kids[nodes[i].parent < 0 ? kCount : static_cast<size_t>(nodes[i].parent)].push_back(i);
+  }
+  auto expected = [&](const char* text) {
+    std::vector<Visit> out;
+    std::vector<std::pair<int, int>> todo;  // index, depth
+    for (auto it = kids[kCount].rbegin(); it != kids[kCount].rend(); ++it) todo.push_back({*it, 0});
+    while (!todo.empty()) {
+      auto [i, depth] = todo.back();
+      todo.pop_back();
+      if (!text || nodes[i].title.find(text) != std::string::npos) out.push_back({i + 1, depth});
+      for (auto it = kids[i].rbegin(); it != kids[i].rend(); ++it) todo.push_back({*it, depth + 1});
+    }
+    return out;
+  };
+  for (const char* text : {static_cast<const char*>(nullptr), "hit"}) {
+    std::vector<Visit> seen;
+    EXPECT_EQ(1, BxrSearchReadCatInfo(0, 0, text, 0, 0, 0, collect, &seen));
+    EXPECT_EQ(expected(text), seen) << (text ? text : "all");
+  }
+  // The visitor of the first match renames a record that the walk reaches
+  // late but that lies in the first block of the file, which the walk has
+  // read already, so that it matches too: the walk must see it as it is now.
+  std::vector<Visit> all = expected(nullptr);
+  int target = 0;
+  for (const Visit& v : all) {
+    if (v.id <= 200 && nodes[static_cast<size_t>(v.id - 1)].title.find("hit") == std::string::npos) {
+      target = v.id;
+    }
+  }
+  struct Renamer {
+    int target;
+    std::vector<Visit> seen;
+  } r{target, {}};
+  auto rename_last = [](void* user, CatInfo* info, int depth) -> int {
+    auto* r = static_cast<Renamer*>(user);
+    if (r->seen.empty()) {
+      CatInfo t;
+      if (!bxrGetCatInfoByCatID(r->target, &t)) return 0;
+      std::strcpy(t.TITLE, "renamed hit");
+      if (!BxrCatInfo_UpdateNew(&t, 1)) return 0;
+    }
+    r->seen.push_back({info->ID, depth});
+    return 1;
+  };
+  EXPECT_EQ(1, BxrSearchReadCatInfo(0, 0, "hit", 0, 0, 0, rename_last, &r));
+  nodes[static_cast<size_t>(r.target - 1)].title = "renamed hit";
+  EXPECT_EQ(expected("hit"), r.seen);
+}
+
 TEST_F(CatalogTest, SearchWalkWithMakerFilter) {
   build(kTree);
   ASSERT_TRUE(krtest::write_file(dir_.file("c.mif"),

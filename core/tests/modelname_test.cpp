@@ -136,12 +136,27 @@ TEST(ModelName, SampleFamilyThroughTheCurrentContext) {
   bxr::set_current_db(&f.db);
   char out[128];
   int n = bxrGetPartsModelName(out, sizeof out);
-  // d has the unit format 0.1; l and PC are the row's first choices.
-  EXPECT_STREQ(out, "ISO 4017 M6.0x20-8.8");
+  // d keeps the size as the table writes it; l and PC are the row's first
+  // choices.
+  EXPECT_STREQ(out, "ISO 4017 M6x20-8.8");
   EXPECT_EQ(n, static_cast<int>(std::strlen(out)));
-  EXPECT_EQ(bxrGetPartsModelNameEx("?d/?PC", "PC,", out, sizeof out), 7);
-  EXPECT_STREQ(out, "6.0/?PC");
+  EXPECT_EQ(bxrGetPartsModelNameEx("?d/?PC", "PC,", out, sizeof out), 5);
+  EXPECT_STREQ(out, "6/?PC");
   bxr::set_current_db(nullptr);
+}
+
+// A size with a fraction keeps it in the designation (M1.6, M2.5).
+TEST(ModelName, SampleFamilyKeepsAFractionalSize) {
+  std::string text = datatest::read_text(datatest::sample_dir() + "/BXRDATA.txt");
+  const std::string m6 = "\nM6\t6\t", m2_5 = "\nM2.5\t2.5\t";
+  ASSERT_NE(text.find(m6), std::string::npos);
+  text.replace(text.find(m6), m6.size(), m2_5);
+  Family f(text);
+  ASSERT_TRUE(f.loaded);
+  ASSERT_NE(f.fill(3), nullptr);
+  char out[128];
+  EXPECT_GT(bxrModelNameGet(&f.db, out, sizeof out), 0);
+  EXPECT_STREQ(out, "ISO 4017 M2.5x20-8.8");
 }
 
 }  // namespace

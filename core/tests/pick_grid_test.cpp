@@ -4,6 +4,7 @@
 // any index past it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -107,6 +108,41 @@ TEST(PickGrid, RegistrationByKind) {
   bxrShowBlock_free(p.g());
   EXPECT_EQ(p.g()[4095].right, 64.0);
   bxrShowBlock_free(nullptr);
+}
+
+// A line crossing the grid is registered in every cell it passes, whatever
+// its slope and direction: a horizontal line not only in the cells of its
+// ends, a line drawn right to left (top to bottom) in the cell of its left
+// (lower) end too.
+TEST(PickGrid, LinesAreRegisteredAlongTheirWholeLength) {
+  struct Case {
+    const char* name;
+    double x1, y1, x2, y2;
+  } cases[] = {
+      {"horizontal", 0.5, 32.5, 63.5, 32.5},
+      {"horizontal, right to left", 63.5, 10.5, 0.5, 10.5},
+      {"vertical", 20.5, 0.5, 20.5, 63.5},
+      {"vertical, top to bottom", 40.5, 63.5, 40.5, 0.5},
+      {"diagonal", 0.5, 0.5, 63.5, 63.5},
+      {"diagonal, right to left", 63.5, 0.5, 0.5, 63.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picking p([&c] {
+      bxr_addpoint(1, 0, 0);  // the drawing spans 0..64 both ways: cells of side 1
+      bxr_addpoint(1, 64, 64);
+      bxr_addline(1, 0, c.x1, c.y1, c.x2, c.y2);
+    });
+    // A reversed line returns to the cell of its first end (and a sample on
+    // a cell corner goes to the lowest cell holding it): at least 64.
+    EXPECT_GE(p.times(2), 64);
+    for (int k = 0; k < 64; ++k) {
+      const double t = (k + 0.5) / 64;
+      const int cell = p.cell(c.x1 + t * (c.x2 - c.x1), c.y1 + t * (c.y2 - c.y1));
+      const ShowBlock& b = p.g()[cell];
+      EXPECT_TRUE(std::find(b.eles, b.eles + b.count, 2) != b.eles + b.count) << "cell " << cell;
+    }
+  }
 }
 
 TEST(PickGrid, FarAwayShortLineEnds) {

@@ -51,4 +51,5 @@ void bxrDestroyGetCadDataWindow(void);
 // Run-time links of the editor and DXF libraries.
 int BxrEditLink_Free(void);
 int BxrDxfLink_Free(void);
+int BxrDxfLink_DxfIn(HWND owner, const char* path);
 }

@@ -112,7 +112,9 @@ int bxrGetCurPartsID(char* buf, int size);
 int bxrFormatCurPartsID(int url_encode, char separator, char* buf, int size);
 int bxrGetCurPartsFolderID(void);
 int bxrGetCurrentCatURL(char* buf, int size, char* program, int program_size);
-int bxrGetPartsModelName(char* buf, int size);
+// The titles from the selection's parent up to, not including, the maker
+// item, joined with the separator (the article name path); its length.
+int bxrGetHinnMeis(char* buf, int size, const char* separator);
 int bxrSwitchDataBasePath(int entry, const char* folder);
 LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item);
 void bxrListView_EnsureSelectVisible(HWND list);
@@ -131,6 +133,8 @@ int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent);
 int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
                            int from_parent);
 int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only);
+int bxrGetMakerPartsName(char* buf, int size, const char* separator);
+int KRGetActiveXStatus(void);
 int bxrReadCatSearchResultFile(HWND combo, const char* path);
 int bxrReadPartsSearchResultFile(HWND panel, int sum, int page, const char* path);
 int bxrEnablePartsSearchCtls(HWND panel, int enable);
@@ -145,8 +149,12 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_
 // What the draw views use of the line-type colours, the variable grid
 // window, the DXF link and the 3D link.
 int bxrGetCADColorIDByLineType(int line_type);
+int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
 int bxrGridWin_GetCurDB(HWND grid_window);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
+// Copies the view container's colour-by-line-type choice into bit 0x40 of
+// the current draw view; the view's new draw-function bits.
+int bxrgGetDrawColorByLineTypeSet(void);
 int KR3DLink_Free(void);
 
 // Online client and core functions these services call.

@@ -234,8 +234,10 @@ void destroy_dialog(HWND dialog) {
 INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_INITDIALOG:
+      // No focus taken: that would activate the host before the main
+      // dialog is ready.
       init_dialog(dialog);
-      return TRUE;
+      return FALSE;
     case WM_DESTROY:
       destroy_dialog(dialog);
       return 0;

@@ -56,6 +56,8 @@ void destroy_view(HWND view) {
   KR3DLink_Free();
   RemovePropA(view, kStateProp);
   delete state;  // frees the picking grid
+  // The holder never names a destroyed view.
+  if (krbrowser::CurrentDrawView().GetHandle() == view) krbrowser::CurrentDrawView().SetHandle(nullptr);
 }
 
 void layout(HWND view) {

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "browser_parts.h"
@@ -24,7 +24,6 @@
 #include "portable/edition_rights.h"
 #include "proc_guard.h"
 #include "shared_parts.h"
-
 
 namespace {
 
@@ -52,8 +51,6 @@ void set_up_host_menu(HWND host) {
   bxrSetRecentDataBaseMenu(path);
   bxrInitMainMenu(host);
 }
-
-void focus_hotkey_box() { bxrFocusHotKeyCombo(); }
 
 // Attaches an existing main dialog to a new host: parent, menu and its
 // subclass, tool tips and the host's saved rectangle.
@@ -117,7 +114,7 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
     reparent(main, host);
     if (!partsid) {
       // The browser keeps the part it showed.
-      focus_hotkey_box();
+      bxrFocusHotKeyCombo();
       return main;
     }
     bxr_strncpy(ids, bounded(partsid).c_str(), sizeof ids);
@@ -132,6 +129,8 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
     prepare_new(host, partsid, ids);
   }
 
+  // Tests reach the failure path of the creation here.
+  krbrowser::RunProcTestHook("initialize", main, WM_NULL, 0, 0);
   bxrWriteSelPartsIDCat(ids);
   bxrSetStatusByPartsIDString(ids);
   if (GetMenu(host)) bxrInitMainMenu(host);
@@ -141,7 +140,7 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
   g_browser_ready = 1;
   bxrMainDialogRecord* rec = krbrowser::MainRecord(main);
   bxrFillHotKeyCombo(rec ? rec->catalog_dialog : nullptr);
-  focus_hotkey_box();
+  bxrFocusHotKeyCombo();
   return main;
 }
 

@@ -26,7 +26,6 @@
 #include "proc_guard.h"
 #include "shared_parts.h"
 
-
 namespace {
 
 constexpr UINT_PTR kCloseTimer = 101;
@@ -266,7 +265,8 @@ void end_drag(HWND main, bxrMainDialogRecord* rec) {
 void dxf_import(HWND main, WPARAM wparam, LPARAM lparam) {
   SetCapture(main);
   HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
-  if (BxrDxfLink_DxfIn(main, reinterpret_cast<const char*>(wparam))) bxrdrawele(lparam != 0, bxrGetMainDrawViewWnd(main));
+  if (BxrDxfLink_DxfIn(main, reinterpret_cast<const char*>(wparam)))
+    bxrdrawele(lparam != 0, krbrowser::CurrentDrawView().GetHandle());
   SetCursor(old);
   ReleaseCapture();
 }
@@ -290,9 +290,11 @@ INT_PTR main_message(HWND main, UINT msg, WPARAM wparam, LPARAM lparam) {
       close_request(main);
       return 0;
     case WM_MEASUREITEM:
-      return bxrMeasureRecentPartsItem(main, reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
+      bxrMeasureRecentPartsItem(main, reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
+      return 0;
     case WM_DRAWITEM:
-      return bxrDrawRecentPartsItem(reinterpret_cast<DRAWITEMSTRUCT*>(lparam));
+      bxrDrawRecentPartsItem(reinterpret_cast<DRAWITEMSTRUCT*>(lparam));
+      return 0;
     case WM_NOTIFY:
       if (rec && rec->toolbar)
         bxrOnCmdToolBarNotify(rec->toolbar, wparam, reinterpret_cast<NMHDR*>(lparam));

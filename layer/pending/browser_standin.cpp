@@ -10,14 +10,21 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../browser/browser_links.h"
 #include "../browser/browser_parts.h"
 #include "../browser/browser_services.h"
+#include "../browser/catalog_tree.h"
 #include "../browser/draw_view.h"
 #include "browser_standin.h"
 #include "core_api.h"
+#include "krres_ids.h"
+#include "kr_port.h"
+#include "layer_resources.h"
+#include "layer_settings.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
 #include "online_session.h"
@@ -26,13 +33,52 @@ namespace krbrowser::standin {
 namespace {
 Selection g_selection;
 Calls g_calls;
+// The catalog dialog that shows a selection set by a caller, and its parent.
+HWND g_path_parent = nullptr;
+HWND g_path_dialog = nullptr;
+
+void drop_path_dialog() {
+  if (g_path_dialog && IsWindow(g_path_dialog)) DestroyWindow(g_path_dialog);
+  if (g_path_parent && IsWindow(g_path_parent)) DestroyWindow(g_path_parent);
+  g_path_dialog = g_path_parent = nullptr;
+}
+
+// Shows the path selected in the tree of a hidden catalog dialog of its own.
+void show_path(const std::vector<CatalogRecord>& path) {
+  drop_path_dialog();
+  if (path.empty()) return;
+  g_path_parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                                nullptr, nullptr);
+  g_path_dialog = bxrDialogCreateWithParam(static_cast<HINSTANCE>(KRGetMainModuleHandle()),
+                                           KRRES_D_CATALOG, g_path_parent, bxrCatDlgProc, 0);
+  HWND tree = g_path_dialog ? GetDlgItem(g_path_dialog, KRRES_C_CAT_TREE) : nullptr;
+  if (!tree) return;
+  HTREEITEM at = TVI_ROOT;
+  for (size_t i = 0; i < path.size(); ++i) {
+    auto record = std::make_unique<CatInfo>();
+    std::memset(record.get(), 0, sizeof(CatInfo));
+    record->ID = path[i].id;
+    record->BID = path[i].id * BXRCAT_FILE_RECORD_SIZE;
+    record->FCID = i + 1 < path.size() ? path[i + 1].id * BXRCAT_FILE_RECORD_SIZE : 0;
+    record->ATTR = 0x03 | static_cast<uint32_t>(path[i].flags);
+    record->LSUM = path[i].url.empty() ? 0 : 1;
+    bxr_strncpy(record->TITLE, path[i].title.c_str(), BXRCAT_TITLE_SIZE);
+    at = krbrowser::InsertCatItem(tree, at, std::move(record), false);
+  }
+  if (at && at != TVI_ROOT) TreeView_SelectItem(tree, at);
+}
+
 }  // namespace
 
-void SetSelection(const Selection& selection) { g_selection = selection; }
+void SetSelection(const Selection& selection) {
+  g_selection = selection;
+  show_path(selection.path);
+}
 Calls& Record() { return g_calls; }
 void Reset() {
   g_selection = Selection();
   g_calls = Calls();
+  drop_path_dialog();
 }
 
 }  // namespace krbrowser::standin
@@ -41,10 +87,6 @@ using krbrowser::standin::g_selection;
 
 extern "C" {
 
-int bxrGetPartsModelName(char* buf, int size) {
-  if (!buf || size <= 0) return 0;
-  return bxr_strncpy(buf, krbrowser::standin::g_selection.model_name.c_str(), size);
-}
 
 void bxrFreeGridWinDataLists(HWND) {}
 void bxrSetDrawViewCtlStatus(HWND) {}
@@ -58,6 +100,9 @@ void bxrClearViewMessageCtl(HWND view_container) {
 
 // The online switches and requests are the online client's own.
 int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
+
+// Neutral answer until the toolbar is built: no embedding host.
+int KRGetActiveXStatus(void) { return 0; }
 
 int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only) {
   (void)editable_only;
@@ -77,12 +122,21 @@ int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int 
 int bxrGetCurPartsVarIDValueStr(int url_encode, char separator, char* buf, int size) {
   if (!buf || size <= 0) return 0;
   std::memset(buf, 0, static_cast<size_t>(size));
-  auto values = krbrowser::standin::g_selection.values;
-  std::sort(values.begin(), values.end(),
-            [](const auto& a, const auto& b) { return a.id < b.id; });
+  struct Value {
+    int id;
+    std::string text;
+  };
+  std::vector<Value> values;
+  for (const std::string& item : krbrowser::standin::g_selection.values) {
+    const size_t eq = item.find('=');
+    if (item.rfind("VAR", 0) != 0 || eq == std::string::npos) continue;
+    values.push_back({std::atoi(item.c_str() + 3), item.substr(eq + 1)});
+  }
+  std::stable_sort(values.begin(), values.end(),
+                   [](const Value& a, const Value& b) { return a.id < b.id; });
   std::string text;
-  for (const auto& v : values) {
-    std::string value = v.value;
+  for (const Value& v : values) {
+    std::string value = v.text;
     if (url_encode) {
       std::string encoded(1024, '\0');
       if (bxrUrlEncode(value.c_str(), encoded.data(), static_cast<int>(encoded.size())) > 0)
@@ -207,6 +261,15 @@ int BxrDxfLink_DxfIn(HWND, const char* path) {
   calls.dxf_in_paths.push_back(path ? path : "");
   return calls.dxf_in_result;
 }
+// Without the view container's option panel, the stored choice stands for
+// its colour-by-line-type box: 1 is off, any other value or none is on.
+int bxrgGetDrawColorByLineTypeSet(void) {
+  HWND view = krbrowser::CurrentDrawView().GetHandle();
+  unsigned char status[4] = {};
+  const bool off = bxrReadSettingofBinary("SELSET", "SETCBYLT_STATUS", status, sizeof status) == 4 &&
+                   kr_get_le32s(status) == 1;
+  return off ? bxrRemoveDrawFunction(view, 0x40) : bxrOrDrawFunction(view, 0x40);
+}
 int KR3DLink_Free(void) {
   ++krbrowser::standin::Record().link3d_frees;
   return 0;
@@ -220,9 +283,11 @@ int KR3DLink_Free(void) {
 namespace {
 
 INT_PTR pane_proc(BXR_DIALOG_PROPERTY& holder, HWND dialog, UINT msg) {
+  // A pane takes no focus when it is made: that would activate the host
+  // before the main dialog is ready.
   if (msg == WM_INITDIALOG) {
     holder.SetHandle(dialog);
-    return TRUE;
+    return FALSE;
   }
   if (msg == WM_DESTROY && holder.GetHandle() == dialog) holder.SetHandle(nullptr);
   return FALSE;

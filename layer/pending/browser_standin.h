@@ -1,8 +1,8 @@
 // A small stand-in for the catalog browser's windows that are not built yet,
 // with the contract the rest of the browser and the application services
 // rely on. Tests set what those windows would show (the variable grid's
-// values, the model name, the option texts) and read back what was asked of
-// them.
+// values and option texts), a catalog path to show selected, and read back
+// what was asked of them.
 #pragma once
 
 #include <string>
@@ -10,15 +10,20 @@
 
 namespace krbrowser::standin {
 
-// One editable value of the variable grid.
-struct VarValue {
+// One catalog item of a selected path.
+struct CatalogRecord {
   int id = 0;
-  std::string value;
+  std::string title;
+  int flags = 0;    // ATTR bits besides live and displayed; 0x40: a maker
+  std::string url;  // a catalog page exists (LSUM 1) when not empty
 };
 
 struct Selection {
-  std::vector<VarValue> values;      // editable values of the variable grid
-  std::string model_name;
+  // Shown selected, outermost first, in the tree of a hidden catalog dialog
+  // of the stand-in's own (the catalog dialog holder names it).
+  std::vector<CatalogRecord> path;
+  bool part = true;                  // kept for callers: the selection is a data item
+  std::vector<std::string> values;   // "VAR<id>=<value>": editable values of the variable grid
   std::vector<std::string> options;  // "title=value" of the visible variables
 };
 

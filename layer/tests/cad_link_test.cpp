@@ -1,5 +1,6 @@
 // Run-time binding of the CAD output library against the stand-in krcad.dll,
-// which records every call it gets into a log file.
+// which records every call it gets into a log file. The application folder
+// is a folder of the test's own: the programs' folder holds the real library.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "cad_link.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
+#include "settings_store.h"
 
 namespace {
 
@@ -21,21 +23,23 @@ std::string bin_folder() {
 
 // The stand-in, built into a folder beside the programs' folder.
 std::string standin() { return bin_folder() + "..\\standins\\krcad.dll"; }
-std::string app_copy() { return bin_folder() + "krcad.dll"; }
 
 class CadLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KRCADLink_Free();
-    DeleteFileA(app_copy().c_str());
+    app_ = dir_.file("app");
+    CreateDirectoryA(app_.c_str(), nullptr);
+    krlayer::SetTestPlatform(nullptr, nullptr, nullptr, app_ + "\\", 0);
     log_ = dir_.file("calls.log");
     SetEnvironmentVariableA("KR_FAKECAD_LOG", log_.c_str());
   }
   void TearDown() override {
     KRCADLink_Free();
-    DeleteFileA(app_copy().c_str());
+    krlayer::SetTestPlatform(nullptr, nullptr, nullptr, "", 0);
     SetEnvironmentVariableA("KR_FAKECAD_LOG", nullptr);
   }
+  std::string app_copy() const { return app_ + "\\krcad.dll"; }
   std::string calls() {
     const auto bytes = krtest::read_file(log_);
     return std::string(bytes.begin(), bytes.end());
@@ -43,7 +47,7 @@ class CadLinkTest : public ::testing::Test {
   bool copy_in() { return CopyFileA(standin().c_str(), app_copy().c_str(), FALSE) != 0; }
 
   krtest::TempDir dir_;
-  std::string log_;
+  std::string app_, log_;
 };
 
 HWND window(uintptr_t n) { return reinterpret_cast<HWND>(n); }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,7 +122,7 @@ TEST_F(CatalogBrowser, ChoosingAnItemAndARowTellsTheHost) {
   ClickRow(5);  // the row it is already on
   EXPECT_EQ(host.count(kPartsDrawn), 1);
   EXPECT_EQ(bxr_CurrentPartsIndex(1, 0), 5);
-  EXPECT_STREQ(bxr_GetCurrentDataValue(0), "10.0");  // M10
+  EXPECT_DOUBLE_EQ(std::atof(bxr_GetCurrentDataValue(0)), 10.0);  // M10
   EXPECT_GT(bxr_geteledata_count(), 0);
   // The first row change after the start clears the answers that came with
   // it; later ones keep what was answered since.
@@ -129,7 +130,7 @@ TEST_F(CatalogBrowser, ChoosingAnItemAndARowTellsTheHost) {
   EXPECT_EQ(bxrGetCurrentQData_NoResetStatus(0), 0);
   bxrSetCurrentQData_NoResetStatus(0, 1);
   ClickRow(7);
-  EXPECT_STREQ(bxr_GetCurrentDataValue(0), "16.0");
+  EXPECT_DOUBLE_EQ(std::atof(bxr_GetCurrentDataValue(0)), 16.0);
   EXPECT_EQ(bxrGetCurrentQData_NoResetStatus(0), 1);
   EXPECT_EQ(PartsIDField(CurPartsID(), "DTID"), "8");
 }

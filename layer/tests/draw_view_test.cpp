@@ -501,27 +501,20 @@ TEST_F(DrawViewWindow, XorMarkerDrawnTwiceLeavesThePixels) {
 }
 
 TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
-  // The draw view of a hidden main dialog, moved into the test's window: it
-  // draws what only the main view shows.
-  HWND main = bxrDialogCreateWithParam(static_cast<HINSTANCE>(KRGetMainModuleHandle()),
-                                       KRRES_D_MAIN, parent_.hwnd(), bxrMainDlgProc, 0);
+  // The attention messages go only to the main window's own draw view.
+  // The browser sets the edition for the whole process: the other tests get
+  // theirs back at the end.
+  int app_code = BxrgAppCode(nullptr), edit = BxrgEditRight(nullptr);
+  int out = BxrgOutDataRight(nullptr), access = BxrgPartsAccessRight(nullptr);
+  const int product = bxrGetProductType();
+  krtest::HostWindow host(1000, 700);
+  krtest::ParentRecorder owner;
+  HWND main = BxrCreateCmdEx(host.hwnd(), owner.hwnd(), 0x21080033, 0, nullptr, nullptr);
   ASSERT_NE(main, nullptr);
-  ShowWindow(main, SW_HIDE);
-  struct EndMain {
-    HWND main;
-    ~EndMain() {
-      if (IsWindow(main)) DestroyWindow(main);
-    }
-  } end_main{main};
-  HWND view = bxrGetMainDrawViewWnd(main);
-  ASSERT_NE(view, nullptr);
-  views_.push_back(view);
-  SetParent(view, parent_.hwnd());
-  RECT r;
-  GetClientRect(parent_.hwnd(), &r);
-  MoveWindow(view, 0, 0, r.right, r.bottom, TRUE);
-  ShowWindow(view, SW_SHOW);
-  krtest::PumpMessages();
+  krtest::UsePackedCatalog();  // the browser read its own database folder
+  ShowWindow(host.hwnd(), SW_HIDE);  // the probes read the test's own view
+  HWND view = View(95);
+  krbrowser::MainRecord(main)->draw_view = view;
   const COLORREF black = RGB(0, 0, 0);
   const COLORREF cross = static_cast<COLORREF>(BxrGetSysColor(krdraw::kColourCross));
   for (const Family& f : kFamilies) {
@@ -565,6 +558,18 @@ TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
       }
     }
   }
+  krbrowser::MainRecord(main)->draw_view = nullptr;
+  DestroyWindow(main);
+  krbrowser::MainDialog().SetHandle(nullptr);
+  krbrowser::HostWindow().SetHandle(nullptr);
+  krbrowser::MenuHost().SetHandle(nullptr);
+  krtest::PumpMessages();
+  BxrgAppCode(&app_code);
+  BxrgEditRight(&edit);
+  BxrgOutDataRight(&out);
+  BxrgPartsAccessRight(&access);
+  bxrSetProductType(product);
+  krbrowser::CreationMode().SetValue(0);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +18,6 @@
 #include "browser_standin.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
-#include "catalog_selection.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -33,6 +31,7 @@
 #include "online_session.h"
 #include "online_transport.h"
 #include "layer_window_utils.h"
+#include "sample_part.h"
 #include "settings_store.h"
 #include "online_test_util.h"
 
@@ -99,16 +98,16 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     bxrOnLineInit(0, 0);
     krbrowser::standin::Reset();
     krbrowser::standin::Selection sel;
-    sel.model_name = "HB M8x20";
-    sel.values = {{1, "20"}};
+    sel.path = {{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}};
+    sel.values = {"VAR1=20"};
     sel.options = {"L=20", "\x83\x7B\x83\x8B\x83\x67=M8"};  // ボルト=M8
     krbrowser::standin::SetSelection(sel);
-    bxrcurrentdbfree(bxrGetCurrentDB());
     bxrSysCurrentDrawView(0, 0);
-    Select({{100, "ACME", 0x43}, {101, "Hex Bolts"}, {102, "M8"}});
+    // The current part's model name and parts row come from the core.
+    ASSERT_TRUE(part_.Load(layertest::kSampleBearings, 2));
   }
   void TearDown() override {
-    selection_.reset();
+    krbrowser::standin::Reset();
     KRsetSpecifiedMakerFileName("");
     Detach();
     g_seen = nullptr;
@@ -132,11 +131,6 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     spit(folder_ + "/script.json", "{" + users + ", \"replies\": {" + replies + "}}");
   }
   void ClearLog() { spit(folder_ + "/requests.log", ""); }
-  // The catalog path the browser shows selected.
-  void Select(const std::vector<layertest::PathRecord>& path) {
-    selection_.reset();
-    selection_ = std::make_unique<layertest::CatalogSelection>(path);
-  }
   void Login() {
     bxrWriteUserIDofOnLineSetting("alice");
     bxrSetOnLineStatusByStatusAndMsgMode(1, 1, 1);
@@ -151,8 +145,8 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
   }
 
   Seen seen_;
-  std::unique_ptr<layertest::CatalogSelection> selection_;
   krtest::MessageBoxCatcher boxes_;
+  layertest::SamplePart part_;
 };
 
 int count_items(const char*, const char*, void* data) {
@@ -276,9 +270,11 @@ TEST_F(OnlineRequestsTest, EveryRequestSendsItsGoldenTextAndItsReplyLandsWhereIt
                      &items);
   EXPECT_EQ(items, 2);
 
-  // The download log of the current part.
+  // The download log of the current part names it by the core's model name.
+  ASSERT_EQ(layertest::SamplePart::ModelName(), "6202");
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 1);
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(0), 0);
+  EXPECT_NE(Log().find("&PartsName=6202&"), std::string::npos);
 
   KRsetSpecifiedMakerFileName("");
   Script(replies + R"(, "SearchParts": {"kind": "raw", "text": "bxrikrok"})");
@@ -327,18 +323,30 @@ TEST_F(OnlineRequestsTest, EditsFollowTheEditRightOnBothSidesAndUploadsAreExact)
   EXPECT_EQ(bxrOnlineEdit_ClearCatItemData(nullptr, 102), 1);
   EXPECT_EQ(bxrOnLineEdit_DelDataSection(nullptr, "00000102.dat", "[VIEW 1]"), 1);
   EXPECT_EQ(bxrOnLineEdit_EditDataSection(nullptr, "00000102.dat", "[VIEW 1]", "[VIEW 2]", 1), 1);
+
+  // The upload: the body as announced, the file stored by the service under
+  // the name as given, which the import and the save that follow name too.
+  const std::string data = std::string("[VIEW 2]\r\nL 0 0 1 1\r\n\x00\xff", 22);
+  spit(dir_.file("view2.prg"), data);
+  EXPECT_EQ(bxrWriteOnLineDataFile("VIEW 2.prg", dir_.file("view2.prg").c_str()), 22);
+  EXPECT_EQ(slurp(folder_ + "/uploads/VIEW 2.prg"), data);
   EXPECT_EQ(bxrOnLineEdit_ImportDataSection(nullptr, "00000102.dat", "VIEW 2.prg"), 1);
   EXPECT_EQ(bxrOnLineEdit_SaveDataSection(nullptr, "00000102.dat", "[VIEW 2]", "VIEW 2.prg",
                                           "\x83\x7B\x83\x8B\x83\x67 M8", 7, 1),
             2);
   EXPECT_EQ(seen_.texts, std::vector<std::string>({"saved with a warning"}));
-
-  // The upload: the body as announced, the file stored by the service.
-  const std::string data = std::string("[VIEW 2]\r\nL 0 0 1 1\r\n\x00\xff", 22);
-  spit(dir_.file("view2.prg"), data);
-  EXPECT_EQ(bxrWriteOnLineDataFile("VIEW 2.prg", dir_.file("view2.prg").c_str()), 22);
-  EXPECT_EQ(slurp(folder_ + "/uploads/VIEW 2.prg"), data);
   CompareWithGolden("online_requests_edits.golden");
+
+  // A name that the part's header cannot carry is refused, said and not sent.
+  ClearLog();
+  seen_.messages.clear();
+  seen_.texts.clear();
+  const std::vector<std::string> bad = {"a\"b.prg", "VIEW\r\n2.prg", "VIEW 2.prg\n"};
+  for (const std::string& name : bad)
+    EXPECT_EQ(bxrWriteOnLineDataFile(name.c_str(), dir_.file("view2.prg").c_str()), 0) << name;
+  EXPECT_EQ(seen_.messages, std::vector<int>(bad.size(), KRRES_S_UPLOAD_BAD_NAME));
+  EXPECT_EQ(seen_.texts, bad);
+  EXPECT_EQ(Log(), "");
 
   // Data that contain the boundary get another one.
   ClearLog();
@@ -351,7 +359,9 @@ TEST_F(OnlineRequestsTest, EditsFollowTheEditRightOnBothSidesAndUploadsAreExact)
 
   // Without the right for the selected maker nothing is sent.
   ClearLog();
-  Select({{200, "Other Maker", 0x43}, {201, "Pins"}});
+  krbrowser::standin::Selection other;
+  other.path = {{200, "Other Maker", 0x40, ""}, {201, "Pins", 0, ""}};
+  krbrowser::standin::SetSelection(other);
   seen_.messages.clear();
   seen_.texts.clear();
   EXPECT_EQ(bxrIsEditEnabled(0), 0);
@@ -391,14 +401,14 @@ TEST_F(OnlineRequestsTest, DownloadLogIsSentOnlyOnlineWithAReportSwitchAndAModel
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);  // offline
   Login();
   ClearLog();
-  Select({{100, "ACME", 0x43}});
   krbrowser::standin::Selection sel;
-  sel.values = {{1, "20"}};
-  krbrowser::standin::SetSelection(sel);  // no model name
+  sel.path = {{100, "ACME", 0x40, ""}};
+  sel.values = {"VAR1=20"};
+  krbrowser::standin::SetSelection(sel);
+  layertest::SamplePart::Unload();  // no parts data: no model name
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);
   krlayer::Session().download_report = 0;
-  sel.model_name = "X";
-  krbrowser::standin::SetSelection(sel);
+  ASSERT_TRUE(part_.Load(layertest::kSampleBearings, 2));
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);
   EXPECT_EQ(Log(), "");
 }

@@ -27,11 +27,14 @@
 #include "memory_platform.h"
 #include "online_host.h"
 #include "online_reply.h"
+#include "online_requests.h"
 #include "online_wire.h"
 #include "online_session.h"
 #include "online_transport.h"
 #include "settings_store.h"
 #include "online_test_util.h"
+
+extern "C" int KRGetOnLineCatInfoURLInfo(int cat_id, char* buf, int size);
 
 namespace {
 
@@ -119,7 +122,7 @@ TEST_F(OnlineServiceTest, LoginRequestsDownloadsAndLogoutSendExactlyTheGoldenTex
   std::free(payload);
 
   // A function outside the user's rights is refused.
-  payload = bxrGetOnLineReply(Request("DelCatInfo").c_str(), &length, 0, &status);
+  payload = bxrGetOnLineReply(Request("GetCatInfoURL", "&CurID=5").c_str(), &length, 0, &status);
   EXPECT_EQ(payload, nullptr);
   EXPECT_EQ(status, 1);
 
@@ -152,7 +155,8 @@ TEST_F(OnlineServiceTest, LoginRequestsDownloadsAndLogoutSendExactlyTheGoldenTex
 
   // A download the service refuses ends with code 2 and no file.
   const std::string none = dir_.file("none.tmp");
-  thread = bxrStartDownloadThread(nullptr, Request("DelCatInfo").c_str(), none.c_str(), 9);
+  thread = bxrStartDownloadThread(nullptr, Request("GetCatInfoURL", "&CurID=5").c_str(),
+                                  none.c_str(), 9);
   ASSERT_NE(thread, nullptr);
   ASSERT_EQ(WaitForSingleObject(thread, 30000), WAIT_OBJECT_0);
   GetExitCodeThread(thread, &code);
@@ -192,6 +196,36 @@ TEST_F(OnlineServiceTest, RefusedOrUnknownLoginStaysOffline) {
   bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
   EXPECT_EQ(BxrCheckOnLineStatus(), 0);
   EXPECT_EQ(messages_, std::vector<int>({24}));
+}
+
+// A single maker's service that needs no login: its maker information says
+// so, the client announces itself with a session request of login key 0 and
+// goes online without the login dialog, and the session serves requests.
+TEST_F(OnlineServiceTest, SingleMakerServiceWithoutLoginGoesOnlineWithoutTheDialog) {
+  Script(R"({"nologin": {"maker": "qv", "name": "Single Maker", "pairs": "AccessID=nl1;",
+                         "rights": ["GetCatInfoURL"]},
+             "replies": {"GetCatInfoURL": {"kind": "framed", "text": "http://parts.example/5"}}})");
+  static int dialogs = 0;
+  dialogs = 0;
+  krlayer::Host().login_dialog = [] { return ++dialogs, 1; };
+  KRsetSpecifiedMakerFileName("qv");
+  bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
+  EXPECT_EQ(BxrCheckOnLineStatus(), 1);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(bxrGetSpecifiedMakerNoLogins(), 1);
+  char text[64];
+  bxrGetOnLineAccessID(text, sizeof text);
+  EXPECT_STREQ(text, "nl1");
+  EXPECT_EQ(KRGetOnLineCatInfoURLInfo(5, text, sizeof text), 22);
+  EXPECT_STREQ(text, "http://parts.example/5");
+  const std::string log = Log();
+  EXPECT_NE(log.find("KrUserID=&StepStatus=DBACCESS&"), std::string::npos) << log;
+  EXPECT_NE(log.find("&FUNCN=GetMakerInfo&MAKERID=qv"), std::string::npos) << log;
+  EXPECT_NE(log.find("StepStatus=&AccessID=&PODBPATHM=&CADType=0&LoginKey=0&"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Certify"), std::string::npos) << log;
+  krlayer::SingleMakerRecord() = krlayer::SingleMaker();
 }
 
 TEST_F(OnlineServiceTest, OnlyWebAddressesAreSentOrOpened) {
@@ -305,7 +339,8 @@ TEST_F(OnlineServiceTest, CancelThroughTheBusyPopupLeavesTheWorkerToFinish) {
 
   // The service holds the reply; Cancel in the busy popup ends the wait.
   int length = -1, status = 0;
-  char* payload = bxrGetOnLineReply(Request("GetOnLineData").c_str(), &length, 0, &status);
+  char* payload = bxrGetOnLineReply(Request("GetOnLineData", "&dataid=7&section=BXRDATA").c_str(),
+                                    &length, 0, &status);
   EXPECT_TRUE(watch.cancelled);
   EXPECT_EQ(payload, nullptr);
   EXPECT_EQ(length, 0);
@@ -320,7 +355,8 @@ TEST_F(OnlineServiceTest, CancelThroughTheBusyPopupLeavesTheWorkerToFinish) {
   Release();
   krlayer::Host().open_busy_popup = g_open_popup;
   watch.func = "none";
-  payload = bxrGetOnLineReply(Request("GetSectionListInfo").c_str(), &length, 1, &status);
+  payload = bxrGetOnLineReply(Request("GetSectionListInfo", "&DTFILENAME=a.dat").c_str(), &length,
+                              1, &status);
   ASSERT_NE(payload, nullptr);
   EXPECT_EQ(std::string(payload, static_cast<size_t>(length)), "SECNAME=VIEW0\r\n");
   std::free(payload);

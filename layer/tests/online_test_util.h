@@ -60,6 +60,7 @@ class ServiceTest : public ::testing::Test {
     folder_ = std::string(build) + "/online-service";
     port_ = slurp(folder_ + "/port");
     ASSERT_FALSE(port_.empty()) << "the fake online service is not running";
+    spit(folder_ + "/departures.log", "");
     app_ = dir_.path() + "\\";
     krlayer::SetTestPlatform(&reg_, &prof_, &files_, app_, 1041);
     Ini("SET", "KEYNAME", keyname);
@@ -70,9 +71,12 @@ class ServiceTest : public ::testing::Test {
     krlayer::ResetSession();
     krlayer::ResetHost();
   }
-  // Undoes Attach and whatever the client did since.
+  // Undoes Attach and whatever the client did since; every request the
+  // client sent had its form.
   void Detach() {
     BxrOnLine_UnLoad();
+    EXPECT_EQ(slurp(folder_ + "/departures.log"), "")
+        << "requests that depart from their form (KR_BUILD_DIR/online-service/departures.log)";
     krlayer::ResetHost();
     krlayer::ResetSession();
     BxrWinInternet_UnLoad();

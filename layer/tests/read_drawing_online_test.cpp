@@ -17,7 +17,6 @@
 
 #include "browser_services.h"
 #include "browser_standin.h"
-#include "catalog_selection.h"
 #include "draw_view.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
@@ -92,8 +91,9 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
         krtest::data_path(KR_CORE_TEST_DATA_DIR, "iso4017_hexbolt_drawings.golden"));
 
     krbrowser::standin::Reset();
-    selection_ = std::make_unique<layertest::CatalogSelection>(
-        std::vector<layertest::PathRecord>{{2, "JIS/ISO standard parts", 0x43}, {kHexBolt, "Hex"}});
+    krbrowser::standin::Selection sel;
+    sel.path = {{2, "JIS/ISO standard parts", 0x40, ""}, {kHexBolt, "Hex", 0, ""}};
+    krbrowser::standin::SetSelection(sel);
     main_ = CreateWindowA("STATIC", "main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
                           nullptr, nullptr);
     view_ = BxrCreatDrawDlg(main_);
@@ -101,7 +101,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     krbrowser::MainDialog().SetHandle(main_);
   }
   void TearDown() override {
-    selection_.reset();
+    krbrowser::standin::Reset();
     krbrowser::MainDialog().SetHandle(nullptr);
     DestroyWindow(view_);
     DestroyWindow(main_);
@@ -139,7 +139,6 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
   krtest::MessageBoxCatcher boxes_;
   std::map<std::string, std::string> golden_;
   HWND main_ = nullptr, view_ = nullptr;
-  std::unique_ptr<layertest::CatalogSelection> selection_;
 };
 
 TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {

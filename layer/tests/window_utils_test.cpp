@@ -10,7 +10,6 @@
 
 #include "browser_services.h"
 #include "browser_standin.h"
-#include "catalog_selection.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "core_api.h"
@@ -22,6 +21,7 @@
 #include "layer_window_utils.h"
 #include "online_session.h"
 #include "online_transport.h"
+#include "sample_part.h"
 #include "settings_store.h"
 
 namespace krlayer {
@@ -363,7 +363,9 @@ TEST(LinkUrl, CopiedToTheClipboard) {
   // The maker's ID as key and the parts ID of the selection, encoded.
   bxrcurrentdbfree(bxrGetCurrentDB());
   bxrSysCurrentDrawView(0, 1);
-  layertest::CatalogSelection selection({{7, "ACME", 0x43}, {42, "Bolts"}});
+  krbrowser::standin::Selection sel;
+  sel.path = {{7, "ACME", 0x40, ""}, {42, "Bolts", 0, ""}};
+  krbrowser::standin::SetSelection(sel);
   ASSERT_EQ(KRGetKRLinkURL(owner.hwnd()), 1);
   EXPECT_EQ(clipboard_text(owner.hwnd()),
             "http://parts.example/link?mifid=7&PARTSID=DBS%3D0%26OLS%3D0%26CATID%3D42%26DTID%3D0"
@@ -374,8 +376,7 @@ TEST(LinkUrl, CopiedToTheClipboard) {
             0u);
 
   // A parts ID too long to encode gives no link at all.
-  krbrowser::standin::Selection sel;
-  sel.values = {{1, std::string(400, '&')}};
+  sel.values = {"VAR1=" + std::string(400, '&')};
   krbrowser::standin::SetSelection(sel);
   EXPECT_EQ(KRGetKRLinkURL(owner.hwnd()), 0);
   EXPECT_EQ(catcher.boxes().size(), 2u);
@@ -391,18 +392,37 @@ TEST(PartsStatus, UserDatabaseGoesOffline) {
   EXPECT_EQ(bxrGetDataBaseStatus(), 1);
 }
 
-TEST(PartsCode, CurrentPartWithoutMakerWritesNothing) {
+// The parts-code record of the current part is kept under the model name
+// that the core makes for the chosen row.
+TEST(PartsCode, RecordOfASamplePartCarriesTheCoresModelName) {
   Sandbox box("krtest_parts_code");
+  layertest::SamplePart part;
+  ASSERT_TRUE(part.Load(layertest::kSampleHexBolts, 2));
+  const std::string model = layertest::SamplePart::ModelName();
+  ASSERT_EQ(model.rfind("ISO 4017 M", 0), 0u) << model;
+  // The catalog page of a local catalog item: the parts-info link database.
+  bxrWritePrivateInifileString("SET", "PARTSINFOLINKDBM", "links.htm");
   krbrowser::standin::Selection sel;
-  sel.model_name = "M8x40";
+  sel.path = {{42, "Bolts", 0, "http://x/"}};
   krbrowser::standin::SetSelection(sel);
-  {
-    layertest::CatalogSelection selection({{42, "Bolts", 0x03, 1}});
-    EXPECT_EQ(KRWriteCurPartsCodePartsID(), 0);
-  }
-  layertest::CatalogSelection selection({{7, "ACME", 0x43}, {42, "Bolts", 0x03, 1}});
+  EXPECT_EQ(KRWriteCurPartsCodePartsID(), 0);  // no maker
+  sel.path.insert(sel.path.begin(), {7, "ACME", 0x40, ""});
+  krbrowser::standin::SetSelection(sel);
   EXPECT_EQ(KRWriteCurPartsCodePartsID(), 1);
-  char buf[64];
-  EXPECT_EQ(KRGetKRMakerIDFromPartsCode("M8x40", "ACME", buf, sizeof buf), 1);
+  char buf[1024];
+  EXPECT_EQ(KRGetKRMakerIDFromPartsCode(model.c_str(), "ACME", buf, sizeof buf), 1);
   EXPECT_STREQ(buf, "7");
+  ASSERT_GT(KRGetPartsIDFromPartsCode(model.c_str(), "ACME", buf, sizeof buf), 0);
+  EXPECT_NE(std::string(buf).find("CATID=42"), std::string::npos) << buf;
+  ASSERT_GT(KRGetKRMakerLinkFromPartsCode(model.c_str(), "ACME", buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf).rfind("file:///", 0), 0u) << buf;
+  EXPECT_NE(std::string(buf).find("links.htm?CurID=42&"), std::string::npos) << buf;
+
+  // Another row is another part with a record of its own.
+  ASSERT_TRUE(part.Load(layertest::kSampleHexBolts, 3));
+  const std::string other = layertest::SamplePart::ModelName();
+  ASSERT_NE(other, model);
+  EXPECT_EQ(KRGetKRMakerIDFromPartsCode(other.c_str(), "ACME", buf, sizeof buf), 0);
+  EXPECT_EQ(KRWriteCurPartsCodePartsID(), 1);
+  EXPECT_EQ(KRGetKRMakerIDFromPartsCode(other.c_str(), "ACME", buf, sizeof buf), 1);
 }

@@ -1,6 +1,7 @@
 // In-process helpers for tests that open windows (Windows only): a message-box
-// catcher, a modal-dialog driver, a parent-notification recorder and a pixel
-// probe with screenshots into the build's artifacts folder. Timers are driven
+// catcher, a modal-dialog driver, a parent-notification recorder, a step run
+// later from a modal loop and a pixel probe with screenshots into the build's
+// artifacts folder. Timers are driven
 // by sending WM_TIMER; nothing here waits for time to pass.
 #pragma once
 
@@ -59,6 +60,40 @@ class DialogDriver {
   int seen_ = 0;
 };
 
+// Drives a window that runs its own message loop (a call that returns only
+// when the window closes): once a top-level window of the class is activated,
+// the steps run one by one from inside whatever loop the thread is running,
+// each after the messages queued before it. While a message box is open or a
+// modal dialog disables the window, the next step waits until it is gone, so
+// that a step that posts a command sees its whole effect in the next step.
+class WindowDriver {
+ public:
+  using Step = std::function<void(HWND)>;
+  WindowDriver(const char* class_name, std::vector<Step> steps);
+  ~WindowDriver();
+  WindowDriver(const WindowDriver&) = delete;
+  WindowDriver& operator=(const WindowDriver&) = delete;
+
+  HWND window() const { return window_; }
+  // Number of steps that ran.
+  size_t done() const { return next_; }
+  // Posts a command (WM_COMMAND with the id, as a menu sends it).
+  static void Command(HWND window, int id);
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  void Schedule();
+  HHOOK hook_ = nullptr;
+  HWND helper_ = nullptr;
+  HWND window_ = nullptr;
+  std::string class_name_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int waits_ = 0;
+  std::vector<HWND> boxes_;  // message boxes open now
+};
+
 // A hidden top-level window that records every message sent or posted to it
 // at or above WM_COMMAND (commands, notifications, WM_USER and registered
 // messages), to stand as the parent or owner of the window under test.
@@ -107,6 +142,23 @@ class HostWindow {
   HWND hwnd_ = nullptr;
   std::function<void(HWND)> on_size_;
   std::vector<ParentRecorder::Message> messages_;
+};
+
+// Runs a step from the message loop of whatever modal dialog the calling
+// thread is in, once the messages queued before Post have been handled: for
+// dialogs that finish setting themselves up after they are first activated.
+class Later {
+ public:
+  explicit Later(std::function<void()> step);
+  ~Later();
+  Later(const Later&) = delete;
+  Later& operator=(const Later&) = delete;
+  void Post();
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+  std::function<void()> step_;
+  HWND hwnd_ = nullptr;
 };
 
 // Handles every queued message of the calling thread (no waiting).

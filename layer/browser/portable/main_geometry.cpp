@@ -8,22 +8,37 @@ namespace krbrowser {
 
 namespace {
 
-// A column of the layout: its left edge and width, and the panes in it.
-struct Column {
-  int x;
-  int w;
+// The panes of a column of the layout: one full-height pane, or an upper
+// and a lower one with the horizontal bar between them.
+struct ColumnPanes {
+  Place MainPanes::*upper;
+  Place MainPanes::*lower;  // null: `upper` has the full height
 };
 
-Place full_height(const Column& col, const Edges& c) {
-  return {col.x, c.top, col.w, std::abs(c.bottom - c.top)};
-}
+struct TypeLayout {
+  ColumnPanes left, right;
+};
 
-// A split column: the upper pane, the horizontal bar, the lower pane.
-void split(const Column& col, const Edges& c, int y, int by, Place* upper, Place* lower,
-           Place* bar) {
-  *upper = {col.x, c.top, col.w, std::abs(y - c.top)};
-  *bar = {col.x, y, col.w, by};
-  *lower = {col.x, y + by, col.w, std::abs(c.bottom - y - by)};
+constexpr TypeLayout kTypes[kLayoutTypes] = {
+    {{&MainPanes::catalog, nullptr}, {&MainPanes::data_list, &MainPanes::view_container}},
+    {{&MainPanes::data_list, &MainPanes::view_container}, {&MainPanes::catalog, nullptr}},
+    {{&MainPanes::catalog, nullptr}, {&MainPanes::view_container, &MainPanes::data_list}},
+    {{&MainPanes::view_container, &MainPanes::data_list}, {&MainPanes::catalog, nullptr}},
+    {{&MainPanes::catalog, &MainPanes::data_list}, {&MainPanes::view_container, nullptr}},
+    {{&MainPanes::view_container, nullptr}, {&MainPanes::catalog, &MainPanes::data_list}},
+};
+
+// Places the panes of one column at x, `w` wide; the horizontal bar takes
+// `bar_w`.
+void place_column(const ColumnPanes& col, int x, int w, int bar_w, const Edges& c, int y, int by,
+                  MainPanes* p) {
+  if (!col.lower) {
+    p->*col.upper = {x, c.top, w, std::abs(c.bottom - c.top)};
+    return;
+  }
+  p->*col.upper = {x, c.top, w, std::abs(y - c.top)};
+  p->bar_h = {x, y, bar_w, by};
+  p->*col.lower = {x, y + by, w, std::abs(c.bottom - y - by)};
 }
 
 }  // namespace
@@ -38,41 +53,13 @@ MainPanes LayoutMainPanes(int type, const Edges& c, int x, int y, int bx, int by
   const int height = std::abs(c.bottom - c.top);
   p.command_panel = {c.right - kCommandPanelWidth, c.top, kCommandPanelWidth, height};
   p.bar_v = {c.left + x, c.top, bx, height};
-  const Column left{c.left, x};
-  // The right column's width as computed; the catalog dialog (and the data
-  // list of type 5) take it as it is, the other panes its magnitude.
+  const TypeLayout& t = kTypes[type];
+  place_column(t.left, c.left, x, x, c, y, by, &p);
+  // The right column's width as computed goes to the panes of a column that
+  // holds the catalog dialog; the other panes and the bar take its magnitude.
   const int w = c.right - c.left - x - bx - kCommandPanelWidth;
-  const Column right_raw{c.left + x + bx, w};
-  const Column right{c.left + x + bx, std::abs(w)};
-  switch (type) {
-    case 0:
-      p.catalog = full_height(left, c);
-      split(right, c, y, by, &p.data_list, &p.view_container, &p.bar_h);
-      break;
-    case 1:
-      split(left, c, y, by, &p.data_list, &p.view_container, &p.bar_h);
-      p.catalog = full_height(right_raw, c);
-      break;
-    case 2:
-      p.catalog = full_height(left, c);
-      split(right, c, y, by, &p.view_container, &p.data_list, &p.bar_h);
-      break;
-    case 3:
-      split(left, c, y, by, &p.view_container, &p.data_list, &p.bar_h);
-      p.catalog = full_height(right_raw, c);
-      break;
-    case 4:
-      split(left, c, y, by, &p.catalog, &p.data_list, &p.bar_h);
-      p.view_container = full_height(right, c);
-      break;
-    case 5: {
-      p.view_container = full_height(left, c);
-      Place unused;
-      split(right_raw, c, y, by, &p.catalog, &p.data_list, &unused);
-      split(right, c, y, by, &unused, &unused, &p.bar_h);
-      break;
-    }
-  }
+  const bool raw = t.right.upper == &MainPanes::catalog;
+  place_column(t.right, c.left + x + bx, raw ? w : std::abs(w), std::abs(w), c, y, by, &p);
   return p;
 }
 
@@ -120,40 +107,40 @@ Edges DragLimit(const Edges& client) {
           std::abs(client.bottom - 90)};
 }
 
+namespace {
+
+// The leading and trailing edges of a drag bar along the way it moves.
+struct Axis {
+  int Edges::*lead;
+  int Edges::*trail;
+};
+
+Axis axis_of(int orientation) {
+  return orientation == kDragVertical ? Axis{&Edges::left, &Edges::right}
+                                      : Axis{&Edges::top, &Edges::bottom};
+}
+
+}  // namespace
+
 Edges CentreDragBar(int orientation, const Edges& bar, int at) {
+  const Axis a = axis_of(orientation);
   Edges b = bar;
-  const int half = kDragBarWidth / 2;
-  if (orientation == kDragVertical) {
-    b.left = at - half;
-    b.right = at + half;
-  } else {
-    b.top = at - half;
-    b.bottom = at + half;
-  }
+  b.*a.lead = at - kDragBarWidth / 2;
+  b.*a.trail = at + kDragBarWidth / 2;
   return b;
 }
 
 Edges ClampDragBar(int orientation, const Edges& bar, const Edges& limit) {
+  const Axis a = axis_of(orientation);
   Edges b = bar;
-  if (orientation == kDragVertical) {
-    const int w = b.right - b.left;
-    if (b.left < limit.left)
-      b.left = limit.left;
-    else if (b.right > limit.right)
-      b.left = limit.right;
-    else
-      return b;
-    b.right = b.left + w;
-  } else {
-    const int h = b.bottom - b.top;
-    if (b.top < limit.top)
-      b.top = limit.top;
-    else if (b.bottom > limit.bottom)
-      b.top = limit.bottom;
-    else
-      return b;
-    b.bottom = b.top + h;
-  }
+  const int thickness = b.*a.trail - b.*a.lead;
+  if (b.*a.lead < limit.*a.lead)
+    b.*a.lead = limit.*a.lead;
+  else if (b.*a.trail > limit.*a.trail)
+    b.*a.lead = limit.*a.trail;
+  else
+    return b;
+  b.*a.trail = b.*a.lead + thickness;
   return b;
 }
 

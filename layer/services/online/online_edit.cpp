@@ -148,11 +148,17 @@ void ParseEditReply(const char* payload, size_t count, EditReply* out, CatInfo* 
 
 void ClearAccessKey() { g_access_key.clear(); }
 
+bool UploadNameFits(const char* upload_name) {
+  return upload_name && std::strlen(upload_name) < 1024 && !std::strpbrk(upload_name, "\"\r\n");
+}
+
 bool MakeUploadBody(const std::string& user_id, const char* upload_name, const char* data,
                     size_t size, UploadBody* out) {
   *out = UploadBody();
-  std::string name;
-  if (!EncodeRequestValue(upload_name ? upload_name : "", &name, 1024)) return false;
+  // The name goes into the part's header as it is: the service stores the
+  // file under it, and the edit that follows names the file the same way.
+  if (!UploadNameFits(upload_name)) return false;
+  const std::string name = upload_name;
   // A boundary that none of the data contains; the numbered forms are tried
   // in turn (a file cannot contain all of them).
   std::string boundary = kBoundary;

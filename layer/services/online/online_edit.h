@@ -35,9 +35,12 @@ struct UploadBody {
   std::string head;
   std::string tail;
 };
+// Whether an upload name can stand in the part's header as it is: a quote,
+// CR or LF would end it early (and a null or too long name never fits).
+bool UploadNameFits(const char* upload_name);
 // The boundary is "----KestrelDataUpLoader", lengthened when that text occurs
 // in the user ID, the upload name or the file bytes. The upload name is
-// percent-encoded in its header so no quote or line break can end it.
+// written as it is; false for a name that does not fit.
 bool MakeUploadBody(const std::string& user_id, const char* upload_name, const char* data,
                     size_t size, UploadBody* out);
 

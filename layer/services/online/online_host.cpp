@@ -1,12 +1,20 @@
 // The online client's host: filled once from the platform, replaceable by tests.
 #include "online_host.h"
 
+#include "online_requests.h"
+
 namespace krlayer {
 
 namespace {
+int single_maker_id_set() { return SingleMakerRecord().id.empty() ? 0 : 1; }
+
 OnlineHost make_platform_host() {
   OnlineHost host;
   PlatformOnlineHost(&host);
+  // The single-maker steps of the login are the online client's own.
+  host.single_maker_mode_fetch_name = KRGetSpecifiedMakerNameFromServer;
+  host.single_maker_id_set = single_maker_id_set;
+  host.load_single_maker_no_logins = bxrLoadSpecifiedMakerNoLogins;
   return host;
 }
 }  // namespace

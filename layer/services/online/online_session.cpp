@@ -158,6 +158,7 @@ void OnlineSession::ClearLogin() {
   msg_text.clear();
   msg_url.clear();
   app_setting = 0;
+  no_login = 0;
   login_status = 0;
   product_type = 0;
   pcss = 0;
@@ -337,13 +338,20 @@ int bxrOnLineLogin(void* owner, int no_dialog, int show_messages) {
   (void)owner;
   krlayer::OnlineSession& s = Session();
   krlayer::OnlineHost& h = Host();
+  s.no_login = 0;
   if (s.local_product_type & 0x200) {
     if (h.single_maker_mode_fetch_name) h.single_maker_mode_fetch_name();
   } else if (h.single_maker_id_set && h.single_maker_id_set()) {
     const int no_logins = h.load_single_maker_no_logins ? h.load_single_maker_no_logins() : 0;
     if (no_logins == 1) {
+      // The single maker's service needs no login: the session request
+      // only announces the client, and a service that answered it serves
+      // this session.
       int key = 0, status = 0;
-      bxrOnLineSessionRequest(nullptr, s.user_id.c_str(), &key, "", 0, &status);
+      s.no_login = bxrOnLineSessionRequest(nullptr, s.user_id.c_str(), &key, "", 0, &status) ==
+                           krlayer::kReplyStatusOk
+                       ? 1
+                       : 0;
       return 0;
     }
   }
@@ -385,10 +393,11 @@ int bxrGoOnLine(int no_dialog, int show_messages) {
   krlayer::forget_catalog_list();
   int state = 0;
   if (bxrIsFuncOnLine() && Host().attempt_connect && Host().attempt_connect()) {
-    // Only a login the service accepted opens the session; a refused or
+    // Only a login the service accepted, or the session of a single-maker
+    // service without login, opens the session; a refused, cancelled or
     // unreadable login keeps the client offline.
     const int login = bxrOnLineLogin(nullptr, no_dialog, show_messages);
-    state = (login == 26 || login == 30) ? 1 : 0;
+    state = (login == 26 || login == 30 || (login == 0 && Session().no_login)) ? 1 : 0;
   }
   Session().online = state;
   krlayer::state_changed();

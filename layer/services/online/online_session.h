@@ -22,6 +22,7 @@ struct OnlineSession {
   int pcss = 0;                // parts-code-search switch
   int download_report = 1;     // WPartsDLS, kept across logouts
   int app_setting = 0;
+  int no_login = 0;            // 1: the session of a single-maker service without login
   std::string manual_url, siryou_url, url_3d, write_data_url, info_link_db_url;
   std::string access_id, edit_right_key;
   std::string msg_text, msg_url;

@@ -70,6 +70,9 @@ int bxrSetLocalCatPageCookies(HWND owner, const char* page_url, const char* titl
 INT_PTR CALLBACK bxrOnLineLoginDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
 int bxrGetLoginDlgTexts(HWND dialog, char* address, char* user_id);
 int bxrOnLineLoginByDialog(HWND dialog, const char* user_id, int* login_key, const char* address);
+
+// The single maker's name and icon in a window's title bar.
+int KRSetSpecifiedMakerNameToWindowTitlebar(HWND window);
 }
 
 namespace krlayer {

@@ -15,6 +15,7 @@
 #include "../layer_settings.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
+#include "bxrmodelname.h"
 #include "bxrpartsid.h"
 #include "krres_ids.h"
 

@@ -5,6 +5,10 @@
 //               record, then the text of the parts memory (or "-" when there
 //               is none), each ended by a NUL byte;
 //   write TEXT  stores TEXT as the shared search text.
+// Started with the environment variable KR_PEER_ARGS naming a file, it
+// instead records its arguments there (their count, then each one, every
+// item ended by a NUL byte) and sets the event KrPeerArgsRecorded: it stands
+// as a program that others start with arguments.
 // The exit code is 0 on success.
 #include <windows.h>
 
@@ -75,9 +79,27 @@ int read_all(const char* file) {
   return std::fclose(f) == 0 && ok ? 0 : 2;
 }
 
+int record_args(const char* file, int argc, char** argv) {
+  std::string out;
+  put(&out, std::to_string(argc - 1));
+  for (int i = 1; i < argc; ++i) put(&out, argv[i]);
+  FILE* f = std::fopen(file, "wb");
+  bool ok = f && std::fwrite(out.data(), 1, out.size(), f) == out.size();
+  ok = f && std::fclose(f) == 0 && ok;
+  HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, "KrPeerArgsRecorded");
+  if (done) {
+    SetEvent(done);
+    CloseHandle(done);
+  }
+  return ok ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  char args_file[MAX_PATH] = {};
+  if (GetEnvironmentVariableA("KR_PEER_ARGS", args_file, sizeof args_file) > 0)
+    return record_args(args_file, argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "read") == 0) return read_all(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "write") == 0)
     return KR_CommPartsData_SetSearchStr(argv[2]) > 0 ? 0 : 3;

@@ -215,11 +215,27 @@ TEST_P(OnlineRequestsTest, RequestsThatDoNotFitAreNotBuilt) {
   EXPECT_FALSE(krlayer::BuildDownloadReport(r, big, sizeof big));
 }
 
-TEST_P(OnlineRequestsTest, UploadBodyAvoidsItsBoundaryAndEscapesTheName) {
+TEST_P(OnlineRequestsTest, UploadBodyAvoidsItsBoundaryAndCarriesTheNameAsGiven) {
   krlayer::UploadBody body;
-  ASSERT_TRUE(krlayer::MakeUploadBody("u1", "a\"b\r\n.prg", "data", 4, &body));
+  // The name stands in the header as it is: the edit that follows the
+  // upload names the file the same way.
+  for (const char* name : {"VIEW 2.prg", "a+b%20c.prg", "\x83\x7B\x83\x8B\x83\x67.prg", ""}) {
+    ASSERT_TRUE(krlayer::MakeUploadBody("u1", name, "data", 4, &body)) << name;
+    EXPECT_EQ(body.head,
+              "------KestrelDataUpLoader\r\nContent-Disposition:form-data;name=\"KrUserID\";\r\n\r\n"
+              "u1\r\n------KestrelDataUpLoader\r\nContent-Disposition:form-data;name=\"upfile\";"
+              "filename=\"" + std::string(name) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n")
+        << name;
+  }
+  // A quote or line break would end the header's name early.
+  for (const char* name : {"a\"b.prg", "a\rb.prg", "a\nb.prg", "\""}) {
+    EXPECT_FALSE(krlayer::UploadNameFits(name)) << name;
+    EXPECT_FALSE(krlayer::MakeUploadBody("u1", name, "data", 4, &body)) << name;
+  }
+  EXPECT_FALSE(krlayer::MakeUploadBody("u1", nullptr, "data", 4, &body));
+  EXPECT_FALSE(krlayer::MakeUploadBody("u1", std::string(1024, 'n').c_str(), "data", 4, &body));
+  ASSERT_TRUE(krlayer::MakeUploadBody("u1", "a.prg", "data", 4, &body));
   EXPECT_EQ(body.boundary, "----KestrelDataUpLoader");
-  EXPECT_NE(body.head.find("filename=\"a%22b%0D%0A.prg\""), std::string::npos);
   EXPECT_EQ(body.header, "Content-Type:multipart/form-data;boundary=----KestrelDataUpLoader\r\n");
   EXPECT_EQ(body.tail, "\r\n------KestrelDataUpLoader--");
   const std::string data = "----KestrelDataUpLoader ----KestrelDataUpLoader-1";

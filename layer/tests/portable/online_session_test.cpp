@@ -204,6 +204,44 @@ TEST_P(OnlineSessionTest, GoingOnlineNeedsAnAcceptedLogin) {
   EXPECT_EQ(bxrReadOnLineLoginKeySetting(), 78);
 }
 
+// A single maker's service that needs no login (its no-login value is 1)
+// serves the session that its answer to the session request opens; the
+// dialog is never shown. Refused or unanswered, the client stays offline.
+TEST_P(OnlineSessionTest, SingleMakerServiceWithoutLoginGoesOnlineWhenItAnswers) {
+  static int no_logins = 0;
+  krlayer::OnlineHost& h = krlayer::Host();
+  h.single_maker_id_set = [] { return 1; };
+  h.load_single_maker_no_logins = [] { return no_logins; };
+  struct Case {
+    int no_logins;
+    const char* reply;
+    int dialogs;
+    int online;
+  } cases[] = {
+      {1, "AccessID=acc9;", 0, 1},
+      {1, "!1", 0, 0},
+      {1, "!9", 0, 0},
+      {0, "LoginStatus=26;LoginKey=77;", 1, 1},
+      {0, "LoginStatus=1;", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.no_logins) + " " + c.reply);
+    no_logins = c.no_logins;
+    rec_.replies = {c.reply};
+    rec_.requests.clear();
+    rec_.dialogs = 0;
+    EXPECT_EQ(bxrGoOnLine(0, 0), c.online);
+    EXPECT_EQ(BxrCheckOnLineStatus(), c.online);
+    EXPECT_EQ(rec_.dialogs, c.dialogs);
+    ASSERT_EQ(rec_.requests.size(), 1u);
+    EXPECT_NE(rec_.requests[0].find("&StepStatus=&"), std::string::npos);
+    if (c.no_logins == 1) {
+      EXPECT_NE(rec_.requests[0].find("&LoginKey=0&"), std::string::npos);
+    }
+    BxrOnLine_UnLoad();
+  }
+}
+
 TEST_P(OnlineSessionTest, SwitchOnlineWithTheFunctionOffStaysOffline) {
   Ini("bxrinfo.ini", "FUNC", "ONLINE", "0");
   bxrSetOnLineStatusByStatusAndMsgMode(1, 1, 0);

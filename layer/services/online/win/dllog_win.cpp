@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "bxrfacade.h"
+#include "bxrmodelname.h"
 #include "../../../browser/browser_services.h"
 #include "online_dllog.h"
 

@@ -85,6 +85,9 @@ void message_text(const char* text, int caption_id) {
   KRBoxMessageByCaptionResID(host_window(), text, caption_id, MB_ICONERROR);
 }
 
+// The single maker's name (and icon) in the host window's title.
+void set_single_maker_title() { KRSetSpecifiedMakerNameToWindowTitlebar(host_window()); }
+
 // After a switch the menu host's title follows the new online state.
 void refresh_after_switch() { bxrSetAppWindowTitle(krbrowser::MenuHost().GetHandle()); }
 
@@ -116,6 +119,7 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->free_resources = free_resources;
   host->state_changed = state_changed;
   host->refresh_after_switch = refresh_after_switch;
+  host->set_single_maker_title = set_single_maker_title;
   host->get_reply = bxrGetOnLineReply;
   host->forget_last_catalog_list = bxrClearLastCatInfoBuf;
   host->bind_internet = bind_internet;

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "core_api.h"
+#include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
 #include "online_edit.h"
+#include "online_host.h"
 #include "online_session.h"
 #include "online_transport.h"
 #include "online_wire.h"
@@ -56,6 +58,15 @@ extern "C" {
 
 int bxrWriteOnLineDataFile(const char* upload_name, const char* path) {
   if (!path || bxrIsStrNullSpace(path)) return 0;
+  if (!krlayer::UploadNameFits(upload_name)) {
+    // The multipart header carries the name as it is, and the edit that
+    // follows the upload names the file the same way: a quote or a line
+    // break cannot be carried, and an altered name would not be found.
+    if (krlayer::Host().message_arg)
+      krlayer::Host().message_arg(KRRES_S_UPLOAD_BAD_NAME, KRRES_S_APP_ERROR_CAPTION, 1,
+                                  upload_name ? upload_name : "");
+    return 0;
+  }
   std::string data;
   if (!read_file(path, &data)) return 0;
   char address[1024] = {};

@@ -43,10 +43,14 @@ int bxrOpenHTTPURLEx(HWND owner, const char* url, const char* browser) {
   // Only web pages are handed to the shell: a text from data or from the
   // service must not start a program or open a local file.
   if (krlayer::IsWebAddress(normal)) {
+    // A browser program gets the address as one quoted argument: an address
+    // from catalog data or from the service cannot add arguments of its own.
     const bool with_browser = browser && !bxrIsStrNullSpace(browser);
-    const HINSTANCE r = with_browser
-                            ? ShellExecuteA(owner, "open", browser, normal, nullptr, SW_SHOWNORMAL)
-                            : ShellExecuteA(owner, "open", normal, nullptr, nullptr, SW_SHOWNORMAL);
+    const std::string argument = krlayer::QuoteArgument(normal);
+    const HINSTANCE r =
+        with_browser
+            ? ShellExecuteA(owner, "open", browser, argument.c_str(), nullptr, SW_SHOWNORMAL)
+            : ShellExecuteA(owner, "open", normal, nullptr, nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<INT_PTR>(r) > 32) return 1;
   }
   KRResBoxMessageByID(owner, KRRES_S_URL_OPEN_FAILED, KRRES_S_APP_ERROR_CAPTION, MB_ICONERROR,

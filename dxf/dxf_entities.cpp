@@ -1,0 +1,247 @@
+// The ENTITIES section and the plan of a file: which elements become
+// entities, their handles and groups, the title texts and the handle seed.
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "bxrcontext.h"
+#include "bxrmodelname.h"
+#include "bxrstr.h"
+#include "dxf_host.h"
+#include "dxf_settings.h"
+#include "dxf_writer.h"
+#include "geometry/bxrgeom.h"
+#include "krres_ids.h"
+#include "programs/bxrprg.h"
+
+namespace krdxf {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr uint32_t kObjectsBeforeGroups = 4;  // three dictionaries and the line style
+
+// Major radius, ratio and the angle offset of an ellipse's major axis.
+struct EllipseAxes {
+  double major, ratio, offset;
+};
+EllipseAxes axes_of(double rx, double ry) {
+  if (rx >= ry) return {rx, ry / rx, 0.0};
+  return {ry, rx / ry, 90.0};
+}
+
+void collect_titles(DxfPlan* plan) {
+  char maker[kNameFieldSize] = {}, product[kNameFieldSize] = {};
+  bxrcurrentdb* owner = plan->dd->owner;
+  if (owner) {
+    bxrgetMakerNameFromData(owner, maker, sizeof maker);
+    bxrgetHinnMeiFromData(owner, product, sizeof product);
+  }
+  char first[kTitleSize] = {};
+  if (!bxrIsStrNullSpace(product)) {
+    std::snprintf(first, sizeof first, "%s / %s", maker, product);
+  } else if (Host().maker_parts_name(first, sizeof first, " / ") <= 0) {
+    return;
+  }
+  first[sizeof first - 1] = '\0';
+  plan->titles.emplace_back(first);
+  char model[kTitleSize] = {};
+  if (bxrGetPartsModelName(model, sizeof model) <= 0) return;
+  char second[kTitleSize] = {};
+  Host().format_text(second, sizeof second, KRRES_S_DXF_MODEL_TITLE, model);
+  second[sizeof second - 1] = '\0';
+  plan->titles.emplace_back(second);
+}
+
+class EntityWriter {
+ public:
+  EntityWriter(DxfStream& out, DxfHandles& handles, const DxfPlan& plan)
+      : out_(out), handles_(handles), plan_(plan) {
+    matrix3x3SetIdentity(&place_);
+    translate2(-plan.origin_x, -plan.origin_y, &place_);
+    rotates2(0.0, 0.0, 0.0, &place_);
+  }
+
+  void Element(int index) {
+    EleData* store = plan_.store;
+    switch (bxrgeteledata_type(index, store)) {
+      case BXR_ELE_LINE: {
+        lineEle e{};
+        bxrgetlineEle(index, &e, store);
+        Header(index, "LINE", "AcDbLine");
+        Point(" 10", " 20", " 30", e.x1, e.y1);
+        Point(" 11", " 21", " 31", e.x2, e.y2);
+        break;
+      }
+      case BXR_ELE_POINT: {
+        pointEle e{};
+        bxrgetpointEle(index, &e, store);
+        Header(index, "POINT", "AcDbPoint");
+        Point(" 10", " 20", " 30", e.x, e.y);
+        break;
+      }
+      case BXR_ELE_CIRCLE: {
+        circleEle e{};
+        bxrgetcircleEle(index, &e, store);
+        Header(index, "CIRCLE", "AcDbCircle");
+        Point(" 10", " 20", " 30", e.cx, e.cy);
+        out_.Real(" 40", e.r);
+        break;
+      }
+      case BXR_ELE_ARC: {
+        arcEle e{};
+        bxrgetarcEle(index, &e, store);
+        Header(index, "ARC", "AcDbCircle");
+        Point(" 10", " 20", " 30", e.cx, e.cy);
+        out_.Real(" 40", e.r);
+        out_.Pair("100", "AcDbArc");
+        out_.Real(" 50", e.start);
+        out_.Real(" 51", e.end);
+        break;
+      }
+      case BXR_ELE_ELLIPSE: {
+        ellcirEle e{};
+        bxrgetellcirEle(index, &e, store);
+        Ellipse(index, e.cx, e.cy, e.rx, e.ry, e.angle);
+        out_.Real(" 41", 0.0);
+        out_.Real(" 42", 6.283185307179586);
+        break;
+      }
+      case BXR_ELE_ELLARC: {
+        ellarcEle e{};
+        bxrgetellarcEle(index, &e, store);
+        const EllipseAxes a = Ellipse(index, e.cx, e.cy, e.rx, e.ry, e.angle);
+        double start = e.start, end = e.end;
+        bxrcheckellipseAngle(&start, &end, e.rx, e.ry);
+        out_.Real(" 41", (start - a.offset) * kPi / 180.0);
+        out_.Real(" 42", (end - a.offset) * kPi / 180.0);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void Title(const std::string& text, double y) {
+    out_.Pair("  0", "TEXT");
+    WriteHandlePair(out_, handles_);
+    out_.Pair("100", "AcDbEntity");
+    out_.Pair("  8", "0");
+    out_.Pair("100", "AcDbText");
+    out_.Pair("  6", "CONTINUOUS");
+    out_.Int(" 62", 7);
+    out_.Pair(" 10", "0.0");
+    out_.Real(" 20", y);
+    out_.Pair(" 30", "0.0");
+    out_.Pair(" 40", "6.0");
+    out_.Pair("  1", text.c_str());
+    out_.Pair("  7", "KestrelFont");
+    out_.Pair("100", "AcDbText");
+  }
+
+ private:
+  void Header(int index, const char* name, const char* subclass) {
+    EleData* store = plan_.store;
+    const int colour = bxrgeteledata_color(index, store);
+    const int line_type = bxrgeteledata_linetype(index, store);
+    out_.Pair("  0", name);
+    WriteHandlePair(out_, handles_);
+    out_.Pair("100", "AcDbEntity");
+    out_.Pair("  8", "0");
+    out_.Pair("100", subclass);
+    out_.Pair("  6", DxfLineTypeName(line_type));
+    out_.Int(" 62", DxfAciForColour(index, line_type, colour));
+  }
+
+  void Point(const char* cx, const char* cy, const char* cz, double x, double y) {
+    transformPoint2(&x, &y, &place_);
+    out_.Real(cx, x);
+    out_.Real(cy, y);
+    out_.Pair(cz, "0.0");
+  }
+
+  EllipseAxes Ellipse(int index, double cx, double cy, double rx, double ry, double rotation) {
+    const EllipseAxes a = axes_of(rx, ry);
+    const double phi = (rotation + a.offset) * kPi / 180.0;
+    Header(index, "ELLIPSE", "AcDbEllipse");
+    Point(" 10", " 20", " 30", cx, cy);
+    out_.Real(" 11", a.major * std::cos(phi));
+    out_.Real(" 21", a.major * std::sin(phi));
+    out_.Pair(" 31", "0.0");
+    out_.Real(" 40", a.ratio);
+    return a;
+  }
+
+  DxfStream& out_;
+  DxfHandles& handles_;
+  const DxfPlan& plan_;
+  matrix3x3 place_;
+};
+
+}  // namespace
+
+bool ElementIsWritten(EleData* store, int index) {
+  switch (bxrgeteledata_type(index, store)) {
+    case BXR_ELE_LINE:
+    case BXR_ELE_POINT:
+    case BXR_ELE_CIRCLE:
+    case BXR_ELE_ARC:
+      return true;
+    case BXR_ELE_ELLIPSE: {
+      ellcirEle e{};
+      bxrgetellcirEle(index, &e, store);
+      return e.rx != 0.0 && e.ry != 0.0;
+    }
+    case BXR_ELE_ELLARC: {
+      ellarcEle e{};
+      bxrgetellarcEle(index, &e, store);
+      return e.rx != 0.0 && e.ry != 0.0;
+    }
+    default:
+      return false;
+  }
+}
+
+bool MakePlan(DrawData* dd, DxfPlan* plan) {
+  if (!dd || !dd->elements) return false;
+  plan->dd = dd;
+  plan->store = dd->elements;
+  EleData* store = dd->elements;
+  plan->element_count = bxrgeteledata_count(store);
+  double max_x = 0, max_y = 0, min_x = 0, min_y = 0;
+  bxrGetCurrentDrawLimit(&max_x, &max_y, &min_x, &min_y, store);
+  plan->frame = {min_x - 20.0, min_y - 20.0 - 22.0, max_x + 20.0, max_y + 20.0};
+  plan->min_y = min_y;
+  bxrGetEledata_Org(&plan->origin_x, &plan->origin_y, &store->place.x);
+
+  std::unordered_map<int32_t, size_t> group_of_code;
+  for (int i = 0; i < plan->element_count; ++i) {
+    if (!ElementIsWritten(store, i)) continue;
+    const uint32_t handle = kFirstEntityHandle + static_cast<uint32_t>(plan->entities.size());
+    plan->entities.push_back(i);
+    const int32_t code = bxrgeteledata_commattrcode(i, dd);
+    auto [it, added] = group_of_code.emplace(code, plan->groups.size());
+    if (added) plan->groups.push_back({code, {}});
+    plan->groups[it->second].members.push_back(handle);
+  }
+  if (plan->element_count > 0 && Settings().titles) collect_titles(plan);
+
+  // The seed must lie above every handle of the file; the count-based value
+  // alone falls short when most elements form groups of their own.
+  const uint64_t last_plus_one = uint64_t{kFirstEntityHandle} + plan->entities.size() +
+                                 plan->titles.size() + kObjectsBeforeGroups +
+                                 plan->groups.size();
+  const uint64_t by_count = static_cast<uint64_t>(plan->element_count) + kHandSeedBase;
+  plan->hand_seed = static_cast<uint32_t>(last_plus_one > by_count ? last_plus_one : by_count);
+  return true;
+}
+
+void WriteEntities(DxfStream& out, DxfHandles& handles, const DxfPlan& plan) {
+  BeginSection(out, "ENTITIES");
+  EntityWriter writer(out, handles, plan);
+  for (int index : plan.entities) writer.Element(index);
+  for (size_t i = 0; i < plan.titles.size(); ++i)
+    writer.Title(plan.titles[i], plan.min_y - (i == 0 ? 11.0 : 22.0));
+  EndSection(out);
+}
+
+}  // namespace krdxf

@@ -1,0 +1,68 @@
+// Writing one drawing to a DXF file, and the entries that pick the drawing.
+#include "dxf_writer.h"
+
+#include "bxrcontext.h"
+#include "bxrsettings.h"
+#include "bxrstr.h"
+#include "dxf_guard.h"
+#include "dxf_host.h"
+#include "krres_ids.h"
+
+namespace krdxf {
+namespace {
+
+constexpr int kNoOutputRight = 2;  // edit right bit: DXF output not allowed
+
+bool g_crlf = false;
+
+}  // namespace
+
+void SetDxfLineEnd(int flag) { g_crlf = flag == 1; }
+bool DxfLineEndIsCrLf() { return g_crlf; }
+
+int WriteDrawingDxf(const char* path, DrawData* dd) {
+  if (BxrgEditRight(nullptr) & kNoOutputRight) return 0;
+  if (!path || path[0] == '\0') return 0;
+  DxfPlan plan;
+  if (!MakePlan(dd, &plan)) return 0;
+
+  DxfStream out;
+  if (!out.Open(path, g_crlf)) {
+    Host().message(KRRES_S_DXF_CANNOT_CREATE, path);
+    return 0;
+  }
+  DxfHandles handles;
+  WriteHeader(out, plan);
+  WriteTables(out, handles, plan.frame);
+  WriteBlocks(out, handles);
+  WriteEntities(out, handles, plan);
+  WriteObjects(out, handles, plan.groups);
+  out.Pair("  0", "EOF");
+  // A file that did not reach the disk whole is a failure, not an output.
+  if (!out.Close()) return 0;
+
+  Host().report_output();
+  return 1;
+}
+
+int WriteCurrentDrawingDxf(const char* path, int flag) {
+  bxrcurrentdb* db = bxrGetCurrentDB();
+  if (!db || !db->currentDraw || !db->currentDraw->elements) return 0;
+  SetDxfLineEnd(flag);
+  return WriteDrawingDxf(path, db->currentDraw);
+}
+
+int WriteDrawingDxfByID(const char* path, int flag, uint64_t id) {
+  bxrcurrentdb* db = bxrGetCurrentDB();
+  if (!db) return 0;
+  DrawData* dd = bxrGetCurrentDrawDataByID(db, id);
+  if (!dd || !dd->elements) return 0;
+  SetDxfLineEnd(flag);
+  return WriteDrawingDxf(path, dd);
+}
+
+}  // namespace krdxf
+
+extern "C" int bxrDxfOutByID(const char* path, int flag, uint64_t id) {
+  return krdxf::Guarded([&] { return krdxf::WriteDrawingDxfByID(path, flag, id); });
+}

@@ -1,0 +1,256 @@
+// The reader on small hand-written files: group codes, layers, colours and
+// line types, polylines, ellipses, record limits, line splitting, long
+// lines and bad numbers; and the replacement of the current drawing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bxrsettings.h"
+#include "dxf_fixture.h"
+#include "dxf_reader.h"
+#include "dxf_reader_util.h"
+#include "dxf_test_host.h"
+
+namespace {
+
+std::string Lines(std::initializer_list<std::string> lines, const char* eol = "\n") {
+  std::string out;
+  for (const std::string& l : lines) out += l + eol;
+  return out;
+}
+
+// A layer table record and an entity on it.
+const std::string kLayers = Lines({"  0", "TABLE", "  2", "LAYER", " 70", "2", "  0", "LAYER",
+                                   "  2", "L1", " 70", "0", " 62", "1", "  6", "DASHED", "  0",
+                                   "LAYER", "  2", "L3", " 62", "3", "  6", "CENTER", "  0",
+                                   "ENDTAB"});
+
+std::string line_on(const std::string& extra) {
+  return "  0\nLINE\n" + extra + " 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nEOF\n";
+}
+
+struct Case {
+  const char* what;
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+const std::string kOneLine = "0,1,0,15,0,0,1.000000,2.000000,3.000000,4.000000,,";
+
+TEST(Reader, SmallFilesGiveTheirProgramLines) {
+  const Case cases[] = {
+      {"a line, no attributes", line_on(""), {kOneLine}},
+      {"a point", "  0\nPOINT\n 10\n-1.5\n 20\n2.25\n  0\nEOF\n",
+       {"0,2,0,15,0,0,-1.500000,2.250000,,,,"}},
+      {"a circle, ACI 1", "  0\nCIRCLE\n 62\n1\n 10\n5\n 20\n6\n 40\n7\n  0\nEOF\n",
+       {"0,3,0,12,0,0,5.000000,6.000000,7.000000,,,"}},
+      {"an arc, DASHED", "  0\nARC\n  6\nDASHED\n 10\n0\n 20\n0\n 40\n2\n 50\n30\n 51\n400\n  0\nEOF\n",
+       {"0,4,1,15,0,0,0.000000,0.000000,2.000000,30.000000,400.000000,"}},
+      {"four-character codes", "   0\nLINE\n  10\n1\n  20\n2\n  11\n3\n  21\n4\n  62\n5\n   0\nEOF\n",
+       {"0,1,0,9,0,0,1.000000,2.000000,3.000000,4.000000,,"}},
+      {"CR LF line ends and empty lines", Lines({"  0", "LINE", "", " 10", "1", " 20", "2", " 11", "3",
+                                                 " 21", "4", "  0", "EOF"}, "\r\n"),
+       {kOneLine}},
+      {"lower-case names start records", "  0\nline\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\neof\n",
+       {kOneLine}},
+      {"unpadded codes are no codes", "0\nLINE\n10\n1\n20\n2\n0\nEOF\n", {}},
+      {"codes with trailing blanks are no codes",
+       "  0\nLINE\n 10 \n1\n 20 \n2\n  0 \nCIRCLE\n 40 \n3\n  0 \nEOF\n", {}},
+      {"the layer gives colour and line type", kLayers + line_on("  8\nL1\n"),
+       {"0,1,1,12,0,0,1.000000,2.000000,3.000000,4.000000,,"}},
+      {"own 62 and 6 after the layer win", kLayers + line_on("  8\nL1\n 62\n256\n  6\nBYLAYER\n"),
+       {kOneLine}},
+      {"own 62 before the layer loses", kLayers + line_on(" 62\n3\n  8\nL1\n"),
+       {"0,1,1,12,0,0,1.000000,2.000000,3.000000,4.000000,,"}},
+      {"layer names compare with case", kLayers + line_on("  8\nl1\n"), {kOneLine}},
+      {"ACI 2..6 and others", "  0\nPOINT\n 62\n2\n  0\nPOINT\n 62\n4\n  0\nPOINT\n 62\n5\n  0\n"
+                              "POINT\n 62\n6\n  0\nPOINT\n 62\n7\n  0\nPOINT\n 62\n0\n  0\nEOF\n",
+       {"0,2,0,14,0,0,0.000000,0.000000,,,,", "1,2,0,11,0,0,0.000000,0.000000,,,,",
+        "2,2,0,9,0,0,0.000000,0.000000,,,,", "3,2,0,13,0,0,0.000000,0.000000,,,,",
+        "4,2,0,15,0,0,0.000000,0.000000,,,,", "5,2,0,15,0,0,0.000000,0.000000,,,,"}},
+      {"line-type names by family", "  0\nPOINT\n  6\nhidden2\n  0\nPOINT\n  6\nDOTS\n  0\nPOINT\n"
+                                    "  6\nBORDER2\n  0\nPOINT\n  6\nDIVIDEX2\n  0\nPOINT\n  6\n"
+                                    "BORDER\n  0\nEOF\n",
+       {"0,2,1,15,0,0,0.000000,0.000000,,,,", "1,2,2,15,0,0,0.000000,0.000000,,,,",
+        "2,2,3,15,0,0,0.000000,0.000000,,,,", "3,2,4,15,0,0,0.000000,0.000000,,,,",
+        "4,2,0,15,0,0,0.000000,0.000000,,,,"}},
+      {"closed polyline of three vertices",
+       "  0\nLWPOLYLINE\n 90\n3\n 70\n1\n 10\n0\n 20\n0\n 42\n0.5\n 10\n4\n 20\n0\n 10\n4\n 20\n3\n"
+       "  0\nEOF\n",
+       {"0,1,0,15,0,0,0.000000,0.000000,4.000000,0.000000,,",
+        "1,1,0,15,0,0,4.000000,0.000000,4.000000,3.000000,,",
+        "2,1,0,15,0,0,4.000000,3.000000,0.000000,0.000000,,"}},
+      {"open polyline of three vertices",
+       "  0\nLWPOLYLINE\n 90\n3\n 70\n0\n 10\n0\n 20\n0\n 10\n4\n 20\n0\n 10\n4\n 20\n3\n  0\nEOF\n",
+       {"0,1,0,15,0,0,0.000000,0.000000,4.000000,0.000000,,",
+        "1,1,0,15,0,0,4.000000,0.000000,4.000000,3.000000,,"}},
+      {"polyline segments take the colour known then",
+       "  0\nLWPOLYLINE\n 70\n1\n 10\n0\n 20\n0\n 10\n1\n 20\n0\n 62\n1\n 10\n1\n 20\n1\n  0\nEOF\n",
+       {"0,1,0,15,0,0,0.000000,0.000000,1.000000,0.000000,,",
+        "1,1,0,12,0,0,1.000000,0.000000,1.000000,1.000000,,",
+        "2,1,0,12,0,0,1.000000,1.000000,0.000000,0.000000,,"}},
+      {"whole ellipse", "  0\nELLIPSE\n 10\n1\n 20\n2\n 11\n0\n 21\n4\n 40\n0.5\n 41\n0\n 42\n"
+                        "6.2831853071795862\n  0\nEOF\n",
+       {"0,11,0,15,90.000000,0,1.000000,2.000000,4.000000,2.000000,,"}},
+      {"elliptic arc", "  0\nELLIPSE\n 10\n0\n 20\n0\n 11\n2\n 21\n0\n 40\n0.5\n 41\n0\n 42\n"
+                       "1.5707963267948966\n  0\nEOF\n",
+       {"0,12,0,15,0.000000,0,0.000000,0.000000,2.000000,1.000000,0.000000,90.000000"}},
+      {"40 before 21: minor radius 0", "  0\nELLIPSE\n 11\n3\n 40\n0.5\n 21\n4\n 41\n0\n 42\n"
+                                       "6.283185307179586\n  0\nEOF\n",
+       {"0,11,0,15,53.130102,0,0.000000,0.000000,5.000000,0.000000,,"}},
+      {"no 41 and 42: arc from 0 to 0", "  0\nELLIPSE\n 11\n3\n 21\n0\n 40\n0.5\n  0\nEOF\n",
+       {"0,12,0,15,0.000000,0,0.000000,0.000000,3.000000,1.500000,0.000000,0.000000"}},
+      {"a text value LINE starts a record", "  0\nTEXT\n  1\nLINE\n 10\n5\n 20\n6\n  0\nEOF\n",
+       {"0,1,0,15,0,0,5.000000,6.000000,0.000000,0.000000,,"}},
+      {"entities after EOF are not read", "  0\nEOF\n" + line_on(""), {}},
+      {"EOF inside a record ends the file", "  0\nLINE\n 10\n1\nEOF\n" + line_on(""), {}},
+      {"a file end inside a record drops it", "  0\nLINE\n 10\n1\n 20\n2\n", {}},
+      {"a last line without line end", "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0", {kOneLine}},
+      {"no finite number drops the record", "  0\nLINE\n 10\n1e999\n  0\n" + line_on("").substr(4),
+       {kOneLine}},
+      {"a bad vertex drops the whole polyline",
+       "  0\nLWPOLYLINE\n 70\n1\n 10\n0\n 20\n0\n 10\n4\n 20\n-1e400\n 10\n4\n 20\n3\n" +
+           line_on("").substr(0),
+       {kOneLine}},
+      {"an axis beyond the range drops the ellipse",
+       "  0\nELLIPSE\n 11\n1e200\n 21\n1e200\n 40\n0.5\n  0\n" + line_on("").substr(4), {kOneLine}},
+      {"text without digits counts as 0", "  0\nPOINT\n 10\nabc\n 20\n-x\n 62\nred\n  0\nEOF\n",
+       {"0,2,0,15,0,0,0.000000,0.000000,,,,"}},
+  };
+  krtest::TempDir dir;
+  for (const Case& c : cases) {
+    int result = -1;
+    const std::vector<std::string> got = dxftest::ParseText(dir, c.text, &result);
+    EXPECT_EQ(result, 1) << c.what;
+    EXPECT_EQ(got, c.lines) << c.what;
+  }
+}
+
+TEST(Reader, ARecordReaderExaminesAtMost400Lines) {
+  krtest::TempDir dir;
+  for (int filler : {398, 399, 400, 1000}) {
+    std::string text = "  0\nLINE\n 10\n7\n";  // one examined line with its value
+    for (int i = 0; i < filler; ++i) text += "999\n";
+    text += "  0\nEOF\n";
+    const std::vector<std::string> got = dxftest::ParseText(dir, text);
+    // The code, the fillers and the closing 0 are examined lines.
+    const bool complete = 1 + filler + 1 <= 400;
+    EXPECT_EQ(got.size(), complete ? 1u : 0u) << filler;
+  }
+}
+
+TEST(Reader, LinesAreJoinedAcrossReadChunks) {
+  // A comment of growing length moves the record over the 4095-byte border
+  // of the reads, each of its lines cut there in turn.
+  krtest::TempDir dir;
+  const std::string record = "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nEOF\n";
+  for (size_t pad = 4060; pad <= 4096; ++pad) {
+    const std::string text = "999\n" + std::string(pad - 5, 'c') + "\n" + record;
+    ASSERT_EQ(text.find(record), pad);
+    EXPECT_EQ(dxftest::ParseText(dir, text), std::vector<std::string>{kOneLine}) << pad;
+    const std::string crlf = "999\r\n" + std::string(pad - 6, 'c') + "\r\n" +
+                             Lines({"  0", "LINE", " 10", "1", " 20", "2", " 11", "3", " 21", "4",
+                                    "  0", "EOF"}, "\r\n");
+    EXPECT_EQ(dxftest::ParseText(dir, crlf), std::vector<std::string>{kOneLine}) << pad;
+  }
+}
+
+TEST(Reader, LongLinesAndNamesStayInTheirBuffers) {
+  krtest::TempDir dir;
+  // A line of 4095 characters followed by "LINE": the part past the buffer
+  // is dropped, never read as a line of its own.
+  const std::string longline = std::string(4095, 'y') + "LINE\n 10\n9\n  0\n";
+  EXPECT_TRUE(dxftest::ParseText(dir, "999\n" + longline + line_on("")).size() == 1);
+  EXPECT_EQ(dxftest::ParseText(dir, "999\n" + std::string(20000, 'z') + "\n" + line_on("")),
+            std::vector<std::string>{kOneLine});
+  // Names of 300 bytes: both sides are held to 255, so they still match.
+  const std::string name(300, 'N');
+  const std::string text = "  0\nLAYER\n  2\n" + name + "\n 62\n1\n  6\n" + std::string(300, 'D') +
+                           "\n" + line_on("  8\n" + name + "\n");
+  EXPECT_EQ(dxftest::ParseText(dir, text),
+            std::vector<std::string>{"0,1,0,12,0,0,1.000000,2.000000,3.000000,4.000000,,"});
+  EXPECT_EQ(dxftest::ParseText(dir, line_on("  6\n" + std::string(5000, 'L') + "\n")),
+            std::vector<std::string>{kOneLine});
+}
+
+class ReadIntoDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dxftest::Drawing({{BXR_ELE_CIRCLE, 3, 0, 1, {0, 0, 5}}, {BXR_ELE_POINT, 3, 0, 1, {1, 1}}});
+  }
+  void TearDown() override { bxr_currentdb_free(); }
+  std::string File(const std::string& text) {
+    const std::string path = dir_.file("in.dxf");
+    EXPECT_TRUE(krtest::write_file(path, text));
+    return path;
+  }
+  static int Elements() { return bxr_geteledata_count(); }
+  static int DrawDataCount() { return bxrlist_getListCount(&bxrGetCurrentDB()->drawList); }
+  krtest::TempDir dir_;
+};
+
+TEST_F(ReadIntoDrawing, AReadReplacesTheCurrentDrawingUnderTheSameIdentifier) {
+  const DrawData* before = bxrGetCurrentDB()->currentDraw;
+  ASSERT_EQ(Elements(), 2);
+  ASSERT_EQ(bxrDxfIn(File(line_on("")).c_str()), 1);
+  DrawData* after = bxrGetCurrentDB()->currentDraw;
+  ASSERT_NE(after, nullptr);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after->id, dxftest::kDrawID);
+  EXPECT_EQ(after->owner, bxrGetCurrentDB());
+  EXPECT_EQ(DrawDataCount(), 1);
+  EXPECT_EQ(after->program->loaded, 1);
+  EXPECT_EQ(after->program->count, 1);
+  ASSERT_EQ(Elements(), 1);
+  double x1, y1, x2, y2;
+  ASSERT_EQ(bxr_getline(0, &x1, &y1, &x2, &y2), 1);
+  EXPECT_EQ(x1, 1);
+  EXPECT_EQ(y2, 4);
+  EXPECT_EQ(bxr_geteledata_color(0), 15);
+
+  // A readable file without known entities leaves an empty drawing.
+  ASSERT_EQ(bxrDxfIn(File("  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  1\nhi\n  0\nENDSEC\n  0\nEOF\n").c_str()),
+            1);
+  EXPECT_EQ(Elements(), 0);
+  EXPECT_EQ(bxrgGetCurrentDrawDataID(), dxftest::kDrawID);
+}
+
+TEST_F(ReadIntoDrawing, FailuresLeaveTheDrawingAsItWas) {
+  DrawData* before = bxrGetCurrentDB()->currentDraw;
+  const std::string good = File(line_on(""));
+  struct Case {
+    const char* what;
+    const char* path;
+  } cases[] = {
+      {"no path", nullptr},
+      {"empty path", ""},
+      {"missing file", "/no/such/file.dxf"},
+#ifndef _WIN32
+      // A folder opens but cannot be read: a read error, not an end of file.
+      {"read error", "/"},
+#endif
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bxrDxfIn(c.path), 0) << c.what;
+    EXPECT_EQ(bxrGetCurrentDB()->currentDraw, before) << c.what;
+    EXPECT_EQ(Elements(), 2) << c.what;
+  }
+  EXPECT_EQ(krdxf::ReadDxfIntoCurrentDrawing(good.c_str(), nullptr), 0);
+  // Without a current draw data nothing is read.
+  bxrGetCurrentDB()->currentDraw = nullptr;
+  EXPECT_EQ(bxrDxfIn(good.c_str()), 0);
+  EXPECT_EQ(DrawDataCount(), 1);
+}
+
+TEST_F(ReadIntoDrawing, LayersOfAnEarlierFileDoNotColourALaterOne) {
+  ASSERT_EQ(bxrDxfIn(File(kLayers + line_on("  8\nL3\n")).c_str()), 1);
+  EXPECT_EQ(bxr_geteledata_color(0), 10);
+  EXPECT_EQ(bxr_geteledata_linetype(0), 3);
+  ASSERT_EQ(bxrDxfIn(File(line_on("  8\nL3\n")).c_str()), 1);
+  EXPECT_EQ(bxr_geteledata_color(0), 15);
+  EXPECT_EQ(bxr_geteledata_linetype(0), 0);
+}
+
+}  // namespace

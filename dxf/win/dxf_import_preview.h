@@ -1,0 +1,22 @@
+// The DXF import preview panel (template 102): a modeless child dialog with a
+// draw view of creation mode 191 that shows the DXF file chosen in the DXF
+// browser's file list, and the buttons with which elements of it are picked.
+#pragma once
+
+#include <windows.h>
+
+namespace krdxf {
+
+// Creates the panel inside the browser window. Mode 0 is the get-from-CAD
+// mode with its buttons; any other value only shows files.
+HWND OpenDxfImportPreview(HWND browser, HINSTANCE module, int mode);
+// The file list's callback for a chosen file: reads it into the preview and
+// remembers its folder and name. 0 for a blank path, else 1.
+int PreviewDxfFile(HWND list, const char* path);
+
+// The panel's draw view, null without a panel.
+HWND DxfImportPreviewView();
+
+}  // namespace krdxf
+
+extern "C" int bxrDxfInByView(HWND view, const char* path);

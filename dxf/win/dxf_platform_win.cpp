@@ -1,0 +1,65 @@
+// The Windows host of the DXF library: message boxes and resource strings
+// from the language resource library, the online download report, the
+// browser's colour by line type and catalog path, the browser's reader of a
+// part's drawing, folders, cursors and the embedding host status.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "../../layer/browser/browser_services.h"
+#include "../../layer/browser/draw_view.h"
+#include "dxf_host.h"
+#include "dxf_module.h"
+#include "layer_resources.h"
+#include "online_dllog.h"
+
+extern "C" void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double angle, int mirror,
+                                         int new_data, int grid, int grid_value);
+
+namespace krdxf {
+namespace {
+
+constexpr int kErrorCaption = 10;
+constexpr int kAllViews = 8;
+
+void message(int id, const char* arg) {
+  KRResBoxMessageByID(nullptr, id, kErrorCaption, MB_ICONSTOP, arg ? arg : "");
+}
+void report_output() { bxrWriteOnLineDownloadInfo(1); }
+void format_text(char* buf, int size, int id, const char* arg) {
+  KRResSprintfByID(buf, size, id, arg ? arg : "");
+}
+void read_row(uint64_t view, int row, double angle, int mirror) {
+  BxrReadEleFromDataBaseEx(reinterpret_cast<HWND>(static_cast<uintptr_t>(view)), row, kAllViews,
+                           angle, mirror, 1, 0, 0);
+}
+bool make_folder(const char* path) {
+  return CreateDirectoryA(path, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+void wait_cursor(bool wait) { SetCursor(LoadCursor(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }
+
+}  // namespace
+
+HINSTANCE DxfModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&DxfModule), &module);
+  return module;
+}
+
+DxfHost PlatformHost() {
+  DxfHost host;
+  host.message = message;
+  host.report_output = report_output;
+  host.colour_for_line_type = bxrGetKrColorIDByLineType;
+  host.maker_parts_name = bxrGetMakerPartsName;
+  host.format_text = format_text;
+  host.read_row = read_row;
+  host.make_folder = make_folder;
+  host.wait_cursor = wait_cursor;
+  host.embedding_host = KRGetActiveXStatus;
+  return host;
+}
+
+}  // namespace krdxf

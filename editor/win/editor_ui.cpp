@@ -1,0 +1,100 @@
+// Copy marks, the popup menu, paste enabling, menu texts, tool tips and
+// copying the grid to the clipboard.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+
+#include "bxrgrid.h"
+#include "bxrstr.h"
+#include "editor_win.h"
+#include "helpers.h"
+#include "krres_ids.h"
+#include "layer_resources.h"
+#include "layer_window_utils.h"
+
+namespace kredit {
+
+void ResetCopySource(HWND grid, CopySource* source) {
+  if (source) *source = CopySource();
+  if (grid) {
+    bxrSetCurrentCopyCellIndex(grid, 2, -1);
+    bxrSetCurrentCopyCellIndex(grid, 1, -1);
+  }
+}
+
+void ShowEditPopupMenu(HWND window) {
+  HMENU bar = window ? GetMenu(window) : nullptr;
+  HMENU popup = bar ? GetSubMenu(bar, 1) : nullptr;
+  if (!popup) return;
+  POINT at;
+  GetCursorPos(&at);
+  TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
+}
+
+int EnablePasteCommands(HWND window, bool enable) {
+  if (HMENU menu = window ? GetMenu(window) : nullptr) {
+    const UINT state = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);
+    EnableMenuItem(menu, KRRES_CMD_ED_PASTE, state);
+    EnableMenuItem(menu, KRRES_CMD_ED_INSERT_PASTE, state);
+  }
+  if (HWND toolbar = window ? GetDlgItem(window, KRRES_C_ED_TOOLBAR) : nullptr) {
+    SendMessageA(toolbar, TB_ENABLEBUTTON, KRRES_CMD_ED_PASTE, MAKELPARAM(enable ? TRUE : FALSE, 0));
+    SendMessageA(toolbar, TB_ENABLEBUTTON, KRRES_CMD_ED_INSERT_PASTE,
+                 MAKELPARAM(enable ? TRUE : FALSE, 0));
+  }
+  return enable ? 1 : 0;
+}
+
+int GetMenuItemTextByID(HMENU menu, int command, char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  if (!menu) return 0;
+  const int n = GetMenuStringA(menu, static_cast<UINT>(command), buf, size, MF_BYCOMMAND);
+  return n > 0 ? n : 0;
+}
+
+int GetMenuItemTextByID(HWND window, int command, char* buf, int size) {
+  return GetMenuItemTextByID(window ? GetMenu(window) : nullptr, command, buf, size);
+}
+
+int SetCellTextFromResource(HWND grid, int line, int cell, int string_id) {
+  char text[1024] = {};
+  KRResLoadString(string_id, text, sizeof text);
+  return bxrSetCellText(grid, line, cell, text);
+}
+
+int GetToolTipText(HWND window, HWND grid, int command, char* buf, int size, int force) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  char menu_text[1024];
+  if (!GetMenuItemTextByID(window, command, menu_text, sizeof menu_text)) return 0;
+  const int prefix = ToolTipPrefixID(command, bxrGetCurrentCellBlockType(grid), force != 0);
+  char head[100] = {};
+  if (prefix) KRResLoadString(prefix, head, sizeof head);
+  bxr_strncpy(buf, (std::string(head) + menu_text).c_str(), size);
+  return 1;
+}
+
+int CopyTextToClipboard(HWND window, const char* text) {
+  return bxrSetClipboardData(window, text);
+}
+
+int CopyGridToClipboard(HWND grid) {
+  if (!grid) return 0;
+  std::string text;
+  char cell[1024];
+  for (int line = 1; line < bxrGetColCount(grid); ++line) {
+    for (int pos = 1; pos < bxrGetRowCount(grid); ++pos) {
+      cell[0] = 0;
+      bxrGetCellText(grid, line, pos, cell);
+      text += cell;
+      text += '\t';
+    }
+    text += "\r\n";
+  }
+  return CopyTextToClipboard(GetParent(grid) ? GetParent(grid) : grid, text.c_str());
+}
+
+}  // namespace kredit
