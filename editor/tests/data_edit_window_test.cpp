@@ -353,11 +353,13 @@ TEST_F(DataEditWindow, SavingTheSampleUnchangedWritesItsTextBack) {
   edtest::ReadBack back(family.file());
   EXPECT_EQ(back->rowCount, 10);
   EXPECT_STREQ(back->rows[9].partsName, "M24");
+  ASSERT_EQ(WriteBxrexpandedFile(family.file().c_str(), out.file("v3d").c_str(), "V23_HEXBOLT_0"), 1);
   ASSERT_EQ(WriteBxrexpandedFile(family.file().c_str(), out.file("v0").c_str(), "V_HEXBOLT_0"), 1);
   ASSERT_EQ(WriteBxrexpandedFile(family.file().c_str(), out.file("v1").c_str(), "V_HEXBOLT_1"), 1);
   edtest::CheckedFiles::Add(family.file(), id ? id : edtest::kSampleID, update + 2,
                             "\x83\x7B\x83\x8B\x83\x67",
-                            {{"V_HEXBOLT_0", edtest::slurp(out.file("v0"))},
+                            {{"V23_HEXBOLT_0", edtest::slurp(out.file("v3d"))},
+                             {"V_HEXBOLT_0", edtest::slurp(out.file("v0"))},
                              {"V_HEXBOLT_1", edtest::slurp(out.file("v1"))},
                              {"BXRDATA", sample}});
 }
