@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -173,6 +174,99 @@ TEST_F(CatalogBrowser, PartsIDSelectsItsPartAgainForEveryFamily) {
       EXPECT_EQ(PartsIDField(again, key), PartsIDField(first, key)) << family << " " << key;
     EXPECT_EQ(SelectedRow(), 2) << family;
   }
+}
+
+TEST_F(CatalogBrowser, QueriesOfTheSelectedPart) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, "4"), nullptr);
+  HWND dialog = bxrGetCatDlgWindowHandle();
+  ASSERT_NE(dialog, nullptr);
+  struct Case {
+    const char* partsid;
+    int id, maker;
+    const char* name;
+    const char* maker_name;
+    const char* class_name;  // the item directly above the maker
+    const char* hinnmeis;    // from the parent down to the maker, the maker left out
+    const char* full;        // from the selection up to the maker
+    int para_3d;
+  } cases[] = {
+      {"4", kHexBolt, kStandard, "Hexagon head screws ISO 4017 (JIS B 1180)",
+       "JIS/ISO standard parts", "Mechanical parts", "Bolts",
+       "JIS/ISO standard parts / Bolts / Hexagon head screws ISO 4017 (JIS B 1180)", 1},
+      {"9", kHexNut, kStandard, "Hexagon nuts ISO 4032 (JIS B 1181)", "JIS/ISO standard parts",
+       "Mechanical parts", "Nuts",
+       "JIS/ISO standard parts / Nuts / Hexagon nuts ISO 4032 (JIS B 1181)", 0},
+  };
+  for (const Case& c : cases) {
+    KRSetPartsToCtl(c.partsid, nullptr);
+    ASSERT_EQ(SelectedID(), c.id) << c.partsid;
+    char text[256];
+    EXPECT_EQ(bxrGetCurSelectedCatID(), c.id);
+    EXPECT_EQ(bxrGetCurPartsFolderID(), c.id);
+    EXPECT_EQ(bxrGetMakerID(), c.maker);
+    EXPECT_EQ(bxrGetPartsName(text, sizeof text), 1);
+    EXPECT_STREQ(text, c.name);
+    EXPECT_EQ(bxrGetMakerName(text, sizeof text), 1);
+    EXPECT_STREQ(text, c.maker_name);
+    EXPECT_EQ(bxrGetClassName(text, sizeof text), 1);
+    EXPECT_STREQ(text, c.class_name);
+    EXPECT_EQ(bxrGetHinnMeis(text, sizeof text, " / "), 1);
+    EXPECT_STREQ(text, c.hinnmeis);
+    EXPECT_EQ(bxrGetMakerPartsName(text, sizeof text, " / "), 1);
+    EXPECT_STREQ(text, c.full);
+    EXPECT_EQ(BxrCurCatInfoIs3DParaDataParts(), c.para_3d);
+    EXPECT_EQ(bxrGetCurCatIDText(dialog, text, sizeof text), 8);
+    EXPECT_EQ(std::atoi(text), c.id);
+    // The sample records have no catalog page.
+    EXPECT_EQ(bxrGetCurCatLinkCount(), 0);
+    EXPECT_EQ(bxrGetCurrentCatURL(text, sizeof text, nullptr, 0), 0);
+    EXPECT_STREQ(text, "");
+  }
+  // A title cut to the caller's buffer.
+  KRSetPartsToCtl("4", nullptr);
+  char small[8];
+  EXPECT_EQ(bxrGetPartsName(small, sizeof small), 1);
+  EXPECT_STREQ(small, "Hexagon");
+  char file[1024];
+  ASSERT_GT(bxrGetCurCatDataFileName(dialog, file, sizeof file, 0), 0);
+  const std::string plain = file;
+  ASSERT_GT(bxrGetCurCatDataFileName(dialog, file, sizeof file, 1), 0);
+  EXPECT_EQ(std::string(file).rfind(db_.path(), 0), 0u) << file;
+  EXPECT_EQ(std::string(file).substr(std::string(file).size() - plain.size()), plain);
+
+  // With page links, offline the page is the link database file beside the
+  // catalog with the record's query.
+  bxrWritePrivateInifileString("SET", "PARTSINFOLINKDBM", "links.htm");
+  CatInfo* selected = krbrowser::SelectedRecord();
+  selected->LSUM = 2;
+  EXPECT_EQ(bxrGetCurCatLinkCount(), 2);
+  char url[1024];
+  ASSERT_GT(bxrGetCurrentCatURL(url, sizeof url, nullptr, 0), 0);
+  std::string folder = db_.path();
+  for (char& ch : folder)
+    if (ch == '\\') ch = '/';
+  const std::string got = url;
+  EXPECT_EQ(got.rfind("file:///" + folder + "/links.htm?CurID=4&CADType=", 0), 0u) << got;
+  EXPECT_NE(got.find("&CurTitle=Hexagon head screws ISO 4017 (JIS B 1180)&CurXMLFile=kestrel.xml"
+                     "&PODBPATHM="),
+            std::string::npos)
+      << got;
+  selected->LSUM = -1;
+  EXPECT_EQ(bxrGetCurCatLinkCount(), 0);
+  EXPECT_EQ(bxrGetCurrentCatURL(url, sizeof url, nullptr, 0), 0);
+
+  // Nothing selected: nothing found, the name buffers untouched.
+  KRSetPartsToCtl("CATID=77\t", nullptr);
+  ASSERT_EQ(SelectedID(), 0);
+  std::strcpy(small, "kept");
+  EXPECT_EQ(bxrGetCurSelectedCatID(), 0);
+  EXPECT_EQ(bxrGetMakerID(), 0);
+  EXPECT_EQ(bxrGetPartsName(small, sizeof small), 0);
+  EXPECT_EQ(bxrGetMakerName(small, sizeof small), 0);
+  EXPECT_STREQ(small, "kept");
+  EXPECT_EQ(bxrGetCurCatIDText(dialog, small, sizeof small), 0);
+  EXPECT_EQ(bxrGetCurPartsID(file, sizeof file), 0);
 }
 
 TEST_F(CatalogBrowser, DataBaseStatusOneReadsTheUserDatabase) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "browser_services.h"
+#include "catalog_tree.h"
 #include "browser_standin.h"
 #include "draw_view.h"
 #include "bxrfacade.h"
@@ -207,6 +208,42 @@ TEST_F(ReadDrawingExports, OnlineTheSectionIsDownloadedOnceUntilANewReadIsAsked)
   BxrReadEleFromDataBaseEx(view_, 5, 0, 0.0, 0, 0, 0, 0);
   EXPECT_EQ(layertest::dump_current_drawing(), Golden(5, 0));
   EXPECT_EQ(Downloads(), 5u);
+}
+
+// The parts rows of the current data, by name.
+std::vector<std::string> part_names() {
+  std::vector<std::string> names;
+  for (int row = 0; row < bxr_getdata_count(); ++row) names.push_back(bxr_getPartsName(row));
+  return names;
+}
+
+TEST_F(ReadDrawingExports, CatalogItemDataOnlineIsDownloadedOnceWithTheSameRows) {
+  free_current_data();
+  bxr_currentdb_ini(1);
+  ASSERT_NE(bxrReadDataFromDataBase(data_file_.c_str(), "BXRDATA", kHexBolt), 0);
+  const std::vector<std::string> offline = part_names();
+  ASSERT_EQ(offline.size(), 10u);
+
+  Script(ServeDataFile());
+  Login();
+  CatInfo info;
+  ASSERT_NE(bxrGetCatInfoByCatID(kHexBolt, &info), nullptr);
+  char name[1024];
+  ASSERT_GT(bxrGetDatFileNameByStatus(1, name, sizeof name, &info), 0);
+  free_current_data();
+  bxr_currentdb_ini(1);
+  ASSERT_NE(bxrReadDataFromDataBase(name, "BXRDATA", kHexBolt), 0);
+  EXPECT_EQ(Downloads(), 1u);
+  const std::string log = slurp(folder_ + "/requests.log");
+  EXPECT_NE(log.find("section=BXRDATA"), std::string::npos) << log;
+  EXPECT_EQ(part_names(), offline);
+
+  // Without the service's data the read fails and reads nothing.
+  Script("");
+  free_current_data();
+  bxr_currentdb_ini(1);
+  EXPECT_EQ(bxrReadDataFromDataBase(name, "BXRDATA", kHexBolt), 0);
+  EXPECT_EQ(bxr_getdata_count(), 0);
 }
 
 TEST_F(ReadDrawingExports, OnlineReferencedPartsAreDownloadedThroughTheCallback) {
