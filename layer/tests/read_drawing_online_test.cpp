@@ -3,6 +3,7 @@
 // data file, compared with the core's golden dump; the request log shows
 // how often the section was downloaded.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,29 @@ TEST_F(ReadDrawingExports, CatalogItemDataOnlineIsDownloadedOnceWithTheSameRows)
   const std::string log = slurp(folder_ + "/requests.log");
   EXPECT_NE(log.find("section=BXRDATA"), std::string::npos) << log;
   EXPECT_EQ(part_names(), offline);
+
+  // The data list reads the item the same way: the data section once, the
+  // same rows listed.
+  HWND list = CreateWindowA(WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 300, 300, main_,
+                            nullptr, nullptr, nullptr);
+  ASSERT_NE(list, nullptr);
+  bxrListView_InsertColumn(list, "", 250, 0);
+  spit(folder_ + "/requests.log", "");
+  bxrReadCatItemPartsList(list, name, kHexBolt);
+  EXPECT_EQ(count(slurp(folder_ + "/requests.log"), "section=BXRDATA"), 1u);
+  std::vector<std::string> listed;
+  const int items = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < items; ++i) {
+    char text[256] = {};
+    LVITEMA item = {};
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    listed.push_back(text);
+  }
+  EXPECT_EQ(listed, offline);
+  DestroyWindow(list);
 
   // Without the service's data the read fails and reads nothing.
   Script("");
