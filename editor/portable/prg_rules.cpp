@@ -170,4 +170,17 @@ std::string VarListItem(const char* name, const char* value) {
   return item;
 }
 
+std::string ExCmdLibPath(const char* app_folder, const char* name) {
+  const auto blank = [](const char* t) {
+    for (; t && *t; ++t)
+      if (*t != ' ' && *t != '\t') return false;
+    return true;
+  };
+  if (blank(app_folder) || blank(name)) return {};
+  std::string path = app_folder;
+  if (path.back() != '\\' && path.back() != '/') path += '\\';
+  path += name;
+  return path.size() <= 255 ? path : std::string();
+}
+
 }  // namespace kredit

@@ -94,4 +94,10 @@ std::string PrgMessageText(const char* format, const char* const values[4]);
 // boundary of the current code page.
 std::string VarListItem(const char* name, const char* value);
 
+// The path of the extension command library `name` in the application
+// folder (with or without its trailing folder mark); empty when there is no
+// folder, no name or the path would not fit 255 bytes. The library is never
+// looked up by its bare name on the search path.
+std::string ExCmdLibPath(const char* app_folder, const char* name);
+
 }  // namespace kredit

@@ -133,7 +133,9 @@ int on_create(HWND window) {
                            0, 0, 0, 0, window,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(KRRES_C_PE_VARLIST)),
                            EditorModule(), nullptr);
-  if (g.list) BxrLoadSubClass(g.list, reinterpret_cast<LONG_PTR>(g.list), g.list, 0);
+  // The list forwards nothing: it is no owner of its own messages (a help
+  // request sent back to itself would never end).
+  if (g.list) BxrLoadSubClass(g.list, reinterpret_cast<LONG_PTR>(g.list), nullptr, 0);
   layout(window);
   BxrReadEleFromDataBase(g.view, 0, 0, 1, 0.0, 0);
   PrgGridFill(g.grid);
@@ -385,7 +387,7 @@ extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char
       ExCmdLibFree();
       return 0;
     }
-    state = CreateEditorState(window, title, data_file, section);
+      state = CreateEditorState(window, title, data_file, section);
     previous = BxrSetCurhWnd(window);
     made_current = true;
     if (g.view) {
@@ -394,7 +396,7 @@ extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char
     }
     HACCEL accel = LoadAcceleratorsA(KRResGetLibrary(), MAKEINTRESOURCEA(KRRES_A_DATA_EDIT));
     g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
-    MSG m;
+      MSG m;
     while (GetMessageA(&m, nullptr, 0, 0) > 0) {
       HWND find = FindDialogWindow();
       if (find && IsDialogMessageA(find, &m)) continue;

@@ -4,7 +4,7 @@
 // Without it (or without either entry point) every call answers 0.
 #include <windows.h>
 
-#include <cstring>
+#include <string>
 
 #include "bxrstr.h"
 #include "layer_settings.h"
@@ -34,12 +34,11 @@ int ExCmdLibLoad(const char* section) {
   if (bxrIsStrNullSpace(name)) return 0;
   // Only from the application folder: a bare name would be looked up on
   // the search path, where any library of that name could answer.
-  char path[256] = {};
-  if (BxrGetCurrentAppPath(path, sizeof path) <= 0) return 0;
-  bxrAddDirMark(path, sizeof path);
-  if (std::strlen(path) + std::strlen(name) >= sizeof path) return 0;
-  std::strcat(path, name);
-  HMODULE module = LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  char folder[256] = {};
+  if (BxrGetCurrentAppPath(folder, sizeof folder) <= 0) folder[0] = 0;
+  const std::string path = ExCmdLibPath(folder, name);
+  if (path.empty()) return 0;
+  HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) return 0;
   auto init = reinterpret_cast<InitProc>(reinterpret_cast<void*>(GetProcAddress(module, "KRExCmd_Init")));
   auto event =
@@ -58,9 +57,7 @@ void ExCmdLibFree() {
   g_lib = ExCmdLib();
 }
 
-int ExCmdInit(HWND grid) {
-  return g_lib.module && g_lib.init ? g_lib.init(grid) : 0;
-}
+int ExCmdInit(HWND grid) { return g_lib.module && g_lib.init ? g_lib.init(grid) : 0; }
 
 int ExCmdEvent(HWND grid, int code, unsigned int index, INT_PTR value, void* pointer) {
   return g_lib.module && g_lib.event ? g_lib.event(grid, code, index, value, pointer) : 0;

@@ -277,4 +277,15 @@ TEST(PrgRules, VariableListItemsAreCutOnACharacterBoundary) {
   EXPECT_EQ(plain.size(), 1023u);
 }
 
+TEST(PrgRules, ExtensionLibraryComesOnlyFromTheApplicationFolder) {
+  EXPECT_EQ(kredit::ExCmdLibPath("C:\\app\\", "ex.dll"), "C:\\app\\ex.dll");
+  EXPECT_EQ(kredit::ExCmdLibPath("C:\\app", "ex.dll"), "C:\\app\\ex.dll");
+  // No folder: nothing, rather than the bare name from the search path.
+  EXPECT_EQ(kredit::ExCmdLibPath(nullptr, "ex.dll"), "");
+  EXPECT_EQ(kredit::ExCmdLibPath("", "ex.dll"), "");
+  EXPECT_EQ(kredit::ExCmdLibPath("C:\\app\\", " "), "");
+  EXPECT_EQ(kredit::ExCmdLibPath("C:\\app\\", std::string(250, 'x').c_str()), "");
+  EXPECT_EQ(kredit::ExCmdLibPath("C:\\a\\", std::string(250, 'x').c_str()).size(), 255u);
+}
+
 }  // namespace
