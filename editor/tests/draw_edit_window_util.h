@@ -22,10 +22,13 @@
 #include "editor_test_util.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
+#include "prg_edit.h"
 #include "layer_resources.h"
 
 extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char* data_file,
                                        const char* section, const char* ex_section);
+extern "C" void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle, int mirror,
+                                               int new_data, int grid, int grid_value, const char* data_id);
 
 namespace kredit {
 HWND PrgEditGridForTest();
