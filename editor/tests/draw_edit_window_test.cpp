@@ -262,4 +262,258 @@ TEST_F(DrawEditWindow, EveryCommandTypeIsLaidOutWithItsTitlesAndValues) {
               }});
 }
 
+
+int program_count() {
+  DrawData* dd = current_draw();
+  return dd && dd->program ? dd->program->count : -1;
+}
+
+int status_of(int element) { return bxrgeteledata_status(element, current_draw()->elements); }
+
+// Lines 3 to 8 each draw one line; line 2 jumps to line 7.
+const char kJump[] =
+    "1,1,0,7,,0,0,0,1,0,,,//a\r\n"
+    "2,10,7,7,,,d>0,,,,,,//to 7\r\n"
+    "3,1,0,7,,0,0,3,1,3,,,//\r\n"
+    "4,1,0,7,,0,0,4,1,4,,,//\r\n"
+    "5,1,0,7,,0,0,5,1,5,,,//\r\n"
+    "6,1,0,7,,0,0,6,1,6,,,//\r\n"
+    "7,1,0,7,,0,0,7,1,7,,,//seven\r\n"
+    "8,1,0,7,,0,0,8,1,8,,,//\r\n";
+
+TEST_F(DrawEditWindow, StepsRunToTheNextLineOrTheJumpTarget) {
+  {
+    Family family(0, 0);
+    run_window(nullptr, family.file(), "V_HEXBOLT_0", nullptr,
+               {[&](HWND w) {
+                  pgtest::go_to(w, 11);
+                  WindowDriver::Command(w, KRRES_CMD_PE_STEP);
+                },
+                [&](HWND w) {
+                  // From the last line: line 1 alone, and line 1 current.
+                  EXPECT_EQ(current(), 0);
+                  EXPECT_EQ(program_count(), 1);
+                  EXPECT_EQ(bxr_geteledata_count(), 1);
+                  WindowDriver::Command(w, KRRES_CMD_PE_STEP);
+                },
+                [&](HWND w) {
+                  EXPECT_EQ(current(), 1);
+                  EXPECT_EQ(program_count(), 2);
+                  WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+                }});
+  }
+  Family family(kJump);
+  run_window(nullptr, family.file(), "V_FX_0", nullptr,
+             {[&](HWND w) {
+                pgtest::go_to(w, 1);
+                WindowDriver::Command(w, KRRES_CMD_PE_STEP);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(current(), 6);
+                EXPECT_EQ(program_count(), 7);
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+  EXPECT_TRUE(boxes_.boxes().empty());
+}
+
+TEST_F(DrawEditWindow, AStepPickedInTheViewBecomesCurrentAndMarked) {
+  Family family(0, 0);
+  run_window(nullptr, family.file(), "V_HEXBOLT_0", nullptr,
+             {[&](HWND w) {
+                PostMessageA(w, WM_USER + 601, reinterpret_cast<WPARAM>(view()), 3);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(current(), 3);
+                EXPECT_EQ(status_of(3), 1);
+                EXPECT_EQ(status_of(5), 0);
+                EXPECT_TRUE(GetFocus() == view() || IsChild(view(), GetFocus())) << "the view has the focus";
+                PostMessageA(w, WM_USER + 601, reinterpret_cast<WPARAM>(view()), 5);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(current(), 5);
+                EXPECT_EQ(status_of(3), 0) << "the old step is unmarked";
+                EXPECT_EQ(status_of(5), 1);
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+}
+
+// The lines of a dump that belong to program row `row`.
+std::string rows_of(const std::string& dump, int row, bool belonging) {
+  std::string out, line;
+  const std::string tag = " row=" + std::to_string(row) + " ";
+  for (char c : dump) {
+    line += c;
+    if (c != '\n') continue;
+    if ((line.find(tag) != std::string::npos) == belonging && line.rfind("extents", 0) != 0) out += line;
+    line.clear();
+  }
+  return out;
+}
+
+const char kShapes[] =
+    "1,1,0,7,,0,0,0,5,0,,,//line\r\n"
+    "2,3,0,7,,0,0,0,d,,,,//circle\r\n"
+    "3,6,0,7,0,0,0,0,4,2,0,,//rectangle\r\n";
+
+TEST_F(DrawEditWindow, EnterEditsOneCommandInPlaceAndRunRebuildsTheRest) {
+  Family family(kShapes);
+  std::string before;
+  run_window(nullptr, family.file(), "V_FX_0", nullptr,
+             {[&](HWND w) {
+                before = drawing();
+                EXPECT_NE(rows_of(before, 1, true).find(" 3.000000\n"), std::string::npos) << before;
+                bxrSetCellCellText(grid(), 1, 7, "k");  // radius d (3) becomes k (2)
+                pgtest::enter(w, 1, 7);
+              },
+              [&](HWND w) {
+                const std::string after = drawing();
+                EXPECT_EQ(rows_of(after, 1, false), rows_of(before, 1, false)) << "only the circle changed";
+                EXPECT_NE(rows_of(after, 1, true).find(" 2.000000\n"), std::string::npos) << after;
+                EXPECT_EQ(bxr_geteledata_count(), 6);
+                before = after;
+                // A rectangle's corner follows only the next run.
+                bxrSetCellCellText(grid(), 2, 7, "6");
+                pgtest::enter(w, 2, 7);
+                PostMessageA(w, 2026, reinterpret_cast<WPARAM>(grid()), 0);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(drawing(), before);
+                EXPECT_EQ(kredit::IsPrgChanged(), 1);
+                WindowDriver::Command(w, KRRES_CMD_PE_RUN);
+              },
+              [&](HWND w) {
+                EXPECT_NE(rows_of(drawing(), 2, true).find(" 6.000000"), std::string::npos) << drawing();
+                EXPECT_EQ(kredit::IsPrgChanged(), 1) << "Run keeps the changed flag";
+                kredit::SetPrgChanged(0);
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+}
+
+bool paste_enabled(HWND window) {
+  const UINT state = GetMenuState(GetMenu(window), KRRES_CMD_ED_PASTE, MF_BYCOMMAND);
+  const bool menu = (state & (MF_GRAYED | MF_DISABLED)) == 0;
+  const bool button =
+      SendMessageA(GetDlgItem(window, KRRES_C_ED_TOOLBAR), TB_ISBUTTONENABLED, KRRES_CMD_ED_PASTE, 0) != 0;
+  EXPECT_EQ(menu, button);
+  return menu && button;
+}
+
+TEST_F(DrawEditWindow, CopyPasteKeepsTheSourceAndCutPasteMovesIt) {
+  Family family(0, 0);
+  run_window(nullptr, family.file(), "V_HEXBOLT_0", nullptr,
+             {[&](HWND w) {
+                EXPECT_FALSE(paste_enabled(w));
+                pgtest::go_to(w, 6);  // shank: lower edge
+                WindowDriver::Command(w, KRRES_CMD_ED_COPY);
+              },
+              [&](HWND w) {
+                EXPECT_TRUE(paste_enabled(w));
+                pgtest::go_to(w, 1);
+                WindowDriver::Command(w, KRRES_CMD_ED_PASTE);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(lines(), 12);
+                EXPECT_EQ(cell(1, 11), "shank: lower edge");
+                EXPECT_EQ(cell(6, 11), "shank: lower edge");
+                EXPECT_TRUE(paste_enabled(w)) << "the source stays marked";
+                EXPECT_EQ(program_count(), 12);
+                // Cut line 3 (head: top face) onto line 9.
+                pgtest::go_to(w, 2);
+                WindowDriver::Command(w, KRRES_CMD_ED_CUT);
+              },
+              [&](HWND w) {
+                pgtest::go_to(w, 8);
+                WindowDriver::Command(w, KRRES_CMD_ED_PASTE);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(lines(), 11);
+                EXPECT_EQ(cell(2, 11), "head: bearing face");
+                EXPECT_EQ(cell(7, 11), "head: top face");
+                EXPECT_FALSE(paste_enabled(w)) << "a cut source is gone with its mark";
+                EXPECT_EQ(program_count(), 11);
+                kredit::SetPrgChanged(0);
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+}
+
+TEST_F(DrawEditWindow, InsertAndDeleteRenumberJumpTargets) {
+  Family family(kJump);
+  run_window(nullptr, family.file(), "V_FX_0", nullptr,
+             {[&](HWND w) {
+                pgtest::go_to(w, 0);
+                WindowDriver::Command(w, KRRES_CMD_ED_INSERT_AFTER);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(lines(), 9);
+                EXPECT_EQ(current(), 1);
+                EXPECT_EQ(cell(2, 1), "8") << "the condition follows its target";
+                EXPECT_EQ(cell(7, 11), "seven");
+                pgtest::go_to(w, 1);
+                WindowDriver::Command(w, KRRES_CMD_ED_DELETE);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(lines(), 8);
+                EXPECT_EQ(cell(1, 1), "7");
+                EXPECT_EQ(cell(6, 11), "seven");
+                // Cut line 5 and insert it before line 3: the target, behind
+                // the removed source, stays on line 7.
+                pgtest::go_to(w, 4);
+                WindowDriver::Command(w, KRRES_CMD_ED_CUT);
+              },
+              [&](HWND w) {
+                pgtest::go_to(w, 2);
+                WindowDriver::Command(w, KRRES_CMD_ED_INSERT_PASTE);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(lines(), 8);
+                EXPECT_EQ(cell(6, 11), "seven");
+                EXPECT_EQ(cell(1, 1), "7");
+                kredit::SetPrgChanged(0);
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+}
+
+TEST_F(DrawEditWindow, LayoutWithAScreenshotAndAFaultInTheWindowProcedure) {
+  Family family(0, 0);
+  RECT list = {}, view_rect = {}, grid_rect = {}, client = {}, bar = {};
+  run_window(nullptr, family.file(), "V_HEXBOLT_0", nullptr,
+             {[&](HWND w) {
+                HWND tb = GetDlgItem(w, KRRES_C_ED_TOOLBAR);
+                EXPECT_EQ(SendMessageA(tb, TB_BUTTONCOUNT, 0, 0), 13);
+                EXPECT_EQ(SendMessageA(kredit::PrgEditListForTest(), LB_GETCOUNT, 0, 0), 8);
+                char item[1100] = {};
+                SendMessageA(kredit::PrgEditListForTest(), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item));
+                EXPECT_STREQ(item, "d=3");
+                ShowWindow(w, SW_RESTORE);
+                SetWindowPos(w, nullptr, 0, 0, 900, 600, SWP_NOZORDER);
+              },
+              [&](HWND w) {
+                const auto rect_of = [&](HWND child, RECT* r) {
+                  GetWindowRect(child, r);
+                  MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(r), 2);
+                };
+                rect_of(kredit::PrgEditListForTest(), &list);
+                rect_of(view(), &view_rect);
+                rect_of(grid(), &grid_rect);
+                GetClientRect(w, &client);
+                GetClientRect(GetDlgItem(w, KRRES_C_ED_TOOLBAR), &bar);
+                krtest::PixelProbe probe(w);
+                EXPECT_NE(probe.SaveArtifact("draw_edit_window"), "");
+                kredit::PrgEditFaultForTest();
+                WindowDriver::Command(w, KRRES_CMD_PE_RUN);
+              },
+              [&](HWND w) {
+                ASSERT_EQ(boxes_.boxes().size(), 1u);
+                EXPECT_EQ(boxes_.boxes()[0].caption, "PrgEdit");
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+  const kredit::PrgLayout l = kredit::PrgEditLayout(client.right, client.bottom, bar.bottom);
+  EXPECT_EQ(list.left, l.list.x);
+  EXPECT_EQ(list.top, l.list.y);
+  EXPECT_EQ(list.right - list.left, 150);
+  EXPECT_EQ(view_rect.right - view_rect.left, l.view.width);
+  EXPECT_EQ(grid_rect.top, l.grid.y);
+  EXPECT_EQ(grid_rect.right - grid_rect.left, client.right);
+}
+
 }  // namespace

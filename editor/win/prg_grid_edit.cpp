@@ -144,6 +144,8 @@ int edit_in_place(HWND grid, DrawData* dd, int line, int type) {
     case BXR_PRG_POINT: return bxrEditPrgPoint(dd, line, c(7), c(8));
     case BXR_PRG_CIRCLE: return bxrEditPrgCircle(dd, line, c(7), c(8), c(9));
     case BXR_PRG_ARC: return bxrEditPrgArc(dd, line, c(7), c(8), c(9), c(10), c(11));
+    case BXR_PRG_RECT_CHAMFER:
+    case BXR_PRG_RECT_ROUND: return bxrEditPrgRect(dd, line);
     case BXR_PRG_TEXT: return bxrEditPrgText(dd, line, c(7), c(8), c(9), c(10), c(3), c(5), c(11));
     case BXR_PRG_ELLIPSE: return bxrEditPrgEllipse(dd, line, c(7), c(8), c(9), c(10), c(5));
     case BXR_PRG_ELLARC: return bxrEditPrgEllArc(dd, line, c(7), c(8), c(9), c(10), c(5), c(11), c(12));
