@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bxrcontext.h"
 #include "draw_edit_window_util.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
+#include "layer_settings.h"
 #include "programs/bxrprg.h"
 
 namespace {
@@ -486,6 +490,7 @@ TEST_F(DrawEditWindow, LayoutWithAScreenshotAndAFaultInTheWindowProcedure) {
                 EXPECT_STREQ(item, "d=3");
                 ShowWindow(w, SW_RESTORE);
                 SetWindowPos(w, nullptr, 0, 0, 900, 600, SWP_NOZORDER);
+                WindowDriver::Command(w, KRRES_CMD_PE_RUN);  // fits the drawing to the view
               },
               [&](HWND w) {
                 const auto rect_of = [&](HWND child, RECT* r) {
@@ -514,6 +519,142 @@ TEST_F(DrawEditWindow, LayoutWithAScreenshotAndAFaultInTheWindowProcedure) {
   EXPECT_EQ(view_rect.right - view_rect.left, l.view.width);
   EXPECT_EQ(grid_rect.top, l.grid.y);
   EXPECT_EQ(grid_rect.right - grid_rect.left, client.right);
+}
+
+
+// The extension command library: the test's own library beside the program,
+// named by key "0" of a main-ini section; its log of every call.
+class ExtensionLibrary : public DrawEditWindow {
+ protected:
+  void SetUp() override {
+    log_ = dir_.file("excmd.log");
+    SetEnvironmentVariableA("KREXCMD_LOG", log_.c_str());
+    bxrWritePrivateInifileStringByIntKey("EXCMD_3D", 0, "krexcmd_test.dll");
+    bxrWritePrivateInifileStringByIntKey("EXCMD_NOEVENT", 0, "krexcmd_noevent.dll");
+    bxrWritePrivateInifileStringByIntKey("EXCMD_BLANK", 0, " ");
+  }
+  void TearDown() override {
+    for (const char* name : {"KREXCMD_LOG", "KREXCMD_COLOR", "KREXCMD_ANSWER_4", "KREXCMD_ANSWER_7"})
+      SetEnvironmentVariableA(name, nullptr);
+    bxrWritePrivateInifileStringByIntKey("EXCMD_3D", 0, "");
+    bxrWritePrivateInifileStringByIntKey("EXCMD_NOEVENT", 0, "");
+  }
+  // The log's lines since the last call.
+  std::vector<std::string> Events() {
+    std::vector<std::string> lines;
+    const std::string text = edtest::slurp(log_);
+    size_t start = 0;
+    for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+      lines.push_back(text.substr(start, nl - start));
+    std::vector<std::string> fresh(lines.begin() + static_cast<long>(std::min(seen_, lines.size())), lines.end());
+    seen_ = lines.size();
+    return fresh;
+  }
+  static std::string hex(const void* p) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(p)));
+    return buf;
+  }
+  krtest::TempDir dir_;
+  std::string log_;
+  size_t seen_ = 0;
+};
+
+const char kExtended[] =
+    "1,1,0,7,,0,0,0,5,0,,,//line\r\n"
+    "2,301,4,0,7,0,k,2,,,,,//extended\r\n"
+    "3,3,0,7,,0,0,0,d,,,,//circle\r\n";
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(ExtensionLibrary, EventsCarryTheirArgumentsAndAnswers) {
+  Family family(kExtended);
+  bxrcurrentdb* db = bxrGetCurrentDB();
+  run_window(nullptr, family.file(), "V_FX_0", "EXCMD_3D",
+             {[&](HWND w) {
+                EXPECT_NE(GetModuleHandleA("krexcmd_test.dll"), nullptr);
+                const std::vector<std::string> opened = Events();
+                ASSERT_FALSE(opened.empty());
+                EXPECT_EQ(opened[0], "init " + hex(grid()));
+                EXPECT_TRUE(contains(opened, "event 1 1 cmd301 " + hex(db))) << log_;
+                char text[1024] = {};
+                bxrGetCommandText(grid(), text, sizeof text, 301);
+                EXPECT_STREQ(text, "301:TestCmd");
+                EXPECT_EQ(cell(1, 0), "301:TestCmd");
+                pgtest::go_to(w, 1, 5);
+              },
+              [&](HWND w) {
+                const std::vector<std::string> moved = Events();
+                EXPECT_TRUE(contains(moved, "event 2 1 cmd301 " + hex(&current_draw()->current)));
+                EXPECT_TRUE(contains(moved, "event 6 " + std::to_string((1 << 16) + 0) + " " + hex(view()) + " " +
+                                                hex(current_draw())))
+                    << ::testing::PrintToString(moved);
+                // Enter in an operand cell; the library answers 0: nothing more.
+                SetEnvironmentVariableA("KREXCMD_ANSWER_4", "0");
+                pgtest::enter(w, 1, 5);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(Events(), std::vector<std::string>{"event 4 1 0 0"});
+                // Answer 2: the line is refreshed, so its colour is asked for.
+                SetEnvironmentVariableA("KREXCMD_ANSWER_4", "2");
+                SetEnvironmentVariableA("KREXCMD_COLOR", "6");
+                pgtest::enter(w, 1, 5);
+              },
+              [&](HWND w) {
+                const std::vector<std::string> refreshed = Events();
+                ASSERT_FALSE(refreshed.empty());
+                EXPECT_EQ(refreshed[0], "event 4 1 0 0");
+                EXPECT_TRUE(contains(refreshed, "event 3 1 colour0 0")) << ::testing::PrintToString(refreshed);
+                ASSERT_GE(program_count(), 2);
+                std::string line;
+                kredit::PrgGridLineText(grid(), 1, &line);
+                EXPECT_EQ(line.substr(0, 11), "2,301,0,6,,") << "the colour after event 3";
+                PostMessageA(w, 2029, reinterpret_cast<WPARAM>(grid()), 3);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(Events().back(), "event 5 1 0 0");
+                // A type change to an extended type: kept with a nonzero answer.
+                SetEnvironmentVariableA("KREXCMD_ANSWER_7", "1");
+                bxrSetCellCellText(grid(), 0, 0, "301:TestCmd");
+                pgtest::enter(w, 0, 0);
+              },
+              [&](HWND w) {
+                const std::vector<std::string> changed = Events();
+                EXPECT_TRUE(contains(changed, "event 7 0 12d 0")) << ::testing::PrintToString(changed);
+                const auto* kept = static_cast<const PrgExBlock*>(current_draw()->program->cmds[0].block);
+                ASSERT_NE(kept, nullptr);
+                EXPECT_STREQ(kept->operand[5], "5") << "cells 1-11 kept";
+                SetEnvironmentVariableA("KREXCMD_ANSWER_7", "0");
+                bxrSetCellCellText(grid(), 2, 0, "302:Other");
+                pgtest::enter(w, 2, 0);
+              },
+              [&](HWND w) {
+                const auto* cleared = static_cast<const PrgExBlock*>(current_draw()->program->cmds[2].block);
+                ASSERT_NE(cleared, nullptr);
+                EXPECT_TRUE(!cleared->operand[5] || !*cleared->operand[5]) << "cells cleared";
+                kredit::SetPrgChanged(0);
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+  EXPECT_EQ(GetModuleHandleA("krexcmd_test.dll"), nullptr) << "freed with the window";
+}
+
+TEST_F(ExtensionLibrary, NoLibraryWithoutTheEventEntryABlankKeyOrNoSection) {
+  Family family(kExtended);
+  for (const char* section : {"EXCMD_NOEVENT", "EXCMD_BLANK", "EXCMD_MISSING", static_cast<const char*>(nullptr)}) {
+    run_window(nullptr, family.file(), "V_FX_0", section,
+               {[&](HWND w) {
+                  EXPECT_EQ(GetModuleHandleA("krexcmd_noevent.dll"), nullptr) << (section ? section : "null");
+                  EXPECT_EQ(GetModuleHandleA("krexcmd_test.dll"), nullptr);
+                  // Without a library an extended line shows its type, goto and comment only.
+                  EXPECT_EQ(cell(1, 0), "");
+                  EXPECT_EQ(cell(1, 5), "");
+                  EXPECT_EQ(cell(1, 11), "extended");
+                  WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+                }});
+  }
+  EXPECT_TRUE(Events().empty());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ int env_int(const char* name, int fallback) {
 void log_line(const char* text) {
   char path[MAX_PATH] = {};
   if (!GetEnvironmentVariableA("KREXCMD_LOG", path, sizeof path)) return;
-  if (FILE* f = std::fopen(path, "a")) {
+  if (FILE* f = std::fopen(path, "ab")) {
     std::fprintf(f, "%s\n", text);
     std::fclose(f);
   }
