@@ -1,7 +1,8 @@
 // The editor's resources in both language resource libraries (its strings
 // are checked with everyone's by the layer's resource test): the data edit
 // window's menu (every command, the popup as its second submenu), its
-// accelerators and the twenty toolbar images.
+// accelerators and the twenty toolbar images; the drawing program edit
+// window's menu.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,28 @@ TEST_P(EditorResources, HoldTheMenuAcceleratorsAndImages) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->biWidth, 20 * 16);
   EXPECT_EQ(info->biHeight, 16);
+  FreeLibrary(lib);
+}
+
+TEST_P(EditorResources, HoldTheDrawingProgramEditorsMenu) {
+  HMODULE lib = LoadLibraryExA(GetParam(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(lib, nullptr);
+  HMENU menu = LoadMenuA(lib, MAKEINTRESOURCEA(KRRES_M_PRG_EDIT));
+  ASSERT_NE(menu, nullptr);
+  std::set<int> commands;
+  collect_commands(menu, &commands);
+  for (int id : {KRRES_CMD_ED_CLOSE, KRRES_CMD_ED_SAVE, KRRES_CMD_ED_COPY, KRRES_CMD_ED_CUT,
+                 KRRES_CMD_ED_PASTE, KRRES_CMD_ED_DELETE, KRRES_CMD_ED_INSERT_AFTER,
+                 KRRES_CMD_ED_INSERT_BEFORE, KRRES_CMD_ED_INSERT_PASTE, KRRES_CMD_ED_FIND,
+                 KRRES_CMD_ED_FIND_NEXT, KRRES_CMD_PE_RUN, KRRES_CMD_PE_STEP})
+    EXPECT_EQ(commands.count(id), 1u) << "menu lacks command " << id;
+  // The popup menu is the second submenu: the commands on program lines.
+  std::set<int> popup;
+  collect_commands(GetSubMenu(menu, 1), &popup);
+  for (int id : {KRRES_CMD_ED_COPY, KRRES_CMD_ED_CUT, KRRES_CMD_ED_PASTE, KRRES_CMD_ED_DELETE,
+                 KRRES_CMD_ED_INSERT_AFTER, KRRES_CMD_ED_INSERT_BEFORE, KRRES_CMD_ED_INSERT_PASTE})
+    EXPECT_EQ(popup.count(id), 1u) << id;
+  DestroyMenu(menu);
   FreeLibrary(lib);
 }
 
