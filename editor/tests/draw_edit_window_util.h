@@ -20,6 +20,7 @@
 #include "data_test_util.h"
 #include "drawing_dump.h"
 #include "editor_test_util.h"
+#include "editor_window_util.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "prg_edit.h"
@@ -39,7 +40,6 @@ void PrgEditFaultForTest();
 
 namespace pgtest {
 
-constexpr int kFamilyID = 4;
 constexpr char kTitle[] = "\x83\x7B\x83\x8B\x83\x67";  // ボルト
 
 // A data file loaded as the current data context with a current row and
@@ -71,18 +71,9 @@ class Family {
 
  private:
   void Load(int row, int view) {
-    bxrbase_setmbcp(932);
-    bxr_currentdb_free();
-    bxr_currentdb_ini(1);
-    EXPECT_EQ(bxr_getdatafromfile(file_.c_str(), "BXRDATA", kFamilyID), 1);
+    edtest::load_family(file_);
     bxr_CurrentPartsIndex(0, row);
     bxr_CurrentDrawView(0, row, view);
-    krbrowser::standin::Reset();
-    krbrowser::standin::Selection sel;
-    sel.path = {{1, "Parts", 0x40, ""}, {kFamilyID, "Bolts", 0, ""}};
-    sel.part = true;
-    sel.data_file = file_;
-    krbrowser::standin::SetSelection(sel);
   }
   krtest::TempDir dir_;
   std::string file_;
@@ -90,12 +81,7 @@ class Family {
 
 inline HWND grid() { return kredit::PrgEditGridForTest(); }
 
-// A string of the language resource library.
-inline std::string res(int id) {
-  char buf[1024] = {};
-  KRResLoadString(id, buf, sizeof buf);
-  return buf;
-}
+using edtest::res;
 inline HWND view() { return kredit::PrgEditViewForTest(); }
 
 // A body cell's text.

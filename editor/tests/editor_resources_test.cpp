@@ -23,6 +23,12 @@ void collect_commands(HMENU menu, std::set<int>* ids) {
   }
 }
 
+void expect_commands(HMENU menu, std::initializer_list<int> ids) {
+  std::set<int> commands;
+  collect_commands(menu, &commands);
+  for (int id : ids) EXPECT_EQ(commands.count(id), 1u) << "menu lacks command " << id;
+}
+
 class EditorResources : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(EditorResources, HoldTheMenuAcceleratorsAndImages) {
@@ -58,19 +64,14 @@ TEST_P(EditorResources, HoldTheDrawingProgramEditorsMenu) {
   ASSERT_NE(lib, nullptr);
   HMENU menu = LoadMenuA(lib, MAKEINTRESOURCEA(KRRES_M_PRG_EDIT));
   ASSERT_NE(menu, nullptr);
-  std::set<int> commands;
-  collect_commands(menu, &commands);
-  for (int id : {KRRES_CMD_ED_CLOSE, KRRES_CMD_ED_SAVE, KRRES_CMD_ED_COPY, KRRES_CMD_ED_CUT,
-                 KRRES_CMD_ED_PASTE, KRRES_CMD_ED_DELETE, KRRES_CMD_ED_INSERT_AFTER,
-                 KRRES_CMD_ED_INSERT_BEFORE, KRRES_CMD_ED_INSERT_PASTE, KRRES_CMD_ED_FIND,
-                 KRRES_CMD_ED_FIND_NEXT, KRRES_CMD_PE_RUN, KRRES_CMD_PE_STEP})
-    EXPECT_EQ(commands.count(id), 1u) << "menu lacks command " << id;
+  expect_commands(menu, {KRRES_CMD_ED_CLOSE, KRRES_CMD_ED_SAVE, KRRES_CMD_ED_COPY, KRRES_CMD_ED_CUT,
+                         KRRES_CMD_ED_PASTE, KRRES_CMD_ED_DELETE, KRRES_CMD_ED_INSERT_AFTER,
+                         KRRES_CMD_ED_INSERT_BEFORE, KRRES_CMD_ED_INSERT_PASTE, KRRES_CMD_ED_FIND,
+                         KRRES_CMD_ED_FIND_NEXT, KRRES_CMD_PE_RUN, KRRES_CMD_PE_STEP});
   // The popup menu is the second submenu: the commands on program lines.
-  std::set<int> popup;
-  collect_commands(GetSubMenu(menu, 1), &popup);
-  for (int id : {KRRES_CMD_ED_COPY, KRRES_CMD_ED_CUT, KRRES_CMD_ED_PASTE, KRRES_CMD_ED_DELETE,
-                 KRRES_CMD_ED_INSERT_AFTER, KRRES_CMD_ED_INSERT_BEFORE, KRRES_CMD_ED_INSERT_PASTE})
-    EXPECT_EQ(popup.count(id), 1u) << id;
+  expect_commands(GetSubMenu(menu, 1),
+                  {KRRES_CMD_ED_COPY, KRRES_CMD_ED_CUT, KRRES_CMD_ED_PASTE, KRRES_CMD_ED_DELETE,
+                   KRRES_CMD_ED_INSERT_AFTER, KRRES_CMD_ED_INSERT_BEFORE, KRRES_CMD_ED_INSERT_PASTE});
   DestroyMenu(menu);
   FreeLibrary(lib);
 }

@@ -34,8 +34,7 @@ struct DataEdit {
   HWND toolbar = nullptr;
   CopySource vars, rows;
   UINT find_message = 0;
-  char tip[256] = {};
-  wchar_t wide_tip[256] = {};
+  ToolTipBuffers tips;
 };
 DataEdit g;
 // The pressed view buttons, kept from one window to the next.
@@ -151,10 +150,7 @@ void on_destroy(HWND window) {
   g.grid = nullptr;
   g.owner = nullptr;
   g.toolbar = nullptr;
-  if (HMENU menu = GetMenu(window)) {
-    SetMenu(window, nullptr);
-    DestroyMenu(menu);
-  }
+  DestroyWindowMenu(window);
   PostQuitMessage(0);
 }
 
@@ -347,20 +343,7 @@ void on_command(HWND window, int id, LPARAM from) {
 }
 
 LRESULT on_notify(HWND window, LPARAM lparam) {
-  auto* header = reinterpret_cast<NMHDR*>(lparam);
-  if (header->code == TTN_GETDISPINFOA) {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lparam);
-    GetToolTipText(window, g.grid, static_cast<int>(header->idFrom), g.tip, sizeof g.tip, 0);
-    info->lpszText = g.tip;
-    return 0;
-  }
-  if (header->code == TTN_GETDISPINFOW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
-    GetToolTipText(window, g.grid, static_cast<int>(header->idFrom), g.tip, sizeof g.tip, 0);
-    MultiByteToWideChar(CP_ACP, 0, g.tip, -1, g.wide_tip, 256);
-    info->lpszText = g.wide_tip;
-    return 0;
-  }
+  if (AnswerToolTip(window, g.grid, lparam, 0, &g.tips)) return 0;
   return DefWindowProcA(window, WM_NOTIFY, 0, lparam);
 }
 
@@ -456,16 +439,8 @@ extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char
       g_fault_setup = false;
       throw std::runtime_error("fault");
     }
-    HACCEL accel = LoadAcceleratorsA(KRResGetLibrary(), MAKEINTRESOURCEA(KRRES_A_DATA_EDIT));
     g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
-    MSG m;
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-      HWND find = FindDialogWindow();
-      if (find && IsDialogMessageA(find, &m)) continue;
-      if (accel && IsWindow(window) && TranslateAcceleratorA(window, accel, &m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
+    RunEditorLoop(window);
     UnregisterClassA(kClassName, module);
     BxrSetCurhWnd(previous);
     DestroyEditorState(state);

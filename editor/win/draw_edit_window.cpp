@@ -43,8 +43,7 @@ struct PrgEdit {
   HWND toolbar = nullptr;
   CopySource copy;
   UINT find_message = 0;
-  char tip[256] = {};
-  wchar_t wide_tip[256] = {};
+  ToolTipBuffers tips;
 };
 PrgEdit g;
 
@@ -155,10 +154,7 @@ void on_destroy(HWND window) {
   const UINT find_message = g.find_message;
   g = PrgEdit();
   g.find_message = find_message;
-  if (HMENU menu = GetMenu(window)) {
-    SetMenu(window, nullptr);
-    DestroyMenu(menu);
-  }
+  DestroyWindowMenu(window);
   PostQuitMessage(0);
 }
 
@@ -253,20 +249,7 @@ void on_command(HWND window, int id) {
 }
 
 LRESULT on_notify(HWND window, LPARAM lparam) {
-  auto* header = reinterpret_cast<NMHDR*>(lparam);
-  if (header->code == TTN_GETDISPINFOA) {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lparam);
-    GetToolTipText(window, g.grid, static_cast<int>(header->idFrom), g.tip, sizeof g.tip, 1);
-    info->lpszText = g.tip;
-    return 0;
-  }
-  if (header->code == TTN_GETDISPINFOW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
-    GetToolTipText(window, g.grid, static_cast<int>(header->idFrom), g.tip, sizeof g.tip, 1);
-    MultiByteToWideChar(CP_ACP, 0, g.tip, -1, g.wide_tip, 256);
-    info->lpszText = g.wide_tip;
-    return 0;
-  }
+  if (AnswerToolTip(window, g.grid, lparam, 1, &g.tips)) return 0;
   return DefWindowProcA(window, WM_NOTIFY, 0, lparam);
 }
 
@@ -394,16 +377,8 @@ extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char
       bxrdrawele(1, g.view);
       SetFocus(g.view);
     }
-    HACCEL accel = LoadAcceleratorsA(KRResGetLibrary(), MAKEINTRESOURCEA(KRRES_A_DATA_EDIT));
     g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
-      MSG m;
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-      HWND find = FindDialogWindow();
-      if (find && IsDialogMessageA(find, &m)) continue;
-      if (accel && IsWindow(window) && TranslateAcceleratorA(window, accel, &m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
+    RunEditorLoop(window);
     UnregisterClassA(kClassName, module);
     BxrSetCurhWnd(previous);
     DestroyEditorState(state);

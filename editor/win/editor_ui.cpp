@@ -97,4 +97,41 @@ int CopyGridToClipboard(HWND grid) {
   return CopyTextToClipboard(GetParent(grid) ? GetParent(grid) : grid, text.c_str());
 }
 
+void RunEditorLoop(HWND window) {
+  HACCEL accel = LoadAcceleratorsA(KRResGetLibrary(), MAKEINTRESOURCEA(KRRES_A_DATA_EDIT));
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+    HWND find = FindDialogWindow();
+    if (find && IsDialogMessageA(find, &m)) continue;
+    if (accel && IsWindow(window) && TranslateAcceleratorA(window, accel, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+bool AnswerToolTip(HWND window, HWND grid, LPARAM lparam, int force, ToolTipBuffers* buffers) {
+  auto* header = reinterpret_cast<NMHDR*>(lparam);
+  if (!header || !buffers) return false;
+  const int command = static_cast<int>(header->idFrom);
+  if (header->code == TTN_GETDISPINFOA) {
+    GetToolTipText(window, grid, command, buffers->tip, sizeof buffers->tip, force);
+    reinterpret_cast<NMTTDISPINFOA*>(lparam)->lpszText = buffers->tip;
+    return true;
+  }
+  if (header->code == TTN_GETDISPINFOW) {
+    GetToolTipText(window, grid, command, buffers->tip, sizeof buffers->tip, force);
+    MultiByteToWideChar(CP_ACP, 0, buffers->tip, -1, buffers->wide, 256);
+    reinterpret_cast<NMTTDISPINFOW*>(lparam)->lpszText = buffers->wide;
+    return true;
+  }
+  return false;
+}
+
+void DestroyWindowMenu(HWND window) {
+  if (HMENU menu = GetMenu(window)) {
+    SetMenu(window, nullptr);
+    DestroyMenu(menu);
+  }
+}
+
 }  // namespace kredit

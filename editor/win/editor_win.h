@@ -50,6 +50,20 @@ int GetToolTipText(HWND window, HWND grid, int command, char* buf, int size, int
 // view title; 0 without size, string, data context or loaded parts data.
 int FormatPartsViewText(char* buf, int size, int string_id);
 
+// ---- Window loop and tool tips -------------------------------------------------------
+// Runs an editor window's message loop until its quit message: the open Find
+// dialog and the editors' accelerator table take their messages first.
+void RunEditorLoop(HWND window);
+// Answers a toolbar tool tip request (TTN_GETDISPINFOA/W) from the menu
+// text; false for any other notification.
+struct ToolTipBuffers {
+  char tip[256] = {};
+  wchar_t wide[256] = {};
+};
+bool AnswerToolTip(HWND window, HWND grid, LPARAM lparam, int force, ToolTipBuffers* buffers);
+// Takes the menu from a window being destroyed and destroys it.
+void DestroyWindowMenu(HWND window);
+
 // ---- Find over the grid body -------------------------------------------------------
 void OpenFindDialog(HWND owner);
 void FindNextInGrid(HWND owner, HWND grid);
