@@ -393,6 +393,29 @@ TEST_F(DrawEditWindow, EnterEditsOneCommandInPlaceAndRunRebuildsTheRest) {
               }});
 }
 
+TEST_F(DrawEditWindow, ATypeChangeKeepsCellsOnlyWithinItsFamily) {
+  Family family(kShapes);
+  run_window(nullptr, family.file(), "V_FX_0", nullptr,
+             {[&](HWND w) {
+                bxrSetCellCellText(grid(), 0, 0, "3");  // line -> circle
+                pgtest::enter(w, 0, 0);
+              },
+              [&](HWND w) {
+                bxrSetCellCellText(grid(), 1, 0, "13");  // circle -> loop
+                pgtest::enter(w, 1, 0);
+              },
+              [&](HWND w) {
+                ASSERT_EQ(program_count(), 3);
+                EXPECT_EQ(current_draw()->program->cmds[0].type, 3);
+                EXPECT_EQ(cell(0, 7), "5") << "kept";
+                EXPECT_EQ(current_draw()->program->cmds[1].type, 13);
+                EXPECT_EQ(cell(1, 7), "") << "cleared";
+                EXPECT_EQ(cell(1, 11), "");
+                kredit::SetPrgChanged(0);
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+}
+
 bool paste_enabled(HWND window) {
   const UINT state = GetMenuState(GetMenu(window), KRRES_CMD_ED_PASTE, MF_BYCOMMAND);
   const bool menu = (state & (MF_GRAYED | MF_DISABLED)) == 0;
