@@ -103,8 +103,14 @@ TEST_F(DrawEditWindow, SavingTheUnchangedProgramWritesTheSampleSectionBack) {
   const std::string expected = datatest::crlf(
       edtest::slurp(krtest::data_path(KR_SAMPLE_SOURCE_DIR, "iso4017_hexbolt/V_HEXBOLT_0.txt")));
   EXPECT_EQ(edtest::slurp(out.file("p")), expected);
-  edtest::CheckedFiles::Add(file, bxrGetComPressFileID(file.c_str()), update + 1, pgtest::kTitle,
-                            {{"V_HEXBOLT_0", expected}});
+  // Every section of the file, in the container's order: the saved one last.
+  std::vector<edtest::CheckedFiles::Section> sections;
+  for (const char* name : {"BXRDATA", "V23_HEXBOLT_0", "V_HEXBOLT_1", "V_HEXBOLT_0"}) {
+    ASSERT_EQ(WriteBxrexpandedFile(file.c_str(), out.file(name).c_str(), name), 1) << name;
+    sections.push_back({name, edtest::slurp(out.file(name))});
+  }
+  EXPECT_EQ(sections.back().text, expected);
+  edtest::CheckedFiles::Add(file, bxrGetComPressFileID(file.c_str()), update + 1, pgtest::kTitle, sections);
   // The core reads the saved program and draws the same elements.
   const auto key = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x4000));
   BxrReadEleFromDataBaseByDataID(key, 0, 0, 0.0, 0, 1, 0, 0, file.c_str());
