@@ -419,36 +419,22 @@ HWND DataEditGridForTest() { return g.grid; }
 
 extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char* data_file,
                                        const char* section) {
-  HINSTANCE module = EditorModule();
-  if (!bxrRegisterClass(module, kClassName, KRRES_M_DATA_EDIT, DataEditWndProc)) return 0;
-  EditorState* state = nullptr;
-  void* previous = nullptr;
-  bool made_current = false;
-  try {
+  EditorWindowRun run;
+  run.className = kClassName;
+  run.menuID = KRRES_M_DATA_EDIT;
+  run.titleID = KRRES_S_ED_DATA_TITLE;
+  run.proc = DataEditWndProc;
+  run.faultCaption = "DataEdit";
+  run.prepare = [owner] {
     g = DataEdit();
     g.owner = owner;
-    HWND window = bxrWindowCreate(module, owner, kClassName, KRRES_S_ED_DATA_TITLE, KRRES_M_DATA_EDIT);
-    if (!window) {
-      UnregisterClassA(kClassName, module);
-      return 0;
-    }
-    state = CreateEditorState(window, title, data_file, section);
-    previous = BxrSetCurhWnd(window);
-    made_current = true;
+  };
+  run.opened = [](HWND) {
     if (g_fault_setup) {
       g_fault_setup = false;
       throw std::runtime_error("fault");
     }
     g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
-    RunEditorLoop(window);
-    UnregisterClassA(kClassName, module);
-    BxrSetCurhWnd(previous);
-    DestroyEditorState(state);
-    return 1;
-  } catch (...) {
-    bxrErrMsgBox(owner, "DataEdit");
-    if (made_current) BxrSetCurhWnd(previous);
-    DestroyEditorState(state);
-    return 0;
-  }
+  };
+  return RunEditorWindow(run, owner, title, data_file, section);
 }

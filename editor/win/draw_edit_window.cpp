@@ -355,40 +355,24 @@ void PrgEditFaultForTest() { g_fault_next = true; }
 
 extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char* data_file,
                                        const char* section, const char* ex_section) {
-  HINSTANCE module = EditorModule();
-  if (!bxrRegisterClass(module, kClassName, KRRES_M_PRG_EDIT, DrawEditWndProc)) return 0;
-  EditorState* state = nullptr;
-  void* previous = nullptr;
-  bool made_current = false;
-  try {
+  EditorWindowRun run;
+  run.className = kClassName;
+  run.menuID = KRRES_M_PRG_EDIT;
+  run.titleID = KRRES_S_PE_TITLE;
+  run.proc = DrawEditWndProc;
+  run.faultCaption = "PrgEdit";
+  run.prepare = [owner, ex_section] {
     g = PrgEdit();
     g.owner = owner;
     ExCmdLibLoad(ex_section);
-    HWND window = bxrWindowCreate(module, owner, kClassName, KRRES_S_PE_TITLE, KRRES_M_PRG_EDIT);
-    if (!window) {
-      UnregisterClassA(kClassName, module);
-      ExCmdLibFree();
-      return 0;
-    }
-      state = CreateEditorState(window, title, data_file, section);
-    previous = BxrSetCurhWnd(window);
-    made_current = true;
+  };
+  run.opened = [](HWND) {
     if (g.view) {
       bxrdrawele(1, g.view);
       SetFocus(g.view);
     }
     g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
-    RunEditorLoop(window);
-    UnregisterClassA(kClassName, module);
-    BxrSetCurhWnd(previous);
-    DestroyEditorState(state);
-    ExCmdLibFree();
-    return 1;
-  } catch (...) {
-    bxrErrMsgBox(owner, "PrgEdit");
-    if (made_current) BxrSetCurhWnd(previous);
-    DestroyEditorState(state);
-    ExCmdLibFree();
-    return 0;
-  }
+  };
+  run.finish = [] { ExCmdLibFree(); };
+  return RunEditorWindow(run, owner, title, data_file, section);
 }

@@ -13,6 +13,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
+#include "shared_parts.h"
 
 namespace kredit {
 
@@ -106,6 +107,45 @@ void RunEditorLoop(HWND window) {
     if (accel && IsWindow(window) && TranslateAcceleratorA(window, accel, &m)) continue;
     TranslateMessage(&m);
     DispatchMessageA(&m);
+  }
+}
+
+int RunEditorWindow(const EditorWindowRun& run, HWND owner, const char* title, const char* data_file,
+                    const char* section) {
+  HINSTANCE module = EditorModule();
+  if (!bxrRegisterClass(module, run.className, run.menuID, run.proc)) return 0;
+  EditorState* state = nullptr;
+  void* previous = nullptr;
+  bool made_current = false;
+  bool prepared = false;
+  const auto finish = [&] {
+    if (prepared && run.finish) run.finish();
+  };
+  try {
+    if (run.prepare) run.prepare();
+    prepared = true;
+    HWND window = bxrWindowCreate(module, owner, run.className, run.titleID, run.menuID);
+    if (!window) {
+      UnregisterClassA(run.className, module);
+      finish();
+      return 0;
+    }
+    state = CreateEditorState(window, title, data_file, section);
+    previous = BxrSetCurhWnd(window);
+    made_current = true;
+    if (run.opened) run.opened(window);
+    RunEditorLoop(window);
+    UnregisterClassA(run.className, module);
+    BxrSetCurhWnd(previous);
+    DestroyEditorState(state);
+    finish();
+    return 1;
+  } catch (...) {
+    bxrErrMsgBox(owner, run.faultCaption);
+    if (made_current) BxrSetCurhWnd(previous);
+    DestroyEditorState(state);
+    finish();
+    return 0;
   }
 }
 

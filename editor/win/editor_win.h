@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <functional>
 #include <string>
 
 #include "edit_table.h"
@@ -54,6 +55,26 @@ int FormatPartsViewText(char* buf, int size, int string_id);
 // Runs an editor window's message loop until its quit message: the open Find
 // dialog and the editors' accelerator table take their messages first.
 void RunEditorLoop(HWND window);
+// Runs an editor window from its creation to the end of its loop: registers
+// its class, creates it (maximized, with its menu and title string), keeps
+// the window's state and makes it the current command window, runs the loop
+// and restores everything. `prepare` runs before the window is created,
+// `opened` once it is the current command window, `finish` at every end
+// after `prepare`. 1 after the window closed; 0 when the class or the window
+// could not be made or an exception ended it (an error box with
+// `fault_caption` then tells so).
+struct EditorWindowRun {
+  const char* className = nullptr;
+  int menuID = 0;
+  int titleID = 0;
+  WNDPROC proc = nullptr;
+  const char* faultCaption = "";
+  std::function<void()> prepare;
+  std::function<void(HWND)> opened;
+  std::function<void()> finish;
+};
+int RunEditorWindow(const EditorWindowRun& run, HWND owner, const char* title, const char* data_file,
+                    const char* section);
 // Answers a toolbar tool tip request (TTN_GETDISPINFOA/W) from the menu
 // text; false for any other notification.
 struct ToolTipBuffers {
