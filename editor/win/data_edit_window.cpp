@@ -396,16 +396,8 @@ bool g_fault_next = false;
 bool g_fault_setup = false;
 
 LRESULT CALLBACK DataEditWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (g_fault_next && msg == WM_COMMAND) {
-      g_fault_next = false;
-      throw std::runtime_error("fault");
-    }
-    return handle(window, msg, wparam, lparam);
-  } catch (...) {
-    bxrErrMsgBox(window, "Data_Edit");
-    return 0;
-  }
+  return GuardedWindowCall(window, msg, "Data_Edit", &g_fault_next,
+                           [&] { return handle(window, msg, wparam, lparam); });
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <commctrl.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
 #include "bxrcontext.h"
@@ -331,16 +330,8 @@ LRESULT handle(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
 bool g_fault_next = false;
 
 LRESULT CALLBACK DrawEditWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (g_fault_next && msg == WM_COMMAND) {
-      g_fault_next = false;
-      throw std::runtime_error("fault");
-    }
-    return handle(window, msg, wparam, lparam);
-  } catch (...) {
-    bxrErrMsgBox(window, "PrgEdit");
-    return 0;
-  }
+  return GuardedWindowCall(window, msg, "PrgEdit", &g_fault_next,
+                           [&] { return handle(window, msg, wparam, lparam); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "bxrgrid.h"
@@ -145,6 +146,20 @@ int RunEditorWindow(const EditorWindowRun& run, HWND owner, const char* title, c
     if (made_current) BxrSetCurhWnd(previous);
     DestroyEditorState(state);
     finish();
+    return 0;
+  }
+}
+
+LRESULT GuardedWindowCall(HWND window, UINT msg, const char* caption, bool* fault_next,
+                          const std::function<LRESULT()>& handle) {
+  try {
+    if (fault_next && *fault_next && msg == WM_COMMAND) {
+      *fault_next = false;
+      throw std::runtime_error("fault");
+    }
+    return handle();
+  } catch (...) {
+    bxrErrMsgBox(window, caption);
     return 0;
   }
 }

@@ -75,6 +75,11 @@ struct EditorWindowRun {
 };
 int RunEditorWindow(const EditorWindowRun& run, HWND owner, const char* title, const char* data_file,
                     const char* section);
+// The body of an editor window's procedure: `handle` runs, and any
+// exception it throws becomes the error box with `caption`. A fault the
+// tests ask for (`*fault_next`) is raised at the next WM_COMMAND.
+LRESULT GuardedWindowCall(HWND window, UINT msg, const char* caption, bool* fault_next,
+                          const std::function<LRESULT()>& handle);
 // Answers a toolbar tool tip request (TTN_GETDISPINFOA/W) from the menu
 // text; false for any other notification.
 struct ToolTipBuffers {
