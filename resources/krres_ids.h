@@ -171,6 +171,207 @@
 #define KRRES_CMD_ED_FIND_NEXT 40013
 #define KRRES_CMD_ED_COPY_TABLE 40014
 #define KRRES_CMD_ED_VIEW_0 24577 /* views 0 to 7: 24577 to 24584 */
+/* Drawing program editor: the edit window, its program grid's titles,
+   command names and options. */
+#define KRRES_STRINGS_PRGEDIT(X) \
+  X(KRRES_S_PE_TITLE, 74, "") /* drawing program edit window title */ \
+  X(KRRES_S_PE_TITLE_LINE, 89, "") /* numbering cell of the title line */ \
+  X(KRRES_S_PE_VALUE_LINE, 90, "") /* numbering cell of the value line */ \
+  X(KRRES_S_PE_T_TYPE, 91, "") /* titles: command type */ \
+  X(KRRES_S_PE_T_LINETYPE, 92, "") /* line type */ \
+  X(KRRES_S_PE_T_COLOUR, 93, "") /* colour */ \
+  X(KRRES_S_PE_T_BLANK, 94, "") /* a cell without meaning */ \
+  X(KRRES_S_PE_T_GOTO, 95, "") /* goto line */ \
+  X(KRRES_S_PE_T_VAR_1, 96, "") /* variable settings 1 to 5 */ \
+  X(KRRES_S_PE_T_VAR_2, 97, "") \
+  X(KRRES_S_PE_T_VAR_3, 98, "") \
+  X(KRRES_S_PE_T_VAR_4, 99, "") \
+  X(KRRES_S_PE_T_VAR_5, 100, "") \
+  X(KRRES_S_PE_T_LINE_X1, 101, "") /* line: start and end */ \
+  X(KRRES_S_PE_T_LINE_Y1, 102, "") \
+  X(KRRES_S_PE_T_LINE_X2, 103, "") \
+  X(KRRES_S_PE_T_LINE_Y2, 104, "") \
+  X(KRRES_S_PE_T_POINT_X, 105, "") /* point */ \
+  X(KRRES_S_PE_T_POINT_Y, 106, "") \
+  X(KRRES_S_PE_T_CENTRE_X, 107, "") /* circles and arcs */ \
+  X(KRRES_S_PE_T_CENTRE_Y, 108, "") \
+  X(KRRES_S_PE_T_RADIUS, 109, "") \
+  X(KRRES_S_PE_T_START, 110, "") /* start angle */ \
+  X(KRRES_S_PE_T_END, 111, "") /* end angle */ \
+  X(KRRES_S_PE_T_TEXT_X, 112, "") /* text command */ \
+  X(KRRES_S_PE_T_TEXT_Y, 113, "") \
+  X(KRRES_S_PE_T_TEXT_A, 114, "") \
+  X(KRRES_S_PE_T_TEXT_B, 115, "") \
+  X(KRRES_S_PE_T_TEXT_D, 116, "") \
+  X(KRRES_S_PE_T_TEXT_C, 117, "") \
+  X(KRRES_S_PE_T_TEXT, 118, "") \
+  X(KRRES_S_PE_T_RECT_X1, 119, "") /* rectangles */ \
+  X(KRRES_S_PE_T_RECT_Y1, 120, "") \
+  X(KRRES_S_PE_T_RECT_X2, 121, "") \
+  X(KRRES_S_PE_T_RECT_Y2, 122, "") \
+  X(KRRES_S_PE_T_CORNER, 123, "") /* corner style */ \
+  X(KRRES_S_PE_T_CHAMFER, 124, "") /* chamfer size */ \
+  X(KRRES_S_PE_T_ROUND, 125, "") /* corner radius */ \
+  X(KRRES_S_PE_T_MIRROR, 126, "") /* copies and loops */ \
+  X(KRRES_S_PE_T_COUNT, 127, "") \
+  X(KRRES_S_PE_T_DX, 128, "") \
+  X(KRRES_S_PE_T_DY, 129, "") \
+  X(KRRES_S_PE_T_ANGLE, 130, "") \
+  X(KRRES_S_PE_T_FIRST, 131, "") \
+  X(KRRES_S_PE_T_LAST, 132, "") \
+  X(KRRES_S_PE_T_THEN, 133, "") /* conditions */ \
+  X(KRRES_S_PE_T_ELSE, 134, "") \
+  X(KRRES_S_PE_T_CONDITION, 135, "") \
+  X(KRRES_S_PE_T_THEN_1, 136, "") \
+  X(KRRES_S_PE_T_THEN_2, 137, "") \
+  X(KRRES_S_PE_T_ELSE_1, 138, "") \
+  X(KRRES_S_PE_T_ELSE_2, 139, "") \
+  X(KRRES_S_PE_T_ROTATION, 140, "") /* ellipses */ \
+  X(KRRES_S_PE_T_RADIUS_X, 141, "") \
+  X(KRRES_S_PE_T_RADIUS_Y, 142, "") \
+  X(KRRES_S_PE_T_BEEP, 143, "") /* messages */ \
+  X(KRRES_S_PE_T_MESSAGE, 144, "") \
+  X(KRRES_S_PE_T_MSG_VAR_1, 145, "") \
+  X(KRRES_S_PE_T_MSG_VAR_2, 146, "") \
+  X(KRRES_S_PE_T_MSG_VAR_3, 147, "") \
+  X(KRRES_S_PE_T_MSG_VAR_4, 148, "") \
+  X(KRRES_S_PE_T_SHOW_1, 149, "") /* shown variables */ \
+  X(KRRES_S_PE_T_SHOW_2, 150, "") \
+  X(KRRES_S_PE_T_SHOW_3, 151, "") \
+  X(KRRES_S_PE_T_SHOW_4, 152, "") \
+  X(KRRES_S_PE_T_SHOW_5, 153, "") \
+  X(KRRES_S_PE_CMD_0, 154, "") /* command names, types 0 to 15 */ \
+  X(KRRES_S_PE_CMD_1, 155, "") \
+  X(KRRES_S_PE_CMD_2, 156, "") \
+  X(KRRES_S_PE_CMD_3, 157, "") \
+  X(KRRES_S_PE_CMD_4, 158, "") \
+  X(KRRES_S_PE_CMD_5, 159, "") \
+  X(KRRES_S_PE_CMD_6, 160, "") \
+  X(KRRES_S_PE_CMD_7, 161, "") \
+  X(KRRES_S_PE_CMD_8, 162, "") \
+  X(KRRES_S_PE_CMD_9, 163, "") \
+  X(KRRES_S_PE_CMD_10, 164, "") \
+  X(KRRES_S_PE_CMD_11, 165, "") \
+  X(KRRES_S_PE_CMD_12, 166, "") \
+  X(KRRES_S_PE_CMD_13, 167, "") \
+  X(KRRES_S_PE_CMD_14, 168, "") \
+  X(KRRES_S_PE_CMD_15, 169, "") \
+  X(KRRES_S_PE_OPT_0, 170, "") /* options 0 to 3 */ \
+  X(KRRES_S_PE_OPT_1, 171, "") \
+  X(KRRES_S_PE_OPT_2, 172, "") \
+  X(KRRES_S_PE_OPT_3, 173, "") \
+  X(KRRES_S_PE_T_REFER, 227, "") /* set command: reference variable */ \
+  X(KRRES_S_PE_T_LAYER, 228, "") /* set command: view */ \
+  X(KRRES_S_PE_T_SET_X, 229, "") /* set command: place */ \
+  X(KRRES_S_PE_T_SET_Y, 230, "") \
+  X(KRRES_S_PE_T_SET_ANGLE, 231, "") \
+  X(KRRES_S_PE_COLOUR_NONE, 232, "") /* colour -1 */ \
+  X(KRRES_S_PE_T_SET_MIRROR, 234, "") /* set command: mirror */ \
+  X(KRRES_S_PE_T_COMMENT, 247, "") /* comment */
+
+#define KRRES_S_PE_TITLE 74
+#define KRRES_S_PE_TITLE_LINE 89
+#define KRRES_S_PE_VALUE_LINE 90
+#define KRRES_S_PE_T_TYPE 91
+#define KRRES_S_PE_T_LINETYPE 92
+#define KRRES_S_PE_T_COLOUR 93
+#define KRRES_S_PE_T_BLANK 94
+#define KRRES_S_PE_T_GOTO 95
+#define KRRES_S_PE_T_VAR_1 96
+#define KRRES_S_PE_T_VAR_2 97
+#define KRRES_S_PE_T_VAR_3 98
+#define KRRES_S_PE_T_VAR_4 99
+#define KRRES_S_PE_T_VAR_5 100
+#define KRRES_S_PE_T_LINE_X1 101
+#define KRRES_S_PE_T_LINE_Y1 102
+#define KRRES_S_PE_T_LINE_X2 103
+#define KRRES_S_PE_T_LINE_Y2 104
+#define KRRES_S_PE_T_POINT_X 105
+#define KRRES_S_PE_T_POINT_Y 106
+#define KRRES_S_PE_T_CENTRE_X 107
+#define KRRES_S_PE_T_CENTRE_Y 108
+#define KRRES_S_PE_T_RADIUS 109
+#define KRRES_S_PE_T_START 110
+#define KRRES_S_PE_T_END 111
+#define KRRES_S_PE_T_TEXT_X 112
+#define KRRES_S_PE_T_TEXT_Y 113
+#define KRRES_S_PE_T_TEXT_A 114
+#define KRRES_S_PE_T_TEXT_B 115
+#define KRRES_S_PE_T_TEXT_D 116
+#define KRRES_S_PE_T_TEXT_C 117
+#define KRRES_S_PE_T_TEXT 118
+#define KRRES_S_PE_T_RECT_X1 119
+#define KRRES_S_PE_T_RECT_Y1 120
+#define KRRES_S_PE_T_RECT_X2 121
+#define KRRES_S_PE_T_RECT_Y2 122
+#define KRRES_S_PE_T_CORNER 123
+#define KRRES_S_PE_T_CHAMFER 124
+#define KRRES_S_PE_T_ROUND 125
+#define KRRES_S_PE_T_MIRROR 126
+#define KRRES_S_PE_T_COUNT 127
+#define KRRES_S_PE_T_DX 128
+#define KRRES_S_PE_T_DY 129
+#define KRRES_S_PE_T_ANGLE 130
+#define KRRES_S_PE_T_FIRST 131
+#define KRRES_S_PE_T_LAST 132
+#define KRRES_S_PE_T_THEN 133
+#define KRRES_S_PE_T_ELSE 134
+#define KRRES_S_PE_T_CONDITION 135
+#define KRRES_S_PE_T_THEN_1 136
+#define KRRES_S_PE_T_THEN_2 137
+#define KRRES_S_PE_T_ELSE_1 138
+#define KRRES_S_PE_T_ELSE_2 139
+#define KRRES_S_PE_T_ROTATION 140
+#define KRRES_S_PE_T_RADIUS_X 141
+#define KRRES_S_PE_T_RADIUS_Y 142
+#define KRRES_S_PE_T_BEEP 143
+#define KRRES_S_PE_T_MESSAGE 144
+#define KRRES_S_PE_T_MSG_VAR_1 145
+#define KRRES_S_PE_T_MSG_VAR_2 146
+#define KRRES_S_PE_T_MSG_VAR_3 147
+#define KRRES_S_PE_T_MSG_VAR_4 148
+#define KRRES_S_PE_T_SHOW_1 149
+#define KRRES_S_PE_T_SHOW_2 150
+#define KRRES_S_PE_T_SHOW_3 151
+#define KRRES_S_PE_T_SHOW_4 152
+#define KRRES_S_PE_T_SHOW_5 153
+#define KRRES_S_PE_CMD_0 154
+#define KRRES_S_PE_CMD_1 155
+#define KRRES_S_PE_CMD_2 156
+#define KRRES_S_PE_CMD_3 157
+#define KRRES_S_PE_CMD_4 158
+#define KRRES_S_PE_CMD_5 159
+#define KRRES_S_PE_CMD_6 160
+#define KRRES_S_PE_CMD_7 161
+#define KRRES_S_PE_CMD_8 162
+#define KRRES_S_PE_CMD_9 163
+#define KRRES_S_PE_CMD_10 164
+#define KRRES_S_PE_CMD_11 165
+#define KRRES_S_PE_CMD_12 166
+#define KRRES_S_PE_CMD_13 167
+#define KRRES_S_PE_CMD_14 168
+#define KRRES_S_PE_CMD_15 169
+#define KRRES_S_PE_OPT_0 170
+#define KRRES_S_PE_OPT_1 171
+#define KRRES_S_PE_OPT_2 172
+#define KRRES_S_PE_OPT_3 173
+#define KRRES_S_PE_T_REFER 227
+#define KRRES_S_PE_T_LAYER 228
+#define KRRES_S_PE_T_SET_X 229
+#define KRRES_S_PE_T_SET_Y 230
+#define KRRES_S_PE_T_SET_ANGLE 231
+#define KRRES_S_PE_COLOUR_NONE 232
+#define KRRES_S_PE_T_SET_MIRROR 234
+#define KRRES_S_PE_T_COMMENT 247
+
+/* The drawing program edit window's menu (its second submenu is the popup
+   menu; accelerators and toolbar images are the data edit window's), the
+   variable list and the run and step commands. */
+#define KRRES_M_PRG_EDIT 104
+#define KRRES_C_PE_VARLIST 16400
+#define KRRES_CMD_PE_RUN 40015
+#define KRRES_CMD_PE_STEP 40016
+
 /* CAD output dispatch (krcad) and its console helper (krout). Text 214 is
    not a format: the DDE error box puts it before the service and topic
    names. */
@@ -449,6 +650,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_DXF(KRRES_KIND_CASE)
     KRRES_STRINGS_EDITOR(KRRES_KIND_CASE)
     KRRES_STRINGS_CATALOG(KRRES_KIND_CASE)
+    KRRES_STRINGS_PRGEDIT(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

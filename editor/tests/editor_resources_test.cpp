@@ -1,7 +1,8 @@
 // The editor's resources in both language resource libraries (its strings
 // are checked with everyone's by the layer's resource test): the data edit
 // window's menu (every command, the popup as its second submenu), its
-// accelerators and the twenty toolbar images.
+// accelerators and the twenty toolbar images; the drawing program edit
+// window's menu.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,12 @@ void collect_commands(HMENU menu, std::set<int>* ids) {
     else if (const UINT id = GetMenuItemID(menu, i); id != 0 && id != static_cast<UINT>(-1))
       ids->insert(static_cast<int>(id));
   }
+}
+
+void expect_commands(HMENU menu, std::initializer_list<int> ids) {
+  std::set<int> commands;
+  collect_commands(menu, &commands);
+  for (int id : ids) EXPECT_EQ(commands.count(id), 1u) << "menu lacks command " << id;
 }
 
 class EditorResources : public ::testing::TestWithParam<const char*> {};
@@ -49,6 +56,23 @@ TEST_P(EditorResources, HoldTheMenuAcceleratorsAndImages) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->biWidth, 20 * 16);
   EXPECT_EQ(info->biHeight, 16);
+  FreeLibrary(lib);
+}
+
+TEST_P(EditorResources, HoldTheDrawingProgramEditorsMenu) {
+  HMODULE lib = LoadLibraryExA(GetParam(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(lib, nullptr);
+  HMENU menu = LoadMenuA(lib, MAKEINTRESOURCEA(KRRES_M_PRG_EDIT));
+  ASSERT_NE(menu, nullptr);
+  expect_commands(menu, {KRRES_CMD_ED_CLOSE, KRRES_CMD_ED_SAVE, KRRES_CMD_ED_COPY, KRRES_CMD_ED_CUT,
+                         KRRES_CMD_ED_PASTE, KRRES_CMD_ED_DELETE, KRRES_CMD_ED_INSERT_AFTER,
+                         KRRES_CMD_ED_INSERT_BEFORE, KRRES_CMD_ED_INSERT_PASTE, KRRES_CMD_ED_FIND,
+                         KRRES_CMD_ED_FIND_NEXT, KRRES_CMD_PE_RUN, KRRES_CMD_PE_STEP});
+  // The popup menu is the second submenu: the commands on program lines.
+  expect_commands(GetSubMenu(menu, 1),
+                  {KRRES_CMD_ED_COPY, KRRES_CMD_ED_CUT, KRRES_CMD_ED_PASTE, KRRES_CMD_ED_DELETE,
+                   KRRES_CMD_ED_INSERT_AFTER, KRRES_CMD_ED_INSERT_BEFORE, KRRES_CMD_ED_INSERT_PASTE});
+  DestroyMenu(menu);
   FreeLibrary(lib);
 }
 

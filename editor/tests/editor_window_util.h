@@ -35,6 +35,21 @@ namespace edtest {
 
 constexpr int kSampleID = 4;
 
+// Loads a family's data file as the current data context, and makes the
+// browser's selection the family's catalog item with that data file.
+inline void load_family(const std::string& file) {
+  bxrbase_setmbcp(932);
+  bxr_currentdb_free();
+  bxr_currentdb_ini(1);
+  EXPECT_EQ(bxr_getdatafromfile(file.c_str(), "BXRDATA", kSampleID), 1);
+  krbrowser::standin::Reset();
+  krbrowser::standin::Selection sel;
+  sel.path = {{1, "Parts", 0x40, ""}, {kSampleID, "Bolts", 0, ""}};
+  sel.part = true;
+  sel.data_file = file;
+  krbrowser::standin::SetSelection(sel);
+}
+
 // A copy of a data file loaded as the current data context.
 class Family {
  public:
@@ -56,17 +71,7 @@ class Family {
   const krtest::TempDir& dir() const { return dir_; }
 
  private:
-  void Load() {
-    bxrbase_setmbcp(932);
-    bxr_currentdb_free();
-    bxr_currentdb_ini(1);
-    EXPECT_EQ(bxr_getdatafromfile(file_.c_str(), "BXRDATA", kSampleID), 1);
-    krbrowser::standin::Reset();
-    krbrowser::standin::Selection sel;
-    sel.path = {{1, "Parts", 0x40, ""}, {kSampleID, "Bolts", 0, ""}};
-    sel.part = true;
-    krbrowser::standin::SetSelection(sel);
-  }
+  void Load() { load_family(file_); }
   krtest::TempDir dir_;
   std::string file_;
 };

@@ -34,8 +34,7 @@ struct DataEdit {
   HWND toolbar = nullptr;
   CopySource vars, rows;
   UINT find_message = 0;
-  char tip[256] = {};
-  wchar_t wide_tip[256] = {};
+  ToolTipBuffers tips;
 };
 DataEdit g;
 // The pressed view buttons, kept from one window to the next.
@@ -151,10 +150,7 @@ void on_destroy(HWND window) {
   g.grid = nullptr;
   g.owner = nullptr;
   g.toolbar = nullptr;
-  if (HMENU menu = GetMenu(window)) {
-    SetMenu(window, nullptr);
-    DestroyMenu(menu);
-  }
+  DestroyWindowMenu(window);
   PostQuitMessage(0);
 }
 
@@ -347,20 +343,7 @@ void on_command(HWND window, int id, LPARAM from) {
 }
 
 LRESULT on_notify(HWND window, LPARAM lparam) {
-  auto* header = reinterpret_cast<NMHDR*>(lparam);
-  if (header->code == TTN_GETDISPINFOA) {
-    auto* info = reinterpret_cast<NMTTDISPINFOA*>(lparam);
-    GetToolTipText(window, g.grid, static_cast<int>(header->idFrom), g.tip, sizeof g.tip, 0);
-    info->lpszText = g.tip;
-    return 0;
-  }
-  if (header->code == TTN_GETDISPINFOW) {
-    auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
-    GetToolTipText(window, g.grid, static_cast<int>(header->idFrom), g.tip, sizeof g.tip, 0);
-    MultiByteToWideChar(CP_ACP, 0, g.tip, -1, g.wide_tip, 256);
-    info->lpszText = g.wide_tip;
-    return 0;
-  }
+  if (AnswerToolTip(window, g.grid, lparam, 0, &g.tips)) return 0;
   return DefWindowProcA(window, WM_NOTIFY, 0, lparam);
 }
 
@@ -413,16 +396,8 @@ bool g_fault_next = false;
 bool g_fault_setup = false;
 
 LRESULT CALLBACK DataEditWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (g_fault_next && msg == WM_COMMAND) {
-      g_fault_next = false;
-      throw std::runtime_error("fault");
-    }
-    return handle(window, msg, wparam, lparam);
-  } catch (...) {
-    bxrErrMsgBox(window, "Data_Edit");
-    return 0;
-  }
+  return GuardedWindowCall(window, msg, "Data_Edit", &g_fault_next,
+                           [&] { return handle(window, msg, wparam, lparam); });
 }
 
 }  // namespace
@@ -436,44 +411,22 @@ HWND DataEditGridForTest() { return g.grid; }
 
 extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char* data_file,
                                        const char* section) {
-  HINSTANCE module = EditorModule();
-  if (!bxrRegisterClass(module, kClassName, KRRES_M_DATA_EDIT, DataEditWndProc)) return 0;
-  EditorState* state = nullptr;
-  void* previous = nullptr;
-  bool made_current = false;
-  try {
+  EditorWindowRun run;
+  run.className = kClassName;
+  run.menuID = KRRES_M_DATA_EDIT;
+  run.titleID = KRRES_S_ED_DATA_TITLE;
+  run.proc = DataEditWndProc;
+  run.faultCaption = "DataEdit";
+  run.prepare = [owner] {
     g = DataEdit();
     g.owner = owner;
-    HWND window = bxrWindowCreate(module, owner, kClassName, KRRES_S_ED_DATA_TITLE, KRRES_M_DATA_EDIT);
-    if (!window) {
-      UnregisterClassA(kClassName, module);
-      return 0;
-    }
-    state = CreateEditorState(window, title, data_file, section);
-    previous = BxrSetCurhWnd(window);
-    made_current = true;
+  };
+  run.opened = [](HWND) {
     if (g_fault_setup) {
       g_fault_setup = false;
       throw std::runtime_error("fault");
     }
-    HACCEL accel = LoadAcceleratorsA(KRResGetLibrary(), MAKEINTRESOURCEA(KRRES_A_DATA_EDIT));
     g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
-    MSG m;
-    while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-      HWND find = FindDialogWindow();
-      if (find && IsDialogMessageA(find, &m)) continue;
-      if (accel && IsWindow(window) && TranslateAcceleratorA(window, accel, &m)) continue;
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    UnregisterClassA(kClassName, module);
-    BxrSetCurhWnd(previous);
-    DestroyEditorState(state);
-    return 1;
-  } catch (...) {
-    bxrErrMsgBox(owner, "DataEdit");
-    if (made_current) BxrSetCurhWnd(previous);
-    DestroyEditorState(state);
-    return 0;
-  }
+  };
+  return RunEditorWindow(run, owner, title, data_file, section);
 }

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "bxrgrid.h"
@@ -13,6 +14,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
+#include "shared_parts.h"
 
 namespace kredit {
 
@@ -95,6 +97,96 @@ int CopyGridToClipboard(HWND grid) {
     text += "\r\n";
   }
   return CopyTextToClipboard(GetParent(grid) ? GetParent(grid) : grid, text.c_str());
+}
+
+void RunEditorLoop(HWND window) {
+  HACCEL accel = LoadAcceleratorsA(KRResGetLibrary(), MAKEINTRESOURCEA(KRRES_A_DATA_EDIT));
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
+    HWND find = FindDialogWindow();
+    if (find && IsDialogMessageA(find, &m)) continue;
+    if (accel && IsWindow(window) && TranslateAcceleratorA(window, accel, &m)) continue;
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+}
+
+int RunEditorWindow(const EditorWindowRun& run, HWND owner, const char* title, const char* data_file,
+                    const char* section) {
+  HINSTANCE module = EditorModule();
+  if (!bxrRegisterClass(module, run.className, run.menuID, run.proc)) return 0;
+  EditorState* state = nullptr;
+  void* previous = nullptr;
+  bool made_current = false;
+  bool prepared = false;
+  const auto finish = [&] {
+    if (prepared && run.finish) run.finish();
+  };
+  try {
+    if (run.prepare) run.prepare();
+    prepared = true;
+    HWND window = bxrWindowCreate(module, owner, run.className, run.titleID, run.menuID);
+    if (!window) {
+      UnregisterClassA(run.className, module);
+      finish();
+      return 0;
+    }
+    state = CreateEditorState(window, title, data_file, section);
+    previous = BxrSetCurhWnd(window);
+    made_current = true;
+    if (run.opened) run.opened(window);
+    RunEditorLoop(window);
+    UnregisterClassA(run.className, module);
+    BxrSetCurhWnd(previous);
+    DestroyEditorState(state);
+    finish();
+    return 1;
+  } catch (...) {
+    bxrErrMsgBox(owner, run.faultCaption);
+    if (made_current) BxrSetCurhWnd(previous);
+    DestroyEditorState(state);
+    finish();
+    return 0;
+  }
+}
+
+LRESULT GuardedWindowCall(HWND window, UINT msg, const char* caption, bool* fault_next,
+                          const std::function<LRESULT()>& handle) {
+  try {
+    if (fault_next && *fault_next && msg == WM_COMMAND) {
+      *fault_next = false;
+      throw std::runtime_error("fault");
+    }
+    return handle();
+  } catch (...) {
+    bxrErrMsgBox(window, caption);
+    return 0;
+  }
+}
+
+bool AnswerToolTip(HWND window, HWND grid, LPARAM lparam, int force, ToolTipBuffers* buffers) {
+  auto* header = reinterpret_cast<NMHDR*>(lparam);
+  if (!header || !buffers) return false;
+  const int command = static_cast<int>(header->idFrom);
+  if (header->code == TTN_GETDISPINFOA) {
+    GetToolTipText(window, grid, command, buffers->tip, sizeof buffers->tip, force);
+    reinterpret_cast<NMTTDISPINFOA*>(lparam)->lpszText = buffers->tip;
+    return true;
+  }
+  if (header->code == TTN_GETDISPINFOW) {
+    GetToolTipText(window, grid, command, buffers->tip, sizeof buffers->tip, force);
+    MultiByteToWideChar(CP_ACP, 0, buffers->tip, -1, buffers->wide, 256);
+    reinterpret_cast<NMTTDISPINFOW*>(lparam)->lpszText = buffers->wide;
+    return true;
+  }
+  return false;
+}
+
+void DestroyWindowMenu(HWND window) {
+  if (HMENU menu = GetMenu(window)) {
+    SetMenu(window, nullptr);
+    DestroyMenu(menu);
+  }
 }
 
 }  // namespace kredit

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <functional>
 #include <string>
 
 #include "edit_table.h"
@@ -49,6 +50,45 @@ int GetToolTipText(HWND window, HWND grid, int command, char* buf, int size, int
 // Formats a resource string with the current drawing's parts row name and
 // view title; 0 without size, string, data context or loaded parts data.
 int FormatPartsViewText(char* buf, int size, int string_id);
+
+// ---- Window loop and tool tips -------------------------------------------------------
+// Runs an editor window's message loop until its quit message: the open Find
+// dialog and the editors' accelerator table take their messages first.
+void RunEditorLoop(HWND window);
+// Runs an editor window from its creation to the end of its loop: registers
+// its class, creates it (maximized, with its menu and title string), keeps
+// the window's state and makes it the current command window, runs the loop
+// and restores everything. `prepare` runs before the window is created,
+// `opened` once it is the current command window, `finish` at every end
+// after `prepare`. 1 after the window closed; 0 when the class or the window
+// could not be made or an exception ended it (an error box with
+// `fault_caption` then tells so).
+struct EditorWindowRun {
+  const char* className = nullptr;
+  int menuID = 0;
+  int titleID = 0;
+  WNDPROC proc = nullptr;
+  const char* faultCaption = "";
+  std::function<void()> prepare;
+  std::function<void(HWND)> opened;
+  std::function<void()> finish;
+};
+int RunEditorWindow(const EditorWindowRun& run, HWND owner, const char* title, const char* data_file,
+                    const char* section);
+// The body of an editor window's procedure: `handle` runs, and any
+// exception it throws becomes the error box with `caption`. A fault the
+// tests ask for (`*fault_next`) is raised at the next WM_COMMAND.
+LRESULT GuardedWindowCall(HWND window, UINT msg, const char* caption, bool* fault_next,
+                          const std::function<LRESULT()>& handle);
+// Answers a toolbar tool tip request (TTN_GETDISPINFOA/W) from the menu
+// text; false for any other notification.
+struct ToolTipBuffers {
+  char tip[256] = {};
+  wchar_t wide[256] = {};
+};
+bool AnswerToolTip(HWND window, HWND grid, LPARAM lparam, int force, ToolTipBuffers* buffers);
+// Takes the menu from a window being destroyed and destroys it.
+void DestroyWindowMenu(HWND window);
 
 // ---- Find over the grid body -------------------------------------------------------
 void OpenFindDialog(HWND owner);
