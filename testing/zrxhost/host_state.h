@@ -11,9 +11,7 @@
 
 #include "zrxhost.h"
 
-// The stand-in's library exports every function it defines (it is a test
-// library, not shipped), so nothing is marked for export.
-#define ZRXHOST_API
+#define ZRXHOST_API ZRXHOST_EXPORT
 
 namespace zrxhost {
 

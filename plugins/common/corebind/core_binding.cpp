@@ -39,12 +39,16 @@ struct Binding {
 };
 
 Binding g_bindings[2];
+LoaderOverride g_loader = nullptr;
 
 void clear_entries(Binding* b) {
   for (void*& e : b->entries) e = nullptr;
 }
 
 }  // namespace
+
+void SetLoaderOverride(LoaderOverride loader) { g_loader = loader; }
+LoaderOverride CurrentLoaderOverride() { return g_loader; }
 
 const char* const* Names(Library lib) { return lib == kBase ? kBaseNames : kLayerNames; }
 int NameCount(Library lib) { return lib == kBase ? kBaseNameCount : kLayerNameCount; }

@@ -39,12 +39,12 @@ bool IsBound(Library lib);
 // The names of the list that a module does not resolve (for reports).
 int MissingNames(Library lib, void* module, Resolver resolve, const char** missing, int cap);
 
-#ifndef _WIN32
-// Where no platform loader exists: the function that binds a library (by
-// BindModule) when the loaders below are called.
-using NativeLoader = int (*)(Library lib, void* module_instance);
-void SetNativeLoader(NativeLoader loader);
-#endif
+// A function that binds a library (by BindModule) in place of the platform's
+// loader when the loaders below are called: where there is no platform
+// loader, and for tests (null restores the platform's).
+using LoaderOverride = int (*)(Library lib, void* module_instance);
+void SetLoaderOverride(LoaderOverride loader);
+LoaderOverride CurrentLoaderOverride();
 
 }  // namespace krbind
 

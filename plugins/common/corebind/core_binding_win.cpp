@@ -40,6 +40,8 @@ HMODULE load(void* instance, const char* file) {
 
 int bind(krbind::Library lib, void* instance, const char* file) {
   krbind::Unbind(lib);
+  if (const krbind::LoaderOverride loader = krbind::CurrentLoaderOverride())
+    return loader(lib, instance);
   HMODULE module = load(instance, file);
   if (!module) return 0;
   return krbind::BindModule(lib, module, resolve, release);

@@ -17,9 +17,9 @@ namespace krplug {
 
 namespace {
 
+#ifndef _WIN32
 size_t wide_len(const char16_t* text) { return std::char_traits<char16_t>::length(text); }
 
-#ifndef _WIN32
 const char* charset() {
   switch (kr_get_mbcp()) {
     case 932: return "CP932";

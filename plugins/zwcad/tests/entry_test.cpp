@@ -20,12 +20,11 @@ class Entry : public ZwTest {
     ZwTest::SetUp();
     krbind::Unbind(krbind::kBase);
     krbind::Unbind(krbind::kLayer);
-#ifndef _WIN32
-    zwtest::UseFakeLoader();
-#endif
+    zwtest::UseFakeLoader(true);
   }
   void TearDown() override {
     krzw::EntryPoint(kZcrxUnloadAppMsg, nullptr);
+    zwtest::UseFakeLoader(false);
     ZwTest::TearDown();
   }
 };

@@ -111,11 +111,9 @@ const std::map<std::string, void*>& table() {
   return t;
 }
 
-#ifndef _WIN32
 int fake_loader(krbind::Library lib, void*) {
   return krbind::BindModule(lib, &g_module_marker, FakeResolve, nullptr);
 }
-#endif
 
 }  // namespace
 
@@ -135,10 +133,6 @@ void BindFake() {
   krbind::BindModule(krbind::kLayer, &g_module_marker, FakeResolve, nullptr);
 }
 
-void UseFakeLoader() {
-#ifndef _WIN32
-  krbind::SetNativeLoader(fake_loader);
-#endif
-}
+void UseFakeLoader(bool on) { krbind::SetLoaderOverride(on ? fake_loader : nullptr); }
 
 }  // namespace zwtest

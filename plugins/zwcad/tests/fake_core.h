@@ -35,7 +35,7 @@ void BindFake();
 // The lookup by name over the fake's functions (null for `missing`).
 void* FakeResolve(void* module, const char* name);
 // Installs the fake as the loader of BindBxrBaseLibrary and
-// BindBxrLayerLibrary (natively; under Windows the real loader is used).
-void UseFakeLoader();
+// BindBxrLayerLibrary, or restores the platform's.
+void UseFakeLoader(bool on);
 
 }  // namespace zwtest
