@@ -43,3 +43,6 @@ int KRAcadGetLineTypeEnabled(int kind);
 int KRAcadGetLineTypePlacementEnabled(int kind);
 int KRAcadGetLayerName(int kind, char* buf, int size);
 int KRAcadGetLayerEnabled(int kind);
+
+// Runs the settings dialog modally (Windows); 0 after OK and after Cancel.
+int KRAcadRunSettingsDialog();

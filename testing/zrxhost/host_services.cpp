@@ -34,8 +34,7 @@ uintptr_t g_next_timer = 1;
 std::u16string g_command_line;
 std::vector<std::u16string> g_sent;
 std::vector<std::u16string> g_unlocked;
-int g_frame_marker, g_main_window_marker;
-void* g_main_window = &g_main_window_marker;
+void* g_main_window = nullptr;
 
 std::u16string u16(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
 
@@ -54,7 +53,7 @@ void Reset() {
 }
 
 Options& HostOptions() { return g_options; }
-void SetMainWindow(void* window) { g_main_window = window ? window : &g_main_window_marker; }
+void SetMainWindow(void* window) { g_main_window = window; }
 const std::vector<Command>& Commands() { return g_commands; }
 const std::vector<Timer>& Timers() { return g_timers; }
 int ReactorCount() { return static_cast<int>(g_doc_manager.reactors.size()); }
@@ -228,7 +227,7 @@ int zcDocManagerSendStringToExecute(ZcApDocManager* dm, ZcApDocument* doc, const
   return g_options.send_string_result;
 }
 
-void* zcedGetZcadFrame(void) { return &g_frame_marker; }
+void* zcedGetZcadFrame(void) { return g_main_window; }
 void* zdsw_zcadMainWnd(void) { return g_main_window; }
 
 int zcutPrintf(const char16_t* text) {

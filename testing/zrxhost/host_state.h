@@ -43,7 +43,7 @@ struct Options {
 // Continuous), no commands, reactors, timers or records; options reset.
 ZRXHOST_API void Reset();
 ZRXHOST_API Options& HostOptions();
-// The window the host gives as its main window (a marker when none is set).
+// The window the host gives as its main window and frame (none by default).
 ZRXHOST_API void SetMainWindow(void* window);
 // The folder where bare line type file names are looked up.
 ZRXHOST_API void SetSupportFolder(const std::string& folder);

@@ -239,4 +239,21 @@ ZRXHOST_EXPORT int zcdbHyperlinksAddTail(ZcHyperlinkCollection* links, const cha
 ZRXHOST_EXPORT int zcdbSetHyperlinks(ZcDbObject* ent, const ZcHyperlinkCollection* links);
 ZRXHOST_EXPORT void zcdbDeleteHyperlinks(ZcHyperlinkCollection* links);
 
+// ---- Host combo boxes (Windows) --------------------------------------------
+// The host's colour, line type and line weight pickers over a combo box
+// control (window handles as void*). Finders return the item index, -1 when
+// there is none; getters of the selection return -1 (colour, weight) or the
+// null id (line type) without one.
+ZRXHOST_EXPORT int zcuiColorComboInit(void* combo);
+ZRXHOST_EXPORT int zcuiColorComboFind(void* combo, int color);
+ZRXHOST_EXPORT int zcuiColorComboAdd(void* combo, int color);
+ZRXHOST_EXPORT int zcuiColorComboSelect(void* combo, int color);
+ZRXHOST_EXPORT int zcuiColorComboSelected(void* combo);
+ZRXHOST_EXPORT int zcuiLinetypeComboInit(void* combo, ZcDbDatabase* db);
+ZRXHOST_EXPORT int zcuiLinetypeComboSelect(void* combo, ZcDbObjectId linetype);
+ZRXHOST_EXPORT ZcDbObjectId zcuiLinetypeComboSelected(void* combo);
+ZRXHOST_EXPORT int zcuiLineWeightComboInit(void* combo);
+ZRXHOST_EXPORT int zcuiLineWeightComboSelect(void* combo, int weight);
+ZRXHOST_EXPORT int zcuiLineWeightComboSelected(void* combo);
+
 }  // extern "C"

@@ -79,6 +79,7 @@ void open_docs(void* owner) {
   g_fake.open_docs_owner = owner;
 }
 int app_code(int*) { return 0x21; }
+int sys_color(int index) { return index >= 0 && index < 16 ? 0x101010 * index : 0x00FF00; }
 int unused() { return 0; }
 
 const std::map<std::string, void*>& table() {
@@ -107,6 +108,7 @@ const std::map<std::string, void*>& table() {
       {"BxrGetAppKeyWord", reinterpret_cast<void*>(keyword)},
       {"BxrExitCmd", reinterpret_cast<void*>(exit_cmd)},
       {"KROpenOnLineSiryou", reinterpret_cast<void*>(open_docs)},
+      {"BxrGetSysColor", reinterpret_cast<void*>(sys_color)},
   };
   return t;
 }
