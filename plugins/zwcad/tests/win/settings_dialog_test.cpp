@@ -82,6 +82,10 @@ TEST_F(SettingsDialog, FourPagesOneShownAtATime) {
   HWND shown = nullptr;
   // Pictures are taken once the dialog is on screen.
   krtest::Later pictures([&] {
+    // A modal dialog shows itself when its loop first goes idle; the
+    // pictures may come before that.
+    SetWindowPos(shown, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    UpdateWindow(shown);
     for (int i = 0; i < 4; ++i) {
       select_tab(shown, i);
       krtest::PumpMessages();
