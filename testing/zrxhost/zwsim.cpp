@@ -15,13 +15,16 @@
 //   getstr SECTION NAME        print a text setting
 //   delete SECTION             remove a settings key of the product
 //   commands | drawing | records   print the registered commands, the drawing,
-//                              the command line and sent texts (then cleared)
+//                              or the command line, sent texts, message boxes
+//                              and dialogs shown (then cleared; dialogs are
+//                              cancelled when they open)
 #include <windows.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "host_state.h"
 #include "kr_win_harness.h"
@@ -100,6 +103,14 @@ int main(int argc, char** argv) {
   }
   zrxhost::Reset();
   krtest::MessageBoxCatcher boxes;
+  // Other modal dialogs are recorded by caption and cancelled.
+  std::vector<std::string> dialogs;
+  krtest::DialogDriver driver([&](HWND dialog) {
+    char caption[256] = {};
+    GetWindowTextA(dialog, caption, sizeof caption);
+    dialogs.push_back(utf8_of_acp(caption));
+    krtest::DialogDriver::Click(dialog, IDCANCEL);
+  });
   HMODULE plugin = LoadLibraryA(argv[1]);
   EntryPoint entry =
       plugin ? reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(plugin, "zcrxEntryPoint"))) : nullptr;
@@ -108,7 +119,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string line;
-  size_t boxes_seen = 0;
+  size_t boxes_seen = 0, dialogs_seen = 0;
   while (std::getline(script, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
@@ -159,6 +170,8 @@ int main(int argc, char** argv) {
       for (; boxes_seen < boxes.boxes().size(); ++boxes_seen)
         std::printf("box \"%s\" \"%s\"\n", utf8_of_acp(boxes.boxes()[boxes_seen].caption).c_str(),
                     utf8_of_acp(boxes.boxes()[boxes_seen].text).c_str());
+      for (; dialogs_seen < dialogs.size(); ++dialogs_seen)
+        std::printf("dialog \"%s\"\n", dialogs[dialogs_seen].c_str());
       zrxhost::ClearRecords();
     } else {
       std::printf("unknown line\n");
