@@ -68,4 +68,7 @@ class FileSystem {
   virtual std::string AppDataFolder() = 0;
 };
 
+// The platform's own registry (Windows only).
+Registry* PlatformRegistry();
+
 }  // namespace krlayer

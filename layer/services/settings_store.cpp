@@ -48,6 +48,7 @@ std::string LangIniPath(const SettingsContext& ctx) {
 }
 
 std::string AppKeyword(const SettingsContext& ctx) {
+  if (ctx.keyword_given) return ctx.keyword;
   return MainIniText(ctx, "SET", "KEYNAME", kKeywordSize);
 }
 

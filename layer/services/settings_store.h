@@ -26,6 +26,10 @@ struct SettingsContext {
   int default_lang_id = 1041;     // the system default language identifier
   int app_code = 0;               // the process-wide application code
   std::string main_ini_override;  // name set by the host, blank for none
+  // A keyword given by the caller instead of the one of the main ini file
+  // (the CAD plug-ins take it from the layer when it is loaded).
+  bool keyword_given = false;
+  std::string keyword;
 };
 
 // The context of the current call: the platform's registry, profile files

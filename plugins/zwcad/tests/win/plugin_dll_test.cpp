@@ -1,0 +1,169 @@
+// The plug-in DLL and the binding under Windows: libraries found beside the
+// plug-in before the search path, all or nothing, the load and unload of the
+// plug-in module through the stand-in host, and the names the real
+// application layer does not export yet.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core_binding.h"
+#include "host_state.h"
+#include "kr_test_util.h"
+
+namespace {
+
+constexpr const char* kProductKey = "SOFTWARE\\Brixane Co Ltd\\Kestrel";
+
+std::string build_dir() { return std::getenv("KR_BUILD_DIR") ? std::getenv("KR_BUILD_DIR") : ".."; }
+std::string standin(const std::string& rel) { return build_dir() + "/standins/" + rel; }
+
+void* resolve(void* module, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
+}
+
+// A folder holding the given files (source path, name in the folder).
+class Folder {
+ public:
+  explicit Folder(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& f : files)
+      EXPECT_TRUE(CopyFileA(f.first.c_str(), dir_.file(f.second).c_str(), FALSE)) << f.first;
+  }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  krtest::TempDir dir_;
+};
+
+void set_root_text(const char* name, const char* text) {
+  for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(root, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+      continue;
+    if (text)
+      RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                     static_cast<DWORD>(strlen(text) + 1));
+    else
+      RegDeleteValueA(key, name);
+    RegCloseKey(key);
+  }
+}
+
+std::vector<std::string> commands() {
+  std::vector<std::string> names;
+  for (const zrxhost::Command& c : zrxhost::Commands())
+    names.push_back(zrxhost::ToUtf8(c.group) + "/" + zrxhost::ToUtf8(c.global_name));
+  return names;
+}
+
+using EntryPoint = int (*)(int, void*);
+
+EntryPoint entry_of(HMODULE plugin) {
+  return reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(plugin, "zcrxEntryPoint")));
+}
+
+TEST(PluginDll, NamesTheApplicationLayerStillLacks) {
+  HMODULE layer = LoadLibraryA("bxrlayer.dll");
+  ASSERT_NE(layer, nullptr);
+  const char* missing[krbind::kLayerNameCount] = {};
+  const int n = krbind::MissingNames(krbind::kLayer, layer, resolve, missing, krbind::kLayerNameCount);
+  HMODULE base = LoadLibraryA("bxrbase.dll");
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(krbind::MissingNames(krbind::kBase, base, resolve, nullptr, 0), 0);
+  FreeLibrary(base);
+  FreeLibrary(layer);
+  if (n > 0) {
+    std::string list;
+    for (int i = 0; i < n; ++i) list += std::string(" ") + missing[i];
+    GTEST_SKIP() << "bxrlayer.dll does not export " << n << " of the 33 names yet:" << list;
+  }
+  // Every name is there: the real libraries bind from the program's folder.
+  EXPECT_EQ(BindBxrBaseLibrary(GetModuleHandleA(nullptr)), 1);
+  EXPECT_EQ(BindBxrLayerLibrary(GetModuleHandleA(nullptr)), 1);
+  UnbindBxrBaseLibrary();
+  UnbindBxrLayerLibrary();
+}
+
+TEST(PluginDll, LibrariesBesideThePluginWinAndOneMissingNameRefusesTheLayer) {
+  // The anchor stands for the plug-in module: its folder is searched first,
+  // while the real libraries lie in the program's folder on the search path.
+  Folder folder({{standin("zwcore/bxrbase.dll"), "bxrbase.dll"},
+                 {standin("zwcore_lacking/bxrlayer.dll"), "bxrlayer.dll"},
+                 {standin("zwcore/bxrbase.dll"), "anchor.dll"}});
+  HMODULE anchor = LoadLibraryA(folder.file("anchor.dll").c_str());
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_EQ(BindBxrBaseLibrary(anchor), 1);
+  EXPECT_EQ(BoundBxrgAppCode(nullptr), 0x4B52);  // the copy beside the anchor
+  EXPECT_NE(GetModuleHandleA(folder.file("bxrbase.dll").c_str()), nullptr);
+  EXPECT_EQ(BindBxrLayerLibrary(anchor), 0);
+  EXPECT_EQ(GetModuleHandleA(folder.file("bxrlayer.dll").c_str()), nullptr) << "freed again";
+  UnbindBxrBaseLibrary();
+  EXPECT_EQ(GetModuleHandleA(folder.file("bxrbase.dll").c_str()), nullptr);
+  EXPECT_EQ(BoundBxrgAppCode(nullptr), 0);
+  FreeLibrary(anchor);
+}
+
+class PluginModule : public ::testing::Test {
+ protected:
+  void SetUp() override { zrxhost::Reset(); }
+  void TearDown() override {
+    set_root_text("CMDNAMEKEY", nullptr);
+    zrxhost::Reset();
+  }
+  // Loads a copy of the plug-in beside the given layer library.
+  HMODULE Load(Folder** keep, const std::string& layer) {
+    *keep = new Folder({{build_dir() + "/bin/krzw2015.dll", "krzw2015.dll"},
+                        {standin("zwcore/bxrbase.dll"), "bxrbase.dll"},
+                        {standin(layer), "bxrlayer.dll"}});
+    return LoadLibraryA((*keep)->file("krzw2015.dll").c_str());
+  }
+};
+
+TEST_F(PluginModule, LoadRegistersTheCommandsWithThePrefixAndUnloadRemovesThem) {
+  struct Case {
+    const char* prefix;
+    const char* first;
+    const char* last;
+  } cases[] = {{nullptr, "KESTRELACAD_GROUP/KR2D", "KESTRELACAD_GROUP/KRDOC"},
+               {"XX", "XXKESTRELACAD_GROUP/XXKR2D", "XXKESTRELACAD_GROUP/XXKRDOC"},
+               {"  ", "KESTRELACAD_GROUP/KR2D", "KESTRELACAD_GROUP/KRDOC"}};
+  for (const Case& c : cases) {
+    set_root_text("CMDNAMEKEY", c.prefix);
+    Folder* folder = nullptr;
+    HMODULE plugin = Load(&folder, "zwcore/bxrlayer.dll");
+    ASSERT_NE(plugin, nullptr);
+    const EntryPoint entry = entry_of(plugin);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry(1, plugin), 0) << zrxhost::ToUtf8(zrxhost::CommandLine());
+    const std::vector<std::string> names = commands();
+    ASSERT_EQ(names.size(), 5u);
+    EXPECT_EQ(names.front(), c.first);
+    EXPECT_EQ(names.back(), c.last);
+    EXPECT_NE(GetModuleHandleA(folder->file("bxrlayer.dll").c_str()), nullptr);
+    EXPECT_EQ(entry(2, plugin), 0);
+    EXPECT_TRUE(commands().empty());
+    EXPECT_EQ(GetModuleHandleA(folder->file("bxrlayer.dll").c_str()), nullptr);
+    EXPECT_EQ(GetModuleHandleA(folder->file("bxrbase.dll").c_str()), nullptr);
+    FreeLibrary(plugin);
+    delete folder;
+  }
+}
+
+TEST_F(PluginModule, ALayerLackingANameRefusesTheLoadAndUnbindsTheCore) {
+  Folder* folder = nullptr;
+  HMODULE plugin = Load(&folder, "zwcore_lacking/bxrlayer.dll");
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(entry_of(plugin)(1, plugin), 3);
+  EXPECT_EQ(zrxhost::ToUtf8(zrxhost::CommandLine()), "\nLayerDllのﾛｰﾄﾞが失敗しました。\n");
+  EXPECT_EQ(GetModuleHandleA(folder->file("bxrbase.dll").c_str()), nullptr);
+  EXPECT_TRUE(commands().empty());
+  EXPECT_EQ(zrxhost::ReactorCount(), 0);
+  FreeLibrary(plugin);
+  delete folder;
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The stand-in CAD host's own state and the calls its driver program
+// (zwsim) and the tests make besides the host interface: a fresh drawing,
+// the command list, running a command, firing timers, the records of the
+// command line, the texts sent for execution and the text dump of the
+// drawing. All of it is plain recording; the rules of the plug-in live in
+// the plug-in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "zrxhost.h"
+
+#define ZRXHOST_API ZRXHOST_EXPORT
+
+namespace zrxhost {
+
+struct Command {
+  std::u16string group;
+  std::u16string global_name;
+  std::u16string local_name;
+  int flags = 0;
+  ZcCommandFunc func = nullptr;
+  void* resource = nullptr;
+};
+
+struct Timer {
+  uintptr_t id = 0;
+  unsigned milliseconds = 0;
+  ZcTimerProc proc = nullptr;
+};
+
+// Host behaviour a test can change.
+struct Options {
+  bool has_dynamic_linker = true;
+  bool has_command_stack = true;
+  int send_string_result = 0;   // what sending a text for execution returns
+  bool has_database = true;     // a working database exists
+  bool hyperlinks_supported = true;
+};
+
+// Starts over: a new empty drawing (layer "0", line types ByBlock, ByLayer,
+// Continuous), no commands, reactors, timers or records; options reset.
+ZRXHOST_API void Reset();
+ZRXHOST_API Options& HostOptions();
+// The window the host gives as its main window and frame (none by default).
+ZRXHOST_API void SetMainWindow(void* window);
+// The folder where bare line type file names are looked up.
+ZRXHOST_API void SetSupportFolder(const std::string& folder);
+
+ZRXHOST_API const std::vector<Command>& Commands();
+// Runs a registered command by its global name (case-insensitive); false
+// when there is none.
+ZRXHOST_API bool RunCommand(const std::u16string& name);
+ZRXHOST_API const std::vector<Timer>& Timers();
+// Runs the procedure of every live timer once.
+ZRXHOST_API int FireTimers();
+ZRXHOST_API int ReactorCount();
+ZRXHOST_API int ResourceDepth();
+ZRXHOST_API const std::vector<std::u16string>& UnlockedApps();
+
+ZRXHOST_API const std::u16string& CommandLine();
+ZRXHOST_API const std::vector<std::u16string>& SentTexts();
+ZRXHOST_API void ClearRecords();
+
+// The drawing as readable UTF-8 text: entities of model space with their
+// attributes, reactors, extended data and hyperlinks; the named dictionaries
+// with their Xrecords; groups; layers; line types; registered applications.
+ZRXHOST_API std::string DumpDrawing();
+
+// Sets the database's current settings (colour index, line weight, layer and
+// line type by name).
+ZRXHOST_API void SetCurrentSettings(int color, int line_weight, const std::u16string& layer,
+                                    const std::u16string& linetype);
+// Adds a layer by name; returns its id.
+ZRXHOST_API ZcDbObjectId AddLayer(const std::u16string& name);
+// Erases an object by id (as a user would); false when there is none.
+ZRXHOST_API bool EraseById(ZcDbObjectId id);
+// The ids of model space's entities in order (erased ones skipped).
+ZRXHOST_API std::vector<ZcDbObjectId> ModelSpaceIds();
+// How many objects are open now (open counts are released by close).
+ZRXHOST_API int OpenObjects();
+
+// UTF-8 and UTF-16 of the texts the host records.
+ZRXHOST_API std::string ToUtf8(const std::u16string& text);
+ZRXHOST_API std::u16string FromUtf8(const std::string& text);
+
+}  // namespace zrxhost
