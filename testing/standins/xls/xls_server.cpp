@@ -37,9 +37,21 @@ void Log(const std::string& line) {
   std::fclose(f);
 }
 
+// A text on one log line: line breaks, tabs and backslashes escaped.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
 std::string Describe(const VARIANT& v) {
   switch (v.vt) {
-    case VT_BSTR: return "\"" + Narrow(v.bstrVal ? v.bstrVal : L"") + "\"";
+    case VT_BSTR: return "\"" + Escaped(Narrow(v.bstrVal ? v.bstrVal : L"")) + "\"";
     case VT_I4: return std::to_string(v.lVal);
     case VT_I2: return std::to_string(v.iVal);
     case VT_BOOL: return v.boolVal ? "true" : "false";
