@@ -28,6 +28,7 @@ Model g_model;
 HWND g_main_window = nullptr;
 bool g_visible = false;
 bool g_quit = false;
+LONG g_live_objects = 0;  // objects other than the application, alive now
 
 void Log(const std::string& line) {
   if (g_log_path.empty()) return;
@@ -105,8 +106,10 @@ constexpr HRESULT kBadCall = static_cast<HRESULT>(0x800A03ECL);
 // Every object of the stand-in: IDispatch over a table of member names.
 class Object : public IDispatch {
  public:
-  explicit Object(std::string name) : name_(std::move(name)) {}
-  virtual ~Object() = default;
+  explicit Object(std::string name) : name_(std::move(name)) {
+    InterlockedIncrement(&g_live_objects);
+  }
+  virtual ~Object() { InterlockedDecrement(&g_live_objects); }
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
@@ -566,7 +569,7 @@ class Application : public Object, public IConnectionPointContainer {
     static const std::vector<const wchar_t*> m = {
         L"Version",    L"Visible",     L"Workbooks", L"ActiveWorkbook",   L"ActiveSheet",
         L"ActiveCell", L"Hwnd",        L"Application", L"Quit",           L"StandinFireEvent",
-        L"StandinSinkCount", L"StandinProcessId"};
+        L"StandinSinkCount", L"StandinProcessId", L"StandinLiveObjects"};
     return m;
   }
   HRESULT Call(const std::string& member, WORD flags, const std::vector<VARIANT>& args,
@@ -608,6 +611,8 @@ class Application : public Object, public IConnectionPointContainer {
     } else if (member == "Quit") {
       g_quit = true;
       PostQuitMessage(0);
+    } else if (member == "StandinLiveObjects") {
+      SetInt(result, static_cast<int>(g_live_objects) - 1);  // less the application
     } else if (member == "StandinProcessId") {
       SetInt(result, static_cast<int>(GetCurrentProcessId()));
     } else if (member == "StandinSinkCount") {

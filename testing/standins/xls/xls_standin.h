@@ -22,3 +22,5 @@ static const IID kAppEventsIid = {
 //     active workbook and a Cancel flag. Returns the number of sinks called.
 //   StandinSinkCount: the number of advised sinks.
 //   StandinProcessId: the stand-in's process id.
+//   StandinLiveObjects: the number of its objects other than the application
+//     that are alive (references not yet released).

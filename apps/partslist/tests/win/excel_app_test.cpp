@@ -84,8 +84,10 @@ TEST(ExcelAppTest, CallsByNameAsTheLogShows) {
     order->Release();
     app.ClearError();
   }
-  // Attached: the wrapper left the spreadsheet running.
+  // Attached: the wrapper left the spreadsheet running, and every object it
+  // was handed has been released.
   EXPECT_EQ(standin.Count("call Application.Quit"), 0);
+  EXPECT_EQ(standin.LiveObjects(), 0);
   IDispatch* running = standin.Running();
   ASSERT_NE(running, nullptr);
   running->Release();
@@ -250,6 +252,9 @@ TEST(ExcelAppTest, DeliversApplicationEvents) {
   EXPECT_EQ(a + b + std::to_string(r1) + std::to_string(r2), "BD37");
 
   app.UnadviseEvents();
+  // The event arguments and what the callback read are released; the wrapper
+  // keeps only its workbooks collection.
+  EXPECT_EQ(standin.LiveObjects(), 1);
   EXPECT_EQ(standin.Fire(1561, L""), 0);
   EXPECT_EQ(g_received.size(), 6u);
   EXPECT_EQ(standin.LogStartingWith("unadvise ").size(), 1u);

@@ -239,8 +239,10 @@ TEST_F(SheetFillTest, PlacesPartsFromOtherProcesses) {
     };
     // Exactly these cells: no in-house code (A) and no prices (H to J).
     EXPECT_EQ(standin.LogStartingWith("put Range("), expected) << c.merges;
-    // The spreadsheet stays running; the events were taken down.
+    // The spreadsheet stays running; the events were taken down and every
+    // object released.
     EXPECT_EQ(standin.Count("call Application.Quit"), 0);
+    EXPECT_EQ(standin.LiveObjects(), 0);
     EXPECT_EQ(standin.LogStartingWith("unadvise ").size(), 1u);
   }
 }
@@ -284,6 +286,25 @@ TEST_F(SheetFillTest, SecondStartHandsOverToTheFirst) {
   EXPECT_EQ(standin.Fire(1570, L""), 1);
   EXPECT_EQ(first.Wait(30000), 0);
   EXPECT_TRUE(standin.LogStartingWith("put Range(").empty());
+  EXPECT_EQ(standin.LiveObjects(), 0);
+}
+
+// A visible dialog window (a message box) of a process.
+struct BoxSearch {
+  DWORD pid;
+  HWND box;
+};
+BOOL CALLBACK FindBox(HWND w, LPARAM p) {
+  auto* f = reinterpret_cast<BoxSearch*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  char cls[16] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (owner == f->pid && std::strcmp(cls, "#32770") == 0 && IsWindowVisible(w)) {
+    f->box = w;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 TEST_F(SheetFillTest, NoSpreadsheetShowsTheWrapperErrorOnce) {
@@ -297,24 +318,8 @@ TEST_F(SheetFillTest, NoSpreadsheetShowsTheWrapperErrorOnce) {
   for (int round = 0; round < 3 && program.Wait(0) == -1; ++round) {
     WaitForInputIdle(program.process, 30000);
     const DWORD pid = GetProcessId(program.process);
-    struct Find {
-      DWORD pid;
-      HWND box;
-    } find = {pid, nullptr};
-    EnumWindows(
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* f = reinterpret_cast<Find*>(p);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(w, &owner);
-          char cls[16] = {};
-          GetClassNameA(w, cls, sizeof cls);
-          if (owner == f->pid && std::strcmp(cls, "#32770") == 0 && IsWindowVisible(w)) {
-            f->box = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
+    BoxSearch find = {pid, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&find));
     if (!find.box) continue;
     ++boxes;
     text = Text(GetDlgItem(find.box, 0xFFFF));

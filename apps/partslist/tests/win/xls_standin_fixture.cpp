@@ -152,6 +152,16 @@ int XlsStandin::Fire(int id, const wchar_t* text) {
   return SUCCEEDED(hr) && result.vt == VT_I4 ? result.lVal : -1;
 }
 
+int XlsStandin::LiveObjects() {
+  IDispatch* app = Running();
+  if (!app) return -1;
+  VARIANT result;
+  VariantInit(&result);
+  const HRESULT hr = CallByName(app, L"StandinLiveObjects", DISPATCH_PROPERTYGET, nullptr, 0, &result);
+  app->Release();
+  return SUCCEEDED(hr) && result.vt == VT_I4 ? result.lVal : -1;
+}
+
 bool XlsStandin::WaitAllEnded(DWORD ms) {
   bool ended = true;
   for (const std::string& line : LogStartingWith("start ")) {

@@ -36,6 +36,9 @@ class XlsStandin {
   // Asks the running instance to fire an application event; the number of
   // sinks it called, -1 when it could not be asked.
   int Fire(int id, const wchar_t* text);
+  // The running instance's objects still referenced, less the application;
+  // -1 when it could not be asked.
+  int LiveObjects();
   // Calls Quit on every running instance and waits until their processes end.
   void QuitAll();
   // Waits until the processes logged as started have ended; false on time out.
