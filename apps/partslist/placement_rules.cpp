@@ -101,14 +101,12 @@ int AddPlacementRow(PartsList* list, int maker_id, const char* maker_name, const
                   RowSetMakerId(record, maker_id) && RowSetText(record, kMakerName, maker_name) &&
                   RowSetText(record, kMakerPartsCode, model) &&
                   RowSetText(record, kPartsId, parts_id);
-  const int selected = list->Selected();
-  const int row = ok ? list->InsertRow(selected >= 0 ? selected + 1 : list->RowCount(), record)
-                     : -1;
-  if (row < 0) {
+  if (!ok) {
     RowDelete(record);
     return -1;
   }
-  list->Select(row);
+  const int row = InsertRecordBelowSelection(list, record);
+  if (row < 0) return -1;
   SetRowCellByKey(list, row, "MAKERPARTSCODE", model);
   SetRowCellByKey(list, row, "MAKERNAME", maker_name);
   SetRowCellByKey(list, row, "HINNMEI", hinnmei);

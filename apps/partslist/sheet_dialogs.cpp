@@ -9,29 +9,38 @@
 
 namespace krpartslist {
 
-void ShowSheetStatus(HWND dialog, CExcelApp* wrapper, IDispatch* object, int message_id,
-                     int control) {
-  if (!wrapper) return;
+bool ReadSheetStatus(CExcelApp* wrapper, IDispatch* object, std::string* book_name,
+                     std::string* sheet_name, std::string* address) {
+  if (!wrapper) return false;
   IDispatch* own = nullptr;
   if (!object) {
     own = wrapper->GetObjectProperty(wrapper->application(), "ActiveCell");
-    if (!own) return;
+    if (!own) return false;
     object = own;
   }
   IDispatch* app = wrapper->GetObjectProperty(object, "Application");
   IDispatch* book = app ? wrapper->GetObjectProperty(app, "ActiveWorkBook") : nullptr;
   IDispatch* sheet = book ? wrapper->GetObjectProperty(book, "ActiveSheet") : nullptr;
-  if (book && sheet) {
-    const std::string book_name = wrapper->GetTextProperty(book, "Name");
-    const std::string sheet_name = wrapper->GetTextProperty(sheet, "Name");
-    char text[1024];
-    KRResSprintfByID(text, sizeof text, message_id, book_name.c_str(), sheet_name.c_str());
-    SetDlgItemTextA(dialog, control, text);
+  const bool found = book && sheet;
+  if (found) {
+    *book_name = wrapper->GetTextProperty(book, "Name");
+    *sheet_name = wrapper->GetTextProperty(sheet, "Name");
+    if (address) *address = wrapper->GetTextProperty(object, "Address");
   }
   if (sheet) sheet->Release();
   if (book) book->Release();
   if (app) app->Release();
   if (own) own->Release();
+  return found;
+}
+
+void ShowSheetStatus(HWND dialog, CExcelApp* wrapper, IDispatch* object, int message_id,
+                     int control) {
+  std::string book, sheet;
+  if (!ReadSheetStatus(wrapper, object, &book, &sheet, nullptr)) return;
+  char text[1024];
+  KRResSprintfByID(text, sizeof text, message_id, book.c_str(), sheet.c_str());
+  SetDlgItemTextA(dialog, control, text);
 }
 
 std::string GetWorkbookName(CExcelApp* wrapper) {

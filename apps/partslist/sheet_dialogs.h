@@ -11,6 +11,11 @@
 
 namespace krpartslist {
 
+// The names of the active workbook and sheet of the object's application and
+// the object's own "Address"; with no object the application's active cell
+// is taken. False when there is no workbook or sheet.
+bool ReadSheetStatus(CExcelApp* wrapper, IDispatch* object, std::string* book_name,
+                     std::string* sheet_name, std::string* address);
 // With no object the application's active cell is taken; the workbook and
 // sheet names go into resource message `message_id`, set into `control`.
 void ShowSheetStatus(HWND dialog, CExcelApp* wrapper, IDispatch* object, int message_id,

@@ -248,33 +248,14 @@ int AddPlacementRowToDialog(HWND dialog, int maker_id, const char* maker_name,
 }
 
 void ShowPlacementStatus(HWND dialog, IDispatch* object) {
-  CExcelApp* wrapper = SheetFill().wrapper;
-  if (!wrapper) return;
-  IDispatch* own = nullptr;
-  if (!object) {
-    own = wrapper->GetObjectProperty(wrapper->application(), "ActiveCell");
-    if (!own) return;
-    object = own;
-  }
-  IDispatch* app = wrapper->GetObjectProperty(object, "Application");
-  IDispatch* book = app ? wrapper->GetObjectProperty(app, "ActiveWorkBook") : nullptr;
-  IDispatch* sheet = book ? wrapper->GetObjectProperty(book, "ActiveSheet") : nullptr;
-  if (book && sheet) {
-    const std::string book_name = wrapper->GetTextProperty(book, "Name");
-    const std::string sheet_name = wrapper->GetTextProperty(sheet, "Name");
-    std::string first, second;
-    int row1 = 0, row2 = 0;
-    SplitRangeAddress(wrapper->GetTextProperty(object, "Address"), &first, &second, &row1, &row2);
-    if (row1 > 0) {
-      char text[1024];
-      KRResSprintfByID(text, sizeof text, 24622, book_name.c_str(), sheet_name.c_str(), row1);
-      SetDlgItemTextA(dialog, SF_C_STATUS, text);
-    }
-  }
-  if (sheet) sheet->Release();
-  if (book) book->Release();
-  if (app) app->Release();
-  if (own) own->Release();
+  std::string book, sheet, address, first, second;
+  if (!ReadSheetStatus(SheetFill().wrapper, object, &book, &sheet, &address)) return;
+  int row1 = 0, row2 = 0;
+  SplitRangeAddress(address, &first, &second, &row1, &row2);
+  if (row1 <= 0) return;
+  char text[1024];
+  KRResSprintfByID(text, sizeof text, 24622, book.c_str(), sheet.c_str(), row1);
+  SetDlgItemTextA(dialog, SF_C_STATUS, text);
 }
 
 void PlaceListIntoSheet(HWND) {
@@ -291,6 +272,7 @@ void PlaceListIntoSheet(HWND) {
 }
 
 int PlacementEvent(void* user, int event, IDispatch* object, int) {
+  // Called from the event sink, which catches whatever is thrown here.
   HWND dialog = static_cast<HWND>(user);
   if (!SheetFill().wrapper || !IsWindow(dialog)) return 0;
   switch (event) {
@@ -313,7 +295,9 @@ int PlacementEvent(void* user, int event, IDispatch* object, int) {
   return 0;
 }
 
-INT_PTR CALLBACK PlacementDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+namespace {
+
+INT_PTR HandleDialogMessage(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   SheetFillState& s = SheetFill();
   if (msg == s.message && s.message != 0) {
     if (wparam == 1)
@@ -375,6 +359,17 @@ INT_PTR CALLBACK PlacementDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM l
     }
   }
   return FALSE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK PlacementDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+  // Nothing thrown may pass through the window manager's frames.
+  try {
+    return HandleDialogMessage(dialog, msg, wparam, lparam);
+  } catch (...) {
+    return FALSE;
+  }
 }
 
 }  // namespace krpartslist

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "layer_resources.h"
 #include "sheet_dialogs.h"
@@ -71,7 +72,8 @@ int PlacementProgramMain(HINSTANCE instance, const char* command_line, int show)
 
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
-  s.wrapper = new CExcelApp(kConnectAttach | kConnectStart);
+  s.wrapper = new (std::nothrow) CExcelApp(kConnectAttach | kConnectStart);
+  if (!s.wrapper) return 0;
   if (!CheckWrapper(nullptr, s.wrapper)) {
     ReleaseWrapper();
     BringForward(s.caller);

@@ -120,7 +120,11 @@ int CXlsSetting::GetRangeLast(int i) const {
 
 void CXlsSetting::SetRowRanges(const char* text) {
   ranges_text_ = text ? text : "";
-  ranges_.clear();
+  ranges_ = ParseRowRanges(text);
+}
+
+std::vector<XlsRowRange> ParseRowRanges(const char* text) {
+  std::vector<XlsRowRange> ranges;
   const std::string all = Cut(text);
   size_t start = 0;
   while (start <= all.size()) {
@@ -145,8 +149,9 @@ void CXlsSetting::SetRowRanges(const char* text) {
     range.first = parts.empty() ? 0 : bxratoi(parts[0].c_str());
     range.last = parts.size() < 2 ? range.first : bxratoi(parts[1].c_str());
     if (range.last < range.first) std::swap(range.first, range.last);
-    ranges_.push_back(range);
+    ranges.push_back(range);
   }
+  return ranges;
 }
 
 std::string CXlsSetting::SectionOf(const std::string& workbook) {

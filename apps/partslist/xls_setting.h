@@ -74,6 +74,12 @@ class CXlsSetting {
   std::vector<XlsRowRange> ranges_;
 };
 
+// Parses a row ranges text ("1-40 , 45-85"): pieces at ";", "," and line
+// feeds, each split at "-", ":", tab and line feed into its first and last
+// row (decimal, 0 without digits; the last row is the first without a second
+// part); the two are swapped when the last is smaller. At most 1023 bytes count.
+std::vector<XlsRowRange> ParseRowRanges(const char* text);
+
 // Visits the sheet rows of the parsed ranges as the spreadsheet dialogs walk
 // them: a first row below 1 is raised to 1, a last row of 0 or less means the
 // first row alone.

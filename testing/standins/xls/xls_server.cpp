@@ -88,6 +88,11 @@ bool ArgText(const VARIANT& v, std::wstring* out) {
   return true;
 }
 
+// The 1-based index argument of an "Item" into a collection of `count`.
+bool ArgIndex(const std::vector<VARIANT>& args, size_t count, int* i) {
+  return args.size() == 1 && ArgInt(args[0], i) && *i >= 1 && *i <= static_cast<int>(count);
+}
+
 void SetText(VARIANT* result, const std::wstring& text) {
   if (!result) return;
   result->vt = VT_BSTR;
@@ -178,7 +183,12 @@ class Object : public IDispatch {
     if (flags & DISPATCH_PROPERTYPUT) line += " = " + Describe(value);
     Log(line);
     if (result) VariantInit(result);
-    const HRESULT hr = Call(member, flags, args, value, result);
+    HRESULT hr = E_OUTOFMEMORY;
+    try {
+      hr = Call(member, flags, args, value, result);
+    } catch (...) {
+      // Nothing thrown may reach the caller in the other process.
+    }
     if (FAILED(hr)) Log("  failed 0x" + Hex(hr));
     return hr;
   }
@@ -340,9 +350,7 @@ class Worksheets : public Object {
       return S_OK;
     }
     int i = 0;
-    if (args.size() != 1 || !ArgInt(args[0], &i) || i < 1 ||
-        i > static_cast<int>(book_->sheets.size()))
-      return DISP_E_BADINDEX;
+    if (!ArgIndex(args, book_->sheets.size(), &i)) return DISP_E_BADINDEX;
     SetObject(result, new SheetObject(book_->sheets[i - 1]));
     return S_OK;
   }
@@ -410,9 +418,7 @@ class Workbooks : public Object {
     }
     if (member == "Item") {
       int i = 0;
-      if (args.size() != 1 || !ArgInt(args[0], &i) || i < 1 ||
-          i > static_cast<int>(g_model.books.size()))
-        return DISP_E_BADINDEX;
+      if (!ArgIndex(args, g_model.books.size(), &i)) return DISP_E_BADINDEX;
       SetObject(result, new WorkbookObject(g_model.books[i - 1]));
       return S_OK;
     }

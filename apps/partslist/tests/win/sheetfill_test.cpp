@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kr_win_harness.h"
+#include "layer_resources.h"
 #include "layer_settings.h"
 #include "shared_parts.h"
 #include "xls_standin_fixture.h"
@@ -194,6 +195,9 @@ TEST_F(SheetFillTest, PlacesPartsFromOtherProcesses) {
     EXPECT_STREQ(title, kTitle);
     EXPECT_EQ(Text(GetDlgItem(dialog, 1245)), "B");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1002)));
+    char status[1024];
+    KRResSprintfByID(status, sizeof status, 24622, "order.xlsx", "Parts", 10);
+    EXPECT_EQ(Text(GetDlgItem(dialog, 1259)), status);
 
     // The same part twice by the shared record: one item.
     PublishRecord(1203, "Pellam", kBolt, "M8x20", "d=8");
