@@ -293,6 +293,28 @@ TEST_F(SheetFillTest, SecondStartHandsOverToTheFirst) {
   EXPECT_EQ(standin.LiveObjects(), 0);
 }
 
+TEST_F(SheetFillTest, AddsAWorkbookWhenNoneIsOpenAndCancelWritesNothing) {
+  XlsStandin standin("-");
+  Caller caller;
+  Program program;
+  ASSERT_TRUE(program.Start(caller.hwnd()));
+  HWND dialog = caller.WaitForAnnounce(30000);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(standin.Count("get Workbooks.Add"), 1);
+  EXPECT_EQ(standin.Count("put Application.Visible = 1"), 1);
+  // Owned by the spreadsheet's window.
+  char owner_class[32] = {};
+  GetClassNameA(GetWindow(dialog, GW_OWNER), owner_class, sizeof owner_class);
+  EXPECT_STREQ(owner_class, "XLMAIN");
+  PublishRecord(1, "M", "h", "m", "");
+  SendMessageA(dialog, caller.message(), 1, 0);
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  EXPECT_EQ(program.Wait(30000), 0);
+  EXPECT_TRUE(standin.LogStartingWith("put Range(").empty());
+  EXPECT_EQ(standin.LiveObjects(), 0);
+}
+
 // A visible dialog window (a message box) of a process.
 struct BoxSearch {
   DWORD pid;
