@@ -99,20 +99,6 @@ int XlsStandin::Count(const std::string& line) const {
   return n;
 }
 
-bool XlsStandin::Start() {
-  std::string command = "\"" + exe_ + "\" \"" + fixture_ + "\" \"" + log_ + "\"";
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi))
-    return false;
-  const bool idle = WaitForInputIdle(pi.hProcess, 20000) == 0;
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return idle;
-}
-
 IDispatch* XlsStandin::Running() const {
   IUnknown* unknown = nullptr;
   if (FAILED(GetActiveObject(kXlsStandinClsid, nullptr, &unknown)) || !unknown) return nullptr;

@@ -28,9 +28,6 @@ class XlsStandin {
   // Number of stand-in processes started with this registration.
   int Starts() const { return static_cast<int>(LogStartingWith("start ").size()); }
 
-  // Starts the stand-in as a user would (not through COM) and waits until it
-  // takes calls.
-  bool Start();
   // The running instance from the running object table, or null.
   IDispatch* Running() const;
   // Asks the running instance to fire an application event; the number of
