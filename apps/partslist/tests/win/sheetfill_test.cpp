@@ -306,6 +306,19 @@ TEST_F(SheetFillTest, AddsAWorkbookWhenNoneIsOpenAndCancelWritesNothing) {
   char owner_class[32] = {};
   GetClassNameA(GetWindow(dialog, GW_OWNER), owner_class, sizeof owner_class);
   EXPECT_STREQ(owner_class, "XLMAIN");
+  // Enter (command 1) walks the five edits and comes back to the first.
+  const DWORD thread = GetWindowThreadProcessId(dialog, nullptr);
+  auto focused = [&] {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(thread, &info);
+    return info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0;
+  };
+  EXPECT_EQ(focused(), 1245);
+  for (int next : {1246, 1247, 1248, 1230, 1245}) {
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(focused(), next);
+  }
   PublishRecord(1, "M", "h", "m", "");
   SendMessageA(dialog, caller.message(), 1, 0);
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
