@@ -633,6 +633,31 @@
 #define KRRES_I_PARTS_ROW 151
 #define KRRES_I_3D_MARK 197
 
+/* Spreadsheet programs: the placement program's list captions, and the
+   spreadsheet wrapper's and placement program's messages. */
+#define KRRES_STRINGS_SHEET(X)                                                  \
+  X(KRRES_S_SH_COL_HINNMEI, 24601, "")   /* caption: item name */              \
+  X(KRRES_S_SH_COL_COUNT, 24602, "")     /* caption: count */                  \
+  X(KRRES_S_SH_COL_MAKER, 24603, "")     /* caption: maker name */             \
+  X(KRRES_S_SH_COL_BIKOU, 24605, "")     /* caption: remarks */                \
+  X(KRRES_S_SH_COL_MODEL, 24606, "")     /* caption: model */                  \
+  X(KRRES_S_SH_NO_SHEET_NAME, 24610, "") /* sheet name that names nothing */   \
+  X(KRRES_S_SH_NOT_STARTED, 24617, "")   /* the spreadsheet did not start */   \
+  X(KRRES_S_SH_NOT_RUNNING, 24621, "")   /* not connected to the spreadsheet */ \
+  X(KRRES_S_SH_PLACE_STATUS, 24622, "ssd") /* workbook, sheet, first row */    \
+  X(KRRES_S_SH_NO_EVENTS, 24624, "")     /* events not connected */
+
+#define KRRES_S_SH_COL_HINNMEI 24601
+#define KRRES_S_SH_COL_COUNT 24602
+#define KRRES_S_SH_COL_MAKER 24603
+#define KRRES_S_SH_COL_BIKOU 24605
+#define KRRES_S_SH_COL_MODEL 24606
+#define KRRES_S_SH_NO_SHEET_NAME 24610
+#define KRRES_S_SH_NOT_STARTED 24617
+#define KRRES_S_SH_NOT_RUNNING 24621
+#define KRRES_S_SH_PLACE_STATUS 24622
+#define KRRES_S_SH_NO_EVENTS 24624
+
 #ifndef RC_INVOKED
 #ifdef __cplusplus
 /* The argument kinds callers pass with a string; null for an identifier that
@@ -651,6 +676,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_EDITOR(KRRES_KIND_CASE)
     KRRES_STRINGS_CATALOG(KRRES_KIND_CASE)
     KRRES_STRINGS_PRGEDIT(KRRES_KIND_CASE)
+    KRRES_STRINGS_SHEET(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

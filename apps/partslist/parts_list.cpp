@@ -191,6 +191,17 @@ int GetRowCellByKey(const PartsList* list, int row, const char* key, char* buf, 
   return static_cast<int>(len);
 }
 
+int InsertRecordBelowSelection(PartsList* list, KRCommPartsRow* record) {
+  const int selected = list->Selected();
+  const int row = list->InsertRow(selected >= 0 ? selected + 1 : list->RowCount(), record);
+  if (row < 0) {
+    RowDelete(record);
+    return -1;
+  }
+  list->Select(row);
+  return row;
+}
+
 int AddPartsRow(PartsList* list, int text_line, int maker_id, const char* maker_name,
                 const char* hinnmei, const char* model_code, const char* parts_id,
                 const char* bikou, const char* maker_link, const char* count,
@@ -217,14 +228,13 @@ int AddPartsRow(PartsList* list, int text_line, int maker_id, const char* maker_
             RowSetText(record, kHinnmei, hinnmei) && RowSetText(record, kZuban, zuban) &&
             RowSetText(record, kBikou, bikou) && RowSetText(record, kCPartsCode, cparts_code);
   record->flag = text_line;
-  const int selected = list->Selected();
-  const int row = ok ? list->InsertRow(selected >= 0 ? selected + 1 : list->RowCount(), record) : -1;
   list->MarkModified();
-  if (row < 0) {
+  if (!ok) {
     RowDelete(record);
     return -1;
   }
-  list->Select(row);
+  const int row = InsertRecordBelowSelection(list, record);
+  if (row < 0) return -1;
   SetRowCellByKey(list, row, "MAKERPARTSCODE", model_code);
   SetRowCellByKey(list, row, "MAKERNAME", maker_name);
   SetRowCellByKey(list, row, "HINNMEI", hinnmei);

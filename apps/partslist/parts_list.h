@@ -80,6 +80,11 @@ class PartsList {
   PartsListHeadData head_;
 };
 
+// Inserts a row that owns record below the selected row (at the end without
+// one) and selects it; the row, or -1 when it could not be inserted (the
+// record is released then).
+int InsertRecordBelowSelection(PartsList* list, KRCommPartsRow* record);
+
 int AddPartsRow(PartsList* list, int text_line, int maker_id, const char* maker_name,
                 const char* hinnmei, const char* model_code, const char* parts_id,
                 const char* bikou, const char* maker_link, const char* count,

@@ -1,0 +1,30 @@
+// The shared parts memory's text, read within its bounds.
+#include "shared_parts_memory.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "shared_parts_text.h"
+
+namespace krpartslist {
+
+int ReadSharedPartsText(KRShareDataMapMem* reader, KRCommPartsRowMap* map, char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  if (!reader || !reader->hMapMem) return 0;
+  const char* view = static_cast<const char*>(
+      MapViewOfFile(static_cast<HANDLE>(reader->hMapMem), FILE_MAP_READ, 0, 0, 0));
+  if (!view) return 0;
+  // The mapping was made by another process: its size is what the view holds.
+  MEMORY_BASIC_INFORMATION info = {};
+  size_t cap = VirtualQuery(view, &info, sizeof info) ? info.RegionSize : 0;
+  if (cap > static_cast<size_t>(size - 1)) cap = static_cast<size_t>(size - 1);
+  const void* nul = std::memchr(view, 0, cap);
+  const size_t len = nul ? static_cast<size_t>(static_cast<const char*>(nul) - view) : cap;
+  std::memcpy(buf, view, len);
+  UnmapViewOfFile(view);
+  return ParseSharedPartsText(map, buf, len);
+}
+
+}  // namespace krpartslist

@@ -1,0 +1,15 @@
+// Reading the parts text of the named shared memory KR_SHAREDATA_MAPMEM into a
+// row map (Windows).
+#pragma once
+
+#include "shared_parts.h"
+
+namespace krpartslist {
+
+// Copies the text of the mapping the reader holds open into `buf` (`size`
+// bytes, cleared first; the text ends at its first NUL, at the mapping's end
+// or at size - 1 bytes) and parses it into `map`. The number of rows; 0
+// without an open mapping or a view.
+int ReadSharedPartsText(KRShareDataMapMem* reader, KRCommPartsRowMap* map, char* buf, int size);
+
+}  // namespace krpartslist
