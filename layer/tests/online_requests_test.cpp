@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "browser_standin.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
+#include "data_list_grid.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -99,14 +101,16 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     krbrowser::standin::Reset();
     krbrowser::standin::Selection sel;
     sel.path = {{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}};
-    sel.values = {"VAR1=20"};
-    sel.options = {"L=20", "\x83\x7B\x83\x8B\x83\x67=M8"};  // ボルト=M8
     krbrowser::standin::SetSelection(sel);
     bxrSysCurrentDrawView(0, 0);
-    // The current part's model name and parts row come from the core.
+    // The current part's model name and parts row come from the core, its
+    // option data from the variable grid.
     ASSERT_TRUE(part_.Load(layertest::kSampleBearings, 2));
+    grid_ = std::make_unique<layertest::DataListGrid>();
+    ASSERT_EQ(grid_->Rebuild(), 1);
   }
   void TearDown() override {
+    grid_.reset();
     krbrowser::standin::Reset();
     KRsetSpecifiedMakerFileName("");
     Detach();
@@ -147,6 +151,7 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
   Seen seen_;
   krtest::MessageBoxCatcher boxes_;
   layertest::SamplePart part_;
+  std::unique_ptr<layertest::DataListGrid> grid_;
 };
 
 int count_items(const char*, const char*, void* data) {
@@ -403,7 +408,6 @@ TEST_F(OnlineRequestsTest, DownloadLogIsSentOnlyOnlineWithAReportSwitchAndAModel
   ClearLog();
   krbrowser::standin::Selection sel;
   sel.path = {{100, "ACME", 0x40, ""}};
-  sel.values = {"VAR1=20"};
   krbrowser::standin::SetSelection(sel);
   layertest::SamplePart::Unload();  // no parts data: no model name
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);
