@@ -377,7 +377,9 @@ int bxrRebuildDataListGrid(HWND data_list, int answer_flag) {
   activate_main();
   bxrLayoutDataListDlg(data_list);
   show_refer_buttons(window);
-  show_grid(window, r);
+  // A part without visible variables leaves the grid hidden and the list
+  // the whole width.
+  if (built) show_grid(window, r);
   return built;
 }
 

@@ -19,6 +19,7 @@
 #include "draw_view.h"
 #include "grid_window.h"
 #include "kr_test_util.h"
+#include "layer_resources.h"
 
 namespace {
 
@@ -184,9 +185,14 @@ TEST_F(VarGrid, ReferredNutLevelsButtonsAndEmphasis) {
   // The texts for the rest of the system still describe the bolt.
   char options[3072] = {};
   bxrGetCurPartsOptionDataStr(options, sizeof options, "\r\n", 0);
-  EXPECT_NE(std::string(options).find("Nominal length l=25\r\n"), std::string::npos) << options;
+  EXPECT_NE(std::string(options).find("Nominal length l=16\r\nProperty class=8.8\r\n"),
+            std::string::npos)
+      << options;
   EXPECT_EQ(std::string(options).find("Nut height"), std::string::npos) << options;
-  EXPECT_EQ(PartsIDField(CurPartsID(), "CATID"), "4");
+  const std::string partsid = CurPartsID();
+  EXPECT_EQ(PartsIDField(partsid, "CATID"), "4");
+  EXPECT_EQ(PartsIDField(partsid, "VAR6"), "16") << partsid;
+  EXPECT_EQ(PartsIDField(partsid, "VAR7"), "8.8") << partsid;
 
   // Emphasis: on with the check box when the timer fires, off without.
   CheckDlgButton(Window(), KRRES_C_VARGRID_EMPHASIS, BST_CHECKED);
