@@ -242,7 +242,9 @@ bool init_dialog(HWND window, GridWinRecord* r) {
   bxrLoadSubClassForGirdTooltip(r->grid);
   SetPropA(window, kRecordProp, r);
   push_db(window, r, r->cur_db);
-  SetFocus(r->grid);
+  // The focus goes to the grid only within the active window: taking it
+  // while the host is still being made would activate the host early.
+  if (GetActiveWindow() == GetAncestor(window, GA_ROOT)) SetFocus(r->grid);
   return true;
 }
 

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,14 +102,10 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     sel.path = {{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}};
     krbrowser::standin::SetSelection(sel);
     bxrSysCurrentDrawView(0, 0);
-    // The current part's model name and parts row come from the core, its
-    // option data from the variable grid.
+    // The current part's model name and parts row come from the core.
     ASSERT_TRUE(part_.Load(layertest::kSampleBearings, 2));
-    grid_ = std::make_unique<layertest::DataListGrid>();
-    ASSERT_EQ(grid_->Rebuild(), 1);
   }
   void TearDown() override {
-    grid_.reset();
     krbrowser::standin::Reset();
     KRsetSpecifiedMakerFileName("");
     Detach();
@@ -151,7 +146,6 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
   Seen seen_;
   krtest::MessageBoxCatcher boxes_;
   layertest::SamplePart part_;
-  std::unique_ptr<layertest::DataListGrid> grid_;
 };
 
 int count_items(const char*, const char*, void* data) {
@@ -275,11 +269,17 @@ TEST_F(OnlineRequestsTest, EveryRequestSendsItsGoldenTextAndItsReplyLandsWhereIt
                      &items);
   EXPECT_EQ(items, 2);
 
-  // The download log of the current part names it by the core's model name.
+  // The download log of the current part names it by the core's model name
+  // and carries the variable grid's option data.
   ASSERT_EQ(layertest::SamplePart::ModelName(), "6202");
-  EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 1);
-  EXPECT_EQ(bxrWriteOnLineDownloadInfo(0), 0);
+  {
+    layertest::DataListGrid grid;
+    ASSERT_EQ(grid.Rebuild(), 1);
+    EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 1);
+    EXPECT_EQ(bxrWriteOnLineDownloadInfo(0), 0);
+  }
   EXPECT_NE(Log().find("&PartsName=6202&"), std::string::npos);
+  EXPECT_NE(Log().find("&OptionData=Bore+diameter+d%3D15%09"), std::string::npos);
 
   KRsetSpecifiedMakerFileName("");
   Script(replies + R"(, "SearchParts": {"kind": "raw", "text": "bxrikrok"})");
