@@ -54,6 +54,23 @@ class Part : public ::testing::Test {
   MemoryCells cells;
 };
 
+// What one line of the grid shows: its list, edit mode and value text.
+struct LineCase {
+  int line;
+  std::vector<std::string> list;
+  int mode;
+  const char* shown;
+};
+
+void expect_lines(const MemoryCells& cells, const std::vector<LineCase>& cases) {
+  for (const LineCase& c : cases) {
+    const MemoryCells::Line& l = cells.lines[static_cast<size_t>(c.line)];
+    EXPECT_EQ(l.list, c.list) << c.line;
+    EXPECT_EQ(l.edit_mode, c.mode) << c.line;
+    EXPECT_EQ(l.value, c.shown) << c.line;
+  }
+}
+
 std::vector<std::string> steps(double from, double to, double step) {
   std::vector<std::string> out;
   char text[32];
@@ -80,12 +97,7 @@ TEST_F(NumberLines, ListsModesAndShownTexts) {
   ASSERT_EQ(cells.LineCount(), kLineCount);  // the hidden variable has no line
   std::vector<std::string> exclusive_min = {"10.1"};
   for (const std::string& s : steps(12, 20, 2)) exclusive_min.push_back(s);
-  struct Case {
-    int line;
-    std::vector<std::string> list;
-    int mode;
-    const char* shown;
-  } cases[] = {
+  const std::vector<LineCase> cases = {
       {kStepped, steps(10, 20, 2), 2, "12.0"},
       {kExclusiveMin, exclusive_min, 2, "12.0"},
       {kExclusiveMax, steps(10, 18, 2), 2, "12.0"},
@@ -96,11 +108,9 @@ TEST_F(NumberLines, ListsModesAndShownTexts) {
       {kComputed, {}, 0, "22.00"},  // 12 + 10 in the unit 0.01
       {kBlankTitle, {}, 1, "q"},
   };
-  for (const Case& c : cases) {
-    const MemoryCells::Line& l = cells.lines[c.line];
-    EXPECT_EQ(l.list, c.list) << c.line;
-    EXPECT_EQ(l.edit_mode, c.mode) << c.line;
-    EXPECT_EQ(l.value, c.shown) << c.line;
+  expect_lines(cells, cases);
+  for (const LineCase& c : cases) {
+    const MemoryCells::Line& l = cells.lines[static_cast<size_t>(c.line)];
     const uint32_t colour = c.mode >= 1 && c.mode <= 3 ? krvargrid::kEditableColour : 0;
     EXPECT_EQ(l.title_colour, colour) << c.line;
     EXPECT_EQ(l.value_colour, colour) << c.line;
@@ -224,23 +234,13 @@ class BoltLines : public Part {
 TEST_F(BoltLines, CustomChoicesOfTheRowEntriesAndTheComputedLength) {
   ASSERT_TRUE(Build());
   ASSERT_EQ(cells.LineCount(), 8);
-  struct Case {
-    int line;
-    std::vector<std::string> list;
-    int mode;
-    const char* shown;
-  } cases[] = {
+  expect_lines(cells, {
       {0, {}, 0, "3"},
       {1, {}, 0, "0.50"},  // unit 0.01
       {5, {"6", "8", "10", "12", "16", "20", "25", "30"}, 2, "10"},  // the row's own lengths
       {6, {"5.6", "8.8", "10.9", "A2-70"}, 2, "8.8"},                 // the classes
       {7, {}, 0, "12.0"},                                            // TL = l + k
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(cells.lines[c.line].list, c.list) << c.line;
-    EXPECT_EQ(cells.lines[c.line].edit_mode, c.mode) << c.line;
-    EXPECT_EQ(cells.lines[c.line].value, c.shown) << c.line;
-  }
+  });
   EXPECT_EQ(cells.lines[6].title, "Property class");
   // A chosen length is shown after the part is computed and built again,
   // and TL follows it.
