@@ -13,6 +13,7 @@
 #include "bxrgrid.h"
 #include "bxrmodelname.h"
 #include "catalog_queries.h"
+#include "grid_cells.h"
 #include "grid_window.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

@@ -14,6 +14,7 @@
 #include "bxrgrid.h"
 #include "catalog_tree.h"
 #include "draw_view.h"
+#include "grid_cells.h"
 #include "grid_window.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

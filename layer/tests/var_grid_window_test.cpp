@@ -37,6 +37,26 @@ std::string read_text(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// Chooses the first item of the popup menu being tracked, from the menu's
+// own message loop; gives up (closing the menu) after 200 ticks.
+std::string g_menu_item;
+int g_menu_ticks = 0;
+void CALLBACK choose_menu_item(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND menu = FindWindowA("#32768", nullptr);
+  if (menu && IsWindowVisible(menu)) {
+    HMENU handle = reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0));
+    char text[256] = {};
+    if (handle) GetMenuStringA(handle, 0, text, sizeof text, MF_BYPOSITION);
+    g_menu_item = text;
+    KillTimer(nullptr, timer);
+    PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+  } else if (++g_menu_ticks > 200) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+  }
+}
+
 class VarGrid : public CatalogBrowser {
  protected:
   HWND Window() const { return bxrGetDataListGridWnd(krbrowser::DataList().GetHandle()); }
@@ -254,6 +274,21 @@ TEST_F(VarGrid, PartsInformationOnTheClipboard) {
     CloseClipboard();
   }
   Command(100);  // the context menu's command
+  EXPECT_EQ(clipboard(), golden);
+
+  // The context menu of a right click: one item, string 181, that copies it.
+  if (OpenClipboard(host.hwnd())) {
+    EmptyClipboard();
+    CloseClipboard();
+  }
+  g_menu_item.clear();
+  g_menu_ticks = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, choose_menu_item);
+  SendMessageA(Window(), GRIDN_RBUTTONUP, reinterpret_cast<WPARAM>(Grid()), 2);
+  KillTimer(nullptr, timer);
+  char item[256] = {};
+  KRResLoadString(KRRES_S_VARGRID_COPY_INFO, item, sizeof item);
+  EXPECT_EQ(g_menu_item, item);
   EXPECT_EQ(clipboard(), golden);
 
   // A clipboard held by another window: message 182 captioned 183.
