@@ -108,6 +108,31 @@ void show_refer_buttons(HWND window) {
   layout(window);
 }
 
+// Whether the window lies in the active top-level window: only then may the
+// grid take the focus (taking it while the host is still being made would
+// activate the host early).
+bool in_active_window(HWND window) { return GetActiveWindow() == GetAncestor(window, GA_ROOT); }
+
+// Keeps the thread's focus where it is while it lives, when asked: the grid
+// control moves the focus to its editors when it is made and rebuilt.
+class KeepFocus {
+ public:
+  explicit KeepFocus(bool keep)
+      : hook_(keep ? SetWindowsHookExA(WH_CBT, refuse, nullptr, GetCurrentThreadId()) : nullptr) {}
+  ~KeepFocus() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+  }
+  KeepFocus(const KeepFocus&) = delete;
+  KeepFocus& operator=(const KeepFocus&) = delete;
+
+ private:
+  static LRESULT CALLBACK refuse(int code, WPARAM wparam, LPARAM lparam) {
+    if (code == HCBT_SETFOCUS) return 1;
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  HHOOK hook_;
+};
+
 void show_grid(HWND window, GridWinRecord* r) {
   const int line = current_line(r);
   const int vpos = bxrGetGridScrollBarPos(r->grid, SB_VERT);
@@ -238,14 +263,13 @@ void context_menu(HWND window, GridWinRecord* r) {
 
 bool init_dialog(HWND window, GridWinRecord* r) {
   if (!r) return false;
+  KeepFocus keep(!in_active_window(window));
   r->grid = bxrCreateGrid(window, KRGetCurLangID());
   if (!r->grid) return false;
   bxrLoadSubClassForGirdTooltip(r->grid);
   SetPropA(window, kRecordProp, r);
   push_db(window, r, r->cur_db);
-  // The focus goes to the grid only within the active window: taking it
-  // while the host is still being made would activate the host early.
-  if (GetActiveWindow() == GetAncestor(window, GA_ROOT)) SetFocus(r->grid);
+  if (in_active_window(window)) SetFocus(r->grid);
   return true;
 }
 
@@ -375,6 +399,7 @@ int bxrRebuildDataListGrid(HWND data_list, int answer_flag) {
   HWND window = data_list ? bxrGetDataListGridWnd(data_list) : nullptr;
   GridWinRecord* r = record_of(window);
   if (!r) return 0;
+  KeepFocus keep(!in_active_window(window));
   activate_chain(r);
   const int built = bxrGridWin_BuildRows(window, answer_flag);
   activate_main();
