@@ -657,6 +657,28 @@
 #define KRRES_S_SH_NOT_RUNNING 24621
 #define KRRES_S_SH_PLACE_STATUS 24622
 #define KRRES_S_SH_NO_EVENTS 24624
+/* Variable grid window (template 193) beside the parts data list: open the
+   referred part in the catalog (3), emphasise it in the draw view (1032),
+   back one level (1205); its context menu item, the value tool-tip formats
+   (value, model title, description / value, model title) and the labels of
+   the parts information. */
+#define KRRES_STRINGS_VARGRID(X)                                              \
+  X(KRRES_S_VARGRID_COPY_INFO, 181, "")        /* copy the parts information */ \
+  X(KRRES_S_VARGRID_TIP_MODEL_DESC, 184, "sss") /* value tool tip */          \
+  X(KRRES_S_VARGRID_TIP_MODEL, 185, "ss")                                     \
+  X(KRRES_S_PARTS_MODEL, 226, "")              /* the parts name label */      \
+  X(KRRES_S_PARTS_MAKER, 24594, "")            /* the maker label */
+#define KRRES_DIALOGS_VARGRID(X) X(KRRES_D_VAR_GRID, 193) /* variable grid window */
+
+#define KRRES_S_VARGRID_COPY_INFO 181
+#define KRRES_S_VARGRID_TIP_MODEL_DESC 184
+#define KRRES_S_VARGRID_TIP_MODEL 185
+#define KRRES_S_PARTS_MODEL 226
+#define KRRES_S_PARTS_MAKER 24594
+#define KRRES_D_VAR_GRID 193
+#define KRRES_C_VARGRID_OPEN 3
+#define KRRES_C_VARGRID_EMPHASIS 1032
+#define KRRES_C_VARGRID_BACK 1205
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -677,6 +699,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_CATALOG(KRRES_KIND_CASE)
     KRRES_STRINGS_PRGEDIT(KRRES_KIND_CASE)
     KRRES_STRINGS_SHEET(KRRES_KIND_CASE)
+    KRRES_STRINGS_VARGRID(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

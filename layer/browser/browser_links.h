@@ -1,10 +1,12 @@
 // Functions of the browser's other windows that the catalog tree, the parts
 // data list and the part selection call: the 3D view link, the command
-// panel, the toolbar and the variable grid window. Each comes with its own
-// window; until then the stand-in keeps them.
+// panel and the toolbar. Each comes with its own window; until then the
+// stand-in keeps them. The variable grid window's are in grid_window.h.
 #pragma once
 
 #include <windows.h>
+
+#include "grid_window.h"
 
 extern "C" {
 // 3D view link.
@@ -21,13 +23,6 @@ void bxrUpdate3DOutEntries(HWND panel);
 int bxrGetCatPaneButton(HWND main_dialog);
 void bxrCheckUserDataBaseButton(HWND main_dialog, int status);
 void bxrShowUserDataBaseButton(HWND main_dialog);
-
-// Variable grid window.
-HWND bxrCreateGridWin(HWND parent, int data_base);
-int bxrGridWin_HasRows(HWND grid_window);
-void bxrGridWin_LayoutColumns(HWND grid_window);
-HWND bxrGridWin_GetGridCtl(HWND grid_window);
-int bxrGetCurPartsVarIDValueStr(int url_encode, char separator, char* buf, int size);
 
 // The catalog dialog's popup menu.
 void bxrShowCatTreeMenu(HWND catalog_dialog, POINT at);

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "grid_window.h"
+
 // A process-wide holder of one window handle, null at start.
 class BXR_DIALOG_PROPERTY {
  public:
@@ -121,18 +123,15 @@ void bxrListView_EnsureSelectVisible(HWND list);
 HWND bxrGetMainDrawViewWnd(HWND main_window);
 int bxrShowCatItemData(HWND tree, HWND data_list, void* tree_item);
 HWND bxrGetDataListGridWnd(HWND data_list_dialog);
-void bxrFreeGridWinDataLists(HWND grid_window);
 void bxrSetDrawViewCtlStatus(HWND view_container);
 int bxrShowViewMessage(HWND draw_view, const char* text, int flag);
 void bxrSyncViewModeCtls(HWND view_container);
 int bxrUpdateCmdStates(void);
 void bxrClearViewMessageCtl(HWND view_container);
-void bxrResetDataListGrid(HWND grid_window, int lang_id);
 
 int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent);
 int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
                            int from_parent);
-int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only);
 int bxrGetMakerPartsName(char* buf, int size, const char* separator);
 int KRGetActiveXStatus(void);
 int bxrReadCatSearchResultFile(HWND combo, const char* path);
@@ -142,7 +141,6 @@ int bxrSearchCatToCombo(HWND combo, const char* text, const char* maker);
 int bxrFillCatSearchCombo(HWND combo, const char* maker);
 int bxrdrawele(int flag, HWND draw_view);
 void bxrSetCurDrawView(HWND draw_view);
-int bxrRebuildDataListGrid(HWND data_list, int value);
 int bxrSetViewPartsNameText(HWND view_container, const char* text);
 int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_folder);
 
@@ -150,7 +148,6 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_
 // window, the DXF link and the 3D link.
 int bxrGetCADColorIDByLineType(int line_type);
 int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
-int bxrGridWin_GetCurDB(HWND grid_window);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
 // Copies the view container's colour-by-line-type choice into bit 0x40 of
 // the current draw view; the view's new draw-function bits.

@@ -1,5 +1,5 @@
 // Stand-in of the catalog browser's windows that are not built yet (view
-// container, command panel, toolbar, variable grid, menus, favourites, hot
+// container, command panel, toolbar, menus, favourites, hot
 // keys, search panel, 3D link, help), keeping their contract for the rest
 // of the browser and the application services. Each of them replaces its
 // part as it is built.
@@ -83,16 +83,12 @@ void Reset() {
 
 }  // namespace krbrowser::standin
 
-using krbrowser::standin::g_selection;
-
 extern "C" {
 
 
-void bxrFreeGridWinDataLists(HWND) {}
 void bxrSetDrawViewCtlStatus(HWND) {}
 void bxrSyncViewModeCtls(HWND) {}
 int bxrUpdateCmdStates(void) { return 1; }
-void bxrResetDataListGrid(HWND, int) {}
 void bxrClearViewMessageCtl(HWND view_container) {
   HWND parent = view_container ? GetParent(view_container) : nullptr;
   if (parent) SetDlgItemTextA(parent, 1090, "");
@@ -103,51 +99,6 @@ int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
 
 // Neutral answer until the toolbar is built: no embedding host.
 int KRGetActiveXStatus(void) { return 0; }
-
-int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only) {
-  (void)editable_only;
-  if (!buf || !separator || size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  std::string text;
-  for (const auto& option : krbrowser::standin::g_selection.options) {
-    const std::string entry = option + separator;
-    if (text.size() + entry.size() < static_cast<size_t>(size)) text += entry;
-  }
-  std::memcpy(buf, text.data(), text.size());
-  return static_cast<int>(text.size());
-}
-
-// The variable grid's editable values as "VAR<id>=value" fields, ascending
-// by variable ID, each ended by the separator, while they fit.
-int bxrGetCurPartsVarIDValueStr(int url_encode, char separator, char* buf, int size) {
-  if (!buf || size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  struct Value {
-    int id;
-    std::string text;
-  };
-  std::vector<Value> values;
-  for (const std::string& item : krbrowser::standin::g_selection.values) {
-    const size_t eq = item.find('=');
-    if (item.rfind("VAR", 0) != 0 || eq == std::string::npos) continue;
-    values.push_back({std::atoi(item.c_str() + 3), item.substr(eq + 1)});
-  }
-  std::stable_sort(values.begin(), values.end(),
-                   [](const Value& a, const Value& b) { return a.id < b.id; });
-  std::string text;
-  for (const Value& v : values) {
-    std::string value = v.text;
-    if (url_encode) {
-      std::string encoded(1024, '\0');
-      if (bxrUrlEncode(value.c_str(), encoded.data(), static_cast<int>(encoded.size())) > 0)
-        value = encoded.c_str();
-    }
-    const std::string field = "VAR" + std::to_string(v.id) + "=" + value + separator;
-    if (text.size() + field.size() < static_cast<size_t>(size)) text += field;
-  }
-  std::memcpy(buf, text.data(), text.size());
-  return static_cast<int>(text.size());
-}
 
 // No 3D link yet: the 3D view is never offered.
 int KR3DLink_IsAvailable(void) { return 0; }
@@ -163,12 +114,6 @@ void bxrCheckUserDataBaseButton(HWND, int) {}
 void bxrShowUserDataBaseButton(HWND) {}
 void bxrShowCatTreeMenu(HWND, POINT) {}
 void bxrClearCatClipboard(int) {}
-
-// No variable grid window yet: the data list keeps the whole width.
-HWND bxrCreateGridWin(HWND, int) { return nullptr; }
-int bxrGridWin_HasRows(HWND) { return 0; }
-void bxrGridWin_LayoutColumns(HWND) {}
-HWND bxrGridWin_GetGridCtl(HWND) { return nullptr; }
 
 // The desktop shortcut comes with the help functions: none is written yet.
 int bxrCreateShortCutForKestrel(const char*) { return 0; }
@@ -238,12 +183,6 @@ int bxrFillCatSearchCombo(HWND combo, const char* maker) {
   return 1;
 }
 
-int bxrRebuildDataListGrid(HWND data_list, int value) {
-  (void)data_list;
-  (void)value;
-  return ++krbrowser::standin::Record().grid_rebuilds;
-}
-
 int bxrSetViewPartsNameText(HWND view_container, const char* text) {
   (void)view_container;
   (void)text;
@@ -254,8 +193,6 @@ void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*
 
 // Line-type colours are not set up yet: no line type has a CAD colour.
 int bxrGetCADColorIDByLineType(int) { return 0; }
-// Without the variable grid window the default data base is shown.
-int bxrGridWin_GetCurDB(HWND) { return 0; }
 int BxrDxfLink_DxfIn(HWND, const char* path) {
   auto& calls = krbrowser::standin::Record();
   calls.dxf_in_paths.push_back(path ? path : "");

@@ -1,8 +1,7 @@
 // A small stand-in for the catalog browser's windows that are not built yet,
 // with the contract the rest of the browser and the application services
-// rely on. Tests set what those windows would show (the variable grid's
-// values and option texts), a catalog path to show selected, and read back
-// what was asked of them.
+// rely on. Tests set a catalog path to show selected and read back what was
+// asked of those windows.
 #pragma once
 
 #include <string>
@@ -22,9 +21,7 @@ struct Selection {
   // Shown selected, outermost first, in the tree of a hidden catalog dialog
   // of the stand-in's own (the catalog dialog holder names it).
   std::vector<CatalogRecord> path;
-  bool part = true;                  // kept for callers: the selection is a data item
-  std::vector<std::string> values;   // "VAR<id>=<value>": editable values of the variable grid
-  std::vector<std::string> options;  // "title=value" of the visible variables
+  bool part = true;  // kept for callers: the selection is a data item
 };
 
 struct Calls {
@@ -32,7 +29,6 @@ struct Calls {
   int saved_online_status = 0;
   int parts_search_sum = -1, parts_search_page = -1;
   int local_searches = 0;
-  int grid_rebuilds = 0;
   std::vector<std::string> dxf_in_paths;  // files handed to the DXF link
   int dxf_in_result = 0;                  // what the DXF link answers
   int link3d_frees = 0;

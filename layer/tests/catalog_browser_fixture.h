@@ -25,6 +25,7 @@
 #include "layer_settings.h"
 #include "layer_utils.h"
 #include "main_dialog.h"
+#include "online_session.h"
 #include "proc_guard.h"
 #include "settings_store.h"
 
@@ -48,6 +49,12 @@ inline std::string PartsIDField(const std::string& partsid, const std::string& k
 class CatalogBrowser : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Creating the browser sets the process-wide edition rights from its code;
+    // they are put back after the test.
+    edit_right_ = BxrgEditRight(nullptr);
+    out_right_ = BxrgOutDataRight(nullptr);
+    access_right_ = BxrgPartsAccessRight(nullptr);
+    product_type_ = bxrGetProductType();
     krlayer::SetTestPlatform(nullptr, nullptr, nullptr, app_.path() + "\\", 0);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string keyword = std::string("krtest_cat_") + info->name();
@@ -78,6 +85,10 @@ class CatalogBrowser : public ::testing::Test {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, key_.c_str());
     krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
     krbrowser::standin::Reset();
+    BxrgEditRight(&edit_right_);
+    BxrgOutDataRight(&out_right_);
+    BxrgPartsAccessRight(&access_right_);
+    bxrSetProductType(product_type_);
   }
 
   // The browser in a host of 1000 x 700 client pixels.
@@ -142,6 +153,7 @@ class CatalogBrowser : public ::testing::Test {
 
   krtest::TempDir app_, db_;
   std::string key_;
+  int edit_right_ = 0, out_right_ = 0, access_right_ = 0, product_type_ = 0;
   krtest::ParentRecorder owner_;
 };
 

@@ -136,16 +136,26 @@ TEST_F(CatalogBrowser, ChoosingAnItemAndARowTellsTheHost) {
   EXPECT_EQ(PartsIDField(CurPartsID(), "DTID"), "8");
 }
 
-TEST_F(CatalogBrowser, DataListKeepsItsSplitterAndTakesTheWholeWidthWithoutGrid) {
+TEST_F(CatalogBrowser, DataListKeepsItsSplitterAndTakesTheWholeWidthWithoutVariables) {
   const int saved = 140;
   bxrWriteSettingofBinary("WINPOS", "DATADLG", &saved, sizeof saved);
   {
     krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
     ASSERT_NE(Create(host, "4"), nullptr);
-    RECT dialog, list;
+    RECT dialog, list, grid;
+    HWND grid_window = bxrGetDataListGridWnd(krbrowser::DataList().GetHandle());
     GetClientRect(krbrowser::DataList().GetHandle(), &dialog);
+    // The bolt's variables: the grid window right of the list.
+    GetWindowRect(List(), &list);
+    GetWindowRect(grid_window, &grid);
+    EXPECT_TRUE(IsWindowVisible(grid_window));
+    EXPECT_LT(list.right - list.left, dialog.right - dialog.left);
+    EXPECT_GE(grid.left, list.right);
+    // A folder has none: the list takes the whole width.
+    KRSetPartsToCtl("3", nullptr);
     GetWindowRect(List(), &list);
     EXPECT_EQ(list.right - list.left, dialog.right - dialog.left);
+    EXPECT_FALSE(IsWindowVisible(grid_window));
     DestroyWindow(krbrowser::MainDialog().GetHandle());
     krtest::PumpMessages();
   }

@@ -18,6 +18,7 @@
 #include "browser_standin.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
+#include "data_list_grid.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -99,8 +100,6 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     krbrowser::standin::Reset();
     krbrowser::standin::Selection sel;
     sel.path = {{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}};
-    sel.values = {"VAR1=20"};
-    sel.options = {"L=20", "\x83\x7B\x83\x8B\x83\x67=M8"};  // ボルト=M8
     krbrowser::standin::SetSelection(sel);
     bxrSysCurrentDrawView(0, 0);
     // The current part's model name and parts row come from the core.
@@ -270,11 +269,17 @@ TEST_F(OnlineRequestsTest, EveryRequestSendsItsGoldenTextAndItsReplyLandsWhereIt
                      &items);
   EXPECT_EQ(items, 2);
 
-  // The download log of the current part names it by the core's model name.
+  // The download log of the current part names it by the core's model name
+  // and carries the variable grid's option data.
   ASSERT_EQ(layertest::SamplePart::ModelName(), "6202");
-  EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 1);
-  EXPECT_EQ(bxrWriteOnLineDownloadInfo(0), 0);
+  {
+    layertest::DataListGrid grid;
+    ASSERT_EQ(grid.Rebuild(), 1);
+    EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 1);
+    EXPECT_EQ(bxrWriteOnLineDownloadInfo(0), 0);
+  }
   EXPECT_NE(Log().find("&PartsName=6202&"), std::string::npos);
+  EXPECT_NE(Log().find("&OptionData=Bore+diameter+d%3D15%09"), std::string::npos);
 
   KRsetSpecifiedMakerFileName("");
   Script(replies + R"(, "SearchParts": {"kind": "raw", "text": "bxrikrok"})");
@@ -403,7 +408,6 @@ TEST_F(OnlineRequestsTest, DownloadLogIsSentOnlyOnlineWithAReportSwitchAndAModel
   ClearLog();
   krbrowser::standin::Selection sel;
   sel.path = {{100, "ACME", 0x40, ""}};
-  sel.values = {"VAR1=20"};
   krbrowser::standin::SetSelection(sel);
   layertest::SamplePart::Unload();  // no parts data: no model name
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);

@@ -25,6 +25,8 @@
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"
 #include "drawing_dump.h"
+#include "bxrgrid.h"
+#include "data_list_grid.h"
 #include "kr_test_util.h"
 #include "kr_packed_catalog.h"
 #include "kr_win_harness.h"
@@ -144,6 +146,10 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
 };
 
 TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {
+  // The variable grid, emptied: only a read with its grid flag builds lines.
+  layertest::DataListGrid grid;
+  ASSERT_NE(grid.grid(), nullptr);
+  bxrResetDataListGrid(grid.window(), KRGetCurLangID());
   for (int view : {0, 1}) {
     for (int row : {0, 4, 9}) {
       EnableWindow(main_, FALSE);
@@ -157,7 +163,7 @@ TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {
   // All views side by side.
   BxrReadEleFromDataBaseByDataID(view_, 7, 8, 0.0, 0, 1, 0, 0, "00000004.dat");
   EXPECT_EQ(layertest::dump_current_drawing(), Golden(7, 8));
-  EXPECT_EQ(krbrowser::standin::Record().grid_rebuilds, 0);
+  EXPECT_EQ(bxrGetCellColCount(grid.grid()), 1);
 
   // The current row and view of the current data.
   bxr_CurrentPartsIndex(0, 6);
@@ -165,7 +171,7 @@ TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {
   EXPECT_EQ(BxrReadEleFromDataBase(view_, 1, 0, 1, 0.0, 0), 1);  // the capture was released
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(layertest::dump_current_drawing(), Golden(6, 1));
-  EXPECT_EQ(krbrowser::standin::Record().grid_rebuilds, 1);
+  EXPECT_EQ(bxrGetCellColCount(grid.grid()), 8);  // a line per variable of the bolt
 
   // A null data ID does nothing.
   Unfit();

@@ -13,6 +13,7 @@
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "core_api.h"
+#include "data_list_grid.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -375,9 +376,15 @@ TEST(LinkUrl, CopiedToTheClipboard) {
   EXPECT_EQ(clipboard_text(owner.hwnd()).rfind("http://parts.example/link?mifid=K1&PARTSID=", 0),
             0u);
 
-  // A parts ID too long to encode gives no link at all.
-  sel.values = {"VAR1=" + std::string(400, '&')};
-  krbrowser::standin::SetSelection(sel);
+  // A parts ID too long to encode gives no link at all: a value of 400 '&'
+  // in the variable grid.
+  bxr_currentdb_ini(1);
+  const std::string part = krtest::data_path(KR_LAYER_TEST_DATA_DIR, "vargrid_ids.txt");
+  ASSERT_EQ(bxr_getdatafromfile(part.c_str(), "BXRDATA", 5), 1);
+  bxr_CreateNewDrawData(0x5A, 0, 0);
+  ASSERT_EQ(bxr_SetCurrentQData(0, std::string(400, '&').c_str()), 1);
+  layertest::DataListGrid grid;
+  ASSERT_EQ(grid.Rebuild(), 1);
   EXPECT_EQ(KRGetKRLinkURL(owner.hwnd()), 0);
   EXPECT_EQ(catcher.boxes().size(), 2u);
   EXPECT_EQ(bxrSetClipboardData(nullptr, "x"), 0);
