@@ -1,6 +1,7 @@
 // The variable dialog's store, entry test and entry button rules.
 #include "var_dialog_rules.h"
 
+#include "bxrstr.h"
 #include "kr_port.h"
 
 namespace kredit {
@@ -10,7 +11,36 @@ void store_check(Check c, int* field) {
   if (c != Check::Mixed) *field = c == Check::On ? 1 : 0;
 }
 
+void set_text(char** field, const std::string& text) {
+  char* fresh = bxrsetstr(nullptr, text.c_str());
+  if (!fresh) return;
+  bxr_free(*field);
+  *field = fresh;
+}
+
 }  // namespace
+
+void ApplyVarRecord(VarData* v, const VarRecord& r) {
+  v->type = r.type;
+  v->mode = r.mode;
+  v->visible = r.visible;
+  v->referStatus = r.referStatus;
+  v->referPartsID = r.referPartsID;
+  v->referVarID = r.referVarID;
+  v->referListMode = r.referListMode;
+  v->question.unitStepMode = r.unitStepMode;
+  set_text(&v->unitFormat, r.unitFormat);
+  set_text(&v->title, r.title);
+  set_text(&v->prefix, r.prefix);
+  set_text(&v->suffix, r.suffix);
+  set_text(&v->calcFunc, r.calcFunc);
+  set_text(&v->attentionMsg, r.attentionMsg);
+  set_text(&v->question.stepText, r.stepText);
+  set_text(&v->question.minExpr, r.minExpr);
+  set_text(&v->question.maxExpr, r.maxExpr);
+  set_text(&v->question.minOperator, r.minOperator);
+  set_text(&v->question.maxOperator, r.maxOperator);
+}
 
 void StoreVarDialog(const VarDialogInput& in, VarRecord* r, std::string* name,
                     std::vector<std::string>* entries) {

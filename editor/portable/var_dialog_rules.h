@@ -39,6 +39,10 @@ struct VarDialogInput {
 void StoreVarDialog(const VarDialogInput& in, VarRecord* record, std::string* name,
                     std::vector<std::string>* entries);
 
+// Writes a record's fields into the grid's variable record (texts in the
+// core's allocation; the ID and the question entries stay).
+void ApplyVarRecord(VarData* var, const VarRecord& record);
+
 // The test of the entry edit's text before Add or Change.
 enum class EntryCheck {
   Accept,
