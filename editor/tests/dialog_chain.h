@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +18,12 @@
 #include "kr_win_harness.h"
 
 namespace edtest {
+
+// Set by an action that opens a dialog: the next step waits for it.
+inline bool& ExpectingDialog() {
+  static bool expecting = false;
+  return expecting;
+}
 
 class Chain {
  public:
@@ -49,6 +57,13 @@ class Chain {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     auto* self = reinterpret_cast<Chain*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (msg != WM_APP || !self) return DefWindowProcA(hwnd, msg, wparam, lparam);
+    if (ExpectingDialog() && ++self->waits_ < 5000) {
+      PostMessageA(hwnd, WM_APP, 0, 0);
+      return 0;
+    }
+    EXPECT_FALSE(ExpectingDialog()) << "the dialog did not open before step " << self->next_;
+    ExpectingDialog() = false;
+    self->waits_ = 0;
     if (self->next_ < self->steps_.size()) {
       const size_t at = self->next_++;
       self->steps_[at](self->dialog());
@@ -58,13 +73,22 @@ class Chain {
   }
   std::vector<Step> steps_;
   size_t next_ = 0;
+  int waits_ = 0;
   HWND hwnd_ = nullptr;
   std::vector<HWND> dialogs_;
-  krtest::DialogDriver driver_{[this](HWND d) { dialogs_.push_back(d); }};
+  krtest::DialogDriver driver_{[this](HWND d) {
+    dialogs_.push_back(d);
+    ExpectingDialog() = false;
+  }};
 };
 
 // Posts a button press to a dialog.
 inline void press(HWND dialog, int id) { krtest::DialogDriver::Click(dialog, id); }
+// Posts a button press that opens a dialog.
+inline void press_open(HWND dialog, int id) {
+  ExpectingDialog() = true;
+  krtest::DialogDriver::Click(dialog, id);
+}
 inline std::string item_text(HWND dialog, int id) { return krtest::DialogDriver::Text(dialog, id); }
 inline bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != 0; }
 inline bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
@@ -75,6 +99,55 @@ inline void set_check(HWND dialog, int id, bool on) {
 }
 inline void set_text(HWND dialog, int id, const std::string& text) {
   SetDlgItemTextA(dialog, id, text.c_str());
+}
+
+// Saves what the screen shows of a dialog into the build's artifacts folder.
+// The pixel probe of the harness handles every queued message first, which
+// a window driver that waits for the dialog to close keeps refilling; this
+// one only paints the dialog.
+inline bool dialog_screenshot(HWND dialog, const std::string& name) {
+  RECT r;
+  if (!dialog || !GetWindowRect(dialog, &r)) return false;
+  RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool ok = false;
+  if (bmp && bits) {
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    const DWORD size = static_cast<DWORD>(((w * 3 + 3) & ~3) * h);
+    const char* build = std::getenv("KR_BUILD_DIR");
+    std::string folder = build && *build ? std::string(build) : std::string("..");
+    if (!folder.empty() && folder[0] == '/') folder = "Z:" + folder;
+    folder += "\\artifacts";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    if (FILE* f = std::fopen((folder + "\\" + name + ".bmp").c_str(), "wb")) {
+      BITMAPFILEHEADER fh = {};
+      fh.bfType = 0x4D42;
+      fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+      fh.bfSize = fh.bfOffBits + size;
+      bi.bmiHeader.biSizeImage = size;
+      ok = std::fwrite(&fh, sizeof fh, 1, f) == 1 && std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
+           std::fwrite(bits, 1, size, f) == size;
+      ok = std::fclose(f) == 0 && ok;
+    }
+    SelectObject(mem, old);
+  }
+  if (bmp) DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return ok;
 }
 
 }  // namespace edtest

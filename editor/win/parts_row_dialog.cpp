@@ -64,8 +64,7 @@ void init_dialog(HWND dialog) {
     HWND c = view_check(dialog, v);
     BxrLoadSubClassEx(c, reinterpret_cast<LONG_PTR>(c), dialog, 0, 1);
   }
-  int app_type = 0;
-  app_type = BxrgAppType(nullptr);
+  const int app_type = BxrgAppType(nullptr);
   ShowWindow(GetDlgItem(dialog, KRRES_C_PR_INVISIBLE), app_type == 1 ? SW_SHOW : SW_HIDE);
   g_target.changed = false;
 }
