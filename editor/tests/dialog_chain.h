@@ -54,10 +54,32 @@ class Chain {
   }
 
  private:
+  // A message box of this thread is there (the dialogs the driver records
+  // are not message boxes): its caller has not gone on yet.
+  bool box_open() const {
+    struct Search {
+      const Chain* self;
+      bool found;
+    } search = {this, false};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(p);
+          char name[16] = {};
+          GetClassNameA(w, name, sizeof name);
+          if (std::string(name) != "#32770") return TRUE;
+          for (HWND d : s->self->dialogs_)
+            if (d == w) return TRUE;
+          s->found = true;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+  }
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     auto* self = reinterpret_cast<Chain*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (msg != WM_APP || !self) return DefWindowProcA(hwnd, msg, wparam, lparam);
-    if (ExpectingDialog() && ++self->waits_ < 5000) {
+    if ((ExpectingDialog() || self->box_open()) && ++self->waits_ < 5000) {
       PostMessageA(hwnd, WM_APP, 0, 0);
       return 0;
     }
