@@ -130,7 +130,16 @@ inline void set_text(HWND dialog, int id, const std::string& text) {
 inline bool dialog_screenshot(HWND dialog, const std::string& name) {
   RECT r;
   if (!dialog || !GetWindowRect(dialog, &r)) return false;
+  // A modal dialog shows itself once its queue is empty, which the steps
+  // of a chain keep from happening.
+  ShowWindow(dialog, SW_SHOW);
   RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  // A bounded number of queued messages, so that the display catches up.
+  MSG m;
+  for (int i = 0; i < 200 && PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE); ++i) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
   const int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
