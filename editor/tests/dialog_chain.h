@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bxrgrid.h"
 #include "kr_win_harness.h"
 
 namespace edtest {
@@ -121,6 +122,18 @@ inline void set_check(HWND dialog, int id, bool on) {
 }
 inline void set_text(HWND dialog, int id, const std::string& text) {
   SetDlgItemTextA(dialog, id, text.c_str());
+}
+
+// Posts a double click on a cell of a grid (whole-grid indexes), which
+// opens a dialog, after a click has made the cell current.
+inline void double_click(HWND grid, const std::function<void(int, int)>& click, int line, int pos) {
+  click(line, pos);
+  int x = 0, y = 0;
+  for (int p = 0; p < pos; ++p) x += bxrGetRowWidth(grid, p);
+  for (int l = 0; l < line; ++l) y += bxrGetRowHeight(grid, l);
+  ExpectingDialog() = true;
+  PostMessageA(grid, WM_LBUTTONDBLCLK, MK_LBUTTON,
+               MAKELPARAM(x + bxrGetRowWidth(grid, pos) / 2, y + bxrGetRowHeight(grid, line) / 2));
 }
 
 // Saves what the screen shows of a dialog into the build's artifacts folder.

@@ -132,6 +132,7 @@ TEST_F(DrawManage, ExportDeleteImportRenameCopyAndDataImport) {
   steps.push_back([&](HWND d) { EXPECT_EQ(selected(d), "\x83\x61" "CP"); });
   for (auto& s : name_steps(KRRES_C_DM_RENAME, "\x83\x61" "Cp")) steps.push_back(s);  // its own name
   steps.push_back([&](HWND d) {
+    EXPECT_EQ(selected(d), "\x83\x61" "CP");
     EXPECT_EQ(boxes_.boxes().size(), 1u) << "renaming to its own name asks nothing";
     boxes_.set_answer(IDOK);
   });

@@ -48,16 +48,7 @@ const char kText[] =
 
 constexpr int kM = 3, kNM = 4;  // whole-grid positions of m and nm
 
-void double_click(int line, int pos) {
-  edtest::click(line, pos);
-  HWND g = grid();
-  int x = 0, y = 0;
-  for (int p = 0; p < pos; ++p) x += bxrGetRowWidth(g, p);
-  for (int l = 0; l < line; ++l) y += bxrGetRowHeight(g, l);
-  edtest::ExpectingDialog() = true;
-  PostMessageA(g, WM_LBUTTONDBLCLK, MK_LBUTTON,
-               MAKELPARAM(x + bxrGetRowWidth(g, pos) / 2, y + bxrGetRowHeight(g, line) / 2));
-}
+void double_click(int line, int pos) { edtest::double_click(grid(), edtest::click, line, pos); }
 
 int refer_id(int line, int pos) {
   const int* id = kredit::GridItem<int>(grid(), line, pos);
@@ -236,8 +227,9 @@ TEST_F(References, JoinModes) {
                     EXPECT_EQ(text(2 + r, kNM), c.out[r]) << "mode " << c.mode << " changed " << c.changed
                                                          << " row " << r;
                     EXPECT_EQ(refer_id(2 + r, kNM), c.ids[r]) << "mode " << c.mode << " row " << r;
-                    if (r < 3 || c.mode == 3)  // a row without block is skipped otherwise
+                    if (r < 3 || c.mode == 3) {  // a row without block is skipped otherwise
                       EXPECT_EQ(bxrGetCellEditMode(grid(), 2 + r, kNM), 0) << "mode " << c.mode;
+                    }
                   }
                 }
                 // Plain again: the texts stay and become editable.

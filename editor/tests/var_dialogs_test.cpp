@@ -42,17 +42,7 @@ const char kText[] =
     "A\t1\t2\t8.8\t\r\nB\t3\t4\t5.6\t\r\n[PARTS_DATA_END]\r\n[DATA_END]\r\n";
 
 // Posts a double click on a cell (whole-grid indexes) after making it current.
-void double_click(int line, int pos) {
-  edtest::click(line, pos);
-  HWND g = grid();
-  int x = 0, y = 0;
-  for (int p = 0; p < pos; ++p) x += bxrGetRowWidth(g, p);
-  for (int l = 0; l < line; ++l) y += bxrGetRowHeight(g, l);
-  x += bxrGetRowWidth(g, pos) / 2;
-  y += bxrGetRowHeight(g, line) / 2;
-  edtest::ExpectingDialog() = true;
-  PostMessageA(g, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
-}
+void double_click(int line, int pos) { edtest::double_click(grid(), edtest::click, line, pos); }
 
 const VarData* record(int pos) {
   return kredit::GridItem<VarData>(grid(), 1, pos);

@@ -41,6 +41,15 @@ std::string DlgText(HWND dialog, int id) {
   return text;
 }
 
+std::string ListBoxText(HWND list, int index) {
+  const LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (n == LB_ERR) return {};
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
 void EnableDlgItem(HWND dialog, int id, bool enable) {
   if (HWND control = GetDlgItem(dialog, id)) EnableWindow(control, enable ? TRUE : FALSE);
 }

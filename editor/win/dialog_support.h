@@ -24,6 +24,8 @@ T* GridItem(HWND grid, int line, int pos) {
 }
 
 std::string DlgText(HWND dialog, int id);
+// The text of a list box item; empty for an index out of range.
+std::string ListBoxText(HWND list, int index);
 void EnableDlgItem(HWND dialog, int id, bool enable);
 
 // Throws when the planted fault matches the message.

@@ -41,15 +41,6 @@ DrawManageFilePicker g_picker = nullptr;
 
 HWND list_of(HWND dialog) { return GetDlgItem(dialog, KRRES_C_DM_LIST); }
 
-std::string list_text(HWND list, int i) {
-  const LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-  if (n == LB_ERR) return {};
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(n));
-  return text;
-}
-
 int selection(HWND dialog) { return static_cast<int>(SendMessageA(list_of(dialog), LB_GETCURSEL, 0, 0)); }
 
 void update_buttons(HWND dialog) {
@@ -81,7 +72,7 @@ void fill(HWND dialog, const char* select) {
     if (select) {
       const int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
       for (int i = n - 1; i >= 0; --i) {
-        if (list_text(list, i) == select) {
+        if (ListBoxText(list, i) == select) {
           SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
           break;
         }
@@ -147,7 +138,7 @@ INT_PTR CALLBACK name_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) 
 void delete_section(HWND dialog) {
   const int sel = selection(dialog);
   if (sel < 0) return;
-  const std::string name = list_text(list_of(dialog), sel);
+  const std::string name = ListBoxText(list_of(dialog), sel);
   if (KRResBoxMessageByID(dialog, KRRES_S_ED_SECTION_DELETE_ASK, KRRES_S_ED_QUESTION,
                           MB_YESNO | MB_ICONQUESTION, name.c_str()) != IDYES)
     return;
@@ -184,7 +175,7 @@ void rename_or_copy(HWND dialog, bool rename) {
   HWND list = list_of(dialog);
   const int sel = selection(dialog);
   if (sel < 0) return;
-  const std::string old_name = MbUpper(list_text(list, sel));
+  const std::string old_name = MbUpper(ListBoxText(list, sel));
   char proposal[kNameBufferSize] = {};
   bxr_strncpy(proposal, old_name.c_str(), sizeof proposal);
   NameBuffer buffer = {proposal, static_cast<int>(sizeof proposal)};
@@ -195,7 +186,7 @@ void rename_or_copy(HWND dialog, bool rename) {
   if (new_name.empty()) return;
   const int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < n; ++i) {
-    if (MbUpper(list_text(list, i)) != new_name) continue;
+    if (MbUpper(ListBoxText(list, i)) != new_name) continue;
     if (i != sel) error_box(dialog, KRRES_S_ED_SECTION_EXISTS, new_name.c_str());
     return;
   }
@@ -296,7 +287,7 @@ void export_local(const std::string& name, const std::string& output) {
 void export_section(HWND dialog) {
   const int sel = selection(dialog);
   if (sel < 0) return;
-  const std::string name = list_text(list_of(dialog), sel);
+  const std::string name = ListBoxText(list_of(dialog), sel);
   char path[kPathSize] = {};
   bxr_strncpy(path, name.c_str(), sizeof path);
   if (!pick_file(dialog, true, path)) return;

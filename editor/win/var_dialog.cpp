@@ -68,18 +68,10 @@ int entry_count(HWND dialog) {
 int entry_selection(HWND dialog) {
   return static_cast<int>(SendMessageA(entry_list(dialog), LB_GETCURSEL, 0, 0));
 }
-std::string entry_at(HWND list, int i) {
-  const LRESULT n = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
-  if (n == LB_ERR) return {};
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(n));
-  return text;
-}
 std::vector<std::string> entries_of(HWND list) {
   std::vector<std::string> out;
   const int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < n; ++i) out.push_back(entry_at(list, i));
+  for (int i = 0; i < n; ++i) out.push_back(ListBoxText(list, i));
   return out;
 }
 
@@ -261,7 +253,7 @@ void copy_selected_to_edit(HWND dialog, bool focus) {
   const int sel = entry_selection(dialog);
   if (sel < 0) return;
   HWND edit = GetDlgItem(dialog, KRRES_C_VD_ENTRY);
-  SetWindowTextA(edit, entry_at(entry_list(dialog), sel).c_str());
+  SetWindowTextA(edit, ListBoxText(entry_list(dialog), sel).c_str());
   SendMessageA(edit, EM_SETSEL, 0, -1);
   if (focus) SetFocus(edit);
 }
@@ -312,7 +304,7 @@ void move_entry(HWND dialog, int step) {
   const int sel = entry_selection(dialog), to = sel + step;
   if (sel < 0 || to < 0 || to >= entry_count(dialog)) return;
   HWND list = entry_list(dialog);
-  const std::string text = entry_at(list, sel);
+  const std::string text = ListBoxText(list, sel);
   SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(sel), 0);
   SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(to), reinterpret_cast<LPARAM>(text.c_str()));
   select_entry(dialog, to);
