@@ -18,6 +18,7 @@
 #include "draw_manage.h"
 #include "editor_window_util.h"
 #include "krres_ids.h"
+#include "online_test_util.h"
 
 extern "C" int bxrCreateDrawManageWindow(HWND owner, const char* data_file);
 
@@ -27,6 +28,7 @@ using edtest::Chain;
 using edtest::enabled;
 using edtest::press;
 using edtest::res;
+using onlinetest::spit;
 
 std::string g_pick;  // the file the next open or save choice gives
 int pick(bool, char* path, int size) {
@@ -230,6 +232,99 @@ TEST_F(DrawManage, TheLastSectionGoneDisablesAllButImport) {
   ASSERT_EQ(boxes_.boxes().size(), 2u);
   EXPECT_EQ(boxes_.boxes()[1].text, res(KRRES_S_ED_SECTION_NOT_WRITTEN));
   EXPECT_EQ(bxrsearchsection(file.c_str(), "V_X"), -1);
+}
+
+// The same dialog online: the list comes from the service, and delete,
+// rename, copy, import and export are requests to it.
+class DrawManageOnline : public onlinetest::ServiceTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Attach("krtest_editor"));
+    Ini("FUNC", "EDIT", "1");
+    krlayer::OnlineHost& h = krlayer::Host();
+    h.message = [](int, int, int) {};
+    h.message_arg = [](int, int, int, const char*) {};
+    h.message_text = [](const char*, int) {};
+    h.login_dialog = [] { return 1; };
+    bxrOnLineInit(0, 0);
+    kredit::SetDrawManageFilePickerForTest(pick);
+  }
+  void TearDown() override {
+    kredit::SetDrawManageFilePickerForTest(nullptr);
+    g_pick.clear();
+    Detach();
+  }
+  krtest::MessageBoxCatcher boxes_{IDYES};
+};
+
+TEST_F(DrawManageOnline, ListDeleteRenameCopyImportAndExportGoToTheService) {
+  edtest::Family family;
+  krbrowser::standin::Selection sel;  // the family lies below maker 100, which alice may edit
+  sel.path = {{100, "ACME", 0x40, ""}, {4, "Bolts", 0, ""}};
+  sel.part = true;
+  krbrowser::standin::SetSelection(sel);
+  spit(folder_ + "/script.json",
+       R"({"users": {"alice": {"key": 77, "status": 26, "edit": [100],
+          "pairs": "ServerType=0;AccessID=acc1;ProductType=32768;EditRightKey=100;URLForWriteData=)" +
+           base() + R"(/kr/upload.dll;",
+          "rights": ["GetOnLineData", "GetSectionListInfo", "DelSection", "EditSection", "ImportSection"]}},
+        "tree": {"4": 100},
+        "replies": {
+          "GetSectionListInfo": {"kind": "framed", "text": "SECNAME=BXRDATA\r\nSECNAME=V_HEXBOLT_0\r\nSECNAME=V_HEXBOLT_1\r\n"},
+          "GetOnLineData": {"kind": "raw", "text": "[V_HEXBOLT_0]\r\n1,1,0,7,,0,-W4,-W5/2,0,-W5/2,,,//head: lower edge\r\n2,1,0,7,,0,-W4,-W5/2,0,-W5/2,,,//head: lower edge\r\n3,1,0,7,,0,-W4,-W5/2,0,-W5/2,,,//head: lower edge\r\n4,1,0,7,,0,-W4,-W5/2,0,-W5/2,,,//head: lower edge\r\n5,1,0,7,,0,-W4,-W5/2,0,-W5/2,,,//head: lower edge\r\n[V_HEXBOLT_0_END]\r\n"},
+          "DelSection": {"text": "reval=1;"}, "EditSection": {"text": "reval=1;"},
+          "ImportSection": {"text": "reval=1;"}}})");
+  bxrWriteUserIDofOnLineSetting("alice");
+  bxrSetOnLineStatusByStatusAndMsgMode(1, 1, 1);
+  ASSERT_EQ(BxrCheckOnLineStatus(), 1);
+  spit(folder_ + "/requests.log", "");
+  krtest::TempDir out;
+  const std::string exported = out.file("v0.prg"), imported = out.file("mine.prg");
+  spit(imported, "1,1,0,7,,0,k\r\n");
+  std::vector<std::string> names;
+  std::string first_selected;
+  std::vector<Chain::Step> steps = {[&](HWND d) {
+                                      names = list_of(d);
+                                      first_selected = selected(d);
+                                      select(d, "V_HEXBOLT_1");
+                                      press(d, KRRES_C_DM_DELETE);
+                                    },
+                                    [&](HWND d) { select(d, "V_HEXBOLT_0"); }};
+  for (auto& s : name_steps(KRRES_C_DM_RENAME, "v_new")) steps.push_back(s);
+  steps.push_back([&](HWND d) { select(d, "V_HEXBOLT_0"); });
+  for (auto& s : name_steps(KRRES_C_DM_COPY, "V_COPY")) steps.push_back(s);
+  steps.push_back([&](HWND d) {
+    g_pick = imported;
+    press(d, KRRES_C_DM_IMPORT);
+  });
+  steps.push_back([&](HWND d) {
+    select(d, "V_HEXBOLT_0");
+    g_pick = exported;
+    press(d, KRRES_C_DM_EXPORT);
+  });
+  steps.push_back([](HWND d) { press(d, IDOK); });
+  {
+    Chain chain(std::move(steps));
+    chain.Start();
+    EXPECT_EQ(bxrCreateDrawManageWindow(nullptr, "00000004.dat"), 0);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"BXRDATA", "V_HEXBOLT_0", "V_HEXBOLT_1"}));
+  EXPECT_EQ(first_selected, "V_HEXBOLT_0");
+  const std::string log = Log();
+  for (const char* request :
+       {"FUNCN=GetSectionListInfo&DTFILENAME=00000004.dat",
+        "FUNCN=DelSection&SectionName=V_HEXBOLT_1&DatFileName=00000004.dat",
+        "FUNCN=EditSection&OldSectionName=V_HEXBOLT_0&NewSectionName=V_NEW&DatFileName=00000004.dat&EditMode=1",
+        "FUNCN=EditSection&OldSectionName=V_HEXBOLT_0&NewSectionName=V_COPY&DatFileName=00000004.dat&EditMode=0",
+        "FUNCN=ImportSection&ImportDataPrgFileName=alice-00000004-mine&DatFileName=00000004.dat",
+        "FUNCN=GetOnLineData&dataid=00000004.dat&section=V_HEXBOLT_0"})
+    EXPECT_NE(log.find(request), std::string::npos) << request << "\n" << log;
+  EXPECT_EQ(onlinetest::slurp(folder_ + "/uploads/alice-00000004-mine"), "1,1,0,7,,0,k\r\n");
+  // The online export keeps the bracket lines and the stored expressions.
+  std::string section = "[V_HEXBOLT_0]\r\n";
+  for (int i = 1; i <= 5; ++i)
+    section += std::to_string(i) + ",1,0,7,,0,-W4,-W5/2,0,-W5/2,,,//head: lower edge\r\n";
+  EXPECT_EQ(onlinetest::slurp(exported), section + "[V_HEXBOLT_0_END]\r\n");
 }
 
 }  // namespace
