@@ -18,6 +18,7 @@
 #include "draw_manage.h"
 #include "editor_window_util.h"
 #include "krres_ids.h"
+#include "editor_online_fixture.h"
 #include "online_test_util.h"
 
 extern "C" int bxrCreateDrawManageWindow(HWND owner, const char* data_file);
@@ -236,17 +237,10 @@ TEST_F(DrawManage, TheLastSectionGoneDisablesAllButImport) {
 
 // The same dialog online: the list comes from the service, and delete,
 // rename, copy, import and export are requests to it.
-class DrawManageOnline : public onlinetest::ServiceTest {
+class DrawManageOnline : public edtest::EditorServiceTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Attach("krtest_editor"));
-    Ini("FUNC", "EDIT", "1");
-    krlayer::OnlineHost& h = krlayer::Host();
-    h.message = [](int, int, int) {};
-    h.message_arg = [](int, int, int, const char*) {};
-    h.message_text = [](const char*, int) {};
-    h.login_dialog = [] { return 1; };
-    bxrOnLineInit(0, 0);
+    ASSERT_NO_FATAL_FAILURE(AttachEditor());
     kredit::SetDrawManageFilePickerForTest(pick);
   }
   void TearDown() override {
