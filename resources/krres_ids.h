@@ -679,6 +679,93 @@
 #define KRRES_C_VARGRID_OPEN 3
 #define KRRES_C_VARGRID_EMPHASIS 1032
 #define KRRES_C_VARGRID_BACK 1205
+/* The parts data editor's dialogs: the variable dialog (115), the parts-row
+   dialog (118), the draw manage dialog (120) with its name input (121), the
+   reference target (189), referenced row (190) and join mode (191) dialogs,
+   and their messages. */
+#define KRRES_STRINGS_EDITOR_DIALOGS(X)                                        \
+  X(KRRES_S_ED_SECTION_FAILED, 11, "")     /* section not deleted */          \
+  X(KRRES_S_ED_SECTION_EXISTS, 13, "s")    /* a section has the name: name */ \
+  X(KRRES_S_ED_SECTION_NOT_WRITTEN, 14, "") /* section not written */         \
+  X(KRRES_S_ED_SECTION_DELETE_ASK, 79, "s") /* delete the section? name */    \
+  X(KRRES_S_ED_PARTS_NAME, 226, "")        /* the parts name as a target */
+#define KRRES_DIALOGS_EDITOR_DIALOGS(X)                             \
+  X(KRRES_D_VAR_DATA, 115)      /* variable */                      \
+  X(KRRES_D_PARTS_ROW, 118)     /* parts row */                     \
+  X(KRRES_D_DRAW_MANAGE, 120)   /* sections of a data file */       \
+  X(KRRES_D_SECTION_NAME, 121)  /* section name input */            \
+  X(KRRES_D_REFER_TARGET, 189)  /* reference target */              \
+  X(KRRES_D_REFER_ROW, 190)     /* referenced row */                \
+  X(KRRES_D_JOIN_MODE, 191)     /* matching of existing rows */
+
+#define KRRES_S_ED_SECTION_FAILED 11
+#define KRRES_S_ED_SECTION_EXISTS 13
+#define KRRES_S_ED_SECTION_NOT_WRITTEN 14
+#define KRRES_S_ED_SECTION_DELETE_ASK 79
+#define KRRES_S_ED_PARTS_NAME 226
+#define KRRES_D_VAR_DATA 115
+#define KRRES_D_PARTS_ROW 118
+#define KRRES_D_DRAW_MANAGE 120
+#define KRRES_D_SECTION_NAME 121
+#define KRRES_D_REFER_TARGET 189
+#define KRRES_D_REFER_ROW 190
+#define KRRES_D_JOIN_MODE 191
+
+/* Variable dialog (115). */
+#define KRRES_C_VD_NAME 1002
+#define KRRES_C_VD_TITLE 1003
+#define KRRES_C_VD_TYPE_LIST 1004      /* type 1: choice list */
+#define KRRES_C_VD_TYPE_NUMBER 1005    /* type 0: number with limits */
+#define KRRES_C_VD_MIN 1006
+#define KRRES_C_VD_MAX 1007
+#define KRRES_C_VD_FREE_INPUT 1013
+#define KRRES_C_VD_VISIBLE 1016
+#define KRRES_C_VD_UNIT_STEP 1017
+#define KRRES_C_VD_STEP 1018
+#define KRRES_C_VD_ID 1019
+#define KRRES_C_VD_TYPE_SECTION 1022   /* type 2: choice of the program section */
+#define KRRES_C_VD_PREFIX 1023
+#define KRRES_C_VD_CALC 1026
+#define KRRES_C_VD_UNIT_FORMAT 1027
+#define KRRES_C_VD_SUFFIX 1028
+#define KRRES_C_VD_ATTENTION 1029
+#define KRRES_C_VD_REFER 1032
+#define KRRES_C_VD_REFER_TARGET 1099
+#define KRRES_C_VD_ENTRY 16385
+#define KRRES_C_VD_ADD 16388
+#define KRRES_C_VD_DELETE 16389
+#define KRRES_C_VD_UP 16390
+#define KRRES_C_VD_DOWN 16391
+#define KRRES_C_VD_OK 16392
+#define KRRES_C_VD_CANCEL 16393
+#define KRRES_C_VD_CLEAR 16395
+#define KRRES_C_VD_SORT 16396
+#define KRRES_C_VD_CHANGE 16397
+#define KRRES_C_VD_ENTRIES 16398
+#define KRRES_C_VD_SORTER 16399        /* sorted list, hidden */
+/* Parts-row dialog (118). */
+#define KRRES_C_PR_INVISIBLE 1032
+#define KRRES_C_PR_PARTS_ID 1034
+#define KRRES_C_PR_SECTION 1039
+#define KRRES_C_PR_VIEW_0 17696        /* views 0 to 7: 17696 to 17703 */
+/* Draw manage dialog (120) and the name input (121). */
+#define KRRES_C_DM_LIST 1032
+#define KRRES_C_DM_DELETE 3
+#define KRRES_C_DM_RENAME 4
+#define KRRES_C_DM_COPY 5
+#define KRRES_C_DM_IMPORT 7
+#define KRRES_C_DM_EXPORT 8
+#define KRRES_C_DM_NAME 1033
+/* Reference target (189), referenced row (190), join mode (191). */
+#define KRRES_C_RT_OPTION 1032
+#define KRRES_C_RT_BROWSE 1099
+#define KRRES_C_RT_VARS 1198
+#define KRRES_C_RT_CATALOG 1202
+#define KRRES_C_RR_LIST 1200
+#define KRRES_C_RR_NONE 1099
+#define KRRES_C_JM_BY_ID 1199
+#define KRRES_C_JM_BY_NAME 1200
+#define KRRES_C_JM_NONE 1201
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -700,6 +787,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_PRGEDIT(KRRES_KIND_CASE)
     KRRES_STRINGS_SHEET(KRRES_KIND_CASE)
     KRRES_STRINGS_VARGRID(KRRES_KIND_CASE)
+    KRRES_STRINGS_EDITOR_DIALOGS(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -16,6 +16,7 @@
 #include "editor_window_util.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
+#include "editor_online_fixture.h"
 #include "online_test_util.h"
 
 extern "C" int bxrSavePrgEleFile(HWND owner, const char* data_file, int row, int view,
@@ -30,17 +31,10 @@ using krtest::WindowDriver;
 using onlinetest::slurp;
 using onlinetest::spit;
 
-class OnlineSaves : public onlinetest::ServiceTest {
+class OnlineSaves : public edtest::EditorServiceTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Attach("krtest_editor"));
-    Ini("FUNC", "EDIT", "1");
-    krlayer::OnlineHost& h = krlayer::Host();
-    h.message = [](int, int, int) {};
-    h.message_arg = [](int, int, int, const char*) {};
-    h.message_text = [](const char*, int) {};
-    h.login_dialog = [] { return 1; };
-    bxrOnLineInit(0, 0);
+    ASSERT_NO_FATAL_FAILURE(AttachEditor());
   }
   void TearDown() override {
     SetEnvironmentVariableA("TMP", saved_tmp_.empty() ? nullptr : saved_tmp_.c_str());

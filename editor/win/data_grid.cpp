@@ -7,6 +7,7 @@
 #include "bxrcontext.h"
 #include "bxrgrid.h"
 #include "bxrstr.h"
+#include "dialog_support.h"
 #include "editor_win.h"
 #include "krres_ids.h"
 #include "read_drawing.h"
@@ -16,29 +17,6 @@ namespace kredit {
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-std::string cell_text(HWND grid, int line, int pos) {
-  char buf[1024] = {};
-  bxrGetCellText(grid, line, pos, buf);
-  return buf;
-}
-
-std::vector<std::string> list_texts(HWND grid, int line, int pos) {
-  std::vector<std::string> out;
-  char buf[1024];
-  for (bool more = bxrCellMoveListTextFirst(grid, line, pos) != 0; more;
-       more = bxrCellMoveListTextNext(grid, line, pos) != 0) {
-    buf[0] = 0;
-    if (bxrCellGetCurListText(grid, line, pos, buf)) out.push_back(buf);
-  }
-  return out;
-}
-
-template <typename T>
-T* item(HWND grid, int line, int pos) {
-  if (bxrGetCellItemDataSize(grid, line, pos) != static_cast<int>(sizeof(T))) return nullptr;
-  return static_cast<T*>(bxrGetCellpItemData(grid, line, pos));
-}
 
 // Hands the grid a deep copy of a variable record or an attribute block; the
 // grid owns its texts from then on.
@@ -104,27 +82,27 @@ void FillGrid(HWND grid, const EditTable& t, int lang_id) {
 
 EditTable GridToTable(HWND grid) {
   EditTable t;
-  t.modelTemplate = cell_text(grid, 1, 1);
+  t.modelTemplate = GridCellText(grid, 1, 1);
   const int nv = bxrGetRowCount(grid) - kHeaderCells, nr = bxrGetColCount(grid) - kHeaderLines;
   for (int v = 0; v < nv; ++v) {
     const int pos = kHeaderCells + v;
     TableVar tv;
-    tv.name = cell_text(grid, 1, pos);
-    if (const VarData* var = item<VarData>(grid, 1, pos)) tv.record = RecordFromVarData(*var);
-    tv.entries = list_texts(grid, 1, pos);
+    tv.name = GridCellText(grid, 1, pos);
+    if (const VarData* var = GridItem<VarData>(grid, 1, pos)) tv.record = RecordFromVarData(*var);
+    tv.entries = GridListTexts(grid, 1, pos);
     t.vars.push_back(std::move(tv));
   }
   for (int r = 0; r < nr; ++r) {
     const int line = kHeaderLines + r;
     TableRow row;
-    row.name = cell_text(grid, line, 1);
-    if (const PartsDataAttr* a = item<PartsDataAttr>(grid, line, 1)) row.attr = AttrFromPartsData(*a);
+    row.name = GridCellText(grid, line, 1);
+    if (const PartsDataAttr* a = GridItem<PartsDataAttr>(grid, line, 1)) row.attr = AttrFromPartsData(*a);
     for (int v = 0; v < nv; ++v) {
       const int pos = kHeaderCells + v;
       TableCell c;
-      c.text = cell_text(grid, line, pos);
-      c.choices = list_texts(grid, line, pos);
-      if (const int* id = item<int>(grid, line, pos)) c.referID = *id;
+      c.text = GridCellText(grid, line, pos);
+      c.choices = GridListTexts(grid, line, pos);
+      if (const int* id = GridItem<int>(grid, line, pos)) c.referID = *id;
       row.cells.push_back(std::move(c));
     }
     t.rows.push_back(std::move(row));
@@ -143,7 +121,7 @@ void StoreIdentities(HWND grid, const EditTable& t) {
         bxrVarData_Free(&fresh);
     }
     if (tv.recordMade || tv.idAssigned)
-      if (VarData* var = item<VarData>(grid, 1, pos)) var->id = tv.record->id;
+      if (VarData* var = GridItem<VarData>(grid, 1, pos)) var->id = tv.record->id;
   }
   for (size_t r = 0; r < t.rows.size(); ++r) {
     const int line = kHeaderLines + static_cast<int>(r);
@@ -155,12 +133,12 @@ void StoreIdentities(HWND grid, const EditTable& t) {
         bxrPartsDataAttr_Free(&fresh);
     }
     if (row.attrMade || row.idAssigned)
-      if (PartsDataAttr* a = item<PartsDataAttr>(grid, line, 1)) a->partsID = row.attr->partsID;
+      if (PartsDataAttr* a = GridItem<PartsDataAttr>(grid, line, 1)) a->partsID = row.attr->partsID;
   }
 }
 
 int DataEditFreeVarID(HWND grid, int var_whole) {
-  VarData* var = item<VarData>(grid, 1, var_whole);
+  VarData* var = GridItem<VarData>(grid, 1, var_whole);
   if (!var) return 0;
   if (var->id == -1) var->id = FreeVarID(GridToTable(grid), static_cast<size_t>(var_whole - kHeaderCells));
   return var->id;
@@ -168,7 +146,7 @@ int DataEditFreeVarID(HWND grid, int var_whole) {
 
 int DataEditRefreshReference(HWND grid, int m, int var_whole, int changed) {
   bxrcurrentdb* db = bxrGetCurrentDB();
-  const VarData* var = item<VarData>(grid, 1, var_whole);
+  const VarData* var = GridItem<VarData>(grid, 1, var_whole);
   if (!db || !var) return 0;
   const bool refers = var->referStatus == 1;
   const int refer_parts = var->referPartsID, refer_var = var->referVarID;
@@ -186,14 +164,14 @@ int DataEditRefreshReference(HWND grid, int m, int var_whole, int changed) {
     }
     int key = 0;
     if (m == 3) {
-      const int* stored = item<int>(grid, line, var_whole);
+      const int* stored = GridItem<int>(grid, line, var_whole);
       key = stored ? *stored : 0;
     } else {
-      const PartsDataAttr* a = item<PartsDataAttr>(grid, line, 1);
+      const PartsDataAttr* a = GridItem<PartsDataAttr>(grid, line, 1);
       if (!a) continue;
       key = a->partsID;
     }
-    const std::string name = cell_text(grid, line, 1);
+    const std::string name = GridCellText(grid, line, 1);
     char text[1024] = {};
     const int found = bxrData_FindReferData(db, refer_status, refer_parts, refer_var, refer_list, m,
                                             key, name.c_str(), text);
