@@ -26,24 +26,18 @@ bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0
 
 unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
-// Hidden fields reached by key: compared ignoring case over the key's length.
+// Hidden fields reached by key, tried in this order.
 int HiddenFieldByKey(const char* key) {
   static const int kHidden[] = {kMakerInfoLink, kPartsId, kKrMakerId};
-  const size_t len = std::strlen(key);
-  if (len == 0) return -1;
-  for (int field : kHidden) {
-    const char* name = PartsFieldName(field);
-    if (std::strlen(name) < len) continue;
-    size_t i = 0;
-    while (i < len && FoldAscii(key[i]) == FoldAscii(name[i])) ++i;
-    if (i == len) return field;
-  }
+  for (int field : kHidden)
+    if (KeyNamesField(PartsFieldName(field), key)) return field;
   return -1;
 }
 
+// A displayed column: the first column key the given key names.
 int ColumnByKey(const PartsList* list, const char* key) {
   for (int c = 0; c < kColumnCount; ++c)
-    if (list->HasColumn(c) && std::strcmp(key, kColumnKeys[c]) == 0) return c;
+    if (list->HasColumn(c) && KeyNamesField(kColumnKeys[c], key)) return c;
   return -1;
 }
 
@@ -54,9 +48,35 @@ std::string NumberCell(int value) {
 }
 }  // namespace
 
+bool KeyNamesField(const char* name, const char* key) {
+  if (!name || !key || !*key) return false;
+  for (; *key; ++key, ++name)
+    if (!*name || FoldAscii(*key) != FoldAscii(*name)) return false;
+  return true;
+}
+
 const char* ListColumnKey(int column) {
   return column >= 0 && column < kColumnCount ? kColumnKeys[column] : nullptr;
 }
+
+void PartsListHeadData::StartNew(const std::string& settings_format) {
+  modified = 0;
+  code_format = settings_format;
+  list_path.clear();
+}
+
+void PartsListHeadData::Loaded(const std::string& path, const std::string& settings_format) {
+  modified = 0;
+  code_format = settings_format;
+  list_path = path;
+}
+
+void PartsListHeadData::Saved(const std::string& path) {
+  modified = 0;
+  list_path = path;
+}
+
+void PartsListHeadData::CsvImported(const std::string& settings_format) { StartNew(settings_format); }
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
   if (!a || !b) return false;
