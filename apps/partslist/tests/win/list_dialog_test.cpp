@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "inhouse_code.h"
+#include "browser_services.h"
 #include "list_dialog_fixture.h"
 #include "list_dialog_rules.h"
 
@@ -266,6 +267,48 @@ TEST_F(ListDialogTest, MakerPageOpensOnlyWebAddresses) {
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_NE(boxes.boxes()[0].text.find("file:"), std::string::npos) << boxes.boxes()[0].text;
   EXPECT_EQ(boxes.boxes()[0].caption, ResText(KRRES_S_APP_ERROR_CAPTION));
+}
+
+}  // namespace
+}  // namespace pltest
+
+namespace pltest {
+namespace {
+
+// The list dialog over a language library that lacks the drawing-number
+// column title and the parts-site toolbar text.
+class PartialLibraryTest : public ListDialogTest {
+ protected:
+  void SetUp() override {
+    ListDialogTest::SetUp();
+    partial_ = LoadLibraryA("partial\\krresjp.dll");
+    ASSERT_NE(partial_, nullptr);
+    old_ = setBxrhInstance(partial_);
+    KRResFreeLibrary();
+  }
+  void TearDown() override {
+    ListDialogTest::TearDown();
+    setBxrhInstance(old_);
+    KRResFreeLibrary();
+    if (partial_) FreeLibrary(partial_);
+  }
+  HMODULE partial_ = nullptr;
+  HINSTANCE old_ = nullptr;
+};
+
+TEST_F(PartialLibraryTest, MissingTextsLeaveOutTheirColumnAndButton) {
+  ASSERT_NE(Open(), nullptr);
+  HWND header = reinterpret_cast<HWND>(SendMessageA(ListView(), LVM_GETHEADER, 0, 0));
+  EXPECT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), 7);
+  EXPECT_EQ(krpartslist::GetListColumnTitle(dialog_, "ZUBAN"), "");
+  EXPECT_EQ(krpartslist::GetListColumnTitle(dialog_, "BIKOU"), ResText(KRRES_S_PL_COL_BIKOU));
+  EXPECT_FALSE(List()->HasColumn(krpartslist::kColZuban));
+  Add("SMC", "M6", "1");
+  EXPECT_EQ(krpartslist::SetRowCellByKey(List(), 0, "ZUBAN", "D-1"), 0);
+  EXPECT_EQ(SendMessageA(Toolbar(), TB_COMMANDTOINDEX, 16662, 0), -1);
+  EXPECT_GE(SendMessageA(Toolbar(), TB_COMMANDTOINDEX, 16657, 0), 0);
+  const int buttons = kOnlineOrdering ? 10 : 9;
+  EXPECT_EQ(SendMessageA(Toolbar(), TB_BUTTONCOUNT, 0, 0), buttons + 6);
 }
 
 }  // namespace
