@@ -210,14 +210,18 @@ TEST_F(RowDialogTest, Screenshots) {
   Add("SMC", "M6-20", "4", "1\t2", "http://m");
   SelectInView(0);
   for (int command : {16645, 16644}) {
+    bool saved = false;
     Run(command, [&](HWND d) {
+      // レール (rail) in code page 932.
       if (command == 16645) Type(d, {"K-01", "\x83\x8c\x81\x5b\x83\x8b", "HSR15", "2", "THK"});
+      ShowWindow(d, SW_SHOW);
       UpdateWindow(d);
-      krtest::PixelProbe(d).SaveArtifact(std::string(command == 16645 ? "partslist_add_row_"
-                                                                      : "partslist_edit_row_") +
-                                         Variant());
+      krtest::PumpMessages();
+      const std::string name = command == 16645 ? "partslist_add_row_" : "partslist_edit_row_";
+      saved = !krtest::PixelProbe(d).SaveArtifact(name + Variant()).empty();
     });
     Boxes();
+    EXPECT_TRUE(saved) << command;
   }
 }
 
