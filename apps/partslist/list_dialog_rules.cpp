@@ -2,15 +2,12 @@
 #include "list_dialog_rules.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "krres_ids.h"
 
 namespace krpartslist {
 
 namespace {
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
 // The buttons beside the list, from the top; 1235 and 1242 are the online
 // ordering pair.
 constexpr int kButtonIds[] = {KRRES_C_PL_ESTIMATE,  KRRES_C_PL_DIRECT_ORDER, KRRES_C_PL_SHEET_INPUT,
@@ -43,7 +40,7 @@ std::vector<PartsListColumn> BuildColumnTable(const std::string titles[kColumnCo
                                               const int stored[kColumnCount]) {
   std::vector<PartsListColumn> table;
   for (const ColumnDefault& d : kColumnDefaults) {
-    if (IsBlank(titles[d.column])) continue;
+    if (IsBlankText(titles[d.column].c_str())) continue;
     PartsListColumn column;
     column.key = ListColumnKey(d.column);
     column.title = titles[d.column];
@@ -87,8 +84,7 @@ std::vector<CommandState> ListCommandStates(const PartsList* list) {
   const KRCommPartsRow* record = selected >= 0 ? list->Record(selected) : nullptr;
   const bool has_rows = rows > 0;
   const bool has_selection = selected >= 0;
-  const bool has_parts_id =
-      record && RowText(record, kPartsId)[std::strspn(RowText(record, kPartsId), " \t")] != '\0';
+  const bool has_parts_id = record && !IsBlankText(RowText(record, kPartsId));
   const bool has_link = record && *RowText(record, kMakerInfoLink) != '\0';
   return {
       {KRRES_CMD_PL_CATALOG, true},

@@ -15,13 +15,6 @@ const char* const kColumnKeys[kColumnCount] = {"INDEX",          "CPARTSCODE", "
                                                "MAKERPARTSCODE", "COUNT",      "MAKERNAME",
                                                "ZUBAN",          "BIKOU"};
 
-bool IsBlank(const char* text) {
-  if (!text) return true;
-  for (; *text; ++text)
-    if (*text != ' ' && *text != '\t') return false;
-  return true;
-}
-
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
@@ -47,6 +40,13 @@ std::string NumberCell(int value) {
   return text;
 }
 }  // namespace
+
+bool IsBlankText(const char* text) {
+  if (!text) return true;
+  for (; *text; ++text)
+    if (*text != ' ' && *text != '\t') return false;
+  return true;
+}
 
 bool KeyNamesField(const char* name, const char* key) {
   if (!name || !key || !*key) return false;
@@ -151,7 +151,7 @@ KRCommPartsRow* PartsList::TakeRow(int row) {
 }
 
 int FindPartsRow(const PartsList* list, const char* maker_name, const char* model_code) {
-  if (!list || IsBlank(maker_name) || IsBlank(model_code)) return -1;
+  if (!list || IsBlankText(maker_name) || IsBlankText(model_code)) return -1;
   for (int i = 0; i < list->RowCount(); ++i) {
     const KRCommPartsRow* record = list->Record(i);
     if (!record) continue;
@@ -277,16 +277,17 @@ int IsRowIncomplete(const PartsList* list, int row) {
   if (!list || row < 0 || row >= list->RowCount()) return 0;
   const KRCommPartsRow* record = list->Record(row);
   if (record && record->flag) return 0;
-  if (list->HasColumn(kColMakerPartsCode) && IsBlank(list->Cell(row, kColMakerPartsCode))) return 1;
+  if (list->HasColumn(kColMakerPartsCode) && IsBlankText(list->Cell(row, kColMakerPartsCode)))
+    return 1;
   if (list->HasColumn(kColCount) && ParseNumber(list->Cell(row, kColCount)) < 1) return 1;
-  if (list->HasColumn(kColMakerName) && IsBlank(list->Cell(row, kColMakerName))) return 1;
+  if (list->HasColumn(kColMakerName) && IsBlankText(list->Cell(row, kColMakerName))) return 1;
   return 0;
 }
 
 RowColour GetRowColour(const PartsList* list, int row) {
   if (IsRowIncomplete(list, row)) return kRowIncompleteRed;
   const KRCommPartsRow* record = list ? list->Record(row) : nullptr;
-  if (record && !IsBlank(RowText(record, kPartsId))) return kRowCatalogBlue;
+  if (record && !IsBlankText(RowText(record, kPartsId))) return kRowCatalogBlue;
   return kRowWindowText;
 }
 

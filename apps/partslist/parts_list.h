@@ -28,6 +28,8 @@ const char* ListColumnKey(int column);
 // case ignored, over its own length with the start of name. An empty key
 // names nothing.
 bool KeyNamesField(const char* name, const char* key);
+// Null, empty, or only blanks and tabs.
+bool IsBlankText(const char* text);
 
 // List-wide values of the open list.
 struct PartsListHeadData {

@@ -4,8 +4,6 @@
 namespace krpartslist {
 
 namespace {
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
-
 std::string CountCell(const std::string& typed) { return "  " + typed; }
 
 void SetCells(PartsList* list, int row, const RowFields& f) {
@@ -30,14 +28,14 @@ std::string MissingRequiredFields(const RowFields& fields, const std::string& ma
                                   const std::string& model_title, const std::string& count_title) {
   std::string out;
   auto add = [&out](const std::string& title) { out += out.empty() ? title : " " + title; };
-  if (IsBlank(fields.maker)) add(maker_title);
-  if (IsBlank(fields.model)) add(model_title);
+  if (IsBlankText(fields.maker.c_str())) add(maker_title);
+  if (IsBlankText(fields.model.c_str())) add(model_title);
   if (ParseNumber(fields.count.c_str()) < 1) add(count_title);
   return out;
 }
 
 int FindOtherRow(const PartsList* list, const RowFields& fields, int skip) {
-  if (!list || IsBlank(fields.maker) || IsBlank(fields.model)) return -1;
+  if (!list || IsBlankText(fields.maker.c_str()) || IsBlankText(fields.model.c_str())) return -1;
   for (int i = 0; i < list->RowCount(); ++i) {
     const KRCommPartsRow* record = list->Record(i);
     if (i == skip || !record) continue;

@@ -143,7 +143,7 @@ int ApplyEdit(HWND dialog) {
 
 void FillEditFields(HWND dialog, PartsList* list, int row) {
   const char* code = list->Cell(row, kColCPartsCode);
-  const std::string shown = code[std::strspn(code, " \t")] ? std::string(code) : NextFreeInHouseCode(list);
+  const std::string shown = IsBlankText(code) ? NextFreeInHouseCode(list) : std::string(code);
   SetDlgItemTextA(dialog, KRRES_C_PL_CODE, shown.c_str());
   SetDlgItemTextA(dialog, KRRES_C_PL_HINNMEI, list->Cell(row, kColHinnmei));
   SetDlgItemTextA(dialog, KRRES_C_PL_MODEL, list->Cell(row, kColMakerPartsCode));
@@ -154,6 +154,23 @@ void FillEditFields(HWND dialog, PartsList* list, int row) {
   SetDlgItemTextA(dialog, KRRES_C_PL_BIKOU, list->Cell(row, kColBikou));
   const KRCommPartsRow* record = list->Record(row);
   CheckDlgButton(dialog, KRRES_C_PL_TEXT_LINE, record && record->flag ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// Enter, Cancel and the text-line box, alike in both dialogs.
+INT_PTR SharedCommand(HWND dialog, int id) {
+  switch (id) {
+    case IDOK:
+      FocusNextField(dialog);
+      return TRUE;
+    case IDCANCEL:
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    case KRRES_C_PL_TEXT_LINE:
+      EnablePartFields(dialog);
+      return TRUE;
+    default:
+      return FALSE;
+  }
 }
 
 HWND ListViewOf(HWND list_dialog) { return GetDlgItem(list_dialog, KRRES_C_PL_LIST); }
@@ -170,22 +187,9 @@ INT_PTR CALLBACK AddRowDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
       return TRUE;
     }
     case WM_COMMAND:
-      switch (LOWORD(wparam)) {
-        case IDOK:
-          FocusNextField(dialog);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, IDCANCEL);
-          return TRUE;
-        case KRRES_C_PL_ADD:
-          AddRow(dialog);
-          return TRUE;
-        case KRRES_C_PL_TEXT_LINE:
-          EnablePartFields(dialog);
-          return TRUE;
-        default:
-          return FALSE;
-      }
+      if (LOWORD(wparam) != KRRES_C_PL_ADD) return SharedCommand(dialog, LOWORD(wparam));
+      AddRow(dialog);
+      return TRUE;
     case WM_DESTROY:
       RemovePropA(dialog, kAddListProperty);
       return FALSE;
@@ -207,25 +211,12 @@ INT_PTR CALLBACK EditRowDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpa
       EnablePartFields(dialog);
       return TRUE;
     }
-    case WM_COMMAND:
-      switch (LOWORD(wparam)) {
-        case IDOK:
-          FocusNextField(dialog);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, IDCANCEL);
-          return TRUE;
-        case KRRES_C_PL_APPLY: {
-          const int result = ApplyEdit(dialog);
-          if (result >= 0) EndDialog(dialog, result);
-          return TRUE;
-        }
-        case KRRES_C_PL_TEXT_LINE:
-          EnablePartFields(dialog);
-          return TRUE;
-        default:
-          return FALSE;
-      }
+    case WM_COMMAND: {
+      if (LOWORD(wparam) != KRRES_C_PL_APPLY) return SharedCommand(dialog, LOWORD(wparam));
+      const int result = ApplyEdit(dialog);
+      if (result >= 0) EndDialog(dialog, result);
+      return TRUE;
+    }
     case WM_DESTROY:
       RemovePropA(dialog, kEditListProperty);
       RemovePropA(dialog, kEditItemProperty);
