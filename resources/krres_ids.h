@@ -766,6 +766,103 @@
 #define KRRES_C_JM_BY_ID 1199
 #define KRRES_C_JM_BY_NAME 1200
 #define KRRES_C_JM_NONE 1201
+/* Parts list program: the list dialog (202) with its toolbar, the add-row
+   (206) and edit-row (207) dialogs, their texts and the toolbar images (204
+   in the full build, 250 without online ordering; nine square images). The
+   toolbar texts are the strings of the command numbers. */
+#define KRRES_STRINGS_PARTSLIST(X)                                              \
+  X(KRRES_S_PL_COL_INDEX, 24599, "")       /* column titles */                  \
+  X(KRRES_S_PL_COL_CPARTSCODE, 24600, "")                                       \
+  X(KRRES_S_PL_COL_HINNMEI, 24601, "")                                          \
+  X(KRRES_S_PL_COL_COUNT, 24602, "")                                            \
+  X(KRRES_S_PL_COL_MAKERNAME, 24603, "")                                        \
+  X(KRRES_S_PL_COL_ZUBAN, 24604, "")                                            \
+  X(KRRES_S_PL_COL_BIKOU, 24605, "")                                            \
+  X(KRRES_S_PL_COL_MAKERPARTSCODE, 24606, "")                                   \
+  X(KRRES_S_PL_OVERWRITE_ASK, 24607, "ss") /* maker and model exist: overwrite? */ \
+  X(KRRES_S_PL_REQUIRED, 24608, "s")       /* titles of missing fields */       \
+  X(KRRES_S_PL_CODE_PROMPT, 24611, "")     /* in-house code format prompt */    \
+  X(KRRES_S_PL_CODE_CONFIRM, 24612, "")    /* renumber every row? */            \
+  X(KRRES_S_PL_DELETE_ALL_ASK, 24614, "")  /* delete every row? */              \
+  X(KRRES_S_PL_CODE_CAPTION, 24615, "")    /* caption of the format input */    \
+  X(KRRES_S_PL_DUPLICATE, 24619, "ss")     /* another row has maker and model */ \
+  X(KRRES_S_PL_TEXT_LINE, 24625, "")       /* model cell of a text line */      \
+  X(KRRES_CMD_PL_UP, 16642, "")            /* toolbar texts */                  \
+  X(KRRES_CMD_PL_DOWN, 16643, "")                                               \
+  X(KRRES_CMD_PL_EDIT, 16644, "")                                               \
+  X(KRRES_CMD_PL_ADD, 16645, "")                                                \
+  X(KRRES_CMD_PL_DELETE, 16646, "")                                             \
+  X(KRRES_CMD_PL_DELETE_ALL, 16647, "")                                         \
+  X(KRRES_CMD_PL_NUMBER, 16649, "")                                             \
+  X(KRRES_CMD_PL_CATALOG, 16656, "")                                            \
+  X(KRRES_CMD_PL_ONLINE_SET, 16657, "")                                         \
+  X(KRRES_CMD_PL_PARTS_SITE, 16662, "")                                         \
+  X(KRRES_CMD_PL_PRICE_OUT, 16663, "")
+
+#define KRRES_S_PL_COL_INDEX 24599
+#define KRRES_S_PL_COL_CPARTSCODE 24600
+#define KRRES_S_PL_COL_HINNMEI 24601
+#define KRRES_S_PL_COL_COUNT 24602
+#define KRRES_S_PL_COL_MAKERNAME 24603
+#define KRRES_S_PL_COL_ZUBAN 24604
+#define KRRES_S_PL_COL_BIKOU 24605
+#define KRRES_S_PL_COL_MAKERPARTSCODE 24606
+#define KRRES_S_PL_OVERWRITE_ASK 24607
+#define KRRES_S_PL_REQUIRED 24608
+#define KRRES_S_PL_CODE_PROMPT 24611
+#define KRRES_S_PL_CODE_CONFIRM 24612
+#define KRRES_S_PL_DELETE_ALL_ASK 24614
+#define KRRES_S_PL_CODE_CAPTION 24615
+#define KRRES_S_PL_DUPLICATE 24619
+#define KRRES_S_PL_TEXT_LINE 24625
+#define KRRES_CMD_PL_UP 16642
+#define KRRES_CMD_PL_DOWN 16643
+#define KRRES_CMD_PL_EDIT 16644
+#define KRRES_CMD_PL_ADD 16645
+#define KRRES_CMD_PL_DELETE 16646
+#define KRRES_CMD_PL_DELETE_ALL 16647
+#define KRRES_CMD_PL_NUMBER 16649
+#define KRRES_CMD_PL_CATALOG 16656
+#define KRRES_CMD_PL_ONLINE_SET 16657
+#define KRRES_CMD_PL_PARTS_SITE 16662
+#define KRRES_CMD_PL_PRICE_OUT 16663
+
+#define KRRES_DIALOGS_PARTSLIST(X)                  \
+  X(KRRES_D_PL_LIST, 202)     /* the list dialog */ \
+  X(KRRES_D_PL_ADD_ROW, 206)  /* add rows */        \
+  X(KRRES_D_PL_EDIT_ROW, 207) /* edit a row */
+#define KRRES_BITMAPS_PARTSLIST(X)                        \
+  X(KRRES_B_PL_TOOLBAR, 204)         /* full build */     \
+  X(KRRES_B_PL_TOOLBAR_GENERAL, 250) /* general build */
+
+#define KRRES_D_PL_LIST 202
+#define KRRES_D_PL_ADD_ROW 206
+#define KRRES_D_PL_EDIT_ROW 207
+#define KRRES_B_PL_TOOLBAR 204
+#define KRRES_B_PL_TOOLBAR_GENERAL 250
+/* List dialog controls. */
+#define KRRES_C_PL_LIST 1214
+#define KRRES_C_PL_TITLE 1261
+#define KRRES_C_PL_TITLE_LABEL 1262
+#define KRRES_C_PL_ESTIMATE 1235
+#define KRRES_C_PL_DIRECT_ORDER 1242
+#define KRRES_C_PL_SHEET_INPUT 1239
+#define KRRES_C_PL_CSV_OUT 1241
+#define KRRES_C_PL_MAKER_PAGE 1236
+#define KRRES_C_PL_SHOW_PART 1238
+#define KRRES_C_PL_REBAR 16640
+#define KRRES_C_PL_TOOLBAR 16641
+/* Row dialog controls. */
+#define KRRES_C_PL_CODE 1244
+#define KRRES_C_PL_HINNMEI 1245
+#define KRRES_C_PL_MODEL 1246
+#define KRRES_C_PL_MAKER 1247
+#define KRRES_C_PL_COUNT 1248
+#define KRRES_C_PL_ZUBAN 1249
+#define KRRES_C_PL_BIKOU 1230
+#define KRRES_C_PL_TEXT_LINE 1260
+#define KRRES_C_PL_ADD 1243
+#define KRRES_C_PL_APPLY 1250
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -788,6 +885,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_SHEET(KRRES_KIND_CASE)
     KRRES_STRINGS_VARGRID(KRRES_KIND_CASE)
     KRRES_STRINGS_EDITOR_DIALOGS(KRRES_KIND_CASE)
+    KRRES_STRINGS_PARTSLIST(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

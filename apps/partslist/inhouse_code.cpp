@@ -37,13 +37,13 @@ std::string FormatInHouseCode(const InHouseCodePattern& pattern, int number) {
 std::string CurrentCodeFormat(PartsList* list) {
   if (!list) return {};
   const std::string& own = list->Head().code_format;
-  if (own.find_first_not_of(" \t") != std::string::npos) return own;
+  if (!IsBlankText(own.c_str())) return own;
   return list->settings_code_format;
 }
 
 std::string NextFreeInHouseCode(PartsList* list) {
   const std::string format = CurrentCodeFormat(list);
-  if (format.find_first_not_of(" \t") == std::string::npos) return {};
+  if (IsBlankText(format.c_str())) return {};
   const InHouseCodePattern pattern = InHouseCodeToFormat(format.c_str());
   if (!list->HasColumn(kColCPartsCode) || list->RowCount() == 0 || !pattern.numbered)
     return FormatInHouseCode(pattern, 1);

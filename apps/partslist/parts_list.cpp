@@ -15,35 +15,22 @@ const char* const kColumnKeys[kColumnCount] = {"INDEX",          "CPARTSCODE", "
                                                "MAKERPARTSCODE", "COUNT",      "MAKERNAME",
                                                "ZUBAN",          "BIKOU"};
 
-bool IsBlank(const char* text) {
-  if (!text) return true;
-  for (; *text; ++text)
-    if (*text != ' ' && *text != '\t') return false;
-  return true;
-}
-
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 
-// Hidden fields reached by key: compared ignoring case over the key's length.
+// Hidden fields reached by key, tried in this order.
 int HiddenFieldByKey(const char* key) {
   static const int kHidden[] = {kMakerInfoLink, kPartsId, kKrMakerId};
-  const size_t len = std::strlen(key);
-  if (len == 0) return -1;
-  for (int field : kHidden) {
-    const char* name = PartsFieldName(field);
-    if (std::strlen(name) < len) continue;
-    size_t i = 0;
-    while (i < len && FoldAscii(key[i]) == FoldAscii(name[i])) ++i;
-    if (i == len) return field;
-  }
+  for (int field : kHidden)
+    if (KeyNamesField(PartsFieldName(field), key)) return field;
   return -1;
 }
 
+// A displayed column: the first column key the given key names.
 int ColumnByKey(const PartsList* list, const char* key) {
   for (int c = 0; c < kColumnCount; ++c)
-    if (list->HasColumn(c) && std::strcmp(key, kColumnKeys[c]) == 0) return c;
+    if (list->HasColumn(c) && KeyNamesField(kColumnKeys[c], key)) return c;
   return -1;
 }
 
@@ -54,9 +41,42 @@ std::string NumberCell(int value) {
 }
 }  // namespace
 
+bool IsBlankText(const char* text) {
+  if (!text) return true;
+  for (; *text; ++text)
+    if (*text != ' ' && *text != '\t') return false;
+  return true;
+}
+
+bool KeyNamesField(const char* name, const char* key) {
+  if (!name || !key || !*key) return false;
+  for (; *key; ++key, ++name)
+    if (!*name || FoldAscii(*key) != FoldAscii(*name)) return false;
+  return true;
+}
+
 const char* ListColumnKey(int column) {
   return column >= 0 && column < kColumnCount ? kColumnKeys[column] : nullptr;
 }
+
+void PartsListHeadData::StartNew(const std::string& settings_format) {
+  modified = 0;
+  code_format = settings_format;
+  list_path.clear();
+}
+
+void PartsListHeadData::Loaded(const std::string& path, const std::string& settings_format) {
+  modified = 0;
+  code_format = settings_format;
+  list_path = path;
+}
+
+void PartsListHeadData::Saved(const std::string& path) {
+  modified = 0;
+  list_path = path;
+}
+
+void PartsListHeadData::CsvImported(const std::string& settings_format) { StartNew(settings_format); }
 
 bool SameNameIgnoringCase(const char* a, const char* b) {
   if (!a || !b) return false;
@@ -131,7 +151,7 @@ KRCommPartsRow* PartsList::TakeRow(int row) {
 }
 
 int FindPartsRow(const PartsList* list, const char* maker_name, const char* model_code) {
-  if (!list || IsBlank(maker_name) || IsBlank(model_code)) return -1;
+  if (!list || IsBlankText(maker_name) || IsBlankText(model_code)) return -1;
   for (int i = 0; i < list->RowCount(); ++i) {
     const KRCommPartsRow* record = list->Record(i);
     if (!record) continue;
@@ -267,16 +287,17 @@ int IsRowIncomplete(const PartsList* list, int row) {
   if (!list || row < 0 || row >= list->RowCount()) return 0;
   const KRCommPartsRow* record = list->Record(row);
   if (record && record->flag) return 0;
-  if (list->HasColumn(kColMakerPartsCode) && IsBlank(list->Cell(row, kColMakerPartsCode))) return 1;
+  if (list->HasColumn(kColMakerPartsCode) && IsBlankText(list->Cell(row, kColMakerPartsCode)))
+    return 1;
   if (list->HasColumn(kColCount) && ParseNumber(list->Cell(row, kColCount)) < 1) return 1;
-  if (list->HasColumn(kColMakerName) && IsBlank(list->Cell(row, kColMakerName))) return 1;
+  if (list->HasColumn(kColMakerName) && IsBlankText(list->Cell(row, kColMakerName))) return 1;
   return 0;
 }
 
 RowColour GetRowColour(const PartsList* list, int row) {
   if (IsRowIncomplete(list, row)) return kRowIncompleteRed;
   const KRCommPartsRow* record = list ? list->Record(row) : nullptr;
-  if (record && !IsBlank(RowText(record, kPartsId))) return kRowCatalogBlue;
+  if (record && !IsBlankText(RowText(record, kPartsId))) return kRowCatalogBlue;
   return kRowWindowText;
 }
 

@@ -24,6 +24,12 @@ enum ListColumn {
   kColumnCount
 };
 const char* ListColumnKey(int column);
+// Whether key names the field or column called name: key compared, letter
+// case ignored, over its own length with the start of name. An empty key
+// names nothing.
+bool KeyNamesField(const char* name, const char* key);
+// Null, empty, or only blanks and tabs.
+bool IsBlankText(const char* text);
 
 // List-wide values of the open list.
 struct PartsListHeadData {
@@ -33,6 +39,14 @@ struct PartsListHeadData {
   std::string code_format;      // CPCF
   std::string list_path;
   std::string sheet_name;
+
+  // The points where the list starts over clear the modified flag and take
+  // the in-house code format from the settings (a loaded file's head block
+  // may then replace it).
+  void StartNew(const std::string& settings_format);
+  void Loaded(const std::string& path, const std::string& settings_format);
+  void Saved(const std::string& path);
+  void CsvImported(const std::string& settings_format);
 };
 
 // Merge modes of AddPartsRow.

@@ -13,6 +13,7 @@
 
 #include "catalog/bxrcatinfo.h"
 #include "catalog_rules.h"
+#include "list_view.h"
 
 // Message sent to the host window after a part was read and drawn.
 #define BXRM_PARTS_DRAWN (WM_USER + 107)
@@ -94,13 +95,4 @@ int bxrReselectCurParts(void);
 int bxrSelectPartsByIDString(const char* partsid);
 int bxrSelectSavedParts(void);
 
-// List views.
-int bxrListView_InsertItem(HWND list, const char* text, int position, int sub_item, LPARAM data,
-                           int image_flag, int image, int overlay_flag);
-void bxrListView_SetOneLineSelectType(HWND list);
-int bxrListView_InsertColumn(HWND list, const char* title, int width, int index);
-int bxrListView_InsertColumnByResID(HWND list, int string_id, int width, int index);
-int bxrListView_GetSelectItem(HWND list);
-LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item);
-void bxrListView_EnsureSelectVisible(HWND list);
 }

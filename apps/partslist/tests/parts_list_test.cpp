@@ -173,6 +173,8 @@ TEST(CellByKeyTest, ColumnsHiddenFieldsAndUnknownKeys) {
       {"krmakerid", "7", 1, "7"},         {"MAKERINFOLINK", "https://m", 1, "https://m"},
       {"PARTSID", "1\t9", 1, "1\t9"},     {"UNKNOWN", "x", 0, ""},
       {"", "x", 0, ""},                   {"PARTSIDX", "x", 0, ""},
+      {"bikou", "n2", 1, "n2"},           {"MAKER", "M7", 1, "M7"},  // a column's start
+      {"PARTS", "1\t8", 1, "1\t8"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SetRowCellByKey(&list, 0, c.key, c.text), c.set) << c.key;
@@ -182,6 +184,7 @@ TEST(CellByKeyTest, ColumnsHiddenFieldsAndUnknownKeys) {
     EXPECT_STREQ(buf, c.read) << c.key;
   }
   EXPECT_EQ(list.Head().modified, 1);
+  EXPECT_STREQ(list.Cell(0, kColMakerPartsCode), "M7");  // MAKER: the first column it starts
   // Setting a displayed cell changes only the cell, not the record's copy.
   SetRowCellByKey(&list, 0, "MAKERNAME", "Other");
   EXPECT_STREQ(RowText(list.Record(0), kMakerName), "SMC");
