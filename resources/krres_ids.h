@@ -636,22 +636,17 @@
 /* Spreadsheet programs: the placement program's list captions, and the
    spreadsheet wrapper's and placement program's messages. */
 #define KRRES_STRINGS_SHEET(X)                                                  \
-  X(KRRES_S_SH_COL_HINNMEI, 24601, "")   /* caption: item name */              \
-  X(KRRES_S_SH_COL_COUNT, 24602, "")     /* caption: count */                  \
-  X(KRRES_S_SH_COL_MAKER, 24603, "")     /* caption: maker name */             \
-  X(KRRES_S_SH_COL_BIKOU, 24605, "")     /* caption: remarks */                \
-  X(KRRES_S_SH_COL_MODEL, 24606, "")     /* caption: model */                  \
   X(KRRES_S_SH_NO_SHEET_NAME, 24610, "") /* sheet name that names nothing */   \
   X(KRRES_S_SH_NOT_STARTED, 24617, "")   /* the spreadsheet did not start */   \
   X(KRRES_S_SH_NOT_RUNNING, 24621, "")   /* not connected to the spreadsheet */ \
   X(KRRES_S_SH_PLACE_STATUS, 24622, "ssd") /* workbook, sheet, first row */    \
   X(KRRES_S_SH_NO_EVENTS, 24624, "")     /* events not connected */
 
-#define KRRES_S_SH_COL_HINNMEI 24601
-#define KRRES_S_SH_COL_COUNT 24602
-#define KRRES_S_SH_COL_MAKER 24603
-#define KRRES_S_SH_COL_BIKOU 24605
-#define KRRES_S_SH_COL_MODEL 24606
+#define KRRES_S_SH_COL_HINNMEI KRRES_S_PL_COL_HINNMEI
+#define KRRES_S_SH_COL_COUNT KRRES_S_PL_COL_COUNT
+#define KRRES_S_SH_COL_MAKER KRRES_S_PL_COL_MAKERNAME
+#define KRRES_S_SH_COL_BIKOU KRRES_S_PL_COL_BIKOU
+#define KRRES_S_SH_COL_MODEL KRRES_S_PL_COL_MAKERPARTSCODE
 #define KRRES_S_SH_NO_SHEET_NAME 24610
 #define KRRES_S_SH_NOT_STARTED 24617
 #define KRRES_S_SH_NOT_RUNNING 24621
@@ -687,8 +682,7 @@
   X(KRRES_S_ED_SECTION_FAILED, 11, "")     /* section not deleted */          \
   X(KRRES_S_ED_SECTION_EXISTS, 13, "s")    /* a section has the name: name */ \
   X(KRRES_S_ED_SECTION_NOT_WRITTEN, 14, "") /* section not written */         \
-  X(KRRES_S_ED_SECTION_DELETE_ASK, 79, "s") /* delete the section? name */    \
-  X(KRRES_S_ED_PARTS_NAME, 226, "")        /* the parts name as a target */
+  X(KRRES_S_ED_SECTION_DELETE_ASK, 79, "s") /* delete the section? name */
 #define KRRES_DIALOGS_EDITOR_DIALOGS(X)                             \
   X(KRRES_D_VAR_DATA, 115)      /* variable */                      \
   X(KRRES_D_PARTS_ROW, 118)     /* parts row */                     \
@@ -702,7 +696,7 @@
 #define KRRES_S_ED_SECTION_EXISTS 13
 #define KRRES_S_ED_SECTION_NOT_WRITTEN 14
 #define KRRES_S_ED_SECTION_DELETE_ASK 79
-#define KRRES_S_ED_PARTS_NAME 226
+#define KRRES_S_ED_PARTS_NAME KRRES_S_PARTS_MODEL /* one string: the parts name */
 #define KRRES_D_VAR_DATA 115
 #define KRRES_D_PARTS_ROW 118
 #define KRRES_D_DRAW_MANAGE 120

@@ -46,7 +46,6 @@ inline void load_family(const std::string& file) {
   krbrowser::standin::Selection sel;
   sel.path = {{1, "Parts", 0x40, ""}, {kSampleID, "Bolts", 0, ""}};
   sel.part = true;
-  sel.data_file = file;
   krbrowser::standin::SetSelection(sel);
 }
 
