@@ -2,7 +2,8 @@
 # Builds the Windows x64 programs and starts the standalone catalog program
 # under Wine on the packed sample catalog.
 #   ./run.sh [command line]   the command line goes to kestrelmain.exe
-#                             (for example "4" or "?CATID=9&DTID=2")
+#                             (for example "4" or "?CATID=9&DTID=2";
+#                             "4", the ISO 4017 bolt, when none is given)
 # The application folder is laid out in build/win64/app (programs, language
 # resource libraries, main ini, the sample catalog in its db folder); Wine
 # runs in a prefix of its own, build/wine-run. Without a display the program
@@ -36,6 +37,10 @@ APPCODE=0x21080023
 [FUNC]
 ONLINE=0
 EOF
+
+# With no command line the program opens on the sample ISO 4017 bolt
+# (catalog ID 4), so that the first start shows a part.
+[ $# -eq 0 ] && set -- 4
 
 export WINEPREFIX=$PWD/build/wine-run
 export WINEDEBUG=-all
