@@ -252,8 +252,6 @@ int bxrSetViewPartsNameText(HWND view_container, const char* text) {
 
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
-// Line-type colours are not set up yet: no line type has a CAD colour.
-int bxrGetCADColorIDByLineType(int) { return 0; }
 // Without the variable grid window the default data base is shown.
 int bxrGridWin_GetCurDB(HWND) { return 0; }
 int BxrDxfLink_DxfIn(HWND, const char* path) {
@@ -351,7 +349,6 @@ int bxrFillHotKeyCombo(HWND catalog_dialog) {
 void bxrFocusHotKeyCombo(void) {}
 int bxrRefreshFavoriteTree(HWND) { return 1; }
 
-int bxrLoadLtColorSettings(void) { return 1; }
 int bxrOpenSiryou(HWND) {
   ++krbrowser::standin::Record().documents;
   return 0;

@@ -24,6 +24,7 @@
 #include "element_renderer.h"
 #include "kr_test_util.h"
 #include "kr_packed_catalog.h"
+#include "ltcolor_settings.h"
 #include "recording_canvas.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -54,8 +55,13 @@ class DrawViewWindow : public ::testing::Test {
     bxrcurrentdbfree(bxrGetCurrentDB());
     bxr_currentdb_ini(1);
     SetWindowPos(parent_.hwnd(), HWND_TOP, 0, 0, 640, 480, SWP_SHOWWINDOW);
+    // No line type has a CAD colour, so views draw their elements' own colours.
+    saved_colours_ = krbrowser::LtColorLive();
+    krbrowser::SetLtColorLive(krbrowser::LtColorRecord{});
   }
+  krbrowser::LtColorRecord saved_colours_{};
   void TearDown() override {
+    krbrowser::SetLtColorLive(saved_colours_);
     for (HWND v : views_)
       if (IsWindow(v)) DestroyWindow(v);
     // The creation mode is process-wide: back to the default.
@@ -206,12 +212,20 @@ TEST_F(DrawViewWindow, CreationModeAndAccessors) {
 TEST_F(DrawViewWindow, ColourByLineTypeFollowsTheCurrentView) {
   HWND view = View(95);
   Load(view, 4, 2, 0);
-  // No line type has a CAD colour yet, so the element's own colour stays.
+  // Without a CAD colour for the line type the element's own colour stays.
   for (int bits : {0x5F, 0x1F}) {
     bxrSetDrawFunction(view, bits);
     EXPECT_EQ(bxrGetKrColorIDByLineType(0, 3, 7), 7);
     EXPECT_EQ(bxrGetKrColorID(0), bxr_geteledata_color(0));
   }
+  // With one, colouring by line type (bit 0x40) takes it.
+  krbrowser::LtColorRecord colours{};
+  colours.colour[3] = 5;
+  krbrowser::SetLtColorLive(colours);
+  bxrSetDrawFunction(view, 0x5F);
+  EXPECT_EQ(bxrGetKrColorIDByLineType(0, 3, 7), 5);
+  bxrSetDrawFunction(view, 0x1F);
+  EXPECT_EQ(bxrGetKrColorIDByLineType(0, 3, 7), 7);
 }
 
 TEST_F(DrawViewWindow, EmptyStoreIgnoresTheMouseAndStartsNoTimer) {
