@@ -122,7 +122,7 @@ HWND bxrGetMainDrawViewWnd(HWND main_window);
 int bxrShowCatItemData(HWND tree, HWND data_list, void* tree_item);
 HWND bxrGetDataListGridWnd(HWND data_list_dialog);
 void bxrFreeGridWinDataLists(HWND grid_window);
-void bxrSetDrawViewCtlStatus(HWND view_container);
+int bxrSetDrawViewCtlStatus(HWND option_panel);
 int bxrShowViewMessage(HWND draw_view, const char* text, int flag);
 void bxrSyncViewModeCtls(HWND view_container);
 int bxrUpdateCmdStates(void);
@@ -149,6 +149,7 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_
 // What the draw views use of the line-type colours, the variable grid
 // window, the DXF link and the 3D link.
 int bxrGetCADColorIDByLineType(int line_type);
+HWND bxrGethViewOptionDlg(HWND view_container);
 int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
 int bxrGridWin_GetCurDB(HWND grid_window);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
