@@ -531,12 +531,21 @@ TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
   krbrowser::MainRecord(main)->draw_view = view;
   const COLORREF black = RGB(0, 0, 0);
   const COLORREF cross = static_cast<COLORREF>(BxrGetSysColor(krdraw::kColourCross));
+  int recoloured = 0;  // elements drawn in their line type's colour, not their own
   for (const Family& f : kFamilies) {
     for (int view_no : {0, 1}) {
       Load(view, f.catid, 2, view_no);
+      // The browser loaded the line-type colours and the view colours by
+      // line type (mode 95 has bit 0x40): an element is drawn in its line
+      // type's CAD colour, or in its own where the line type has none.
+      const krbrowser::LtColorRecord live = krbrowser::LtColorLive();
       std::set<COLORREF> colours;
-      for (int i = 0; i < bxr_geteledata_count(); ++i)
-        colours.insert(static_cast<COLORREF>(BxrGetSysColor(bxr_geteledata_color(i))));
+      for (int i = 0; i < bxr_geteledata_count(); ++i) {
+        const int lt = bxr_geteledata_linetype(i);
+        const int cad = lt >= 0 && lt < krbrowser::kLineTypeCount ? live.colour[lt] : 0;
+        recoloured += cad != 0 && cad != bxr_geteledata_color(i);
+        colours.insert(static_cast<COLORREF>(BxrGetSysColor(cad != 0 ? cad : bxr_geteledata_color(i))));
+      }
       krtest::PixelProbe probe(view);
       ASSERT_TRUE(probe.ok());
       const std::string name = std::string("drawview_") + f.name + "_view" + std::to_string(view_no);
@@ -572,6 +581,7 @@ TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
       }
     }
   }
+  EXPECT_GT(recoloured, 0) << "the line-type colours are in force";
   krbrowser::MainRecord(main)->draw_view = nullptr;
   DestroyWindow(main);
   krbrowser::MainDialog().SetHandle(nullptr);
