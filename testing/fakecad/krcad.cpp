@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -75,9 +76,13 @@ int KRCADOutSetting(HWND owner) {
 }
 
 // Fills the combo with the table and selects the current type (else entry
-// 0); the number of types in the table.
+// 0); the number of types in the table. A test may give the current type
+// that the library starts with in KR_FAKECAD_CURRENT.
 int KRCADSettingAddCADType(HWND combo) {
   record("KRCADSettingAddCADType", combo, "");
+  char start[16] = {};
+  const DWORD n = GetEnvironmentVariableA("KR_FAKECAD_CURRENT", start, sizeof start);
+  if (g_current == 0 && n > 0 && n < sizeof start) g_current = std::atoi(start);
   if (IsWindow(combo)) {
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     for (const CadType& t : kTypes) add_entry(combo, t);

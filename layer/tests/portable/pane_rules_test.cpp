@@ -67,7 +67,7 @@ TEST(ViewCaption, GivenTextIsCutAt299Bytes) {
   EXPECT_STREQ(out, "");
 }
 
-TEST(CmdPanel, RowsOfEveryCombination) {
+TEST(CmdPanelRules, RowsOfEveryCombination) {
   using Slots = std::vector<std::vector<int>>;  // {id, y, height}
   struct Case {
     const char* what;
@@ -97,7 +97,7 @@ TEST(CmdPanel, RowsOfEveryCombination) {
   }
 }
 
-TEST(CmdPanel, CadTypeSelectorEditions) {
+TEST(CmdPanelRules, CadTypeSelectorEditions) {
   struct Case {
     int product_type;
     bool general;
@@ -116,7 +116,7 @@ TEST(CmdPanel, CadTypeSelectorEditions) {
         << s.var8 << s.general << s.mode;
 }
 
-TEST(CmdPanel, IgesAndStepEntries) {
+TEST(CmdPanelRules, IgesAndStepEntries) {
   struct Case {
     const char* what;
     unsigned attr;
@@ -138,7 +138,7 @@ TEST(CmdPanel, IgesAndStepEntries) {
     EXPECT_EQ(krbrowser::Offers3DOutEntries(c.attr, c.visible, c.product, c.data3d), c.offered) << c.what;
 }
 
-TEST(CmdPanel, StatesFollowTheElementCount) {
+TEST(CmdPanelRules, StatesFollowTheElementCount) {
   struct Case {
     int count;
     bool dxf, kestrel;
@@ -176,7 +176,7 @@ TEST(PasteModeBox, ButtonsAndDisabledBits) {
   }
 }
 
-TEST(CmdPanel, HostTextsKeep255Characters) {
+TEST(CmdPanelRules, HostTextsKeep255Characters) {
   struct Setter {
     int (*set)(const char*);
     const char* (*get)();
