@@ -1,7 +1,7 @@
 // Stand-in of the catalog browser's windows that are not built yet (toolbar,
-// variable grid, menus, favourites, hot keys, search panel, 3D link, help), keeping their contract for the rest
-// of the browser and the application services. Each of them replaces its
-// part as it is built.
+// variable grid, menus, favourites, hot keys, search panel, 3D link, help),
+// keeping their contract for the rest of the browser and the application
+// services. Each of them replaces its part as it is built.
 #include <windows.h>
 #include <commctrl.h>
 

@@ -18,6 +18,8 @@
 #include "cmd_panel.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
+#include "online_host.h"
+#include "online_session.h"
 
 namespace {
 
@@ -189,6 +191,19 @@ TEST_F(CmdPanel, ElementCountDrivesButtonsAndMenuAndOutputReachesTheLibrary) {
             bxrGetMainDrawViewWnd(krbrowser::MainDialog().GetHandle()));
   Command(KRRES_C_CMD_CAD_SETTINGS);
   EXPECT_EQ(lines_of(read_text(log_), "KRCADOutSetting").size(), 1u);
+  // The online client unchecks the maker-link button after opening the page.
+  CheckDlgButton(Panel(), KRRES_C_CMD_MAKER_LINK, BST_CHECKED);
+  ASSERT_NE(krlayer::Host().uncheck_maker_link_button, nullptr);
+  krlayer::Host().uncheck_maker_link_button();
+  EXPECT_EQ(IsDlgButtonChecked(Panel(), KRRES_C_CMD_MAKER_LINK), BST_UNCHECKED);
+  // After an online switch the selector and the maker-link button follow:
+  // offline without a parts-info link database the button is hidden.
+  ShowWindow(GetDlgItem(Panel(), KRRES_C_CMD_CAD_COMBO), SW_HIDE);
+  ShowWindow(GetDlgItem(Panel(), KRRES_C_CMD_MAKER_LINK), SW_SHOW);
+  bxrSetOnLineStatusByStatus(0);
+  EXPECT_TRUE(Shown(KRRES_C_CMD_CAD_COMBO));
+  EXPECT_FALSE(Shown(KRRES_C_CMD_MAKER_LINK));
+  EXPECT_EQ(bxrGetMakerLinkShown(), 0);
   UpdateWindow(host.hwnd());
   krtest::PixelProbe probe(Panel());
   EXPECT_FALSE(probe.SaveArtifact("layer_command_panel").empty());
