@@ -367,10 +367,13 @@ HWND bxrDrawView3D(void) {
 }
 
 int bxrgGetDrawColorByLineTypeSet(void) {
-  HWND view = krbrowser::CurrentDrawView().GetHandle();
   HWND panel = krbrowser::OptionPanel().GetHandle();
-  if (!panel) return bxrGetDrawFunction(view);
-  return copy_line_type_box(panel);
+  if (panel) return copy_line_type_box(panel);
+  // Without a browser (a DXF dialog of another host) the stored choice
+  // stands for the box, as the option panel would start with it.
+  HWND view = krbrowser::CurrentDrawView().GetHandle();
+  const bool on = !krbrowser::IsThreeDEdition() && read_int("SELSET", "SETCBYLT_STATUS", 0) != 1;
+  return on ? bxrOrDrawFunction(view, 0x40) : bxrRemoveDrawFunction(view, 0x40);
 }
 
 int bxrSetViewPartsNameText(HWND container, const char* text) {

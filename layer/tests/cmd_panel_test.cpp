@@ -95,6 +95,7 @@ class CmdPanel : public CatalogBrowser {
   bool Enabled(int id) const { return IsWindowEnabled(GetDlgItem(Panel(), id)) != 0; }
   bool Shown(int id) const { return IsWindowVisible(GetDlgItem(Panel(), id)) != 0; }
   std::string log_;
+  layertest::EditionKeeper edition_;
 };
 
 TEST_F(CmdPanel, ExCadSwitchAddsOrRemovesTheOutsideCadTypes) {

@@ -103,6 +103,7 @@ class ViewContainer : public CatalogBrowser {
     krtest::PumpMessages();
   }
   krbrowser::LtColorRecord saved_{};
+  layertest::EditionKeeper edition_;
 };
 
 TEST_F(ViewContainer, CaptionViewAndPanelRectangles) {
@@ -140,6 +141,9 @@ TEST_F(ViewContainer, CaptionViewAndPanelRectangles) {
   char caption[300] = {};
   GetDlgItemTextA(container, KRRES_C_VIEW_CAPTION, caption, sizeof caption);
   EXPECT_STREQ(caption, expected);
+  // The bolt's attention message shows in the container's view, the main
+  // dialog's own, in the highlight colour.
+  EXPECT_GT(count_colour(View(), 12), 10);
   UpdateWindow(host.hwnd());
   krtest::PixelProbe probe(container);
   EXPECT_FALSE(probe.SaveArtifact("layer_view_container").empty());
@@ -190,10 +194,12 @@ TEST_F(ViewContainer, ColourBoxSwitchesLineTypeColoursAndIsKept) {
       {"3D edition: hidden, setting kept", 0x1000, -999, false, false, -1},
   };
   for (const Case& c : cases) {
+    layertest::EditionKeeper edition;
     if (c.stored != -999) WriteInt("SELSET", "SETCBYLT_STATUS", c.stored);
-    const int stored_before = ReadInt("SELSET", "SETCBYLT_STATUS");
     krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
     ASSERT_NE(Create(host, "4", c.code), nullptr) << c.what;
+    // Read in the edition's own settings.
+    const int stored_before = ReadInt("SELSET", "SETCBYLT_STATUS");
     HWND box = GetDlgItem(Panel(), KRRES_C_OPT_COLOR_BY_LT);
     EXPECT_EQ(IsWindowVisible(box) != 0, c.box_shown) << c.what;
     EXPECT_EQ(Ticked(KRRES_C_OPT_COLOR_BY_LT), c.ticked) << c.what;

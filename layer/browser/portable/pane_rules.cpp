@@ -112,7 +112,7 @@ bool ImportButtonEnabled(bool catalog_exists, bool edit_allowed, bool data_item,
 }
 
 namespace {
-constexpr int kPasteFirst = 1099, kPasteLast = 1102, kPasteCancel = 1103;
+constexpr int kPasteFirst = 1099, kPasteLast = 1102;
 }
 
 bool PasteButtonDisabled(int button_id, int disabled_bits) {
