@@ -38,19 +38,6 @@ std::string rect_text(const RECT& r) {
          std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top);
 }
 
-std::string clipboard_text() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return "<busy>";
-  if (HANDLE h = GetClipboardData(CF_TEXT)) {
-    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-      text = p;
-      GlobalUnlock(h);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 void set_clipboard(const char* text) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
@@ -238,16 +225,16 @@ TEST_F(ViewContainer, CaptionMenuCopiesTheNames) {
   char model[300] = {};
   ASSERT_GT(bxrGetPartsModelName(model, sizeof model), 0);
   CaptionMenu('m');
-  EXPECT_EQ(clipboard_text(), model);
+  EXPECT_EQ(krtest::ClipboardText(), model);
   char names[2400] = {};
   ASSERT_GT(bxrGetMakerPartsName(names, sizeof names, " / "), 0);
   CaptionMenu('n');
-  EXPECT_EQ(clipboard_text(), names);
+  EXPECT_EQ(krtest::ClipboardText(), names);
   EXPECT_NE(std::string(names).find(" / "), std::string::npos) << names;
   // Closed without a choice: nothing changes.
   set_clipboard("untouched");
   CaptionMenu(0);
-  EXPECT_EQ(clipboard_text(), "untouched");
+  EXPECT_EQ(krtest::ClipboardText(), "untouched");
 
   // A clipboard held open elsewhere: message 182 with caption 183.
   krtest::MessageBoxCatcher boxes;
@@ -259,7 +246,7 @@ TEST_F(ViewContainer, CaptionMenuCopiesTheNames) {
   EXPECT_EQ(boxes.boxes()[0].text, KRResLoadString(KRRES_S_LINK_URL_FAILED, text, sizeof text));
   EXPECT_EQ(boxes.boxes()[0].caption,
             KRResLoadString(KRRES_S_LINK_URL_CAPTION, caption, sizeof caption));
-  EXPECT_EQ(clipboard_text(), "untouched");
+  EXPECT_EQ(krtest::ClipboardText(), "untouched");
 
   // Clearing the view message clears the container's own caption.
   bxrClearViewMessageCtl(Container());
@@ -282,7 +269,7 @@ TEST_F(ViewContainer, CaptionMenuCopiesTheNames) {
     set_clipboard("untouched");
     CaptionMenu('m');
     CaptionMenu('n');
-    EXPECT_EQ(clipboard_text(), "untouched");
+    EXPECT_EQ(krtest::ClipboardText(), "untouched");
     DestroyWindow(krbrowser::MainDialog().GetHandle());
     krtest::PumpMessages();
   }

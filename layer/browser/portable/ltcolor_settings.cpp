@@ -19,7 +19,9 @@ constexpr const char* kSection = "KRSETTING";
 // the dialog's combo box empty, so it counts as missing.
 bool valid_colour(int value) { return value >= 0 && value <= kMaxCadColour; }
 
-LtColorRecord g_live = {{10, 14, 14, 11, 11, 11}, 0, 0};
+// Until the browser or a parts view loads it, no line type has a CAD colour:
+// a DXF dialog of another host draws and writes the elements' own colours.
+LtColorRecord g_live = {};
 
 bool read_int(const char* name, int* value) {
   uint8_t b[4] = {};
