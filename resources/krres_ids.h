@@ -23,8 +23,8 @@
   X(KRRES_S_LINETYPE_3, 66, "")                                             \
   X(KRRES_S_LINETYPE_4, 67, "")                                             \
   X(KRRES_S_LINETYPE_5, 68, "")                                             \
-  X(KRRES_S_LINK_URL_FAILED, 182, "")      /* link address not made */      \
-  X(KRRES_S_LINK_URL_CAPTION, 183, "")                                      \
+  X(KRRES_S_LINK_URL_FAILED, 182, "")      /* link or name not copied */    \
+  X(KRRES_S_LINK_URL_CAPTION, 183, "")     /* caption: copy */              \
   X(KRRES_S_SEARCHING, 200, "")            /* parts-code search running */  \
   X(KRRES_S_SEARCH_EMPTY, 201, "")         /* parts-code search empty */    \
   X(KRRES_S_LINETYPE_NONE, 233, "")        /* line type -1 */               \
@@ -857,6 +857,71 @@
 #define KRRES_C_PL_TEXT_LINE 1260
 #define KRRES_C_PL_ADD 1243
 #define KRRES_C_PL_APPLY 1250
+/* View container and command panel: the option panel (0x6F), the colours
+   dialog (0x7B), the catalog and data property dialog (130) and the
+   paste-mode box (150); the caption format, the caption menu, the property
+   texts and the list programs' start failure. */
+#define KRRES_STRINGS_VIEWCONT(X)                                              \
+  X(KRRES_S_VIEW_CAPTION, 9, "s")          /* caption: the model name */       \
+  X(KRRES_S_VIEW_COPY_MODEL, 186, "")      /* menu: copy the model name */     \
+  X(KRRES_S_VIEW_COPY_NAMES, 187, "")      /* menu: copy maker and parts */    \
+  X(KRRES_S_PROP_ONLINE, 191, "")          /* property label: online */        \
+  X(KRRES_S_PROP_SYSTEM_DB, 192, "")       /* property label: system DB */     \
+  X(KRRES_S_PROP_USER_DB, 193, "")         /* property label: user DB */       \
+  X(KRRES_S_PROP_NO_TIME, 194, "")         /* no time known */                 \
+  X(KRRES_S_PROP_TIME_FORMAT, 195, "dddddd") /* y, m, d, h, min, s */          \
+  X(KRRES_S_PROP_NO_FILE, 196, "")         /* data file cannot be opened */    \
+  X(KRRES_S_RUN_LIST_FAILED, 24597, "s")   /* list program not started */
+
+#define KRRES_S_VIEW_CAPTION 9
+#define KRRES_S_VIEW_COPY_MODEL 186
+#define KRRES_S_VIEW_COPY_NAMES 187
+#define KRRES_S_PROP_ONLINE 191
+#define KRRES_S_PROP_SYSTEM_DB 192
+#define KRRES_S_PROP_USER_DB 193
+#define KRRES_S_PROP_NO_TIME 194
+#define KRRES_S_PROP_TIME_FORMAT 195
+#define KRRES_S_PROP_NO_FILE 196
+#define KRRES_S_RUN_LIST_FAILED 24597
+
+#define KRRES_DIALOGS_VIEWCONT(X)                        \
+  X(KRRES_D_VIEW_OPTIONS, 0x6F)   /* option panel */      \
+  X(KRRES_D_LT_COLORS, 0x7B)      /* line-type colours */ \
+  X(KRRES_D_CAT_PROPERTY, 130)    /* property dialog */   \
+  X(KRRES_D_PASTE_MODE, 150)      /* paste-mode box */
+
+#define KRRES_D_VIEW_OPTIONS 0x6F
+#define KRRES_C_OPT_VIEW_0 17696      /* view n: 17696 + n */
+#define KRRES_C_OPT_COLOR_BY_LT 1111
+#define KRRES_C_OPT_3D 1205
+#define KRRES_D_LT_COLORS 0x7B
+#define KRRES_C_LTC_TITLE_LABEL 1194
+#define KRRES_C_LTC_LABEL_0 1141      /* line types 0..5: 1141..1146 */
+#define KRRES_C_LTC_TITLE_COLOUR 1191
+#define KRRES_C_LTC_COMBO_0 1139
+#define KRRES_C_LTC_COMBO_1 1152
+#define KRRES_C_LTC_COMBO_2 1159
+#define KRRES_C_LTC_COMBO_3 1166
+#define KRRES_C_LTC_COMBO_4 1173
+#define KRRES_C_LTC_COMBO_5 1180
+#define KRRES_C_LTC_SHOW_MODE 1130
+#define KRRES_C_LTC_REAL_TIMES 1131
+#define KRRES_C_LTC_NO_ACTION 1187
+#define KRRES_C_LTC_DEFAULTS 1186
+#define KRRES_D_CAT_PROPERTY 130
+#define KRRES_C_PROP_URL_LABEL 1132
+#define KRRES_C_PROP_PLACE 1070
+#define KRRES_C_PROP_CAT_ID 1071
+#define KRRES_C_PROP_CAT_FILE 1073
+#define KRRES_C_PROP_DB_LABEL 1075
+#define KRRES_C_PROP_DATA_FILE 1076
+#define KRRES_C_PROP_CREATED 1077
+#define KRRES_C_PROP_UPDATED 1078
+#define KRRES_C_PROP_SECTION 1079
+#define KRRES_C_PROP_DATA_TIME 1080
+#define KRRES_D_PASTE_MODE 150
+#define KRRES_C_PASTE_1 1099          /* modes 1, 2, 4, 8: 1099..1102 */
+#define KRRES_C_PASTE_CANCEL 1103
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -880,6 +945,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_VARGRID(KRRES_KIND_CASE)
     KRRES_STRINGS_EDITOR_DIALOGS(KRRES_KIND_CASE)
     KRRES_STRINGS_PARTSLIST(KRRES_KIND_CASE)
+    KRRES_STRINGS_VIEWCONT(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -28,19 +28,6 @@ const char kSmall[] =
     "[VAR_END]\r\n[PARTS_SET]\r\n,,,1,,0,\r\n,,,2,,0,\r\n[PARTS_SET_END]\r\n[PARTS_DATA]\r\n"
     "R1\tM8\txx\tm8\t\r\nR2\tM8x20\tM8\ty\t\r\n[PARTS_DATA_END]\r\n[DATA_END]\r\n";
 
-std::string clipboard_text() {
-  std::string text;
-  if (!OpenClipboard(nullptr)) return "<no clipboard>";
-  if (HANDLE h = GetClipboardData(CF_TEXT)) {
-    if (const char* p = static_cast<const char*>(GlobalLock(h))) {
-      text = p;
-      GlobalUnlock(h);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
-
 class EditorHelpers : public ::testing::Test {
  protected:
   krtest::MessageBoxCatcher boxes_{IDOK};
@@ -52,7 +39,7 @@ TEST_F(EditorHelpers, TheTableGoesToTheClipboardAsTabEndedLines) {
   run_window(nullptr, family.file(),
              {[&](HWND w) { WindowDriver::Command(w, 40014); },
               [&](HWND w) {
-                copied = clipboard_text();
+                copied = krtest::ClipboardText();
                 WindowDriver::Command(w, 40001);
               }});
   EXPECT_EQ(copied, "T\ta\tb\tc\t\r\nR1\tM8\txx\tm8\t\r\nR2\tM8x20\tM8\ty\t\r\n");

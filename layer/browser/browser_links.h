@@ -15,9 +15,16 @@ int KR3DLink_IsOn(void);
 void KR3DLink_ResetCheckBox(int enable);
 void KR3DLink_Set3DState(int state);
 HWND KR3DLink_ShowView(HWND draw_view);
+// Ticks box 1205 of an option panel by the saved 3D status and remembers it.
+void KR3DLink_SetCheck(HWND option_panel, int status);
+void KR3DLink_Toggle3DState(void);
+int KR3DLink_IsChecked(HWND option_panel);
 
 // Command panel.
 void bxrUpdate3DOutEntries(HWND panel);
+
+// Menu item states: 0 enabled, 3 greyed, 8 checked, 11 checked and greyed.
+int bxrSetMenuStatus(HMENU menu, int command, int state);
 
 // Toolbar.
 int bxrGetCatPaneButton(HWND main_dialog);

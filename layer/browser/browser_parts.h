@@ -45,6 +45,8 @@ int bxrRefreshFavoriteTree(HWND tree);
 
 // Line-type colours, documents, the get-CAD-data window.
 int bxrLoadLtColorSettings(void);
+int bxrLtColorDialog(HWND owner);
+int bxrLineTypeColorCommand(void);
 int bxrOpenSiryou(HWND window);
 void bxrDestroyGetCadDataWindow(void);
 

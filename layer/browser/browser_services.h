@@ -123,7 +123,7 @@ void bxrListView_EnsureSelectVisible(HWND list);
 HWND bxrGetMainDrawViewWnd(HWND main_window);
 int bxrShowCatItemData(HWND tree, HWND data_list, void* tree_item);
 HWND bxrGetDataListGridWnd(HWND data_list_dialog);
-void bxrSetDrawViewCtlStatus(HWND view_container);
+int bxrSetDrawViewCtlStatus(HWND option_panel);
 int bxrShowViewMessage(HWND draw_view, const char* text, int flag);
 void bxrSyncViewModeCtls(HWND view_container);
 int bxrUpdateCmdStates(void);
@@ -147,6 +147,7 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_
 // What the draw views use of the line-type colours, the variable grid
 // window, the DXF link and the 3D link.
 int bxrGetCADColorIDByLineType(int line_type);
+HWND bxrGethViewOptionDlg(HWND view_container);
 int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
 // Copies the view container's colour-by-line-type choice into bit 0x40 of

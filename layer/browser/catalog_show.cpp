@@ -216,7 +216,7 @@ int bxrReadCatItemPartsList(HWND list, const char* data_file, int cat_id) {
   }
   bxrSysCurrentDataIndex(0, current);
   bxr_CurrentPartsIndex(0, current);
-  bxrSetDrawViewCtlStatus(krbrowser::ViewContainer().GetHandle());
+  bxrSetDrawViewCtlStatus(bxrGethViewOptionDlg(krbrowser::ViewContainer().GetHandle()));
   if (list) {
     krbrowser::FillingPartsRows() = true;
     const int index = invisible.empty() ? 0 : item_with_data(list, current);

@@ -108,7 +108,7 @@ void row_chosen(HWND dialog, const NMLISTVIEW& change) {
   bxr_CurrentPartsIndex(0, static_cast<int>(change.lParam));
   bxrSetWindowLockKeep(1);
   UpdateWindow(list);
-  bxrSetDrawViewCtlStatus(krbrowser::ViewContainer().GetHandle());
+  bxrSetDrawViewCtlStatus(bxrGethViewOptionDlg(krbrowser::ViewContainer().GetHandle()));
   HWND view = bxrGetMainDrawViewWnd(krbrowser::MainDialog().GetHandle());
   bxrReadEleAndNotifyHost(view ? view : krbrowser::CurrentDrawView().GetHandle(), 1, 1, 0, 0.0, 0);
   bxrUpdateCmdStates();

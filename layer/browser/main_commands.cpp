@@ -5,6 +5,7 @@
 
 #include "browser_parts.h"
 #include "browser_services.h"
+#include "cmd_panel.h"
 #include "krres_ids.h"
 #include "layer_window_utils.h"
 #include "main_dialog.h"
@@ -83,6 +84,12 @@ void RunMainCommand(HWND main, WPARAM wparam, LPARAM lparam) {
       return;
     case KRRES_CMD_SINGLE_EXPAND:
       toggle_single_expand(main);
+      return;
+    case KRRES_CMD_LT_COLOR:
+      bxrLineTypeColorCommand();
+      return;
+    case KRRES_CMD_PROPERTY:
+      bxrShowCatPropertyDialog(ModuleInstance().GetHandle(), main);
       return;
     default:
       break;

@@ -1,8 +1,7 @@
-// Stand-in of the catalog browser's windows that are not built yet (view
-// container, command panel, toolbar, menus, favourites, hot
-// keys, search panel, 3D link, help), keeping their contract for the rest
-// of the browser and the application services. Each of them replaces its
-// part as it is built.
+// Stand-in of the catalog browser's windows that are not built yet (toolbar,
+// menus, favourites, hot keys, search panel, 3D link, help), keeping their
+// contract for the rest of the browser and the application services. Each of
+// them replaces its part as it is built.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -86,13 +85,7 @@ void Reset() {
 extern "C" {
 
 
-void bxrSetDrawViewCtlStatus(HWND) {}
 void bxrSyncViewModeCtls(HWND) {}
-int bxrUpdateCmdStates(void) { return 1; }
-void bxrClearViewMessageCtl(HWND view_container) {
-  HWND parent = view_container ? GetParent(view_container) : nullptr;
-  if (parent) SetDlgItemTextA(parent, 1090, "");
-}
 
 // The online switches and requests are the online client's own.
 int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
@@ -106,9 +99,30 @@ int KR3DLink_IsOn(void) { return 0; }
 void KR3DLink_ResetCheckBox(int) {}
 void KR3DLink_Set3DState(int) {}
 HWND KR3DLink_ShowView(HWND) { return nullptr; }
+// Box 1205 stays hidden and clear while 3D is unavailable.
+void KR3DLink_SetCheck(HWND option_panel, int status) {
+  HWND box = option_panel ? GetDlgItem(option_panel, 1205) : nullptr;
+  if (!box) return;
+  const bool shown = KR3DLink_IsAvailable() != 0;
+  ShowWindow(box, shown ? SW_SHOWNA : SW_HIDE);
+  CheckDlgButton(option_panel, 1205, shown && status == 1 ? BST_CHECKED : BST_UNCHECKED);
+}
+void KR3DLink_Toggle3DState(void) {}
+int KR3DLink_IsChecked(HWND option_panel) {
+  return option_panel && IsDlgButtonChecked(option_panel, 1205) == BST_CHECKED ? 1 : 0;
+}
 
-// No command panel, toolbar or catalog edits yet.
-void bxrUpdate3DOutEntries(HWND) {}
+// Menu item states until the main menu's own: 0 enabled, 3 greyed, 8
+// checked, 11 checked and greyed.
+int bxrSetMenuStatus(HMENU menu, int command, int state) {
+  if (!menu) return 0;
+  const UINT id = static_cast<UINT>(command);
+  EnableMenuItem(menu, id, MF_BYCOMMAND | ((state & 3) ? MF_GRAYED | MF_DISABLED : MF_ENABLED));
+  CheckMenuItem(menu, id, MF_BYCOMMAND | ((state & 8) ? MF_CHECKED : MF_UNCHECKED));
+  return 1;
+}
+
+// No toolbar or catalog edits yet.
 int bxrGetCatPaneButton(HWND) { return 0; }
 void bxrCheckUserDataBaseButton(HWND, int) {}
 void bxrShowUserDataBaseButton(HWND) {}
@@ -183,29 +197,14 @@ int bxrFillCatSearchCombo(HWND combo, const char* maker) {
   return 1;
 }
 
-int bxrSetViewPartsNameText(HWND view_container, const char* text) {
-  (void)view_container;
-  (void)text;
-  return 1;
 }
 
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
-// Line-type colours are not set up yet: no line type has a CAD colour.
-int bxrGetCADColorIDByLineType(int) { return 0; }
 int BxrDxfLink_DxfIn(HWND, const char* path) {
   auto& calls = krbrowser::standin::Record();
   calls.dxf_in_paths.push_back(path ? path : "");
   return calls.dxf_in_result;
-}
-// Without the view container's option panel, the stored choice stands for
-// its colour-by-line-type box: 1 is off, any other value or none is on.
-int bxrgGetDrawColorByLineTypeSet(void) {
-  HWND view = krbrowser::CurrentDrawView().GetHandle();
-  unsigned char status[4] = {};
-  const bool off = bxrReadSettingofBinary("SELSET", "SETCBYLT_STATUS", status, sizeof status) == 4 &&
-                   kr_get_le32s(status) == 1;
-  return off ? bxrRemoveDrawFunction(view, 0x40) : bxrOrDrawFunction(view, 0x40);
 }
 int KR3DLink_Free(void) {
   ++krbrowser::standin::Record().link3d_frees;
@@ -215,46 +214,8 @@ int KR3DLink_Free(void) {
 
 }  // extern "C"
 
-// The main command window's panes, bare until their windows are built: each
-// keeps its holder while it lives.
-namespace {
-
-INT_PTR pane_proc(BXR_DIALOG_PROPERTY& holder, HWND dialog, UINT msg) {
-  // A pane takes no focus when it is made: that would activate the host
-  // before the main dialog is ready.
-  if (msg == WM_INITDIALOG) {
-    holder.SetHandle(dialog);
-    return FALSE;
-  }
-  if (msg == WM_DESTROY && holder.GetHandle() == dialog) holder.SetHandle(nullptr);
-  return FALSE;
-}
-
-}  // namespace
-
 extern "C" {
 
-// The view container holds one draw view below its caption, filling the pane.
-void fit_draw_view(HWND container) {
-  HWND caption = GetDlgItem(container, 1090);
-  RECT c, r = {};
-  GetClientRect(container, &c);
-  if (caption) bxrGetWindowRectInParent(caption, container, &r);
-  for (HWND child = GetWindow(container, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (child != caption) MoveWindow(child, 0, r.bottom, c.right, c.bottom - r.bottom, TRUE);
-}
-
-INT_PTR CALLBACK bxrViewDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) {
-    HWND view = BxrCreatDrawDlg(dialog);
-    if (view) ShowWindow(view, SW_SHOW);
-  }
-  if (msg == WM_SIZE) fit_draw_view(dialog);
-  return pane_proc(krbrowser::ViewContainer(), dialog, msg);
-}
-INT_PTR CALLBACK bxrCmdDlgProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  return pane_proc(krbrowser::CommandPanel(), dialog, msg);
-}
 // No toolbar yet: every toolbar operation finds none.
 HWND bxrCreateCmdReBar(HWND) { return nullptr; }
 void bxrDestroyToolBarWnd(HWND toolbar) {
@@ -279,6 +240,7 @@ int bxrDrawRecentPartsItem(DRAWITEMSTRUCT*) { return 0; }
 
 int bxrSaveSearchType(HWND) { return 0; }
 int bxrSendCurPartToWindow(HWND) { return ++krbrowser::standin::Record().parts_sent; }
+int bxrAddRecentParts(HWND) { return ++krbrowser::standin::Record().recent_parts_added; }
 
 int bxrFillHotKeyCombo(HWND catalog_dialog) {
   if (!catalog_dialog) return 0;
@@ -288,7 +250,6 @@ int bxrFillHotKeyCombo(HWND catalog_dialog) {
 void bxrFocusHotKeyCombo(void) {}
 int bxrRefreshFavoriteTree(HWND) { return 1; }
 
-int bxrLoadLtColorSettings(void) { return 1; }
 int bxrOpenSiryou(HWND) {
   ++krbrowser::standin::Record().documents;
   return 0;

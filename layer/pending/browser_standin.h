@@ -40,6 +40,7 @@ struct Calls {
   int parts_sent = 0;           // bxrSendCurPartToWindow
   int library_frees = 0;        // BxrEditLink_Free and BxrDxfLink_Free
   int documents = 0;            // bxrOpenSiryou
+  int recent_parts_added = 0;   // bxrAddRecentParts
 };
 
 void SetSelection(const Selection& selection);

@@ -77,7 +77,8 @@ TEST_F(CadLinkTest, WrappersPassArgumentsAndResultsUnchanged) {
   EXPECT_EQ(KRCADLink_OutSetting(window(2)), 102);
   EXPECT_EQ(KRCADLink_AddCADType(window(3)), 7);
   EXPECT_EQ(KRCADLink_SetCADTypeID(window(4)), 1);
-  EXPECT_EQ(KRCADLink_ResetCADTypeStatus(window(5), 0, 301), 5);
+  // Not a combo box: no entry, so -1 comes back.
+  EXPECT_EQ(KRCADLink_ResetCADTypeStatus(window(5), 0, 301), -1);
   EXPECT_EQ(KRCADLink_GetEleFromCadDB(window(6)), 108);
   // The library has no help entry point; the wrapper returns 0 with it
   // loaded, and calls nothing.

@@ -46,6 +46,30 @@ inline std::string PartsIDField(const std::string& partsid, const std::string& k
   return partsid.substr(start, partsid.find('\t', start) - start);
 }
 
+// Keeps the process-wide edition (application code, rights, product type
+// and creation mode) that creating a browser sets, and gives it back, so a
+// test that creates one with another edition leaves the others theirs.
+class EditionKeeper {
+ public:
+  EditionKeeper()
+      : app_code_(BxrgAppCode(nullptr)), edit_(BxrgEditRight(nullptr)),
+        out_(BxrgOutDataRight(nullptr)), access_(BxrgPartsAccessRight(nullptr)),
+        product_(bxrGetProductType()), mode_(krbrowser::CreationMode().GetValue()) {}
+  ~EditionKeeper() {
+    BxrgAppCode(&app_code_);
+    BxrgEditRight(&edit_);
+    BxrgOutDataRight(&out_);
+    BxrgPartsAccessRight(&access_);
+    bxrSetProductType(product_);
+    krbrowser::CreationMode().SetValue(mode_);
+  }
+  EditionKeeper(const EditionKeeper&) = delete;
+  EditionKeeper& operator=(const EditionKeeper&) = delete;
+
+ private:
+  int app_code_, edit_, out_, access_, product_, mode_;
+};
+
 class CatalogBrowser : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -24,6 +24,7 @@
 #include "element_renderer.h"
 #include "kr_test_util.h"
 #include "kr_packed_catalog.h"
+#include "ltcolor_settings.h"
 #include "recording_canvas.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
@@ -54,8 +55,13 @@ class DrawViewWindow : public ::testing::Test {
     bxrcurrentdbfree(bxrGetCurrentDB());
     bxr_currentdb_ini(1);
     SetWindowPos(parent_.hwnd(), HWND_TOP, 0, 0, 640, 480, SWP_SHOWWINDOW);
+    // No line type has a CAD colour, so views draw their elements' own colours.
+    saved_colours_ = krbrowser::LtColorLive();
+    krbrowser::SetLtColorLive(krbrowser::LtColorRecord{});
   }
+  krbrowser::LtColorRecord saved_colours_{};
   void TearDown() override {
+    krbrowser::SetLtColorLive(saved_colours_);
     for (HWND v : views_)
       if (IsWindow(v)) DestroyWindow(v);
     // The creation mode is process-wide: back to the default.
@@ -206,12 +212,20 @@ TEST_F(DrawViewWindow, CreationModeAndAccessors) {
 TEST_F(DrawViewWindow, ColourByLineTypeFollowsTheCurrentView) {
   HWND view = View(95);
   Load(view, 4, 2, 0);
-  // No line type has a CAD colour yet, so the element's own colour stays.
+  // Without a CAD colour for the line type the element's own colour stays.
   for (int bits : {0x5F, 0x1F}) {
     bxrSetDrawFunction(view, bits);
     EXPECT_EQ(bxrGetKrColorIDByLineType(0, 3, 7), 7);
     EXPECT_EQ(bxrGetKrColorID(0), bxr_geteledata_color(0));
   }
+  // With one, colouring by line type (bit 0x40) takes it.
+  krbrowser::LtColorRecord colours{};
+  colours.colour[3] = 5;
+  krbrowser::SetLtColorLive(colours);
+  bxrSetDrawFunction(view, 0x5F);
+  EXPECT_EQ(bxrGetKrColorIDByLineType(0, 3, 7), 5);
+  bxrSetDrawFunction(view, 0x1F);
+  EXPECT_EQ(bxrGetKrColorIDByLineType(0, 3, 7), 7);
 }
 
 TEST_F(DrawViewWindow, EmptyStoreIgnoresTheMouseAndStartsNoTimer) {
@@ -517,12 +531,21 @@ TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
   krbrowser::MainRecord(main)->draw_view = view;
   const COLORREF black = RGB(0, 0, 0);
   const COLORREF cross = static_cast<COLORREF>(BxrGetSysColor(krdraw::kColourCross));
+  int recoloured = 0;  // elements drawn in their line type's colour, not their own
   for (const Family& f : kFamilies) {
     for (int view_no : {0, 1}) {
       Load(view, f.catid, 2, view_no);
+      // The browser loaded the line-type colours and the view colours by
+      // line type (mode 95 has bit 0x40): an element is drawn in its line
+      // type's CAD colour, or in its own where the line type has none.
+      const krbrowser::LtColorRecord live = krbrowser::LtColorLive();
       std::set<COLORREF> colours;
-      for (int i = 0; i < bxr_geteledata_count(); ++i)
-        colours.insert(static_cast<COLORREF>(BxrGetSysColor(bxr_geteledata_color(i))));
+      for (int i = 0; i < bxr_geteledata_count(); ++i) {
+        const int lt = bxr_geteledata_linetype(i);
+        const int cad = lt >= 0 && lt < krbrowser::kLineTypeCount ? live.colour[lt] : 0;
+        recoloured += cad != 0 && cad != bxr_geteledata_color(i);
+        colours.insert(static_cast<COLORREF>(BxrGetSysColor(cad != 0 ? cad : bxr_geteledata_color(i))));
+      }
       krtest::PixelProbe probe(view);
       ASSERT_TRUE(probe.ok());
       const std::string name = std::string("drawview_") + f.name + "_view" + std::to_string(view_no);
@@ -558,6 +581,7 @@ TEST_F(DrawViewWindow, ScreenshotsOfEverySampleFamily) {
       }
     }
   }
+  EXPECT_GT(recoloured, 0) << "the line-type colours are in force";
   krbrowser::MainRecord(main)->draw_view = nullptr;
   DestroyWindow(main);
   krbrowser::MainDialog().SetHandle(nullptr);

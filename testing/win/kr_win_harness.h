@@ -164,6 +164,9 @@ class Later {
 // Handles every queued message of the calling thread (no waiting).
 void PumpMessages();
 
+// The clipboard's text, "<no clipboard>" while another window holds it open.
+std::string ClipboardText();
+
 // A copy of a window's pixels, taken after it has painted.
 class PixelProbe {
  public:

@@ -91,7 +91,7 @@ int bxrDataEleCtlReset(void) {
     InvalidateRect(grid, nullptr, TRUE);
   }
   HWND container = krbrowser::ViewContainer().GetHandle();
-  bxrSetDrawViewCtlStatus(container);
+  bxrSetDrawViewCtlStatus(bxrGethViewOptionDlg(container));
   bxrClearViewMessageCtl(container);
   bxrShowViewMessage(view, "", 0);
   bxrSyncViewModeCtls(container);

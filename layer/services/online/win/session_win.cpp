@@ -14,6 +14,7 @@
 #include "layer_utils.h"
 #include "layer_window_utils.h"
 #include "../../../browser/browser_services.h"
+#include "../../../browser/cmd_panel.h"
 #include "online_host.h"
 #include "online_requests.h"
 #include "online_session.h"
@@ -88,8 +89,12 @@ void message_text(const char* text, int caption_id) {
 // The single maker's name (and icon) in the host window's title.
 void set_single_maker_title() { KRSetSpecifiedMakerNameToWindowTitlebar(host_window()); }
 
-// After a switch the menu host's title follows the new online state.
-void refresh_after_switch() { bxrSetAppWindowTitle(krbrowser::MenuHost().GetHandle()); }
+// After a switch the command panel's CAD type selector and maker-link button
+// and the menu host's title follow the new online state.
+void refresh_after_switch() {
+  krbrowser::RefreshCmdPanelAfterSwitch();
+  bxrSetAppWindowTitle(krbrowser::MenuHost().GetHandle());
+}
 
 void state_changed(int online, int switching) {
   krlayer::SetOnlineLangState(online != 0, switching != 0);
@@ -119,6 +124,7 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->free_resources = free_resources;
   host->state_changed = state_changed;
   host->refresh_after_switch = refresh_after_switch;
+  krbrowser::CmdPanelOnlineHooks(host);
   host->set_single_maker_title = set_single_maker_title;
   host->get_reply = bxrGetOnLineReply;
   host->forget_last_catalog_list = bxrClearLastCatInfoBuf;
