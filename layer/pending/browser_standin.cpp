@@ -197,8 +197,6 @@ int bxrFillCatSearchCombo(HWND combo, const char* maker) {
   return 1;
 }
 
-}
-
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
 int BxrDxfLink_DxfIn(HWND, const char* path) {
