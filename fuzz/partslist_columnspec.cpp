@@ -1,6 +1,6 @@
-// Row ranges and column specifications come from the settings file, which
+// Row ranges and column references come from the settings file, which
 // the user may edit: both are parsed whatever they hold. The first byte picks
-// the sheet row the specification is read at.
+// the sheet row the reference is read at.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -56,12 +56,12 @@ class PlacementSheet {
 };
 
 // The row step at row `row`: the largest height (at least 1) of the merged
-// areas there of every column with a specification.
+// areas there of every column with a column reference.
 int PlacementRowStep(const CXlsSetting& setting, PlacementSheet* sheet, int row);
 
 // Writes every list row from `start_row` on: for each row and each column
-// with a specification and an output flag, the row's text of that key at the
-// specification followed by the row number. Returns the number of cells written.
+// with a column reference and an output flag, the row's text of that key at the
+// reference followed by the row number. Returns the number of cells written.
 int PlaceRows(const PartsList& list, const CXlsSetting& setting, PlacementSheet* sheet,
               int start_row);
 

@@ -1,6 +1,6 @@
 // Operations the spreadsheet dialogs share: the status line, the workbook
 // name, the message boxes, the file-type filter and reading a column
-// specification's value from the sheet.
+// reference's value from the sheet.
 #pragma once
 
 #include <windows.h>
@@ -30,7 +30,7 @@ int ShowResourceMessage(HWND owner, int id);
 int CheckWrapper(HWND owner, CExcelApp* wrapper);
 // The file types the installed spreadsheet opens, from its version.
 std::string GetFileTypeFilter();
-// The value of a column specification in a sheet row (see ReadColumnSpecValueWith).
+// The value of a column reference in a sheet row (see ReadColumnSpecValueWith).
 std::string ReadColumnSpecValue(CExcelApp* wrapper, IDispatch* sheet, const char* spec, int row);
 
 }  // namespace krpartslist

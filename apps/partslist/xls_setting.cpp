@@ -1,5 +1,5 @@
 // The column settings object, its ini sections and the reading of a column
-// specification's value.
+// reference's value.
 #include "xls_setting.h"
 
 #include <cstdio>
@@ -13,7 +13,7 @@ namespace krpartslist {
 namespace {
 
 constexpr int kValueSize = 1024;  // every stored value is read into this much
-constexpr int kTextMax = 1023;    // row ranges and specifications are cut here
+constexpr int kTextMax = 1023;    // row ranges and column references are cut here
 
 struct DefaultColumn {
   const char* key;

@@ -1,7 +1,7 @@
 // Which sheet columns hold which parts-list field and which sheet rows to
 // use, per workbook, kept in %APPDATA%\kestrel\krxlssetting.ini and shared by
 // the parts list program and the placement program; and the reading of one
-// field's value from one sheet row by its column specification.
+// field's value from one sheet row by its column reference.
 #pragma once
 
 #include <functional>
@@ -88,10 +88,10 @@ void ForEachRangeRow(const CXlsSetting& setting, const std::function<void(int ro
 // Reads one cell by its address ("B7"), whole numbers asked for.
 using CellReader = std::function<std::string(const std::string& address)>;
 
-// The value of a column specification ("B", "B C", "B-C", "AA") in a sheet
+// The value of a column reference ("B", "B C", "B-C", "AA") in a sheet
 // row: every column name replaced by the text of its cell in that row, the
-// separators kept. Empty for a blank specification, a row below 1, no
-// reader, or a specification of separators only.
+// separators kept. Empty for a blank reference, a row below 1, no
+// reader, or a column reference of separators only.
 std::string ReadColumnSpecValueWith(const CellReader& read, const char* spec, int row);
 
 }  // namespace krpartslist

@@ -1,5 +1,5 @@
 // The column settings object over the layer's common settings file, its row
-// ranges, and the reading of a column specification's value.
+// ranges, and the reading of a column reference's value.
 #include <gtest/gtest.h>
 
 #include <map>
