@@ -33,7 +33,6 @@ struct DataEdit {
   HWND owner = nullptr;
   HWND toolbar = nullptr;
   CopySource vars, rows;
-  UINT find_message = 0;
   ToolTipBuffers tips;
 };
 DataEdit g;
@@ -73,15 +72,6 @@ void set_view_buttons() {
 }
 
 HWND create_toolbar(HWND window) {
-  HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
-                            WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | TBSTYLE_FLAT,
-                            0, 0, 0, 0, window,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(KRRES_C_ED_TOOLBAR)),
-                            EditorModule(), nullptr);
-  if (!tb) return nullptr;
-  SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-  TBADDBITMAP bitmap = {KRResGetLibrary(), KRRES_B_EDITOR_TOOLBAR};
-  SendMessageA(tb, TB_ADDBITMAP, 20, reinterpret_cast<LPARAM>(&bitmap));
   TBBUTTON buttons[21] = {};
   int n = 0;
   for (const Button& b : kButtons) {
@@ -97,9 +87,7 @@ HWND create_toolbar(HWND window) {
     buttons[n].fsState = static_cast<BYTE>(TBSTATE_ENABLED | (g_views[v] ? TBSTATE_CHECKED : 0));
     buttons[n].fsStyle = BTNS_CHECK;
   }
-  SendMessageA(tb, TB_ADDBUTTONSA, n, reinterpret_cast<LPARAM>(buttons));
-  SendMessageA(tb, TB_AUTOSIZE, 0, 0);
-  return tb;
+  return CreateEditorToolbar(window, TBSTYLE_FLAT, 20, buttons, n);
 }
 
 void layout(HWND window) {
@@ -382,10 +370,7 @@ LRESULT handle(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
       on_double_click(window, lparam);
       return 0;
     default:
-      if (msg == g.find_message && g.find_message) {
-        OnFindMessage(g.grid, reinterpret_cast<const FINDREPLACEA*>(lparam));
-        return 0;
-      }
+      if (AnswerFindMessage(msg, g.grid, lparam)) return 0;
       return DefWindowProcA(window, msg, wparam, lparam);
   }
 }
@@ -426,7 +411,6 @@ extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char
       g_fault_setup = false;
       throw std::runtime_error("fault");
     }
-    g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
   };
   return RunEditorWindow(run, owner, title, data_file, section);
 }

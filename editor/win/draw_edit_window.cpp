@@ -41,7 +41,6 @@ struct PrgEdit {
   HWND list = nullptr;
   HWND toolbar = nullptr;
   CopySource copy;
-  UINT find_message = 0;
   ToolTipBuffers tips;
 };
 PrgEdit g;
@@ -59,13 +58,6 @@ const Button kButtons[] = {
 };
 
 HWND create_toolbar(HWND window) {
-  HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS, 0, 0, 0,
-                            0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(KRRES_C_ED_TOOLBAR)),
-                            EditorModule(), nullptr);
-  if (!tb) return nullptr;
-  SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-  TBADDBITMAP bitmap = {KRResGetLibrary(), KRRES_B_EDITOR_TOOLBAR};
-  SendMessageA(tb, TB_ADDBITMAP, 13, reinterpret_cast<LPARAM>(&bitmap));
   TBBUTTON buttons[13] = {};
   int n = 0;
   for (const Button& b : kButtons) {
@@ -75,9 +67,7 @@ HWND create_toolbar(HWND window) {
     buttons[n].fsStyle = b.image < 0 ? BTNS_SEP : BTNS_BUTTON;
     ++n;
   }
-  SendMessageA(tb, TB_ADDBUTTONSA, n, reinterpret_cast<LPARAM>(buttons));
-  SendMessageA(tb, TB_AUTOSIZE, 0, 0);
-  return tb;
+  return CreateEditorToolbar(window, 0, 13, buttons, n);
 }
 
 void place(HWND child, const PrgRect& r) {
@@ -150,9 +140,7 @@ void on_destroy(HWND window) {
   if (g.view) bxrgDelDrawDataByID(reinterpret_cast<uint64_t>(g.view));
   if (g.owner) ShowWindow(g.owner, SW_SHOWNORMAL);
   CloseFindDialog();
-  const UINT find_message = g.find_message;
   g = PrgEdit();
-  g.find_message = find_message;
   DestroyWindowMenu(window);
   PostQuitMessage(0);
 }
@@ -318,10 +306,7 @@ LRESULT handle(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
       on_step_selected(static_cast<int>(lparam));
       return 0;
     default:
-      if (msg == g.find_message && g.find_message) {
-        OnFindMessage(g.grid, reinterpret_cast<const FINDREPLACEA*>(lparam));
-        return 0;
-      }
+      if (AnswerFindMessage(msg, g.grid, lparam)) return 0;
       return DefWindowProcA(window, msg, wparam, lparam);
   }
 }
@@ -362,7 +347,6 @@ extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char
       bxrdrawele(1, g.view);
       SetFocus(g.view);
     }
-    g.find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
   };
   run.finish = [] { ExCmdLibFree(); };
   return RunEditorWindow(run, owner, title, data_file, section);

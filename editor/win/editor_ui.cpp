@@ -49,6 +49,19 @@ int EnablePasteCommands(HWND window, bool enable) {
   return enable ? 1 : 0;
 }
 
+HWND CreateEditorToolbar(HWND window, DWORD style, int images, TBBUTTON* buttons, int count) {
+  HWND tb = CreateWindowExA(0, TOOLBARCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | TBSTYLE_TOOLTIPS | style, 0, 0,
+                            0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(KRRES_C_ED_TOOLBAR)),
+                            EditorModule(), nullptr);
+  if (!tb) return nullptr;
+  SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  TBADDBITMAP bitmap = {KRResGetLibrary(), KRRES_B_EDITOR_TOOLBAR};
+  SendMessageA(tb, TB_ADDBITMAP, static_cast<WPARAM>(images), reinterpret_cast<LPARAM>(&bitmap));
+  SendMessageA(tb, TB_ADDBUTTONSA, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons));
+  SendMessageA(tb, TB_AUTOSIZE, 0, 0);
+  return tb;
+}
+
 int GetMenuItemTextByID(HMENU menu, int command, char* buf, int size) {
   if (!buf || size <= 0) return 0;
   std::memset(buf, 0, static_cast<size_t>(size));

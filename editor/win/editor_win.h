@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <commdlg.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -41,6 +42,9 @@ void ResetCopySource(HWND grid, CopySource* source);
 // ---- Menus, toolbar, dialogs -----------------------------------------------------
 void ShowEditPopupMenu(HWND window);
 int EnablePasteCommands(HWND window, bool enable);
+// The editor toolbar (child KRRES_C_ED_TOOLBAR with tool tips) over the
+// editor bitmap's first `images` images, holding `count` buttons.
+HWND CreateEditorToolbar(HWND window, DWORD style, int images, TBBUTTON* buttons, int count);
 void SetDlgItemTextSafe(HWND dialog, int id, const char* text);
 void GetDlgItemTextSafe(HWND dialog, int id, char* buf, int size);
 int GetMenuItemTextByID(HMENU menu, int command, char* buf, int size);
@@ -94,6 +98,9 @@ void DestroyWindowMenu(HWND window);
 void OpenFindDialog(HWND owner);
 void FindNextInGrid(HWND owner, HWND grid);
 void OnFindMessage(HWND grid, const FINDREPLACEA* record);
+// Passes the Find dialog's registered message on to OnFindMessage; false for
+// any other message.
+bool AnswerFindMessage(UINT msg, HWND grid, LPARAM lparam);
 void CloseFindDialog();
 HWND FindDialogWindow();
 

@@ -83,6 +83,13 @@ void FindNextInGrid(HWND owner, HWND grid) {
   g_find.running = false;
 }
 
+bool AnswerFindMessage(UINT msg, HWND grid, LPARAM lparam) {
+  static const UINT find_message = RegisterWindowMessageA(FINDMSGSTRINGA);
+  if (msg != find_message || !find_message) return false;
+  OnFindMessage(grid, reinterpret_cast<const FINDREPLACEA*>(lparam));
+  return true;
+}
+
 void OnFindMessage(HWND grid, const FINDREPLACEA* record) {
   if (!record) return;
   if (record->Flags & FR_DIALOGTERM) {

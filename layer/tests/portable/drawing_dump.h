@@ -4,7 +4,6 @@
 // blocks of that golden dump by "<parts name> view <n>".
 #pragma once
 
-#include <cstdio>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -12,17 +11,12 @@
 #include <vector>
 
 #include "bxrfacade.h"
+#include "kr_drawdump.h"
 #include "kr_test_util.h"
 
 namespace layertest {
 
-inline std::string num(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", v);
-  std::string s = buf;
-  if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);
-  return s;
-}
+using krtest::num;
 
 inline std::string dump_current_drawing() {
   std::string out;
