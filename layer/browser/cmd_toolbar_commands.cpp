@@ -114,7 +114,10 @@ int bxrOnCmdToolBarCommand(HWND toolbar, WPARAM command, LPARAM control) {
     case krbrowser::kPaneCmdSearch:
     case krbrowser::kPaneCmdFavorites:
     case krbrowser::kPaneCmdPartsSearch:
-      if (from_menu) bxrSelectCatPaneButton(main, id);
+      // The separators between the pane buttons part their check groups, so
+      // a click checks its button without unchecking the others: the chosen
+      // one is made the only checked pane button either way.
+      bxrSelectCatPaneButton(main, id);
       bxrSetWindowLockKeep(1);
       bxrSetCatDlgPane(krbrowser::CatalogDialog().GetHandle(), bxrGetCatPaneButton(main), 0,
                        nullptr);

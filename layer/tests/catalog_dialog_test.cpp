@@ -277,7 +277,8 @@ TEST_F(CatalogDialog, ButtonsSwitchPanesAndTheUserDatabase) {
   SendMessageA(Bar(), TB_CHECKBUTTON, 16900, TRUE);
   SendMessageA(Main(), WM_COMMAND, 16900, reinterpret_cast<LPARAM>(Bar()));
   EXPECT_EQ(Visible(), (std::set<int>{1065}));
-  EXPECT_EQ(GetFocus(), GetDlgItem(Dlg(), 1065));
+  // The focus is in the combo (its edit field).
+  EXPECT_EQ(GetParent(GetFocus()), GetDlgItem(Dlg(), 1065));
   // The pane shown is saved at exit.
   EXPECT_EQ(bxrSaveSearchType(Main()), 1);
   EXPECT_EQ(ReadInt("SELSET", "SearchType"), 16900);
