@@ -258,15 +258,7 @@ int bxrShowToolBarSeparator(HWND toolbar, int command, int hide) {
 }
 
 int bxrCheckToolBarButton(HWND toolbar, int command, int check) {
-  if (!toolbar) return 0;
-  LRESULT state = SendMessageA(toolbar, TB_GETSTATE, static_cast<WPARAM>(command), 0);
-  if (state < 0) state = 0;
-  if (check)
-    state |= TBSTATE_CHECKED;
-  else
-    state &= ~static_cast<LRESULT>(TBSTATE_CHECKED);
-  return static_cast<int>(SendMessageA(toolbar, TB_SETSTATE, static_cast<WPARAM>(command),
-                                       MAKELPARAM(static_cast<WORD>(state), 0)));
+  return krbrowser::SetToolBarStateBit(toolbar, command, TBSTATE_CHECKED, check);
 }
 
 int bxrSelectCatPaneButton(HWND main_dialog, int command) {
