@@ -15,6 +15,22 @@ namespace {
 constexpr int kTextSize = 1024;
 }  // namespace
 
+namespace krbrowser {
+
+int SetToolBarStateBit(HWND toolbar, int command, BYTE bit, int on) {
+  if (!toolbar) return 0;
+  LRESULT state = SendMessageA(toolbar, TB_GETSTATE, static_cast<WPARAM>(command), 0);
+  if (state < 0) state = 0;
+  if (on)
+    state |= bit;
+  else
+    state &= ~static_cast<LRESULT>(bit);
+  return static_cast<int>(SendMessageA(toolbar, TB_SETSTATE, static_cast<WPARAM>(command),
+                                       MAKELPARAM(static_cast<WORD>(state), 0)));
+}
+
+}  // namespace krbrowser
+
 extern "C" {
 
 int KRSetToolBarCmdInfo(HWND toolbar, int count, TBBUTTON* button, int image, int command,
@@ -64,15 +80,7 @@ int KRInsertSeparateToolBar(HWND toolbar, int position, int style, int state) {
 }
 
 int KRSetToolBarEnableStatus(HWND toolbar, int command, int enable) {
-  if (!toolbar) return 0;
-  LRESULT state = SendMessageA(toolbar, TB_GETSTATE, static_cast<WPARAM>(command), 0);
-  if (state < 0) state = 0;
-  if (enable)
-    state |= TBSTATE_ENABLED;
-  else
-    state &= ~static_cast<LRESULT>(TBSTATE_ENABLED);
-  return static_cast<int>(SendMessageA(toolbar, TB_SETSTATE, static_cast<WPARAM>(command),
-                                       MAKELPARAM(static_cast<WORD>(state), 0)));
+  return krbrowser::SetToolBarStateBit(toolbar, command, TBSTATE_ENABLED, enable);
 }
 
 }  // extern "C"

@@ -5,6 +5,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+namespace krbrowser {
+// Sets or clears one state bit of a button (an unreadable state counts as
+// 0); the result of setting the state, 0 without a toolbar or button.
+int SetToolBarStateBit(HWND toolbar, int command, BYTE bit, int on);
+}  // namespace krbrowser
+
 extern "C" {
 // Fills the button record; returns count + 1 when the button got a text (main
 // ini TOOLBARTEXT/<command>, else the language string <command>), else count.
