@@ -81,6 +81,10 @@ intptr_t next_input(hvhost::HostEventRecord* out) {
       *out = step.event;
       return 1;
     }
+    if (step.kind == InputStep::kHostAction) {
+      if (m.host_action) m.host_action(step.text);
+      continue;
+    }
     if (step.kind == InputStep::kTypeText) {
       if (m.type_text) m.type_text(step.control, step.text);
       logf("type " + std::to_string(step.control) + " \"" + step.text + "\"");
@@ -736,6 +740,11 @@ bool ScriptLine(const std::string& line, std::string* error) {
     int id;
     in >> id;
     QueueControl(id);
+  } else if (verb == "hostdo") {
+    InputStep s;
+    s.kind = InputStep::kHostAction;
+    s.text = rest();
+    m.input.push_back(s);
   } else if (verb == "type") {
     int id;
     in >> id;

@@ -34,7 +34,7 @@ struct Element {
 // A scripted input step: an event the host reports, or a cursor move that
 // calls the drag callback, or a text typed into a panel control.
 struct InputStep {
-  enum Kind { kEvent, kCursor, kTypeText } kind = kEvent;
+  enum Kind { kEvent, kCursor, kTypeText, kHostAction } kind = kEvent;
   hvhost::HostEventRecord event{};
   double x = 0, y = 0;
   int control = 0;
@@ -78,6 +78,8 @@ struct Model {
   // What the host program adds: panels and controls, windows.
   std::function<intptr_t(unsigned, uintptr_t, intptr_t)> window_ops;
   std::function<void(int control, const std::string& text)> type_text;
+  // A scripted action of the host program between two events ("hostdo").
+  std::function<void(const std::string& action)> host_action;
 };
 
 Model& Host();
