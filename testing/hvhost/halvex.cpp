@@ -15,12 +15,15 @@
 //   core VARIABLE VALUE      set an environment variable for the fake core
 //   dialog STEP...           what to do with the next modal dialog, steps:
 //                            check ID, uncheck ID, select ID INDEX,
-//                            text ID TEXT_WITHOUT_BLANKS, shot NAME, click ID
+//                            text ID TEXT_WITHOUT_BLANKS, shot NAME, click ID,
+//                            read ID (a check box), rows ID (a list view's
+//                            rows), pick ID ROW (select a list view row)
 //   boxes N                  answer of message boxes (IDOK 1 ...)
 //   setint SECTION NAME N | getint SECTION NAME | delete SECTION
 //   shot NAME                screenshot of the host window
 //   hostdo shot NAME         the same, as an input step while the command runs
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -300,6 +303,28 @@ void drive_dialog(HWND dialog) {
       note("screenshot " + name + (probe.SaveArtifact(name).empty() ? " failed" : ""));
     } else if (s == "click") {
       krtest::DialogDriver::Click(dialog, std::atoi(arg().c_str()));
+    } else if (s == "rows") {
+      HWND lv = GetDlgItem(dialog, std::atoi(arg().c_str()));
+      const int n = static_cast<int>(SendMessageA(lv, LVM_GETITEMCOUNT, 0, 0));
+      for (int r = 0; r < n; ++r) {
+        std::string row = "  row";
+        for (int c = 0; c < 5; ++c) {
+          char cell[256] = {};
+          LVITEMA item = {};
+          item.iSubItem = c;
+          item.pszText = cell;
+          item.cchTextMax = sizeof cell;
+          SendMessageA(lv, LVM_GETITEMTEXTA, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+          row += std::string(" | ") + cell;
+        }
+        note(row);
+      }
+    } else if (s == "pick") {
+      HWND lv = GetDlgItem(dialog, std::atoi(arg().c_str()));
+      LVITEMA item = {};
+      item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+      item.state = LVIS_SELECTED | LVIS_FOCUSED;
+      SendMessageA(lv, LVM_SETITEMSTATE, static_cast<WPARAM>(std::atoi(arg().c_str())), reinterpret_cast<LPARAM>(&item));
     } else if (s == "read") {
       const int id = std::atoi(arg().c_str());
       note("  " + std::to_string(id) + " = " + (IsDlgButtonChecked(dialog, id) ? "checked" : "unchecked"));
@@ -370,6 +395,8 @@ int main(int argc, char** argv) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
   wc.lpszClassName = "HalvexHost";
   RegisterClassA(&wc);
+  // The host's panel and list classes are reached from the plug-ins' modules.
+  wc.style = CS_GLOBALCLASS;
   wc.lpfnWndProc = panel_proc;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = "HVBDLG";
@@ -380,7 +407,7 @@ int main(int argc, char** argv) {
   combo.lpfnWndProc = host_list_proc;
   combo.hInstance = self;
   combo.lpszClassName = "HVBLIST";
-  combo.style &= ~CS_GLOBALCLASS;
+  combo.style |= CS_GLOBALCLASS;
   RegisterClassA(&combo);
   g_host = CreateWindowExA(0, "HalvexHost", "Halvex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 240, nullptr,
                            nullptr, self, nullptr);
