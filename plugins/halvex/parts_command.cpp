@@ -22,7 +22,7 @@ void* g_host_window = nullptr;
 int g_entry_value = 0;
 PlacementContext g_context;
 char g_parts_id[kPartsIdSize];
-hvset::PlacementSettings g_placement;
+hvset::PlacementSettings g_placement = hvset::DefaultPlacementSettings();
 hvset::PartsTextSettings g_text;
 
 std::string load_string(int id) {
@@ -73,6 +73,8 @@ void set_input_modes() {
 }  // namespace
 
 void SetCommandHooks(const CommandHooks& hooks) { g_hooks = hooks; }
+hvset::PlacementSettings& CurrentPlacementSettings() { return g_placement; }
+hvset::PartsTextSettings& CurrentTextSettings() { return g_text; }
 PlacementContext& Context() { return g_context; }
 const char* PartsIdBuffer() { return g_parts_id; }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "parts_settings.h"
 #include "placement_context.h"
 
 namespace hvparts {
@@ -36,6 +37,11 @@ constexpr int kPartsIdSize = 1024;
 int StartExtrCmdEntry(void* host_window, int value);
 // 1 when the command could not start, else 0.
 int RunPartsCommand();
+
+// The command's placement settings (loaded at command start, replaced by
+// the settings dialog).
+hvset::PlacementSettings& CurrentPlacementSettings();
+hvset::PartsTextSettings& CurrentTextSettings();
 
 // Pieces of the command, for the tests.
 std::string DataFolder();

@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "host_lists_win.h"
 #include "hvhost_model.h"
 #include "kr_win_harness.h"
 
@@ -208,33 +209,6 @@ LRESULT CALLBACK panel_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcA(hwnd, msg, w, l);
 }
 
-// ---- Host list boxes ---------------------------------------------------------
-// The host's lists of colours (kind 0), line types (1), widths (2), layer
-// blocks (6) and layers (7): combo boxes that fill themselves by the kind
-// given as their window text.
-WNDPROC g_combo_proc = nullptr;
-
-LRESULT CALLBACK host_list_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  if (msg == WM_CREATE) {
-    const LRESULT r = CallWindowProcA(g_combo_proc, hwnd, msg, w, l);
-    const auto* cs = reinterpret_cast<CREATESTRUCTA*>(l);
-    const int kind = cs->lpszName && HIWORD(reinterpret_cast<UINT_PTR>(cs->lpszName)) ? std::atoi(cs->lpszName) : 0;
-    struct Kind {
-      int kind, count;
-      const char* format;
-    } kinds[] = {{0, 16, "colour %d"}, {1, 10, "line type %d"}, {2, 8, "width %d"}, {6, 16, "block %d"}, {7, 16, "layer %X"}};
-    for (const Kind& k : kinds)
-      if (k.kind == kind)
-        for (int i = 0; i < k.count; ++i) {
-          char item[32];
-          std::snprintf(item, sizeof item, k.format, i);
-          CallWindowProcA(g_combo_proc, hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-        }
-    return r;
-  }
-  return CallWindowProcA(g_combo_proc, hwnd, msg, w, l);
-}
-
 // ---- The host window -----------------------------------------------------------
 LRESULT CALLBACK host_proc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
   if (msg >= WM_USER || msg == WM_COMMAND) {
@@ -298,6 +272,8 @@ void drive_dialog(HWND dialog) {
       SetDlgItemTextA(dialog, id, acp_of_utf8(arg()).c_str());
     } else if (s == "shot") {
       const std::string name = arg();
+      SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_SHOWWINDOW);
+      UpdateWindow(dialog);
       RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
       krtest::PixelProbe probe(dialog);
       note("screenshot " + name + (probe.SaveArtifact(name).empty() ? " failed" : ""));
@@ -401,14 +377,7 @@ int main(int argc, char** argv) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = "HVBDLG";
   RegisterClassA(&wc);
-  WNDCLASSA combo = {};
-  GetClassInfoA(nullptr, "ComboBox", &combo);
-  g_combo_proc = combo.lpfnWndProc;
-  combo.lpfnWndProc = host_list_proc;
-  combo.hInstance = self;
-  combo.lpszClassName = "HVBLIST";
-  combo.style |= CS_GLOBALCLASS;
-  RegisterClassA(&combo);
+  hvsim::RegisterHostListClass();
   g_host = CreateWindowExA(0, "HalvexHost", "Halvex", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 240, nullptr,
                            nullptr, self, nullptr);
   hvsim::Host().window_ops = window_ops;
