@@ -10,13 +10,11 @@
 
 #include "hvhost_call.h"
 #include "hvhost_model.h"
-#include "memory_platform.h"
 #include "parts_settings.h"
+#include "plugin_registry.h"
 #include "plugin_settings.h"
 
 namespace hvtest {
-
-constexpr const char* kProductKey = "SOFTWARE\\Brixane Co Ltd\\Kestrel";
 
 inline std::map<std::string, std::string>& IniFile() {
   static std::map<std::string, std::string> ini;
@@ -35,7 +33,7 @@ inline int ini_write(const char* section, const char* key, const char* text, con
   return 1;
 }
 
-class HvTest : public ::testing::Test {
+class HvTest : public ::testing::Test, protected krplugtest::PluginRegistry {
  protected:
   void SetUp() override { Start(0); }
   void Start(int call_mode) {
@@ -53,28 +51,6 @@ class HvTest : public ::testing::Test {
     krplug::SetSettingsRegistry(nullptr);
     hvset::SetIniAccess(nullptr);
   }
-  void PutInt(const std::string& section, const std::string& name, int value, int width = 4) {
-    std::vector<unsigned char> bytes(static_cast<size_t>(width));
-    for (int i = 0; i < width; ++i) bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-    registry_.Put(krlayer::kRootCurrentUser, key(section), name, krlayer::kRegBinary, bytes);
-  }
-  void PutText(const std::string& section, const std::string& name, const std::string& text) {
-    std::vector<unsigned char> bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    registry_.Put(krlayer::kRootCurrentUser, key(section), name, krlayer::kRegString, bytes);
-  }
-  std::string GetText(const std::string& section, const std::string& name) {
-    char buf[2048] = {};
-    uint32_t got = 0, kind = 0;
-    if (registry_.Read(krlayer::kRootCurrentUser, key(section), name.c_str(), buf, sizeof buf, &got,
-                       &kind) != krlayer::RegRead::Ok)
-      return "<missing>";
-    return buf;
-  }
-  static std::string key(const std::string& section) {
-    return section.empty() ? kProductKey : std::string(kProductKey) + "\\" + section;
-  }
-  layertest::MemoryRegistry registry_;
 };
 
 }  // namespace hvtest
