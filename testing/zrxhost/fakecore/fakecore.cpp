@@ -6,8 +6,8 @@
 // calls of the parts command are noted in the host's log, and the catalog's
 // results come from the environment: KR_FAKECORE_KESTREL and
 // KR_FAKECORE_CADWINDOW hold comma-separated results, taken one per call
-// (1, then 0, when they run out); "h" before a result calls the registered
-// help callback first.
+// (0 without the variable; 1 and 0 once the list is used up); "h" before a
+// result calls the registered help callback first.
 #include <windows.h>
 
 #include <cstdio>
@@ -34,11 +34,12 @@ void note(const char* text) {
   if (fn) fn(text);
 }
 
-// The next scripted result of a variable's list, or `fallback` when there
-// is none; `help` is set when the result is marked "h".
+// The next scripted result of a variable's list: 0 without the variable,
+// `fallback` once its list is used up; `help` is set when the result is
+// marked "h".
 int next_result(const char* variable, int* taken, int fallback, bool* help) {
   char list[256] = {};
-  if (!GetEnvironmentVariableA(variable, list, sizeof list)) return fallback;
+  if (!GetEnvironmentVariableA(variable, list, sizeof list)) return 0;
   char* p = list;
   for (int i = 0; i < *taken && p; ++i) {
     p = std::strchr(p, ',');
