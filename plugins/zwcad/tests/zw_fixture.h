@@ -10,13 +10,14 @@
 #include "host_state.h"
 #include "memory_platform.h"
 #include "placement_options.h"
+#include "plugin_registry.h"
 #include "plugin_settings.h"
 
 namespace zwtest {
 
-constexpr const char* kProductKey = "SOFTWARE\\Brixane Co Ltd\\Kestrel";
+using krplugtest::kProductKey;
 
-class ZwTest : public ::testing::Test {
+class ZwTest : public ::testing::Test, protected krplugtest::PluginRegistry {
  protected:
   void SetUp() override {
     zrxhost::Reset();
@@ -30,34 +31,6 @@ class ZwTest : public ::testing::Test {
     krbind::Unbind(krbind::kBase);
     krbind::Unbind(krbind::kLayer);
   }
-  // A 4-byte value in the current user's key of a section.
-  void PutInt(const std::string& section, const std::string& name, int value) {
-    std::vector<unsigned char> bytes(4);
-    for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-    registry_.Put(krlayer::kRootCurrentUser, key(section), name, krlayer::kRegBinary, bytes);
-  }
-  void PutDouble(const std::string& section, const std::string& name, double value) {
-    std::vector<unsigned char> bytes(8);
-    std::memcpy(bytes.data(), &value, 8);
-    registry_.Put(krlayer::kRootCurrentUser, key(section), name, krlayer::kRegBinary, bytes);
-  }
-  void PutText(const std::string& section, const std::string& name, const std::string& text) {
-    std::vector<unsigned char> bytes(text.begin(), text.end());
-    bytes.push_back(0);
-    registry_.Put(krlayer::kRootCurrentUser, key(section), name, krlayer::kRegString, bytes);
-  }
-  std::string GetText(const std::string& section, const std::string& name) {
-    char buf[2048] = {};
-    uint32_t got = 0, kind = 0;
-    if (registry_.Read(krlayer::kRootCurrentUser, key(section), name.c_str(), buf, sizeof buf, &got,
-                       &kind) != krlayer::RegRead::Ok)
-      return "<missing>";
-    return buf;
-  }
-  static std::string key(const std::string& section) {
-    return section.empty() ? kProductKey : std::string(kProductKey) + "\\" + section;
-  }
-  layertest::MemoryRegistry registry_;
 };
 
 }  // namespace zwtest

@@ -66,7 +66,7 @@ class Page : public krdlg::Dialog {
 
  protected:
   BOOL OnInitDialog() override {
-    for (int id : boxes_) SubclassPushLikeBox(Item(id));
+    for (int id : boxes_) krdlg::SubclassPushLikeBox(Item(id));
     return TRUE;
   }
 

@@ -1,9 +1,9 @@
 // The painted look of the "有効" boxes of the settings pages: push-like
 // check boxes drawn by a subclass that keeps the previous window procedure
-// in the control's user data.
+// in the control's user data and its unchecked colours in a property.
 #include "pushlike_boxes.h"
 
-namespace krzw {
+namespace krdlg {
 
 namespace {
 
@@ -11,6 +11,15 @@ namespace {
 bool g_hover = false;
 
 WNDPROC previous(HWND box) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(box, GWLP_USERDATA)); }
+
+constexpr const wchar_t* kColoursProp = L"krdlg_unset_colours";
+
+// The unchecked face and text colours (system colour indexes) of a box.
+void unset_colours(HWND box, int* face, int* text) {
+  const UINT_PTR v = reinterpret_cast<UINT_PTR>(GetPropW(box, kColoursProp));
+  *face = v ? static_cast<int>(v & 0xFF) - 1 : COLOR_BTNFACE;
+  *text = v ? static_cast<int>((v >> 8) & 0xFF) - 1 : COLOR_BTNTEXT;
+}
 
 void paint(HWND box) {
   PAINTSTRUCT ps;
@@ -37,9 +46,11 @@ void paint(HWND box) {
     FillRect(dc, &face, GetSysColorBrush(COLOR_HIGHLIGHT));
     text_colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
   } else {
+    int face_colour = COLOR_BTNFACE, unset_text = COLOR_BTNTEXT;
+    unset_colours(box, &face_colour, &unset_text);
     if (enabled && !indeterminate) InflateRect(&face, -2, -2);
-    FillRect(dc, &face, GetSysColorBrush(COLOR_BTNFACE));
-    text_colour = GetSysColor((indeterminate || !enabled) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+    FillRect(dc, &face, GetSysColorBrush(face_colour));
+    text_colour = GetSysColor((indeterminate || !enabled) ? COLOR_GRAYTEXT : unset_text);
   }
   wchar_t text[64] = {};
   GetWindowTextW(box, text, 64);
@@ -78,6 +89,7 @@ LRESULT CALLBACK proc(HWND box, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_NCDESTROY:
       SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
       SetWindowLongPtrW(box, GWLP_USERDATA, 0);
+      RemovePropW(box, kColoursProp);
       break;
     default: break;
   }
@@ -86,10 +98,12 @@ LRESULT CALLBACK proc(HWND box, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void SubclassPushLikeBox(HWND box) {
+void SubclassPushLikeBox(HWND box, int unset_face, int unset_text) {
   if (!box || previous(box)) return;
+  SetPropW(box, kColoursProp,
+           reinterpret_cast<HANDLE>(static_cast<UINT_PTR>((unset_face + 1) | ((unset_text + 1) << 8))));
   const LONG_PTR prev = SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
   SetWindowLongPtrW(box, GWLP_USERDATA, prev);
 }
 
-}  // namespace krzw
+}  // namespace krdlg
