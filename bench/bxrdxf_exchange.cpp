@@ -61,6 +61,10 @@ double run_script(const std::string& args) {
   if (!p) return -1;
   double seconds = -1;
   if (std::fscanf(p, "%lf", &seconds) != 1) seconds = -1;
+  // The rest of what it prints is read as well: an unbuffered interpreter
+  // writes its line in pieces, and a pipe closed early fails its last write.
+  while (std::fgetc(p) != EOF) {
+  }
   return pclose(p) == 0 ? seconds : -1;
 }
 
