@@ -19,6 +19,10 @@
 
 namespace krtool {
 
+namespace {
+constexpr char kDataSection[] = "BXRDATA";
+}  // namespace
+
 int ProgramLineCode(const std::string& line) {
   const std::string lower = LowerMultibyte(line);
   int code = lower.find("null") != std::string::npos ? 1 : 0;
@@ -40,8 +44,6 @@ int ProgramLineCode(const std::string& line) {
 }
 
 namespace {
-
-constexpr char kDataSection[] = "BXRDATA";
 
 std::string Title(const CatInfo& r) { return std::string(r.TITLE, strnlen(r.TITLE, sizeof r.TITLE)); }
 
@@ -103,7 +105,8 @@ std::string ComputedWithInput(const std::string& path, int catid) {
   bxrcurrentdb db;
   bxrcurrentdbini(static_cast<uint64_t>(catid) + 1, &db);
   std::string list;
-  if (bxrgetdatafromfile(&db, path.c_str(), nullptr, catid) && db.data.loaded) {
+  // The parts data section is named: the core reads nothing without a name.
+  if (bxrgetdatafromfile(&db, path.c_str(), kDataSection, catid) && db.data.loaded) {
     bxrdata& d = db.data;
     for (int k = 0; k < d.varCount; ++k) {
       const char* calc = bxrGetVarCalcFunc(&db, k);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/time.h>
+
 #include "bxrcode.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
@@ -33,6 +35,14 @@ bool SetTimes(int id, int64_t ctime) {
   r.UTIME = FixedUTime(id);
   r.HIUTIME = 0;
   return BxrCatInfo_UpdateNew(&r, 0) == 1;
+}
+
+// Gives a data file a fixed last write time (the check list shows it).
+void SetFileTime(const std::string& path, uint32_t t) {
+  std::string p = path;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  const struct timeval times[2] = {{static_cast<time_t>(t), 0}, {static_cast<time_t>(t), 0}};
+  utimes(p.c_str(), times);
 }
 
 void UseFolder(const std::string& folder) {
@@ -95,7 +105,7 @@ bool GenerateCatalog(const std::string& folder, const std::vector<GenNode>& node
     if (!bxrGetCatInfoByCatID(id, &r)) return false;
     r.ACR = n.acr;
     r.ATTR = n.attr;
-    if (!BxrCatInfo_UpdateNew(&r, 0) || !SetTimes(id, n.ctime)) {
+    if (!BxrCatInfo_UpdateNew(&r, 0)) {
       *err = "record " + std::to_string(want) + " not written";
       return false;
     }
@@ -119,6 +129,14 @@ bool GenerateCatalog(const std::string& folder, const std::vector<GenNode>& node
     fs::remove(source, ec);
     bxrSetComPressFileID(dat, id);
     bxrSetComPressFileTitle(dat, r.TITLE);
+    SetFileTime(dat, FixedUTime(id));
+  }
+  // Adding a child stamps its parent, so the times are set once all are in.
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (!SetTimes(static_cast<int>(i) + 1, nodes[i].ctime)) {
+      *err = "times of record " + std::to_string(i + 1) + " not written";
+      return false;
+    }
   }
   return true;
 }
@@ -140,6 +158,9 @@ bool CopySampleCatalog(const std::string& folder, std::string* err) {
   UseFolder(folder);
   CatInfo r;
   for (int id = 1; bxrGetCatInfoByCatID(id, &r); ++id) {
+    char dat[1024] = {};
+    bxrGetDatFileName(1, &r, dat, sizeof dat);
+    SetFileTime(dat, FixedUTime(id));
     if (!SetTimes(id, -2)) {
       *err = "times of record " + std::to_string(id) + " not written";
       return false;

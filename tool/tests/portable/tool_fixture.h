@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tool_catalog_gen.h"
 #include "tool_env.h"
 #include "tool_run.h"
+#include "tool_text.h"
 
 namespace tooltest {
 
@@ -72,17 +74,49 @@ class NativeEnv : public krtool::ToolEnv {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     return !ec;
   }
+  // Profile files as the platform keeps them: "[section]" lines and
+  // "key=value" lines, names without regard to case, CR LF line ends.
   std::string ReadProfile(const std::string& section, const std::string& key,
                           const std::string& file) override {
-    char buf[65536] = {};
-    bxrGetPrivateInifileStringByFullFileName(section.c_str(), key.c_str(), buf, sizeof buf,
-                                             Posix(file).c_str());
-    return buf;
+    const std::vector<std::string> lines = ProfileLines(file);
+    bool in = false;
+    for (const std::string& l : lines) {
+      if (!l.empty() && l[0] == '[') {
+        in = krtool::SameIgnoreCase(l, "[" + section + "]");
+      } else if (in) {
+        const size_t eq = l.find('=');
+        if (eq != std::string::npos && krtool::SameIgnoreCase(l.substr(0, eq), key))
+          return l.substr(eq + 1);
+      }
+    }
+    return "";
   }
   bool WriteProfile(const std::string& section, const std::string& key, const std::string& value,
                     const std::string& file) override {
-    return bxrWritePrivateInifileStringByFullFileName(section.c_str(), key.c_str(), value.c_str(),
-                                                      Posix(file).c_str()) != 0;
+    std::vector<std::string> lines = ProfileLines(file);
+    size_t at = lines.size();
+    bool in = false, found_section = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& l = lines[i];
+      if (!l.empty() && l[0] == '[') {
+        if (in) { at = i; break; }
+        in = krtool::SameIgnoreCase(l, "[" + section + "]");
+        found_section = found_section || in;
+        if (in) at = lines.size();
+      } else if (in) {
+        const size_t eq = l.find('=');
+        if (eq != std::string::npos && krtool::SameIgnoreCase(l.substr(0, eq), key)) {
+          lines[i] = key + "=" + value;
+          return SaveProfile(file, lines);
+        }
+      }
+    }
+    if (!found_section) {
+      lines.push_back("[" + section + "]");
+      at = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<long>(at), key + "=" + value);
+    return SaveProfile(file, lines);
   }
   // ASCII letters in either case and their full-width forms (code page 932)
   // compare equal.
@@ -100,6 +134,28 @@ class NativeEnv : public krtool::ToolEnv {
   }
 
   std::string selected_title;
+
+  static std::vector<std::string> ProfileLines(const std::string& file) {
+    std::vector<std::string> lines;
+    const std::vector<unsigned char> b = krtest::read_file(Posix(file));
+    std::string l;
+    for (unsigned char c : b) {
+      if (c == '\n') {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+        l.clear();
+      } else {
+        l += static_cast<char>(c);
+      }
+    }
+    if (!l.empty()) lines.push_back(l);
+    return lines;
+  }
+  static bool SaveProfile(const std::string& file, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return krtest::write_file(Posix(file), text);
+  }
 
   static std::string Fold(const std::string& s) {
     std::string out;
@@ -131,7 +187,7 @@ inline std::string ReadText(const std::string& path) {
 // exit code and keeps its output.
 inline int RunPython(const std::string& script, const std::vector<std::string>& args,
                      std::string* output) {
-  std::string cmd = "python3 '" + std::string(KR_TOOL_SCRIPTS_DIR) + "/" + script + "'";
+  std::string cmd = "/usr/bin/python3 '" + std::string(KR_TOOL_SCRIPTS_DIR) + "/" + script + "'";
   for (const std::string& a : args) cmd += " '" + a + "'";
   cmd += " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
