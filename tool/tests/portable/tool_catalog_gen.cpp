@@ -56,12 +56,12 @@ void UseFolder(const std::string& folder) {
 
 std::string PartsData(const std::vector<std::string>& vars, const std::vector<std::string>& rows,
                       const std::string& section, const std::string& views,
-                      const std::string& model_template) {
+                      const std::string& model_template, const std::string& custom) {
   std::string t = "[DATA]\n[PROPERTY]\n";
   t += "V=" + std::to_string(vars.size()) + "\nS=" + std::to_string(rows.size()) + "\n";
   t += "L=" + views + "\nI=" + model_template + "\n[PROPERTY_END]\n[VAR]\n";
   for (size_t i = 0; i < vars.size(); ++i) t += std::to_string(i + 1) + "=" + vars[i] + "\n";
-  t += "[VAR_END]\n[CUSTOM]\n[CUSTOM_END]\n[PARTS_SET]\n";
+  t += "[VAR_END]\n[CUSTOM]\n" + (custom.empty() ? "" : custom + "\n") + "[CUSTOM_END]\n[PARTS_SET]\n";
   for (size_t i = 0; i < rows.size(); ++i) t += section + ",,," + std::to_string(i + 1) + ",,0,\n";
   t += "[PARTS_SET_END]\n[PARTS_DATA]\n";
   for (const std::string& r : rows) t += r + "\n";

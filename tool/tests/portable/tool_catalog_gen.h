@@ -46,7 +46,7 @@ bool CopySampleCatalog(const std::string& folder, std::string* err);
 // views ("0", "01", ...).
 std::string PartsData(const std::vector<std::string>& vars, const std::vector<std::string>& rows,
                       const std::string& section, const std::string& views,
-                      const std::string& model_template = "");
+                      const std::string& model_template = "", const std::string& custom = "");
 // A drawing program section of the given lines.
 std::string Program(const std::string& name, const std::vector<std::string>& lines);
 

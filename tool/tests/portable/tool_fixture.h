@@ -106,7 +106,7 @@ class NativeEnv : public krtool::ToolEnv {
       } else if (in) {
         const size_t eq = l.find('=');
         if (eq != std::string::npos && krtool::SameIgnoreCase(l.substr(0, eq), key)) {
-          lines[i] = key + "=" + value;
+          lines[i] = l.substr(0, eq) + "=" + value;
           return SaveProfile(file, lines);
         }
       }
@@ -137,19 +137,27 @@ class NativeEnv : public krtool::ToolEnv {
 
   static std::vector<std::string> ProfileLines(const std::string& file) {
     std::vector<std::string> lines;
-    const std::vector<unsigned char> b = krtest::read_file(Posix(file));
-    std::string l;
-    for (unsigned char c : b) {
-      if (c == '\n') {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-        l.clear();
-      } else {
-        l += static_cast<char>(c);
-      }
+    const std::string b = ReadBytes(file);
+    size_t at = 0;
+    while (at < b.size()) {
+      size_t end = b.find('\n', at);
+      if (end == std::string::npos) end = b.size();
+      size_t stop = end;
+      if (stop > at && b[stop - 1] == '\r') --stop;
+      lines.push_back(b.substr(at, stop - at));
+      at = end + 1;
     }
-    if (!l.empty()) lines.push_back(l);
     return lines;
+  }
+  static std::string ReadBytes(const std::string& file) {
+    std::string bytes;
+    FILE* f = std::fopen(Posix(file).c_str(), "rb");
+    if (!f) return bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
   }
   static bool SaveProfile(const std::string& file, const std::vector<std::string>& lines) {
     std::string text;
