@@ -45,4 +45,13 @@ constexpr char kChooseFolder[] = "\x95\xdb\x91\xb6\x8f\xea\x8f\x8a\x82\xf0\x91I\
 // エラー
 constexpr char kErrorCaption[] = "\x83G\x83\x89\x81[";
 
+// MORVIK機械パーツ＆旧Kestrel
+constexpr char kAccessMorvik[] = "MORVIK\x8b@\x8a" "B\x83p\x81[\x83" "c\x81\x95\x8b\x8cKestrel";
+// bxr Kestrel(未許可データ)
+constexpr char kAccessUnlicensed[] = "bxr Kestrel(\x96\xa2\x8b\x96\x89\xc2\x83" "f\x81[\x83^)";
+// Kestrel (新）
+constexpr char kAccessNew[] = "Kestrel (\x90V\x81j";
+// Kestrel For RQM (金型用)
+constexpr char kAccessRqm[] = "Kestrel For RQM (\x8b\xe0\x8c^\x97p)";
+
 }  // namespace krtool
