@@ -148,7 +148,7 @@ class IndexStep : public ModeStep {
         const std::string number = name.substr(base.size() + 1, name.size() - base.size() - 5);
         member = !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
       }
-      if (member) run.env().DeleteFile(t.folder + "\\" + name);
+      if (member) run.env().RemoveFile(t.folder + "\\" + name);
     }
   }
 

@@ -55,7 +55,7 @@ class MakersStep : public ModeStep {
     }
     if (!mif_.Create(folder_ + "kr.mif")) run.FileError(folder_ + "kr.mif");
     ini_ = folder_ + "krmif.ini";
-    run.env().DeleteFile(ini_);
+    run.env().RemoveFile(ini_);
     return true;
   }
 

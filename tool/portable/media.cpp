@@ -38,7 +38,7 @@ class MediaStep : public ModeStep {
     ini_ = base_ + "disk1\\krdata.ini";
 
     MakeMedium();
-    run.env().DeleteFile(ini_);
+    run.env().RemoveFile(ini_);
     Write("setting", "rootfolder", root_);
     ListFile(db_ + "kestrel.tdm", "", root_, "1", 0);
     ListFile(db_ + "kestrel.tdi", "", root_, "2", 0);
@@ -58,11 +58,11 @@ class MediaStep : public ModeStep {
       ++media_;
       key_ = 1;
       MakeMedium();
-      CopyFile(db_ + "kestrel.tdm", "", 0);
-      CopyFile(db_ + "kestrel.tdi", "", 0);
-      CopyFile(db_ + "help\\siryou.chm", "help", 0);
-      CopyFile(db_ + "partinfo\\infolink.htm", "partinfo", 0);
-      CopyFile(db_ + "partinfo\\kestrel.xml", "partinfo", 0);
+      CopyIntoMedium(db_ + "kestrel.tdm", "", 0);
+      CopyIntoMedium(db_ + "kestrel.tdi", "", 0);
+      CopyIntoMedium(db_ + "help\\siryou.chm", "help", 0);
+      CopyIntoMedium(db_ + "partinfo\\infolink.htm", "partinfo", 0);
+      CopyIntoMedium(db_ + "partinfo\\kestrel.xml", "partinfo", 0);
     }
     if (record.ATTR & BXRCAT_ATTR_MAKER) {
       char sub[1024] = {};
@@ -115,7 +115,7 @@ class MediaStep : public ModeStep {
     if (!run_->env().WriteProfile(section, key, value, ini_)) run_->FileError(ini_);
   }
 
-  void CopyFile(const std::string& source, const std::string& folder, int catid) {
+  void CopyIntoMedium(const std::string& source, const std::string& folder, int catid) {
     std::string target = Medium();
     if (!bxrIsStrNullSpace(root_.c_str())) target += "\\" + root_;
     if (!bxrIsStrNullSpace(folder.c_str())) {
@@ -133,7 +133,7 @@ class MediaStep : public ModeStep {
                 const std::string& key, int catid) {
     int64_t size = 0, mtime = 0;
     if (run_->env().FileStat(source, &size, &mtime)) total_ += size;
-    CopyFile(source, folder, catid);
+    CopyIntoMedium(source, folder, catid);
     Write(section, key, FileNamePart(source));
   }
 

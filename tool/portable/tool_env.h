@@ -21,7 +21,7 @@ class ToolEnv {
   virtual bool LocalTime(const int64_t* t, std::tm* out) = 0;
   // One directory level; true when it exists afterwards.
   virtual bool MakeDir(const std::string& path) = 0;
-  virtual bool DeleteFile(const std::string& path) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
   virtual bool FileExists(const std::string& path) = 0;
   // Size and last write time (seconds since 1970) of a file.
   virtual bool FileStat(const std::string& path, int64_t* size, int64_t* mtime) = 0;

@@ -95,7 +95,9 @@ int bxrSetPartsInfoToClipBroad(HWND window) {
     // The core fills 1024 bytes for each of the two names.
     char start[1024] = {}, end[1024] = {};
     std::string section;
-    bxr_GetSectionNamePair(row, view, start, end);
+    // Without a current parts row the core still forms a name ("V_-1"):
+    // only a row and view that exist have a drawing section.
+    if (row >= 0 && view >= 0) bxr_GetSectionNamePair(row, view, start, end);
     if (start[0]) {
       char name[1024] = {};
       bxr_getSectionName(name, start);

@@ -33,7 +33,7 @@ bool WinEnv::MakeDir(const std::string& path) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool WinEnv::DeleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+bool WinEnv::RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
 bool WinEnv::FileExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;

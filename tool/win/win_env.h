@@ -18,7 +18,7 @@ class WinEnv : public ToolEnv {
 
   bool LocalTime(const int64_t* t, std::tm* out) override;
   bool MakeDir(const std::string& path) override;
-  bool DeleteFile(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
   bool FileExists(const std::string& path) override;
   bool FileStat(const std::string& path, int64_t* size, int64_t* mtime) override;
   std::vector<std::string> ListFiles(const std::string& folder) override;

@@ -52,7 +52,7 @@ class NativeEnv : public krtool::ToolEnv {
     const std::string p = Posix(path);
     return ::mkdir(p.c_str(), 0777) == 0 || fs::is_directory(p);
   }
-  bool DeleteFile(const std::string& path) override { return kr_remove(path.c_str()) == 0; }
+  bool RemoveFile(const std::string& path) override { return kr_remove(path.c_str()) == 0; }
   bool FileExists(const std::string& path) override { return fs::exists(Posix(path)); }
   bool FileStat(const std::string& path, int64_t* size, int64_t* mtime) override {
     return kr_file_stat(path.c_str(), size, mtime) && fs::is_regular_file(Posix(path));
