@@ -45,8 +45,6 @@ int ProgramLineCode(const std::string& line) {
 
 namespace {
 
-std::string Title(const CatInfo& r) { return std::string(r.TITLE, strnlen(r.TITLE, sizeof r.TITLE)); }
-
 struct Entry {
   int parent = -1;
   BxrPartsCountInfo count = {};
@@ -165,7 +163,7 @@ class CheckStep : public ModeStep {
 
   int Record(RunContext& run, CatInfo& record, int depth) override {
     const RunOptions& o = run.options();
-    const std::string title = Title(record);
+    const std::string title = CatTitle(record);
     if (depth < 0 || depth >= kCheckDepths) {
       throw StepError{Format("depth %d", depth)};
     }
@@ -264,7 +262,7 @@ class CheckStep : public ModeStep {
       for (const Entry& e : table_) {
         const auto& v = e.count.viewCount;
         list.Printf("%d,%08x,%s,%d,%d,%u,%u,%u,%u,%u,%u,%u,%u,%u\n", e.record.ID,
-                    static_cast<unsigned>(e.record.ID), Title(e.record).c_str(),
+                    static_cast<unsigned>(e.record.ID), CatTitle(e.record).c_str(),
                     static_cast<int>(e.record.CTIME), static_cast<int>(e.record.UTIME),
                     static_cast<unsigned>(v[0]), static_cast<unsigned>(v[1]),
                     static_cast<unsigned>(v[2]), static_cast<unsigned>(v[3]),

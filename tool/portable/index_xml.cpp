@@ -15,8 +15,6 @@ namespace {
 // A file ends after the line that takes it past this size.
 constexpr int64_t kSplitSize = 5242879;
 
-std::string Title(const CatInfo& r) { return std::string(r.TITLE, strnlen(r.TITLE, sizeof r.TITLE)); }
-
 class IndexStep : public ModeStep {
  public:
   bool Start(RunContext& run) override {
@@ -115,13 +113,13 @@ class IndexStep : public ModeStep {
     const int n = o.start_catid ? bxrGetParentCatInfoListByCatID(0, o.start_catid, &list) : 0;
     for (int i = n - 1; i >= 0; --i) {
       const CatInfo& r = list.info[i];
-      if (r.PID == 0) t.class_name = Title(r);
+      if (r.PID == 0) t.class_name = CatTitle(r);
       if (r.ATTR & BXRCAT_ATTR_MAKER) {
-        t.maker_name = Title(r);
+        t.maker_name = CatTitle(r);
         t.maker_id = r.ID;
       }
     }
-    if (n > 0) t.name = Title(list.info[0]);
+    if (n > 0) t.name = CatTitle(list.info[0]);
     BxrCatInfoList_Free(&list);
     if (o.start_catid == 0) t.name = run.env().SelectedTitle();
     t.folder = out;

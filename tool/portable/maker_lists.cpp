@@ -16,19 +16,6 @@ namespace krtool {
 
 namespace {
 
-std::string Title(const CatInfo& r) { return std::string(r.TITLE, strnlen(r.TITLE, sizeof r.TITLE)); }
-
-std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  FILE* f = kr_fopen(path.c_str(), "rb");
-  if (!f) return bytes;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  std::fclose(f);
-  return bytes;
-}
-
 std::string Appended(const std::string& list, int id) {
   return list.empty() ? Format("%d", id) : Format("%s,%d", list.c_str(), id);
 }
@@ -50,7 +37,7 @@ class MakersStep : public ModeStep {
     }
     const std::string code_file = folder_ + "makercodelist.csv";
     if (run.env().FileExists(code_file)) {
-      codes_ = ParseMakerCodeList(ReadAll(code_file));
+      codes_ = ParseMakerCodeList(ReadFileBytes(code_file));
       have_codes_ = true;
     }
     if (!mif_.Create(folder_ + "kr.mif")) run.FileError(folder_ + "kr.mif");
@@ -60,7 +47,7 @@ class MakersStep : public ModeStep {
   }
 
   int Record(RunContext& run, CatInfo& record, int) override {
-    const std::string title = Title(record);
+    const std::string title = CatTitle(record);
     if (record.PID == 0) {
       class_id_ = record.ID;
       class_title_ = title;
@@ -97,7 +84,7 @@ class MakersStep : public ModeStep {
 
  private:
   void WriteMakerFiles(RunContext& run) {
-    std::istringstream in(ReadAll(ini_));
+    std::istringstream in(ReadFileBytes(ini_));
     std::string line;
     bool in_setting = false;
     while (std::getline(in, line)) {

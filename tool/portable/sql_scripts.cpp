@@ -11,8 +11,6 @@ namespace krtool {
 
 namespace {
 
-std::string Title(const CatInfo& r) { return std::string(r.TITLE, strnlen(r.TITLE, sizeof r.TITLE)); }
-
 class SqlStep : public ModeStep {
  public:
   bool Start(RunContext& run) override {
@@ -49,7 +47,7 @@ class SqlStep : public ModeStep {
                       record.ID);
       catlist_.Write(maker_row);
     }
-    const std::string title = SqlQuote(Title(record));
+    const std::string title = SqlQuote(CatTitle(record));
     catlist_.Printf("INSERT INTO PartsManagerList(CatID,ParentID,ClassID,MakerID,PartsAttr,"
                     "CreateTime,UpdateTime,PartsName) VALUES(%d,%d,%d,%d,%d,'%s','%s','%s');\n",
                     record.ID, parent, class_id, maker_id, static_cast<int>(record.ATTR),

@@ -15,11 +15,11 @@ int WalkCallback(void* user, CatInfo* info, int depth) {
   return static_cast<RunContext*>(user)->OnRecord(info, depth);
 }
 
-std::string Title(const CatInfo& record) {
+}  // namespace
+
+std::string CatTitle(const CatInfo& record) {
   return std::string(record.TITLE, strnlen(record.TITLE, sizeof record.TITLE));
 }
-
-}  // namespace
 
 RunContext* CurrentRun() { return g_current_run; }
 
@@ -61,7 +61,7 @@ bool RunContext::OpenNotExistFile() {
 void RunContext::NotExistLine(const CatInfo& record, const char* section) {
   if (!not_exist_.is_open()) return;
   not_exist_.Printf("%d:CATID=%d;TITLE=%s;VIEWNAME=%s;\n", ++not_exist_count_, record.ID,
-                    Title(record).c_str(), section ? section : "");
+                    CatTitle(record).c_str(), section ? section : "");
 }
 
 void RunContext::CloseNotExistFile() {
@@ -87,7 +87,7 @@ std::string MakeRunFolders(ToolEnv& env, const std::string& chosen, const RunOpt
 }
 
 int RunContext::OnRecord(CatInfo* record, int depth) {
-  const std::string title = Title(*record);
+  const std::string title = CatTitle(*record);
   std::string status;
   if (record->PID == 0) {
     class_name_ = title;

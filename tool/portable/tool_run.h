@@ -46,6 +46,9 @@ struct RunOptions {
   int online = 0;
 };
 
+// The title of a catalog record as a text.
+std::string CatTitle(const CatInfo& record);
+
 // The folder name of a mode.
 const char* ModeFolderName(int mode);
 

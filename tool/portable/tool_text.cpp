@@ -70,6 +70,17 @@ bool TextFile::Close() {
   return ok_;
 }
 
+std::string ReadFileBytes(const std::string& path) {
+  std::string bytes;
+  FILE* f = kr_fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+  std::fclose(f);
+  return bytes;
+}
+
 std::string WithBackslash(const std::string& path) {
   char buf[2048];
   bxr_strncpy(buf, path.c_str(), sizeof buf);

@@ -47,6 +47,9 @@ class TextFile {
   bool ok_ = true;
 };
 
+// The whole contents of a file, "" when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+
 // Copies text without a trailing backslash / with exactly one.
 std::string WithBackslash(const std::string& path);
 std::string WithoutBackslash(const std::string& path);

@@ -137,7 +137,7 @@ class NativeEnv : public krtool::ToolEnv {
 
   static std::vector<std::string> ProfileLines(const std::string& file) {
     std::vector<std::string> lines;
-    const std::string b = ReadBytes(file);
+    const std::string b = krtool::ReadFileBytes(file);
     size_t at = 0;
     while (at < b.size()) {
       size_t end = b.find('\n', at);
@@ -148,16 +148,6 @@ class NativeEnv : public krtool::ToolEnv {
       at = end + 1;
     }
     return lines;
-  }
-  static std::string ReadBytes(const std::string& file) {
-    std::string bytes;
-    FILE* f = std::fopen(Posix(file).c_str(), "rb");
-    if (!f) return bytes;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-    return bytes;
   }
   static bool SaveProfile(const std::string& file, const std::vector<std::string>& lines) {
     std::string text;
