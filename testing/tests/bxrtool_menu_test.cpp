@@ -61,6 +61,12 @@ class ToolMenu : public ::testing::Test {
     for (const char* key : {"XLSSAVEFILE", "COPYDATAPATH", "INSTALLERPATH"})
       bxrWriteSettingofStr("BXRTOOL", key, (out_.path() + "\\").c_str());
     bxrWriteSettingofStr("BXRTOOL", "RootFolderName", "kestrel");
+    // Choices an earlier test left in the settings store.
+    const int zero = 0, one = 1;
+    bxrWriteSettingofBinary("BXRTOOL", "DATAOUTMODE", &zero, 4);
+    bxrWriteSettingofBinary("BXRTOOL", "NORELEASEOUTSTATUS", &one, 4);
+    bxrWriteSettingofBinary("BXRTOOL", "CHECKGARBAGEDATA", &zero, 4);
+    bxrWriteSettingofBinary("BXRTOOL", "CUSTOMDATA_SUM", &zero, 4);
     module_ = LoadLibraryA("bxrtool.dll");
     ASSERT_NE(nullptr, module_);
   }
@@ -240,6 +246,59 @@ TEST_F(OutputDialog, RunsEveryModeOnTheSampleCatalog) {
   EXPECT_NE(std::string::npos, media.find("media=1")) << media;
   EXPECT_NE(std::string::npos, media.find("rootfolder=kestrel")) << media;
   EXPECT_FALSE(artifact_.empty());
+}
+
+TEST_F(ToolMenu, OutputDialogEnablingRules) {
+  Command run = Export("bxrCreateExcel");
+  ASSERT_NE(nullptr, run);
+  bxrWriteSettingofBinary("BXRTOOL", "ACCESSRIGHTCODE", "\x01\x00\x00\x00", 4);
+  std::vector<std::string> seen;
+  auto enabled = [](HWND d, std::initializer_list<int> ids) {
+    std::string out;
+    for (int id : ids) out += IsWindowEnabled(GetDlgItem(d, id)) ? '1' : '0';
+    return out;
+  };
+  auto click = [](HWND d, int id) {
+    CheckDlgButton(d, id, IsDlgButtonChecked(d, id) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  };
+  auto radio = [](HWND d, int id) {
+    for (int r : {1012, 1016, 1014, 1011, 1017, 1019, 1018, 1004, 1005})
+      if ((id >= 1004 && id <= 1005) == (r >= 1004 && r <= 1005))
+        CheckDlgButton(d, r, r == id ? BST_CHECKED : BST_UNCHECKED);
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  };
+  krtest::DialogDriver driver([&](HWND d) {
+    // The access-right entry of the setting is selected.
+    seen.push_back(std::to_string(SendMessageA(GetDlgItem(d, 1010), CB_GETCURSEL, 0, 0)));
+    // Rule 1: the list is enabled exactly when 1006 is unchecked.
+    if (IsDlgButtonChecked(d, 1006) != BST_CHECKED) click(d, 1006);
+    seen.push_back(enabled(d, {1010}));
+    click(d, 1006);
+    seen.push_back(enabled(d, {1010}));
+    // Rule 3: the option boxes of each mode.
+    for (int id : {1012, 1016, 1014, 1011, 1018}) {
+      radio(d, id);
+      seen.push_back(enabled(d, {1015, 1013, 1033, 1034}));
+    }
+    // Rule 2: "すべて" disables 1048 and ticks it.
+    radio(d, 1004);
+    seen.push_back(enabled(d, {1048}) + std::to_string(IsDlgButtonChecked(d, 1048)));
+    radio(d, 1005);
+    seen.push_back(enabled(d, {1048}));
+    // Cancel is enabled only during a run; the frame's close is refused
+    // while "終了" is disabled.
+    seen.push_back(enabled(d, {1003, 1000, 1001}));
+    EnableWindow(GetDlgItem(d, 1001), FALSE);
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    seen.push_back(IsWindow(d) ? "open" : "closed");
+    EnableWindow(GetDlgItem(d, 1001), TRUE);
+    krtest::DialogDriver::Click(d, 1001);
+  });
+  EXPECT_EQ(1, run(host_.hwnd()));
+  const std::vector<std::string> want = {"1", "0", "1", "1100", "0100", "0011", "0000",
+                                         "0000", "01", "1", "011", "open"};
+  EXPECT_EQ(want, seen);
 }
 
 TEST_F(OutputDialog, CancelStopsTheWalkAndTheFilesAreStillWhole) {
