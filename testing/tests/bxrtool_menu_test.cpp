@@ -4,6 +4,7 @@
 // the packed sample catalog in that host.
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,7 @@ class OutputDialog : public ToolMenu {
         for (int id : {1012, 1016, 1014, 1011, 1017, 1019, 1018})
           CheckDlgButton(xls, id, id == radios[next] ? BST_CHECKED : BST_UNCHECKED);
         ++next;
+        SetDlgItemTextA(xls, 1058, "");
         SendMessageA(xls, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
         statuses_.push_back(krtest::DialogDriver::Text(xls, 1058));
         step.Post();
@@ -203,7 +205,9 @@ class OutputDialog : public ToolMenu {
         xls = d;
         step.Post();
       } else {
-        // The folder chooser: the offered folder is selected.
+        // The folder chooser: the output folder is selected (at once, not
+        // by the chooser's own start-up, which may come later under load).
+        SendMessageA(d, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(out_.path().c_str()));
         krtest::DialogDriver::Click(d, IDOK);
         if (cancel) krtest::DialogDriver::Click(xls, 1003);
       }
