@@ -1,0 +1,317 @@
+// The maintenance tool as the browser's user menu runs it: bxrtool.dll loaded
+// by name from the program folder, its exports looked up and called with the
+// host window, while the catalog browser (bxrlayer.dll) is open on a copy of
+// the packed sample catalog in that host.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bxrsettings.h"
+#include "catalog/bxrcatinfo.h"
+#include "kr_test_util.h"
+#include "kr_win_harness.h"
+#include "krres_ids.h"
+
+extern "C" {
+HWND BxrCreateCmdEx(HWND host, HWND owner, int app_code, int mode, const char* partsid,
+                    const char* search);
+int bxrWriteDataBasePathSetting(const char* path);
+HWND bxrGetCatDlgWindowHandle(void);
+CatInfo* BxrGetCurCatInfoByItem(HWND catalog_dialog);
+int bxrGetCurPartsID(char* buf, int size);
+int bxrWriteSettingofStr(const char* section, const char* name, const char* text);
+int bxrWriteSettingofBinary(const char* section, const char* name, const void* data, int size);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The edition of the standalone program on a local catalog.
+constexpr int kLocalCode = 0x21080033 & ~0x10;
+
+// Texts of the tool (code page 932).
+const std::string kDone = "\x83N\x83\x8a\x83" "b\x83v\x83{\x81[\x83h\x82\xd6\x83R\x83s\x81[\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B";
+const std::string kFailed = "\x83N\x83\x8a\x83" "b\x83v\x83{\x81[\x83h\x82\xd6\x82\xcc\x83R\x83s\x81[\x82\xcd\x8fo\x97\x88\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd\x81" "B";
+const std::string kCaption = "\x95\x94\x95i\x8f\xee\x95\xf1";  // 部品情報
+const std::string kMakerLine = "\x83\x81\x81[\x83J\x96\xbc\x81" "F";  // メーカ名：
+const std::string kPartsLine = "\x95\x94\x95i\x96\xbc\x81" "F";  // 部品名：
+
+std::string ReadAll(const std::string& path) {
+  const std::vector<unsigned char> b = krtest::read_file(path);
+  return std::string(b.begin(), b.end());
+}
+
+class ToolMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"kestrel.tdm", "kestrel.tdi"})
+      fs::copy(krtest::data_path(KR_SAMPLE_CATALOG_DIR, name), db_.path());
+    fs::copy(krtest::data_path(KR_SAMPLE_CATALOG_DIR, "00010001"),
+             fs::path(db_.path()) / "00010001");
+    bxrWriteDataBasePathSetting((db_.path() + "\\").c_str());
+    bxrSetDataBasePath(db_.path().c_str());
+    bxrSetDataBaseCatfileName("kestrel.tdm");
+    bxrSetDataBaseStatus(0);
+    for (const char* key : {"XLSSAVEFILE", "COPYDATAPATH", "INSTALLERPATH"})
+      bxrWriteSettingofStr("BXRTOOL", key, (out_.path() + "\\").c_str());
+    bxrWriteSettingofStr("BXRTOOL", "RootFolderName", "kestrel");
+    // Choices an earlier test left in the settings store.
+    const int zero = 0, one = 1;
+    bxrWriteSettingofBinary("BXRTOOL", "DATAOUTMODE", &zero, 4);
+    bxrWriteSettingofBinary("BXRTOOL", "NORELEASEOUTSTATUS", &one, 4);
+    bxrWriteSettingofBinary("BXRTOOL", "CHECKGARBAGEDATA", &zero, 4);
+    bxrWriteSettingofBinary("BXRTOOL", "CUSTOMDATA_SUM", &zero, 4);
+    module_ = LoadLibraryA("bxrtool.dll");
+    ASSERT_NE(nullptr, module_);
+  }
+  void TearDown() override {
+    if (main_ && IsWindow(main_)) DestroyWindow(main_);
+    krtest::PumpMessages();
+    if (module_) FreeLibrary(module_);
+  }
+
+  using Command = int(__cdecl*)(HWND);
+  Command Export(const char* name) {
+    return reinterpret_cast<Command>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+  }
+
+  // Opens the browser in the host and selects a catalog in its tree.
+  void OpenBrowser(int select_id) {
+    main_ = BxrCreateCmdEx(host_.hwnd(), owner_.hwnd(), kLocalCode, 0, nullptr, nullptr);
+    krtest::PumpMessages();
+    ASSERT_NE(nullptr, main_);
+    HWND dialog = bxrGetCatDlgWindowHandle();
+    ASSERT_NE(nullptr, dialog);
+    HWND tree = GetDlgItem(dialog, KRRES_C_CAT_TREE);
+    ASSERT_TRUE(Select(dialog, tree, TreeView_GetRoot(tree), select_id)) << select_id;
+  }
+
+  static bool Select(HWND dialog, HWND tree, HTREEITEM item, int id) {
+    for (; item; item = TreeView_GetNextSibling(tree, item)) {
+      TreeView_SelectItem(tree, item);
+      krtest::PumpMessages();
+      const CatInfo* r = BxrGetCurCatInfoByItem(dialog);
+      if (r && r->ID == id) return true;
+      TreeView_Expand(tree, item, TVE_EXPAND);
+      krtest::PumpMessages();
+      if (Select(dialog, tree, TreeView_GetChild(tree, item), id)) return true;
+    }
+    return false;
+  }
+
+  krtest::TempDir db_, out_;
+  krtest::HostWindow host_{1000, 700};
+  krtest::ParentRecorder owner_;
+  HMODULE module_ = nullptr;
+  HWND main_ = nullptr;
+};
+
+TEST_F(ToolMenu, ExportsAreThereByName) {
+  for (const char* name : {"KR3D_PartsReg", "bxrCreateExcel", "bxrSetPartsInfoToClipBroad"})
+    EXPECT_NE(nullptr, Export(name)) << name;
+}
+
+TEST_F(ToolMenu, ClipboardTextOfTheChosenPart) {
+  Command copy = Export("bxrSetPartsInfoToClipBroad");
+  ASSERT_NE(nullptr, copy);
+  EXPECT_EQ(0, copy(nullptr));
+  {
+    // Nothing chosen yet: every lookup is empty and the copy fails.
+    krtest::MessageBoxCatcher boxes;
+    EXPECT_EQ(1, copy(host_.hwnd()));
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ(kFailed, boxes.boxes()[0].text) << krtest::ClipboardText();
+    EXPECT_EQ(kCaption, boxes.boxes()[0].caption);
+  }
+  OpenBrowser(4);
+  krtest::MessageBoxCatcher boxes;
+  EXPECT_EQ(1, copy(host_.hwnd()));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  EXPECT_EQ(kDone, boxes.boxes()[0].text);
+  const std::string text = krtest::ClipboardText();
+  EXPECT_EQ(0u, text.find(kMakerLine + "JIS/ISO standard parts\r\n")) << text;
+  EXPECT_NE(std::string::npos,
+            text.find(kPartsLine + "Hexagon head screws ISO 4017 (JIS B 1180)\r\n"))
+      << text;
+  char partsid[1024] = {};
+  bxrGetCurPartsID(partsid, sizeof partsid);
+  if (partsid[0]) {
+    EXPECT_NE(std::string::npos, text.find(partsid)) << text;
+  }
+}
+
+TEST_F(ToolMenu, RegistrationDialogShowsTheChoice) {
+  Command reg = Export("KR3D_PartsReg");
+  ASSERT_NE(nullptr, reg);
+  std::vector<std::string> seen;
+  auto read = [&](HWND d) {
+    for (int id : {1065, 1066, 1069}) seen.push_back(krtest::DialogDriver::Text(d, id));
+    krtest::DialogDriver::Click(d, IDOK);
+  };
+  {
+    krtest::DialogDriver driver(read);
+    EXPECT_EQ(1, reg(host_.hwnd()));
+  }
+  ASSERT_EQ(3u, seen.size());
+  EXPECT_EQ("   (00000000)", seen[0]);
+  seen.clear();
+  OpenBrowser(4);
+  {
+    krtest::DialogDriver driver(read);
+    EXPECT_EQ(1, reg(host_.hwnd()));
+  }
+  ASSERT_EQ(3u, seen.size());
+  EXPECT_EQ("JIS/ISO standard parts   (00000002)", seen[0]);
+  EXPECT_EQ("Hexagon head screws ISO 4017 (JIS B 1180)   (00000004)", seen[1]);
+}
+
+// Runs dialog 102 once per mode: the mode radio, "出力" (the folder chooser
+// is answered with the offered folder), then "終了".
+class OutputDialog : public ToolMenu {
+ protected:
+  // Runs the modes in the order given; cancel: Cancel is clicked as the run
+  // begins. Returns the number of dialogs driven.
+  int RunModes(const std::vector<int>& radios, bool cancel, bool screenshot) {
+    Command run = Export("bxrCreateExcel");
+    if (!run) return -1;
+    HWND xls = nullptr;
+    size_t next = 0;
+    krtest::Later step([&] {
+      if (next < radios.size()) {
+        for (int id : {1012, 1016, 1014, 1011, 1017, 1019, 1018})
+          CheckDlgButton(xls, id, id == radios[next] ? BST_CHECKED : BST_UNCHECKED);
+        ++next;
+        SetDlgItemTextA(xls, 1058, "");
+        SendMessageA(xls, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+        statuses_.push_back(krtest::DialogDriver::Text(xls, 1058));
+        step.Post();
+        return;
+      }
+      if (screenshot) {
+        krtest::PixelProbe probe(xls);
+        artifact_ = probe.SaveArtifact("bxrtool_dialog102");
+      }
+      krtest::DialogDriver::Click(xls, 1001);
+    });
+    krtest::DialogDriver driver([&](HWND d) {
+      if (GetDlgItem(d, 1058)) {
+        xls = d;
+        step.Post();
+      } else {
+        // The folder chooser: the output folder is selected (at once, not
+        // by the chooser's own start-up, which may come later under load).
+        SendMessageA(d, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(out_.path().c_str()));
+        krtest::DialogDriver::Click(d, IDOK);
+        if (cancel) krtest::DialogDriver::Click(xls, 1003);
+      }
+    });
+    EXPECT_EQ(1, run(host_.hwnd()));
+    return driver.seen();
+  }
+
+  std::string Folder(const char* mode) const {
+    return out_.path() + "\\" + Today() + "\\" + mode + "\\";
+  }
+  static std::string Today() {
+    SYSTEMTIME st;
+    GetLocalTime(&st);
+    char buf[32];
+    snprintf(buf, sizeof buf, "%04d_%02d_%02d", st.wYear, st.wMonth, st.wDay);
+    return buf;
+  }
+
+  std::vector<std::string> statuses_;
+  std::string artifact_;
+};
+
+TEST_F(OutputDialog, RunsEveryModeOnTheSampleCatalog) {
+  OpenBrowser(2);
+  // The whole tree, unpublished catalogs included (no access-right level).
+  bxrWriteSettingofBinary("BXRTOOL", "ACCESSRIGHTCODE", "\xff\xff\xff\xff", 4);
+  const int modes[] = {1012, 1014, 1011, 1017, 1019, 1018};
+  EXPECT_EQ(7, RunModes({std::begin(modes), std::end(modes)}, false, true));
+  const std::string done = "\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B";  // 終了しました。
+  ASSERT_EQ(6u, statuses_.size());
+  for (const std::string& s : statuses_) EXPECT_EQ(done, s);
+  EXPECT_NE(std::string::npos, ReadAll(Folder("checkdata") + "datalist.txt").find("Index=13\r\n"));
+  EXPECT_TRUE(fs::exists(Folder("partsindexlistdb") + "partsinfo_0.xml"));
+  EXPECT_NE(std::string::npos, ReadAll(Folder("sql") + "catlist_win.txt").find("COMMIT;\n"));
+  EXPECT_TRUE(fs::exists(Folder("data") + "data\\kestrel.tdm"));
+  EXPECT_TRUE(fs::exists(Folder("data") + "data\\00010001\\00000004.dat"));
+  EXPECT_EQ("MAKERIDLIST=2\r\n", ReadAll(Folder("makerlist") + "kr.mif"));
+  const std::string media = ReadAll(Folder("nsis") + "disk1\\krdata.ini");
+  EXPECT_NE(std::string::npos, media.find("media=1")) << media;
+  EXPECT_NE(std::string::npos, media.find("rootfolder=kestrel")) << media;
+  EXPECT_FALSE(artifact_.empty());
+}
+
+TEST_F(ToolMenu, OutputDialogEnablingRules) {
+  Command run = Export("bxrCreateExcel");
+  ASSERT_NE(nullptr, run);
+  bxrWriteSettingofBinary("BXRTOOL", "ACCESSRIGHTCODE", "\x01\x00\x00\x00", 4);
+  std::vector<std::string> seen;
+  auto enabled = [](HWND d, std::initializer_list<int> ids) {
+    std::string out;
+    for (int id : ids) out += IsWindowEnabled(GetDlgItem(d, id)) ? '1' : '0';
+    return out;
+  };
+  auto click = [](HWND d, int id) {
+    CheckDlgButton(d, id, IsDlgButtonChecked(d, id) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  };
+  auto radio = [](HWND d, int id) {
+    for (int r : {1012, 1016, 1014, 1011, 1017, 1019, 1018, 1004, 1005})
+      if ((id >= 1004 && id <= 1005) == (r >= 1004 && r <= 1005))
+        CheckDlgButton(d, r, r == id ? BST_CHECKED : BST_UNCHECKED);
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+  };
+  krtest::DialogDriver driver([&](HWND d) {
+    // The access-right entry of the setting is selected.
+    seen.push_back(std::to_string(SendMessageA(GetDlgItem(d, 1010), CB_GETCURSEL, 0, 0)));
+    // Rule 1: the list is enabled exactly when 1006 is unchecked.
+    if (IsDlgButtonChecked(d, 1006) != BST_CHECKED) click(d, 1006);
+    seen.push_back(enabled(d, {1010}));
+    click(d, 1006);
+    seen.push_back(enabled(d, {1010}));
+    // Rule 3: the option boxes of each mode.
+    for (int id : {1012, 1016, 1014, 1011, 1018}) {
+      radio(d, id);
+      seen.push_back(enabled(d, {1015, 1013, 1033, 1034}));
+    }
+    // Rule 2: "すべて" disables 1048 and ticks it.
+    radio(d, 1004);
+    seen.push_back(enabled(d, {1048}) + std::to_string(IsDlgButtonChecked(d, 1048)));
+    radio(d, 1005);
+    seen.push_back(enabled(d, {1048}));
+    // Cancel is enabled only during a run; the frame's close is refused
+    // while "終了" is disabled.
+    seen.push_back(enabled(d, {1003, 1000, 1001}));
+    EnableWindow(GetDlgItem(d, 1001), FALSE);
+    SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    seen.push_back(IsWindow(d) ? "open" : "closed");
+    EnableWindow(GetDlgItem(d, 1001), TRUE);
+    krtest::DialogDriver::Click(d, 1001);
+  });
+  EXPECT_EQ(1, run(host_.hwnd()));
+  const std::vector<std::string> want = {"1", "0", "1", "1100", "0100", "0011", "0000",
+                                         "0000", "01", "1", "011", "open"};
+  EXPECT_EQ(want, seen);
+}
+
+TEST_F(OutputDialog, CancelStopsTheWalkAndTheFilesAreStillWhole) {
+  OpenBrowser(2);
+  bxrWriteSettingofBinary("BXRTOOL", "ACCESSRIGHTCODE", "\xff\xff\xff\xff", 4);
+  EXPECT_EQ(2, RunModes({1012}, true, false));
+  const std::string list = ReadAll(Folder("checkdata") + "datalist.txt");
+  EXPECT_NE(std::string::npos, list.find("Index=2\r\n")) << list;
+  EXPECT_NE(std::string::npos, ReadAll(Folder("checkdata") + "errlist.txt").find("sum=0\r\n"));
+}
+
+}  // namespace

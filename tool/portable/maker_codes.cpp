@@ -1,0 +1,61 @@
+#include "maker_codes.h"
+
+#include "bxrstr.h"
+
+namespace krtool {
+
+namespace {
+
+constexpr size_t kLinePiece = 1023;
+
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n'; }
+
+void TakeLine(const std::string& line, std::vector<MakerCode>* out) {
+  std::vector<std::string> tokens;
+  size_t i = 0;
+  while (i < line.size() && tokens.size() < 2) {
+    while (i < line.size() && IsSeparator(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !IsSeparator(line[i])) ++i;
+    if (i > start) tokens.push_back(line.substr(start, i - start));
+  }
+  if (tokens.empty()) return;
+  MakerCode m;
+  m.name = tokens[0];
+  m.code = tokens.size() > 1 ? bxratoi(tokens[1].c_str()) : 0;
+  out->push_back(m);
+}
+
+}  // namespace
+
+std::vector<MakerCode> ParseMakerCodeList(const std::string& bytes) {
+  std::vector<MakerCode> out;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find('\n', at);
+    size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    if (next - at > kLinePiece) {
+      end = at + kLinePiece;
+      next = end;
+    } else if (end == std::string::npos) {
+      end = bytes.size();
+    }
+    std::string line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    TakeLine(line, &out);
+    at = next;
+  }
+  return out;
+}
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace krtool
