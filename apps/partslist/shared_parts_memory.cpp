@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "shared_parts_text.h"
 
@@ -25,6 +26,16 @@ int ReadSharedPartsText(KRShareDataMapMem* reader, KRCommPartsRowMap* map, char*
   std::memcpy(buf, view, len);
   UnmapViewOfFile(view);
   return ParseSharedPartsText(map, buf, len);
+}
+
+int ReadSharedPartsMemory(KRCommPartsRowMap* map) {
+  if (!map) return 0;
+  KRShareDataMapMem reader = {nullptr, nullptr};
+  if (!KRShareDataMapMem_Open(&reader)) return 0;
+  std::vector<char> text(kKRShareDataMapMemSize);
+  const int rows = ReadSharedPartsText(&reader, map, text.data(), static_cast<int>(text.size()));
+  KRShareDataMapMem_Close(&reader);
+  return rows;
 }
 
 }  // namespace krpartslist

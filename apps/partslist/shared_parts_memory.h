@@ -12,4 +12,9 @@ namespace krpartslist {
 // without an open mapping or a view.
 int ReadSharedPartsText(KRShareDataMapMem* reader, KRCommPartsRowMap* map, char* buf, int size);
 
+// Opens KR_SHAREDATA_MAPMEM, reads its parts into `map` through a buffer of
+// the mapping's size and closes it again. The number of rows; 0 without the
+// mapping.
+int ReadSharedPartsMemory(KRCommPartsRowMap* map);
+
 }  // namespace krpartslist

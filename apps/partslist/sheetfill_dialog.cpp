@@ -170,12 +170,7 @@ void AddFromCommData(HWND dialog) {
 void AddFromSharedMemory(HWND dialog) {
   KRCommPartsRowMap* map = RowMapNew();
   if (!map) return;
-  KRShareDataMapMem reader = {nullptr, nullptr};
-  std::vector<char> text(kKRShareDataMapMemSize);
-  if (KRShareDataMapMem_Open(&reader)) {
-    ReadSharedPartsText(&reader, map, text.data(), static_cast<int>(text.size()));
-    KRShareDataMapMem_Close(&reader);
-  }
+  ReadSharedPartsMemory(map);
   for (int i = 0; i < RowMapCount(map); ++i) {
     const int key = RowMapKeyAt(map, i);
     AddPlacementRowToDialog(dialog, ParseNumber(RowMapGetText(map, key, kKrMakerId)),
