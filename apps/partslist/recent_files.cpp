@@ -21,13 +21,20 @@ std::vector<RecentMenuItem> RecentMenuItems(const std::string entries[kRecentFil
                                             const std::string& current) {
   std::vector<RecentMenuItem> items;
   const bool has_current = !IsBlankText(current.c_str());
-  if (has_current) items.push_back({kCmdRecentSeparator + 1, "&1 " + current, true});
+  if (has_current) {
+    std::string text = "&1 ";
+    text += current;
+    items.push_back({kCmdRecentSeparator + 1, text, true});
+  }
   for (int i = has_current ? 2 : 1; i <= kRecentFileCount; ++i) {
     const std::string& path = entries[i - 1];
     if (path.empty() || (has_current && SameNameIgnoringCase(path.c_str(), current.c_str())))
       continue;
-    items.push_back({kCmdRecentSeparator + i,
-                     "&" + std::to_string(items.size() + 1) + " " + path, false});
+    std::string text = "&";
+    text += std::to_string(items.size() + 1);
+    text += ' ';
+    text += path;
+    items.push_back({kCmdRecentSeparator + i, text, false});
   }
   return items;
 }

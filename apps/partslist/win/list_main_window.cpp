@@ -289,17 +289,9 @@ int StartCatalogProgram(HWND dialog, const char* parts_id) {
   return result;
 }
 
-int ListProgramMain(HINSTANCE instance, const char* command_line, int show) {
-  g = ListProgram{};
+HWND CreateListMainWindow(HINSTANCE instance) {
   g.instance = instance;
-  ParseArgument(command_line);
-  g.message = RegisterWindowMessageA(KESTREL_MESSAGE_TABLE);
-
-  if (HWND running = FindRunningCopy()) {
-    HandOver(running);
-    return 0;
-  }
-
+  if (!g.message) g.message = RegisterWindowMessageA(KESTREL_MESSAGE_TABLE);
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   WNDCLASSEXA wc = {};
@@ -313,18 +305,33 @@ int ListProgramMain(HINSTANCE instance, const char* command_line, int show) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszMenuName = MAKEINTRESOURCEA(kListMenu);
   wc.lpszClassName = kListMainClass;
-  if (!RegisterClassExA(&wc)) return 0;
+  if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
 
   SetListDialogHooks({OnStartCatalog, nullptr, nullptr, nullptr, OnCsvOutput, nullptr});
   setBxrhInstance(instance);
   RECT desktop = {};
   const bool sized = GetWindowRect(GetDesktopWindow(), &desktop) != 0;
-  HWND window = CreateWindowExA(
-      0, kListMainClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-      sized ? desktop.left : CW_USEDEFAULT, sized ? desktop.top : CW_USEDEFAULT,
-      sized ? desktop.right - desktop.left : CW_USEDEFAULT,
-      sized ? desktop.bottom - desktop.top - 22 : CW_USEDEFAULT, nullptr, nullptr, instance,
-      nullptr);
+  return CreateWindowExA(0, kListMainClass, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                         sized ? desktop.left : CW_USEDEFAULT, sized ? desktop.top : CW_USEDEFAULT,
+                         sized ? desktop.right - desktop.left : CW_USEDEFAULT,
+                         sized ? desktop.bottom - desktop.top - 22 : CW_USEDEFAULT, nullptr,
+                         nullptr, instance, nullptr);
+}
+
+HWND GetListMainDialog() { return g.dialog; }
+
+int ListProgramMain(HINSTANCE instance, const char* command_line, int show) {
+  g = ListProgram{};
+  g.instance = instance;
+  ParseArgument(command_line);
+  g.message = RegisterWindowMessageA(KESTREL_MESSAGE_TABLE);
+
+  if (HWND running = FindRunningCopy()) {
+    HandOver(running);
+    return 0;
+  }
+
+  HWND window = CreateListMainWindow(instance);
   if (!window) return 0;
   if (g.caller)
     PostMessageA(g.caller, g.message, kListReady, reinterpret_cast<LPARAM>(window));

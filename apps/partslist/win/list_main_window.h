@@ -38,6 +38,11 @@ enum ListMessageRequest {
 };
 
 int ListProgramMain(HINSTANCE instance, const char* command_line, int show);
+// Registers the class (menu and icon from `instance`) and creates the main
+// window with its list dialog; the program's start, and the tests', use it.
+HWND CreateListMainWindow(HINSTANCE instance);
+// The list dialog of the main window.
+HWND GetListMainDialog();
 LRESULT CALLBACK ListMainWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
 
 // Every command of the main window, from its menu or from elsewhere, goes

@@ -392,7 +392,7 @@ TEST_F(PartsListProcess, HandsOverToCallersAndTakesPartsFromOtherProcesses) {
 
   krtest::PixelProbe probe(main);
   EXPECT_TRUE(probe.ok());
-  EXPECT_FALSE(probe.SaveArtifact("partslist_main_window.bmp").empty());
+  EXPECT_FALSE(probe.SaveArtifact("partslist_main_window").empty());
 
   // Without RUNKRNAME the catalog program is only told, by a broadcast.
   caller.clear();
