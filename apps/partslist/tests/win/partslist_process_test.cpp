@@ -484,6 +484,7 @@ TEST_F(PartsListProcess, ClosingWithChangesAsksFirst) {
   DWORD_PTR unused = 0;
   SendMessageTimeoutA(main, WM_COMMAND, kSave, 0, SMTO_BLOCK, kWait, &unused);
   const auto resaved = krtest::read_file(file);
+  EXPECT_NE(resaved, before);  // the hand-written file comes back in the program's form
   EXPECT_NE(std::string(resaved.begin(), resaved.end()).find("1=C-1\r\r\n"), std::string::npos);
 
   PublishCommPart("Pellam", "M6x10", "");
@@ -497,7 +498,6 @@ TEST_F(PartsListProcess, ClosingWithChangesAsksFirst) {
   EXPECT_EQ(Answer(program, IDNO), save_question_);
   EXPECT_EQ(program.Ended(), 0);
   EXPECT_EQ(krtest::read_file(file), resaved);
-  EXPECT_FALSE(before.empty());
 }
 
 }  // namespace
