@@ -38,4 +38,14 @@ int ReadSharedPartsMemory(KRCommPartsRowMap* map) {
   return rows;
 }
 
+void ReadCommPart(CommPart* part) {
+  part->maker_id = KR_CommPartsData_GetMakerID();
+  KR_CommPartsData_GetMakerName(part->maker, sizeof part->maker);
+  KR_CommPartsData_GetHinnmei(part->hinnmei, sizeof part->hinnmei);
+  KR_CommPartsData_GetPartsName(part->model, sizeof part->model);
+  KR_CommPartsData_GetPartsID(part->parts_id, sizeof part->parts_id);
+  KR_CommPartsData_GetMakerInfoLink(part->link, sizeof part->link);
+  KR_CommPartsData_GetPartsOptionData(part->option, sizeof part->option);
+}
+
 }  // namespace krpartslist

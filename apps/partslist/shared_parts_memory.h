@@ -17,4 +17,17 @@ int ReadSharedPartsText(KRShareDataMapMem* reader, KRCommPartsRowMap* map, char*
 // mapping.
 int ReadSharedPartsMemory(KRCommPartsRowMap* map);
 
+// The part waiting in the shared record KR_CommPartsData, as the programs
+// that take it read it (option data at most 3071 bytes).
+struct CommPart {
+  int maker_id = 0;
+  char maker[kKRCommTextSize] = {};
+  char hinnmei[kKRCommTextSize] = {};
+  char model[kKRCommTextSize] = {};
+  char parts_id[kKRCommTextSize] = {};
+  char link[kKRCommTextSize] = {};
+  char option[kKRCommOptionSize] = {};
+};
+void ReadCommPart(CommPart* part);
+
 }  // namespace krpartslist

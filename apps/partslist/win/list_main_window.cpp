@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,17 +240,11 @@ LRESULT CALLBACK ListMainWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
 int AddPartsFromCommData(HWND dialog) {
   PartsList* list = GetPartsList(dialog);
   if (!list) return -1;
-  char maker[kKRCommTextSize] = {}, hinnmei[kKRCommTextSize] = {}, model[kKRCommTextSize] = {};
-  char parts_id[kKRCommTextSize] = {}, link[kKRCommTextSize] = {};
-  char option[kKRCommOptionSize] = {};
-  KR_CommPartsData_GetMakerName(maker, sizeof maker);
-  KR_CommPartsData_GetHinnmei(hinnmei, sizeof hinnmei);
-  KR_CommPartsData_GetPartsName(model, sizeof model);
-  KR_CommPartsData_GetPartsID(parts_id, sizeof parts_id);
-  KR_CommPartsData_GetPartsOptionData(option, sizeof option);
-  KR_CommPartsData_GetMakerInfoLink(link, sizeof link);
-  const int row = AddPartsRow(list, 0, KR_CommPartsData_GetMakerID(), maker, hinnmei, model,
-                              parts_id, option, link, "1", "", "", kMergeAddCount, 1);
+  auto part = std::make_unique<CommPart>();
+  ReadCommPart(part.get());
+  const int row = AddPartsRow(list, 0, part->maker_id, part->maker, part->hinnmei, part->model,
+                              part->parts_id, part->option, part->link, "1", "", "",
+                              kMergeAddCount, 1);
   ShowListRows(dialog);
   return row;
 }

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,97 +39,19 @@ UINT ListMessage() {
   return id;
 }
 
-// Handles this thread's messages until the condition holds; false when it
-// does not within the bound.
-bool WaitFor(const std::function<bool()>& condition, DWORD bound = kWait) {
-  const DWORD start = GetTickCount();
-  while (!condition()) {
-    if (GetTickCount() - start > bound) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    krtest::PumpMessages();
-  }
-  return true;
-}
-
 std::string Handle(HWND window) {
   return std::to_string(static_cast<long long>(reinterpret_cast<intptr_t>(window)));
 }
 
-// One started copy of the program.
-class Program {
+// One started copy of the program, in its application folder.
+class Program : public krtest::ChildProcess {
  public:
-  Program(const std::string& exe, const std::string& args) {
-    std::string line = "\"" + exe + "\" " + args;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    const std::string folder = fs::path(exe).parent_path().string();
-    started_ = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              folder.c_str(), &si, &pi_) != 0;
-  }
-  ~Program() {
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(pi_.hProcess, 99);
-      WaitForSingleObject(pi_.hProcess, kWait);
-    }
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  bool started() const { return started_; }
-  DWORD pid() const { return pi_.dwProcessId; }
-  // The exit code once the process has ended, -1 when it runs on.
-  int Ended(DWORD bound = kWait) const {
-    DWORD code = 0;
-    if (!started_ ||
-        !WaitFor([&] { return WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0; }, bound))
-      return -1;
-    GetExitCodeProcess(pi_.hProcess, &code);
-    return static_cast<int>(code);
-  }
+  Program(const std::string& exe, const std::string& args)
+      : ChildProcess(exe, args, fs::path(exe).parent_path().string()) {}
   // The marked main window once its message loop runs; null when none comes.
   HWND MainWindow() const {
-    HWND found = nullptr;
-    WaitFor([&] {
-      found = Find(pi_.dwProcessId, kClass, true);
-      return found || WaitForSingleObject(pi_.hProcess, 0) == WAIT_OBJECT_0;
-    });
-    if (!found) return nullptr;
-    DWORD_PTR unused = 0;
-    SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_BLOCK, kWait, &unused);
-    return found;
+    return WaitForWindow(kClass, [](HWND w) { return GetPropA(w, kMarker) == w; });
   }
-  // A visible top-level window of the process of that class (a marked one
-  // for the main window's class).
-  static HWND Find(DWORD pid, const char* class_name, bool marked) {
-    struct Search {
-      DWORD pid;
-      const char* name;
-      bool marked;
-      HWND found;
-    } search{pid, class_name, marked, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(param);
-          char name[64] = {};
-          GetClassNameA(window, name, sizeof name);
-          DWORD owner = 0;
-          GetWindowThreadProcessId(window, &owner);
-          if (owner != s->pid || std::string(name) != s->name || !IsWindowVisible(window))
-            return TRUE;
-          if (s->marked && GetPropA(window, kMarker) != window) return TRUE;
-          s->found = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-  }
-
- private:
-  PROCESS_INFORMATION pi_ = {};
-  bool started_ = false;
 };
 
 // Memory in another process for the list view messages that carry pointers.
@@ -317,7 +238,7 @@ class PartsListProcess : public ::testing::Test {
   // The texts of a message box of the process, answered with `answer`.
   std::string Answer(const Program& program, int answer) {
     HWND box = nullptr;
-    if (!WaitFor([&] { return (box = Program::Find(program.pid(), "#32770", false)) != nullptr; }))
+    if (!krtest::WaitUntil([&] { return (box = krtest::FindProcessWindow(program.pid(), "#32770")) != nullptr; }))
       return "<no box>";
     std::string text;
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -329,7 +250,7 @@ class PartsListProcess : public ::testing::Test {
     }
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, answer)));
-    WaitFor([&] { return !IsWindow(box); });
+    krtest::WaitUntil([&] { return !IsWindow(box); });
     return text;
   }
 
@@ -355,7 +276,7 @@ TEST_F(PartsListProcess, HandsOverToCallersAndTakesPartsFromOtherProcesses) {
   HWND main = first.MainWindow();
   ASSERT_NE(main, nullptr);
   HWND told = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return ready(&told); }));
+  ASSERT_TRUE(krtest::WaitUntil([&] { return ready(&told); }));
   EXPECT_EQ(told, main);
   char title[64] = {};
   GetWindowTextA(main, title, sizeof title);
@@ -369,7 +290,7 @@ TEST_F(PartsListProcess, HandsOverToCallersAndTakesPartsFromOtherProcesses) {
     EXPECT_EQ(second.Ended(), 0);
   }
   told = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return ready(&told); }));
+  ASSERT_TRUE(krtest::WaitUntil([&] { return ready(&told); }));
   EXPECT_EQ(told, main);
 
   // The same part twice through KR_CommPartsData: one row, count 2.
@@ -399,7 +320,7 @@ TEST_F(PartsListProcess, HandsOverToCallersAndTakesPartsFromOtherProcesses) {
   Select(main, row);
   PostMessageA(Dialog(main), WM_COMMAND, MAKEWPARAM(kShowPart, BN_CLICKED), 0);
   HWND shown = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(krtest::WaitUntil([&] {
     for (const auto& m : caller.messages())
       if (m.msg == ListMessage() && m.wparam == 2) shown = reinterpret_cast<HWND>(m.lparam);
     return shown != nullptr;
@@ -420,7 +341,7 @@ TEST_F(PartsListProcess, StartsTheCatalogProgramWithTheUnquotedPartsId) {
   Select(main, 0);
   PostMessageA(Dialog(main), WM_COMMAND, MAKEWPARAM(kShowPart, BN_CLICKED), 0);
   const std::string args = app_.file("catalog_args.txt");
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(args); }));
+  ASSERT_TRUE(krtest::WaitUntil([&] { return fs::exists(args); }));
   const auto bytes = krtest::read_file(args);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "CATID=1\tMAKER ID=77\t");
 }
@@ -452,7 +373,7 @@ TEST_F(PartsListProcess, ASecondStartHandsItsFileToTheRunningCopy) {
   {
     Program second(exe_, "\"" + second_file + "\"");
     EXPECT_EQ(Answer(running, IDYES), save_question_);
-    ASSERT_TRUE(WaitFor([&] { return Title(main) == "Second"; }));
+    ASSERT_TRUE(krtest::WaitUntil([&] { return Title(main) == "Second"; }));
     EXPECT_EQ(second.Ended(), 0);
   }
   ASSERT_EQ(Rows(main), 1);
@@ -467,7 +388,7 @@ TEST_F(PartsListProcess, ASecondStartHandsItsFileToTheRunningCopy) {
   {
     Program second(exe_, "\"" + first_file + "\"");
     EXPECT_EQ(Answer(running, IDNO), save_question_);
-    ASSERT_TRUE(WaitFor([&] { return Title(main) == "First"; }));
+    ASSERT_TRUE(krtest::WaitUntil([&] { return Title(main) == "First"; }));
     EXPECT_EQ(second.Ended(), 0);
   }
   EXPECT_EQ(Rows(main), 2);
