@@ -793,6 +793,9 @@
   X(KRRES_S_PL_CODE_CAPTION, 24615, "")    /* caption of the format input */    \
   X(KRRES_S_PL_DUPLICATE, 24619, "ss")     /* another row has maker and model */ \
   X(KRRES_S_PL_TEXT_LINE, 24625, "")       /* model cell of a text line */      \
+  X(KRRES_S_PL_SAVE_ASK, 24613, "")        /* save the changes? */              \
+  X(KRRES_S_PL_NOT_LIST_FILE, 24620, "s")  /* not a parts list file */          \
+  X(KRRES_S_PL_WRITE_FAILED, 24627, "s")   /* file cannot be written */         \
   X(KRRES_CMD_PL_UP, 16642, "")            /* toolbar texts */                  \
   X(KRRES_CMD_PL_DOWN, 16643, "")                                               \
   X(KRRES_CMD_PL_EDIT, 16644, "")                                               \
@@ -821,6 +824,9 @@
 #define KRRES_S_PL_CODE_CAPTION 24615
 #define KRRES_S_PL_DUPLICATE 24619
 #define KRRES_S_PL_TEXT_LINE 24625
+#define KRRES_S_PL_SAVE_ASK 24613
+#define KRRES_S_PL_NOT_LIST_FILE 24620
+#define KRRES_S_PL_WRITE_FAILED 24627
 #define KRRES_CMD_PL_UP 16642
 #define KRRES_CMD_PL_DOWN 16643
 #define KRRES_CMD_PL_EDIT 16644

@@ -222,13 +222,20 @@ int InsertRecordBelowSelection(PartsList* list, KRCommPartsRow* record) {
   return row;
 }
 
-int AddPartsRow(PartsList* list, int text_line, int maker_id, const char* maker_name,
-                const char* hinnmei, const char* model_code, const char* parts_id,
-                const char* bikou, const char* maker_link, const char* count,
-                const char* cparts_code, const char* zuban, int merge_mode, int numbering) {
+namespace {
+
+// AddPartsRow; `renumber` false leaves the INDEX cells of the rows after the
+// new one to the caller, which adds many rows and numbers them once.
+int AddPartsRowWith(PartsList* list, int text_line, int maker_id, const char* maker_name,
+                    const char* hinnmei, const char* model_code, const char* parts_id,
+                    const char* bikou, const char* maker_link, const char* count,
+                    const char* cparts_code, const char* zuban, int merge_mode, int numbering,
+                    bool renumber) {
   if (!list) return -1;
-  const int found = FindPartsRow(list, maker_name, model_code);
-  if (found >= 0 && merge_mode != kMergeNever && !text_line) {
+  const int found = merge_mode != kMergeNever && !text_line
+                        ? FindPartsRow(list, maker_name, model_code)
+                        : -1;
+  if (found >= 0) {
     list->MarkModified();
     if (merge_mode == kMergeAddCount)
       AddCountToRow(list, found, count);
@@ -265,21 +272,31 @@ int AddPartsRow(PartsList* list, int text_line, int maker_id, const char* maker_
   SetRowCellByKey(list, row, "BIKOU", bikou);
   SetRowCellByKey(list, row, "INDEX", NumberCell(row + 1).c_str());
   SetRowCellByKey(list, row, "COUNT", text_line ? "" : NumberCell(ParseNumber(count)).c_str());
-  RenumberRows(list);
+  if (renumber) RenumberRows(list);
   return row;
+}
+
+}  // namespace
+
+int AddPartsRow(PartsList* list, int text_line, int maker_id, const char* maker_name,
+                const char* hinnmei, const char* model_code, const char* parts_id,
+                const char* bikou, const char* maker_link, const char* count,
+                const char* cparts_code, const char* zuban, int merge_mode, int numbering) {
+  return AddPartsRowWith(list, text_line, maker_id, maker_name, hinnmei, model_code, parts_id,
+                         bikou, maker_link, count, cparts_code, zuban, merge_mode, numbering, true);
 }
 
 int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
   if (!list) return 0;
-  for (int i = 0; i < RowMapCount(map); ++i) {
-    const int key = RowMapKeyAt(map, i);
-    AddPartsRow(list, RowMapGetFlag(map, key), ParseNumber(RowMapGetText(map, key, kKrMakerId)),
-                RowMapGetText(map, key, kMakerName), RowMapGetText(map, key, kHinnmei),
-                RowMapGetText(map, key, kMakerPartsCode), RowMapGetText(map, key, kPartsId),
-                RowMapGetText(map, key, kBikou), RowMapGetText(map, key, kMakerInfoLink),
-                RowMapGetText(map, key, kCount), RowMapGetText(map, key, kCPartsCode),
-                RowMapGetText(map, key, kZuban), kMergeNever, 0);
-  }
+  if (map)
+    for (const auto& [key, row] : map->rows)
+      AddPartsRowWith(list, row.flag, ParseNumber(RowText(&row, kKrMakerId)),
+                      RowText(&row, kMakerName), RowText(&row, kHinnmei),
+                      RowText(&row, kMakerPartsCode), RowText(&row, kPartsId),
+                      RowText(&row, kBikou), RowText(&row, kMakerInfoLink),
+                      RowText(&row, kCount), RowText(&row, kCPartsCode), RowText(&row, kZuban),
+                      kMergeNever, 0, false);
+  RenumberRows(list);
   return list->RowCount();
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "shared_parts_text.h"
 
@@ -25,6 +26,26 @@ int ReadSharedPartsText(KRShareDataMapMem* reader, KRCommPartsRowMap* map, char*
   std::memcpy(buf, view, len);
   UnmapViewOfFile(view);
   return ParseSharedPartsText(map, buf, len);
+}
+
+int ReadSharedPartsMemory(KRCommPartsRowMap* map) {
+  if (!map) return 0;
+  KRShareDataMapMem reader = {nullptr, nullptr};
+  if (!KRShareDataMapMem_Open(&reader)) return 0;
+  std::vector<char> text(kKRShareDataMapMemSize);
+  const int rows = ReadSharedPartsText(&reader, map, text.data(), static_cast<int>(text.size()));
+  KRShareDataMapMem_Close(&reader);
+  return rows;
+}
+
+void ReadCommPart(CommPart* part) {
+  part->maker_id = KR_CommPartsData_GetMakerID();
+  KR_CommPartsData_GetMakerName(part->maker, sizeof part->maker);
+  KR_CommPartsData_GetHinnmei(part->hinnmei, sizeof part->hinnmei);
+  KR_CommPartsData_GetPartsName(part->model, sizeof part->model);
+  KR_CommPartsData_GetPartsID(part->parts_id, sizeof part->parts_id);
+  KR_CommPartsData_GetMakerInfoLink(part->link, sizeof part->link);
+  KR_CommPartsData_GetPartsOptionData(part->option, sizeof part->option);
 }
 
 }  // namespace krpartslist

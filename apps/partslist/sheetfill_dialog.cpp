@@ -156,26 +156,16 @@ void MoveFocusOnEnter(HWND dialog) {
 }
 
 void AddFromCommData(HWND dialog) {
-  char maker[1024], hinnmei[1024], model[1024], parts_id[1024], link[1024], option[3072];
-  KR_CommPartsData_GetMakerName(maker, sizeof maker);
-  KR_CommPartsData_GetHinnmei(hinnmei, sizeof hinnmei);
-  KR_CommPartsData_GetPartsName(model, sizeof model);
-  KR_CommPartsData_GetPartsID(parts_id, sizeof parts_id);
-  KR_CommPartsData_GetMakerInfoLink(link, sizeof link);
-  KR_CommPartsData_GetPartsOptionData(option, sizeof option);
-  AddPlacementRowToDialog(dialog, KR_CommPartsData_GetMakerID(), maker, hinnmei, model, parts_id,
-                          option, link, "1", kPlaceAddCount);
+  auto part = std::make_unique<CommPart>();
+  ReadCommPart(part.get());
+  AddPlacementRowToDialog(dialog, part->maker_id, part->maker, part->hinnmei, part->model,
+                          part->parts_id, part->option, part->link, "1", kPlaceAddCount);
 }
 
 void AddFromSharedMemory(HWND dialog) {
   KRCommPartsRowMap* map = RowMapNew();
   if (!map) return;
-  KRShareDataMapMem reader = {nullptr, nullptr};
-  std::vector<char> text(kKRShareDataMapMemSize);
-  if (KRShareDataMapMem_Open(&reader)) {
-    ReadSharedPartsText(&reader, map, text.data(), static_cast<int>(text.size()));
-    KRShareDataMapMem_Close(&reader);
-  }
+  ReadSharedPartsMemory(map);
   for (int i = 0; i < RowMapCount(map); ++i) {
     const int key = RowMapKeyAt(map, i);
     AddPlacementRowToDialog(dialog, ParseNumber(RowMapGetText(map, key, kKrMakerId)),

@@ -301,6 +301,87 @@ void PumpMessages() {
   }
 }
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD bound) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > bound) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    PumpMessages();
+  }
+  return true;
+}
+
+ChildProcess::ChildProcess(const std::string& exe, const std::string& args,
+                           const std::string& folder) {
+  std::string line = "\"" + exe + "\" " + args;
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  started_ = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            folder.empty() ? nullptr : folder.c_str(), &si, &pi_) != 0;
+}
+
+ChildProcess::~ChildProcess() {
+  if (!started_) return;
+  if (running()) {
+    TerminateProcess(pi_.hProcess, 99);
+    WaitForSingleObject(pi_.hProcess, 60000);
+  }
+  CloseHandle(pi_.hThread);
+  CloseHandle(pi_.hProcess);
+}
+
+bool ChildProcess::running() const {
+  return started_ && WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+int ChildProcess::Ended(DWORD bound) const {
+  if (!started_ || !WaitUntil([&] { return !running(); }, bound)) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(pi_.hProcess, &code);
+  return static_cast<int>(code);
+}
+
+HWND ChildProcess::WaitForWindow(const char* class_name,
+                                 const std::function<bool(HWND)>& accept, DWORD bound) const {
+  if (!started_) return nullptr;
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        found = FindProcessWindow(pi_.dwProcessId, class_name, accept);
+        return found || !running();
+      },
+      bound);
+  if (!found) return nullptr;
+  DWORD_PTR unused = 0;
+  SendMessageTimeoutA(found, WM_NULL, 0, 0, SMTO_BLOCK, bound, &unused);
+  return found;
+}
+
+HWND FindProcessWindow(DWORD pid, const char* class_name,
+                       const std::function<bool(HWND)>& accept) {
+  struct Search {
+    DWORD pid;
+    const char* name;
+    const std::function<bool(HWND)>* accept;
+    HWND found;
+  } search{pid, class_name, &accept, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != s->pid || lstrcmpA(name, s->name) != 0 || !IsWindowVisible(window))
+          return TRUE;
+        if (*s->accept && !(*s->accept)(window)) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 PixelProbe::PixelProbe(HWND window) {
   RECT r;
   if (!window || !GetWindowRect(window, &r)) return;

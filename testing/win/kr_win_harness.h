@@ -164,6 +164,43 @@ class Later {
 // Handles every queued message of the calling thread (no waiting).
 void PumpMessages();
 
+// Handles the calling thread's messages until the condition holds; false when
+// it does not within `bound` ms (a bound, not a pause).
+bool WaitUntil(const std::function<bool()>& condition, DWORD bound = 60000);
+
+// A program started as a process of its own; ended by force if it still runs
+// when the object goes away.
+class ChildProcess {
+ public:
+  // `folder` is the working folder; empty keeps this process's.
+  ChildProcess(const std::string& exe, const std::string& args, const std::string& folder = "");
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool started() const { return started_; }
+  DWORD pid() const { return pi_.dwProcessId; }
+  bool running() const;
+  // The exit code once the process has ended within the bound, -1 when it
+  // runs on. This thread's messages are handled meanwhile.
+  int Ended(DWORD bound = 60000) const;
+  // The first visible top-level window of the process of that class that
+  // `accept` takes (any when empty), once the process's message loop has
+  // handled a message sent to it; null when none comes within the bound or
+  // the process ends.
+  HWND WaitForWindow(const char* class_name, const std::function<bool(HWND)>& accept = {},
+                     DWORD bound = 60000) const;
+
+ private:
+  PROCESS_INFORMATION pi_ = {};
+  bool started_ = false;
+};
+
+// The first visible top-level window of process `pid` of that class that
+// `accept` takes (any when empty); null when there is none now.
+HWND FindProcessWindow(DWORD pid, const char* class_name,
+                       const std::function<bool(HWND)>& accept = {});
+
 // The clipboard's text, "<no clipboard>" while another window holds it open.
 std::string ClipboardText();
 

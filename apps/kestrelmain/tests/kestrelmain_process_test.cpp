@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kr_test_util.h"
+#include "kr_win_harness.h"
 
 namespace {
 
@@ -32,73 +33,14 @@ std::string field(const std::string& partsid, const std::string& key) {
 }
 
 // One started copy of the program.
-class Program {
+class Program : public krtest::ChildProcess {
  public:
-  Program(const std::string& exe, const std::string& args) {
-    std::string line = "\"" + exe + "\" " + args;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    started_ = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &si, &pi_) != 0;
-  }
-  ~Program() {
-    if (!started_) return;
-    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(pi_.hProcess, 99);
-      WaitForSingleObject(pi_.hProcess, kWait);
-    }
-    CloseHandle(pi_.hThread);
-    CloseHandle(pi_.hProcess);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  bool started() const { return started_; }
-  // The exit code once the process has ended, -1 when it runs on.
-  int Ended() const {
-    if (!started_ || WaitForSingleObject(pi_.hProcess, kWait) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(pi_.hProcess, &code);
-    return static_cast<int>(code);
-  }
+  Program(const std::string& exe, const std::string& args) : ChildProcess(exe, args) {}
   // The process's marked main window once it is shown and its message loop
   // runs, null when none comes.
   HWND MainWindow() const {
-    if (!started_) return nullptr;
-    WaitForInputIdle(pi_.hProcess, kWait);
-    for (DWORD waited = 0; waited < kWait; waited += 50) {
-      if (WaitForSingleObject(pi_.hProcess, 50) != WAIT_TIMEOUT) return nullptr;
-      Search search{pi_.dwProcessId, nullptr};
-      EnumWindows(find, reinterpret_cast<LPARAM>(&search));
-      if (search.found && IsWindowVisible(search.found)) {
-        DWORD_PTR unused = 0;
-        SendMessageTimeoutA(search.found, WM_NULL, 0, 0, SMTO_BLOCK, kWait, &unused);
-        return search.found;
-      }
-    }
-    return nullptr;
+    return WaitForWindow(kClass, [](HWND w) { return GetPropA(w, kMarker) == w; }, kWait);
   }
-
- private:
-  struct Search {
-    DWORD pid;
-    HWND found;
-  };
-  static BOOL CALLBACK find(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<Search*>(param);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (pid == search->pid && std::string(name) == kClass && GetPropA(window, kMarker) == window) {
-      search->found = window;
-      return FALSE;
-    }
-    return TRUE;
-  }
-
-  PROCESS_INFORMATION pi_ = {};
-  bool started_ = false;
 };
 
 // An application folder of its own: the program with the libraries beside

@@ -1,0 +1,8 @@
+// The parts list program partslist.exe.
+#include <windows.h>
+
+#include "list_main_window.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
+  return krpartslist::ListProgramMain(instance, command_line, show);
+}
