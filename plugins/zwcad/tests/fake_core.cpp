@@ -1,6 +1,7 @@
 // The fake core libraries of the plug-in's tests.
 #include "fake_core.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -79,6 +80,42 @@ void open_docs(void* owner) {
   g_fake.open_docs_owner = owner;
 }
 int app_code(int*) { return 0x21; }
+int create_kestrel(void* owner, int, char* parts_id) {
+  g_fake.browser_ids.push_back(parts_id ? parts_id : "<null>");
+  g_fake.browser_owners.push_back(owner);
+  if (g_fake.browser_throws) throw 1;
+  if (g_fake.browser_results.empty()) return 1;
+  const int r = g_fake.browser_results.front();
+  g_fake.browser_results.erase(g_fake.browser_results.begin());
+  return r;
+}
+int set_orig(double x, double y) {
+  g_fake.origins.push_back({x, y});
+  return 1;
+}
+int download(int) { return ++g_fake.downloads; }
+int app_type(int*) { return ++g_fake.app_type_calls; }
+int maker_file(const char* id) {
+  g_fake.maker_file = id ? id : "";
+  return 1;
+}
+
+std::string without_view(const std::string& id, int* view) {
+  std::string out;
+  size_t start = 0;
+  while (start <= id.size()) {
+    size_t tab = id.find('\t', start);
+    if (tab == std::string::npos) tab = id.size();
+    const std::string item = id.substr(start, tab - start);
+    if (item.rfind("VIEWID=", 0) == 0) {
+      if (view) *view = std::atoi(item.c_str() + 7);
+    } else if (!item.empty()) {
+      out += item + "\t";
+    }
+    start = tab + 1;
+  }
+  return out;
+}
 int sys_color(int index) { return index >= 0 && index < 16 ? 0x101010 * index : 0x00FF00; }
 int unused() { return 0; }
 
@@ -109,6 +146,12 @@ const std::map<std::string, void*>& table() {
       {"BxrExitCmd", reinterpret_cast<void*>(exit_cmd)},
       {"KROpenOnLineSiryou", reinterpret_cast<void*>(open_docs)},
       {"BxrGetSysColor", reinterpret_cast<void*>(sys_color)},
+      {"BxrCreateKestrel", reinterpret_cast<void*>(create_kestrel)},
+      {"bxrSetCurOrigPos", reinterpret_cast<void*>(set_orig)},
+      {"bxrWriteOnLineDownloadInfo", reinterpret_cast<void*>(download)},
+      {"BxrgAppType", reinterpret_cast<void*>(app_type)},
+      {"KRsetSpecifiedMakerFileName", reinterpret_cast<void*>(maker_file)},
+      {"bxrIsSameParts", reinterpret_cast<void*>(FakeIsSameParts)},
   };
   return t;
 }
@@ -120,6 +163,14 @@ int fake_loader(krbind::Library lib, void*) {
 }  // namespace
 
 FakeCore& Fake() { return g_fake; }
+
+int FakeIsSameParts(const char* a, const char* b, int* view, int* same_view) {
+  int va = 0, vb = 0;
+  const std::string sa = without_view(a ? a : "", &va), sb = without_view(b ? b : "", &vb);
+  if (view) *view = va;
+  if (same_view) *same_view = va == vb ? 1 : 0;
+  return a && b && !sa.empty() && sa == sb ? 1 : 0;
+}
 
 void* FakeResolve(void*, const char* name) {
   if (g_fake.missing == name) return nullptr;
