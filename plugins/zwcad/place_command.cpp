@@ -64,7 +64,23 @@ void place_parts(char* parts_id, ZcDbObjectId entity) {
   }
 }
 
+void document_event(ZcApDocument* doc, DocumentEvent event) {
+  if (g_dialog && g_dialog->document_event) g_dialog->document_event(doc, event);
+}
+
 }  // namespace
+
+ZcApDocManagerReactor* NewDocReactor() {
+  auto* reactor = new ZcApDocManagerReactor{};
+  reactor->documentToBeDeactivated = [](void*, ZcApDocument* doc) {
+    document_event(doc, DocumentEvent::kToBeDeactivated);
+  };
+  reactor->documentToBeActivated = [](void*, ZcApDocument* doc) {
+    document_event(doc, DocumentEvent::kToBeActivated);
+  };
+  reactor->documentActivated = [](void*, ZcApDocument* doc) { document_event(doc, DocumentEvent::kActivated); };
+  return reactor;
+}
 
 void SetOptionsDialogHooks(const OptionsDialogHooks* hooks) { g_dialog = hooks; }
 void* PluginHostWindow() { return zdsw_zcadMainWnd(); }

@@ -12,10 +12,16 @@ constexpr const char16_t kAlreadyRunning[] = u"\n配置コマンドが既に起�
 // The options dialog as the command sees it: made and shown for a placement
 // loop, destroyed when the command goes back to the browser or ends. The
 // Windows module installs the dialog; without one nothing is shown.
+enum class DocumentEvent { kToBeDeactivated, kToBeActivated, kActivated };
 struct OptionsDialogHooks {
   void (*create)();
   void (*destroy)();
+  void (*document_event)(ZcApDocument* doc, DocumentEvent event);
 };
+
+// The document reactor of the plug-in: hands the document manager's
+// notifications to the options dialog.
+ZcApDocManagerReactor* NewDocReactor();
 void SetOptionsDialogHooks(const OptionsDialogHooks* hooks);
 
 // The window that owns the browser and takes the activation back after a

@@ -114,7 +114,7 @@ int load(void* app) {
   ZcApDocManager* dm = zcDocManagerPtr();
   zcDocManagerPushResourceHandle(dm, g_instance);
   LoadPlacementOptions();
-  g_reactor = new ZcApDocManagerReactor{};
+  g_reactor = NewDocReactor();
   zcDocManagerAddReactor(dm, g_reactor);
   zcDocManagerPushResourceHandle(dm, g_instance);
   if (ZcRxObject* stack = command_stack())

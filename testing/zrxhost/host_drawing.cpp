@@ -13,6 +13,7 @@ namespace zrxhost {
 namespace {
 
 std::unique_ptr<ZcDbDatabase> g_db;
+constexpr ZcDbObjectId kDimStyleIds = 0x80;
 std::string g_support_folder;
 
 ZcDbObjectId make(ZcDbDatabase* db, int cls, const std::u16string& name = {}) {
@@ -135,8 +136,14 @@ void NewDrawing() {
   add_record(db, db->linetype_table, kClassLinetypeTableRecord, u"Continuous");
   db->regapp_table = make(db, kClassRegAppTable);
   add_record(db, db->regapp_table, kClassRegAppTableRecord, u"ZWCAD");
+  // The dimension styles take ids below the first object's, so that the
+  // ids of everything else (and the dumps that print them) stay as they were
+  // before the host had dimension styles.
+  const ZcDbObjectId first = db->next_id;
+  db->next_id = kDimStyleIds;
   db->dimstyle_table = make(db, kClassDimStyleTable);
   add_record(db, db->dimstyle_table, kClassDimStyleTableRecord, u"Standard");
+  db->next_id = first;
   db->named_objects = make(db, kClassDictionary);
   db->group_dict = make(db, kClassDictionary);
   db->objects[db->named_objects]->entries.push_back({u"ACAD_GROUP", db->group_dict});

@@ -139,7 +139,6 @@ std::string DumpDrawing() {
   table(&out, "layers", db->layer_table);
   table(&out, "linetypes", db->linetype_table);
   table(&out, "applications", db->regapp_table);
-  table(&out, "dimension styles", db->dimstyle_table);
   out += "current: layer=" + name_of(db->current_layer) + " linetype=" + name_of(db->current_linetype) +
          " color=" + std::to_string(db->current_color) + " weight=" +
          std::to_string(db->current_line_weight) + "\n";

@@ -243,6 +243,14 @@ int zcDocManagerPopResourceHandle(ZcApDocManager* dm) {
 
 ZcApDocument* zcDocManagerCurDocument(ZcApDocManager* dm) { return dm ? g_current : nullptr; }
 
+int zcDocumentFileName(const ZcApDocument* doc, char16_t* buf, int size) {
+  if (!doc || !buf || size <= 0) return eInvalidInput;
+  const std::u16string name = u"Drawing" + FromUtf8(std::to_string(doc->number)) + u".dwg";
+  if (static_cast<int>(name.size()) >= size) return eInvalidInput;
+  std::memcpy(buf, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+  return eOk;
+}
+
 int zcDocManagerSendStringToExecute(ZcApDocManager* dm, ZcApDocument* doc, const char16_t* text,
                                     int /*activate*/, int /*wrap_up_inactive_doc*/, int /*echo*/) {
   if (!dm || !doc || !text) return eInvalidInput;

@@ -128,6 +128,8 @@ ZRXHOST_EXPORT int zcDocManagerRemoveReactor(ZcApDocManager* dm, ZcApDocManagerR
 ZRXHOST_EXPORT int zcDocManagerPushResourceHandle(ZcApDocManager* dm, void* module);
 ZRXHOST_EXPORT int zcDocManagerPopResourceHandle(ZcApDocManager* dm);
 ZRXHOST_EXPORT ZcApDocument* zcDocManagerCurDocument(ZcApDocManager* dm);
+// The document's drawing file name (with its folder when it has one).
+ZRXHOST_EXPORT int zcDocumentFileName(const ZcApDocument* doc, char16_t* buf, int size);
 // Queues a text for execution in the document; 0 when accepted.
 ZRXHOST_EXPORT int zcDocManagerSendStringToExecute(ZcApDocManager* dm, ZcApDocument* doc, const char16_t* text,
                                     int activate, int wrap_up_inactive_doc, int echo);

@@ -1,6 +1,8 @@
 // The fake core libraries of the plug-in's tests.
 #include "fake_core.h"
 
+#include "bxrpartsid.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -100,22 +102,7 @@ int maker_file(const char* id) {
   return 1;
 }
 
-std::string without_view(const std::string& id, int* view) {
-  std::string out;
-  size_t start = 0;
-  while (start <= id.size()) {
-    size_t tab = id.find('\t', start);
-    if (tab == std::string::npos) tab = id.size();
-    const std::string item = id.substr(start, tab - start);
-    if (item.rfind("VIEWID=", 0) == 0) {
-      if (view) *view = std::atoi(item.c_str() + 7);
-    } else if (!item.empty()) {
-      out += item + "\t";
-    }
-    start = tab + 1;
-  }
-  return out;
-}
+
 int sys_color(int index) { return index >= 0 && index < 16 ? 0x101010 * index : 0x00FF00; }
 int unused() { return 0; }
 
@@ -151,7 +138,7 @@ const std::map<std::string, void*>& table() {
       {"bxrWriteOnLineDownloadInfo", reinterpret_cast<void*>(download)},
       {"BxrgAppType", reinterpret_cast<void*>(app_type)},
       {"KRsetSpecifiedMakerFileName", reinterpret_cast<void*>(maker_file)},
-      {"bxrIsSameParts", reinterpret_cast<void*>(FakeIsSameParts)},
+      {"bxrIsSameParts", reinterpret_cast<void*>(bxrIsSameParts)},
   };
   return t;
 }
@@ -164,13 +151,6 @@ int fake_loader(krbind::Library lib, void*) {
 
 FakeCore& Fake() { return g_fake; }
 
-int FakeIsSameParts(const char* a, const char* b, int* view, int* same_view) {
-  int va = 0, vb = 0;
-  const std::string sa = without_view(a ? a : "", &va), sb = without_view(b ? b : "", &vb);
-  if (view) *view = va;
-  if (same_view) *same_view = va == vb ? 1 : 0;
-  return a && b && !sa.empty() && sa == sb ? 1 : 0;
-}
 
 void* FakeResolve(void*, const char* name) {
   if (g_fake.missing == name) return nullptr;

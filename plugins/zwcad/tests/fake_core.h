@@ -40,10 +40,6 @@ struct FakeCore {
   std::string maker_file;
 };
 
-// The stand-in's same-part test: equal texts once their "VIEWID=" items are
-// left out; the view is the number of a's "VIEWID=" item (0 without one).
-int FakeIsSameParts(const char* a, const char* b, int* view, int* same_view);
-
 FakeCore& Fake();
 // Resets the fake and binds both libraries to it (unbinding first).
 void BindFake();

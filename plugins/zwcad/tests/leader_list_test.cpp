@@ -83,15 +83,15 @@ krzw::PlacedPartValues part(ZcDbObjectId record, const std::string& spec, const 
 
 TEST_F(LeaderListTest, RowsCountPlacementsPerView) {
   krzw::PartsListModel list;
-  list.Count(part(1, "a", "DBS=1\tCATID=5\tVIEWID=0\t"), 0);
-  list.Count(part(2, "a", "DBS=1\tCATID=5\tVIEWID=0\t"), 0);
-  list.Count(part(3, "a", "DBS=1\tCATID=5\tVIEWID=1\t"), 1);
-  list.Count(part(3, "a", "DBS=1\tCATID=5\tVIEWID=1\t"), 1);  // one record counts once
-  list.Count(part(4, "other spec", "DBS=1\tCATID=5\tVIEWID=0\t"), 0);  // same part by its ID
+  list.Count(part(1, "a", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=0\t"), 0);
+  list.Count(part(2, "a", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=0\t"), 0);
+  list.Count(part(3, "a", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=1\t"), 1);
+  list.Count(part(3, "a", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=1\t"), 1);  // one record counts once
+  list.Count(part(4, "other spec", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=0\t"), 0);  // same part by its ID
   krzw::PlacedPartValues no_model = part(5, "a", "DBS=1\tCATID=9\t");
   no_model.model.clear();
   list.Count(no_model, 0);
-  list.Count(part(6, "b", "DBS=1\tCATID=6\t"), 0);
+  list.Count(part(6, "b", "DBS=1\tCATID=6\tDTID=7\tVAR1=6\t"), 0);
   ASSERT_EQ(list.rows().size(), 2u);
   EXPECT_EQ(list.rows()[0].cells[4], "3");
   EXPECT_EQ(list.rows()[0].records.size(), 4u);
@@ -100,10 +100,10 @@ TEST_F(LeaderListTest, RowsCountPlacementsPerView) {
 }
 
 TEST_F(LeaderListTest, ScanOfTheDrawing) {
-  zwtest::Fake().parts_id = "DBS=1\tCATID=5\tVIEWID=0\t";
+  zwtest::Fake().parts_id = "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=0\t";
   Place(0, 0);
   Place(50, 0);
-  zwtest::Fake().parts_id = "DBS=1\tCATID=5\tVIEWID=1\t";
+  zwtest::Fake().parts_id = "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=1\t";
   Place(100, 0);
   krzw::PartsListModel list;
   list.Scan();
