@@ -150,6 +150,7 @@ void NewDrawing() {
 }
 
 void SetSupportFolder(const std::string& folder) { g_support_folder = folder; }
+void ClearDrawing() { NewDrawing(); }
 
 void SetCurrentSettings(int color, int line_weight, const std::u16string& layer,
                         const std::u16string& linetype) {

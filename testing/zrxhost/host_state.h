@@ -42,6 +42,8 @@ struct Options {
 // Starts over: a new empty drawing (layer "0", line types ByBlock, ByLayer,
 // Continuous), no commands, reactors, timers or records; options reset.
 ZRXHOST_API void Reset();
+// A new empty drawing; everything else stays.
+ZRXHOST_API void ClearDrawing();
 ZRXHOST_API Options& HostOptions();
 // The window the host gives as its main window and frame (none by default).
 ZRXHOST_API void SetMainWindow(void* window);
