@@ -164,6 +164,8 @@ bool wait_for(const std::string& path) {
 }
 
 void screenshot(HWND window, const std::string& name) {
+  ShowWindow(window, SW_SHOW);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
   krtest::PumpMessages();
   krtest::PixelProbe probe(window);
   std::printf("shot %s\n", probe.ok() && !probe.SaveArtifact(name).empty() ? "saved" : "failed");
