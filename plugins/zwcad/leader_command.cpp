@@ -62,14 +62,7 @@ void CmdKRLEADER() {
   for (;;) {
     ZcEntName name{};
     double pick[3] = {0, 0, 0};
-    const int got = zcedEntSel(kPickPartPrompt, &name, pick);
-    if (got == kRtNone || got == kRtCancel) return;
-    if (got == kRtError) {
-      ZcResBuf var{};
-      if (zcedGetVar(u"ERRNO", &var) == kRtNorm && var.integer == kErrnoEmptyPick) return;
-      continue;
-    }
-    if (got != kRtNorm) continue;
+    if (!AskForPlacedEntity(&name, pick)) return;
     char model[kModelSize] = {};
     if (!GetPickedPartsInfoValue(&name, "PARTSN3=", model, sizeof model) || !model[0]) continue;
     double anchor[3] = {pick[0], pick[1], 0};

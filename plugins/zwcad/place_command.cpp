@@ -93,14 +93,7 @@ void CmdKRREFER() {
     for (;;) {
       ZcEntName name{};
       double pick[3] = {0, 0, 0};
-      const int got = zcedEntSel(kPickPartPrompt, &name, pick);
-      if (got == kRtNone || got == kRtCancel) return;
-      if (got == kRtError) {
-        ZcResBuf var{};
-        if (zcedGetVar(u"ERRNO", &var) == kRtNorm && var.integer == kErrnoEmptyPick) return;
-        continue;
-      }
-      if (got != kRtNorm) continue;
+      if (!AskForPlacedEntity(&name, pick)) return;
       char parts_id[kPartsIdSize] = {};
       GetPickedPartsInfoValue(&name, "PARTSID=", parts_id, sizeof parts_id);
       if (!parts_id[0]) continue;

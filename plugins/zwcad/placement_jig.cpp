@@ -44,6 +44,18 @@ void ResetJigMemories() {
   g_normal_memory = SampleMemory();
 }
 
+bool AskForPlacedEntity(ZcEntName* name, double pick[3]) {
+  for (;;) {
+    const int got = zcedEntSel(kPickPartPrompt, name, pick);
+    if (got == kRtNorm) return true;
+    if (got == kRtNone || got == kRtCancel) return false;
+    if (got == kRtError) {
+      ZcResBuf var{};
+      if (zcedGetVar(u"ERRNO", &var) == kRtNorm && var.integer == kErrnoEmptyPick) return false;
+    }
+  }
+}
+
 double JigAngleDegrees(double radians) {
   const double degrees = radians * 180.0 / kPi;
   return std::isfinite(degrees) ? degrees : 0.0;

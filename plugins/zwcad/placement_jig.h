@@ -17,6 +17,10 @@ constexpr const char16_t kPickPartPrompt[] = u"\n部品を指示:";
 constexpr const char16_t kPointKeywords[] = u"R C";
 constexpr const char16_t kAngleKeywords[] = u"U R C";
 
+// Asks "部品を指示:" until an entity is picked (true) or the user ends:
+// no input, a cancel or an empty pick (false). Missed picks ask again.
+bool AskForPlacedEntity(ZcEntName* name, double pick[3]);
+
 // Degrees of a jig angle in radians; 0 for a value that is not finite.
 double JigAngleDegrees(double radians);
 

@@ -91,6 +91,44 @@ bool next_request_input(std::string* line, std::string* verb, std::istringstream
   return false;
 }
 
+// The replies every input function shares: an empty input, a cancel and a
+// keyword of the request's list. True (with the status) when the line was
+// one of them; a keyword that is not in the list is skipped (-1).
+bool common_reply(const std::string& verb, std::istringstream* rest, const std::u16string& keywords,
+                  int* status) {
+  if (verb == "enter") *status = kRtNone;
+  else if (verb == "esc") *status = kRtCancel;
+  else if (verb != "key") return false;
+  else {
+    std::string k;
+    *rest >> k;
+    *status = keyword_index(keywords, k) ? kRtKeyword : -1;
+  }
+  return true;
+}
+
+// One input request: the prompt, then input lines until one gives a status;
+// the replies all requests share are handled here, the others by `own`.
+template <typename Own>
+int ask(const char16_t* prompt, Own own) {
+  Waiting waiting;
+  const std::u16string keywords = take_keywords();
+  if (prompt) zcutPrintf(prompt);
+  std::string line, verb;
+  std::istringstream rest;
+  while (next_request_input(&line, &verb, &rest)) {
+    if (verb == "move") continue;
+    echo(line);
+    int status = 0;
+    if (common_reply(verb, &rest, keywords, &status)) {
+      if (status != -1) return status;
+      continue;
+    }
+    return own(verb, rest);
+  }
+  return kRtCancel;
+}
+
 double dist(double ax, double ay, double bx, double by) { return std::hypot(ax - bx, ay - by); }
 
 bool is_drawn_entity(const ZcDbObject* e) {
@@ -213,22 +251,7 @@ int zcedInitGet(int /*flags*/, const char16_t* keywords) {
 }
 
 int zcedEntSel(const char16_t* prompt, ZcEntName* name, double point[3]) {
-  Waiting waiting;
-  const std::u16string keywords = take_keywords();
-  if (prompt) zcutPrintf(prompt);
-  std::string line, verb;
-  std::istringstream rest;
-  while (next_request_input(&line, &verb, &rest)) {
-    if (verb == "move") continue;
-    echo(line);
-    if (verb == "enter") return kRtNone;
-    if (verb == "esc") return kRtCancel;
-    if (verb == "key") {
-      std::string k;
-      rest >> k;
-      if (keyword_index(keywords, k)) return kRtKeyword;
-      continue;
-    }
+  return ask(prompt, [&](const std::string& verb, std::istringstream& rest) {
     if (verb == "emptypick") {
       g_errno = kErrnoEmptyPick;
       return kRtError;
@@ -255,38 +278,21 @@ int zcedEntSel(const char16_t* prompt, ZcEntName* name, double point[3]) {
     if (point)
       for (int i = 0; i < 3; ++i) point[i] = at[i];
     return kRtNorm;
-  }
-  return kRtCancel;
+  });
 }
 
 int zcedGetPoint(const double* /*base*/, const char16_t* prompt, double result[3]) {
-  Waiting waiting;
-  const std::u16string keywords = take_keywords();
-  if (prompt) zcutPrintf(prompt);
-  std::string line, verb;
-  std::istringstream rest;
-  while (next_request_input(&line, &verb, &rest)) {
-    if (verb == "move") continue;
-    echo(line);
-    if (verb == "enter") return kRtNone;
-    if (verb == "esc") return kRtCancel;
-    if (verb == "key") {
-      std::string k;
-      rest >> k;
-      if (keyword_index(keywords, k)) return kRtKeyword;
-      continue;
+  return ask(prompt, [&](const std::string& verb, std::istringstream& rest) {
+    if (verb != "pick") {
+      g_errno = kErrnoMissedPick;
+      return kRtError;
     }
-    if (verb == "pick") {
-      double p[3] = {0, 0, 0};
-      rest >> p[0] >> p[1];
-      if (result)
-        for (int i = 0; i < 3; ++i) result[i] = p[i];
-      return kRtNorm;
-    }
-    g_errno = kErrnoMissedPick;
-    return kRtError;
-  }
-  return kRtCancel;
+    double p[3] = {0, 0, 0};
+    rest >> p[0] >> p[1];
+    if (result)
+      for (int i = 0; i < 3; ++i) result[i] = p[i];
+    return kRtNorm;
+  });
 }
 
 // The fixed rule of the stand-in: the nearest end point or centre within
