@@ -212,21 +212,32 @@ ZcDbObjectId WritePartsInfoRecord() {
   return record;
 }
 
-ZcDbObjectId AppendToModelSpace(ZcDbObject* entity, ZcDbObjectId record) {
+ZcDbObject* OpenModelSpace(int mode) {
   ZcDbDatabase* db = zcdbWorkingDatabase();
-  if (!entity || !db) return 0;
+  if (!db) return nullptr;
   ZcDbObject* table = nullptr;
-  if (zcdbOpenObject(&table, zcdbBlockTableId(db), kForRead, 0) != eOk) return 0;
+  if (zcdbOpenObject(&table, zcdbBlockTableId(db), kForRead, 0) != eOk) return nullptr;
   ZcDbObjectId space_id = 0;
   const int found = zcdbSymbolTableGetAt(table, u"*Model_Space", &space_id);
   ZcDbObject* space = nullptr;
-  const int opened = found == eOk ? zcdbOpenObject(&space, space_id, kForWrite, 0) : found;
+  const int opened = found == eOk ? zcdbOpenObject(&space, space_id, mode, 0) : found;
   zcdbClose(table);
-  if (opened != eOk) return 0;
+  return opened == eOk ? space : nullptr;
+}
+
+ZcDbObjectId AppendEntityToModelSpace(ZcDbObject* entity) {
+  if (!entity) return 0;
+  ZcDbObject* space = OpenModelSpace(kForWrite);
+  if (!space) return 0;
   ZcDbObjectId id = 0;
   const int appended = zcdbBlockTableRecordAppend(space, entity, &id);
   zcdbClose(space);
-  if (appended != eOk) return 0;
+  return appended == eOk ? id : 0;
+}
+
+ZcDbObjectId AppendToModelSpace(ZcDbObject* entity, ZcDbObjectId record) {
+  const ZcDbObjectId id = AppendEntityToModelSpace(entity);
+  if (!id) return 0;
   if (record) zcdbAddPersistentReactor(entity, record);
   SetPartHyperlink(entity);
   return id;

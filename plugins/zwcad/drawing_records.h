@@ -52,6 +52,11 @@ void SetRecordKeySource(time_t (*clock)(), int (*random)());
 
 ZcDbObjectId WritePartsInfoRecord();
 int MakeRecordKey(char16_t* buf, int size);
+// The model space of the working drawing opened in a mode (null when there
+// is no drawing, block table or model space); the caller closes it.
+ZcDbObject* OpenModelSpace(int mode);
+// Appends an entity to model space; the entity stays open, the new id.
+ZcDbObjectId AppendEntityToModelSpace(ZcDbObject* entity);
 ZcDbObjectId AppendToModelSpace(ZcDbObject* entity, ZcDbObjectId record);
 ZcDbObjectId CreatePartGroup(const std::vector<ZcDbObjectId>& ids, const char* stem,
                              const char* description);

@@ -3,7 +3,9 @@
 
 #include <cstring>
 
+#include "acad_settings.h"
 #include "bxrstr.h"
+#include "drawing_records.h"
 #include "plugin_settings.h"
 
 namespace krzw {
@@ -63,6 +65,18 @@ void SavePlacementOptions() {
   krplug::WriteSettingInt(kInsertSection, "LAYERS", o.layers);
   krplug::WriteSettingStr(kInsertSection, "LAYERNAME", o.layer_name);
   krplug::WriteSettingInt(kInsertSection, "BASELINES", o.base_lines);
+}
+
+int32_t MirrorAfterToggle(int32_t kind, int box, bool on) {
+  const int32_t bit = box == kMirrorXBox ? 1 : 2;
+  return on ? (kind | bit) : (kind & (3 & ~bit));
+}
+
+bool AcceptPlacementLayerName(const char* text) {
+  const char* name = (text && *text) ? text : kCurrentLayerName;
+  if (IsRefusedLayerName(name)) return false;
+  bxr_strncpy(g_options.layer_name, name, sizeof g_options.layer_name);
+  return true;
 }
 
 }  // namespace krzw

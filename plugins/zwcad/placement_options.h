@@ -39,4 +39,15 @@ constexpr const char* kInsertSection = "KESTRELACAD\\INSERT";
 void LoadPlacementOptions();
 void SavePlacementOptions();
 
+// The options dialog's mirror boxes: "X対称" (1003) keeps or clears the
+// value-1 bit, "Y対称" (1002) the value-2 bit.
+constexpr int kMirrorXBox = 1003;
+constexpr int kMirrorYBox = 1002;
+int32_t MirrorAfterToggle(int32_t kind, int box, bool on);
+
+// The layer name of the options dialog: an empty text means "現在の画層";
+// a name with a refused character is refused (false) and the options keep
+// their name, otherwise it is copied into the options.
+bool AcceptPlacementLayerName(const char* text);
+
 }  // namespace krzw

@@ -12,6 +12,9 @@
 #include "bxrstr.h"
 #include "core_binding.h"
 #include "kr_wide_text.h"
+#include "leader_command.h"
+#include "parts_list.h"
+#include "place_command.h"
 #include "placement_options.h"
 #include "plugin_settings.h"
 #include "zrxhost.h"
@@ -29,11 +32,6 @@ ZcApDocManagerReactor* g_reactor = nullptr;
 uintptr_t g_menu_timer = 0;
 std::u16string g_registered_group;
 
-// The bodies of these commands come with the placement, leader and list.
-void CmdKR2D() {}
-void CmdKRREFER() {}
-void CmdKRLEADER() {}
-void CmdKRLIST() {}
 void CmdKRDOC() { BoundKROpenOnLineSiryou(zdsw_zcadMainWnd()); }
 
 struct CommandEntry {
@@ -116,7 +114,7 @@ int load(void* app) {
   ZcApDocManager* dm = zcDocManagerPtr();
   zcDocManagerPushResourceHandle(dm, g_instance);
   LoadPlacementOptions();
-  g_reactor = new ZcApDocManagerReactor{};
+  g_reactor = NewDocReactor();
   zcDocManagerAddReactor(dm, g_reactor);
   zcDocManagerPushResourceHandle(dm, g_instance);
   if (ZcRxObject* stack = command_stack())

@@ -13,6 +13,7 @@ namespace zrxhost {
 namespace {
 
 std::unique_ptr<ZcDbDatabase> g_db;
+constexpr ZcDbObjectId kDimStyleIds = 0x80;
 std::string g_support_folder;
 
 ZcDbObjectId make(ZcDbDatabase* db, int cls, const std::u16string& name = {}) {
@@ -31,10 +32,12 @@ ZcDbObjectId add_record(ZcDbDatabase* db, ZcDbObjectId table, int cls, const std
   return id;
 }
 
-bool is_entity(int cls) { return cls >= kClassLine && cls <= kClassEllipse; }
+bool is_entity(int cls) {
+  return (cls >= kClassLine && cls <= kClassEllipse) || cls == kClassText || cls == kClassLeader;
+}
 
 bool is_symbol_record(int cls) {
-  return cls == kClassLayerTableRecord || cls == kClassLinetypeTableRecord ||
+  return cls == kClassLayerTableRecord || cls == kClassLinetypeTableRecord || cls == kClassDimStyleTableRecord ||
          cls == kClassRegAppTableRecord || cls == kClassBlockTableRecord;
 }
 
@@ -133,12 +136,21 @@ void NewDrawing() {
   add_record(db, db->linetype_table, kClassLinetypeTableRecord, u"Continuous");
   db->regapp_table = make(db, kClassRegAppTable);
   add_record(db, db->regapp_table, kClassRegAppTableRecord, u"ZWCAD");
+  // The dimension styles take ids below the first object's, so that the
+  // ids of everything else (and the dumps that print them) stay as they were
+  // before the host had dimension styles.
+  const ZcDbObjectId first = db->next_id;
+  db->next_id = kDimStyleIds;
+  db->dimstyle_table = make(db, kClassDimStyleTable);
+  add_record(db, db->dimstyle_table, kClassDimStyleTableRecord, u"Standard");
+  db->next_id = first;
   db->named_objects = make(db, kClassDictionary);
   db->group_dict = make(db, kClassDictionary);
   db->objects[db->named_objects]->entries.push_back({u"ACAD_GROUP", db->group_dict});
 }
 
 void SetSupportFolder(const std::string& folder) { g_support_folder = folder; }
+void ClearDrawing() { NewDrawing(); }
 
 void SetCurrentSettings(int color, int line_weight, const std::u16string& layer,
                         const std::u16string& linetype) {
@@ -228,6 +240,7 @@ ZcDbObjectId zcdbLayerTableId(ZcDbDatabase* db) { return db ? db->layer_table : 
 ZcDbObjectId zcdbLinetypeTableId(ZcDbDatabase* db) { return db ? db->linetype_table : 0; }
 ZcDbObjectId zcdbNamedObjectsDictionaryId(ZcDbDatabase* db) { return db ? db->named_objects : 0; }
 ZcDbObjectId zcdbGroupDictionaryId(ZcDbDatabase* db) { return db ? db->group_dict : 0; }
+ZcDbObjectId zcdbDimStyleTableId(ZcDbDatabase* db) { return db ? db->dimstyle_table : 0; }
 int zcdbCurrentColorIndex(ZcDbDatabase* db) { return db ? db->current_color : 0; }
 ZcDbObjectId zcdbCurrentLinetype(ZcDbDatabase* db) { return db ? db->current_linetype : 0; }
 int zcdbCurrentLineWeight(ZcDbDatabase* db) { return db ? db->current_line_weight : 0; }
@@ -537,6 +550,63 @@ int zcdbBlockTableRecordAppend(ZcDbObject* btr, ZcDbObject* ent, ZcDbObjectId* i
   btr->members.push_back(new_id);
   if (id) *id = new_id;
   return eOk;
+}
+
+int zcdbBlockTableRecordEntityIds(const ZcDbObject* btr, ZcDbObjectId* ids, int cap) {
+  if (!btr || btr->cls != kClassBlockTableRecord) return 0;
+  int n = 0;
+  for (ZcDbObjectId id : btr->members) {
+    const ZcDbObject* e = Lookup(id);
+    if (!e || e->erased) continue;
+    if (ids && n < cap) ids[n] = id;
+    ++n;
+  }
+  return n;
+}
+
+int zcdbEntityHighlight(ZcDbObject* ent, int on) {
+  if (!ent || !zrxhost::is_entity(ent->cls)) return eInvalidInput;
+  ent->highlighted = on != 0;
+  return eOk;
+}
+
+ZcDbObject* zcdbNewText(const double position[3], const char16_t* text, double height) {
+  ZcDbObject* e = zrxhost::new_entity(kClassText);
+  zrxhost::copy3(e->p1, position);
+  e->contents = zrxhost::u16(text);
+  e->height = height;
+  return e;
+}
+
+ZcDbObject* zcdbNewLeader(ZcDbObjectId dim_style) {
+  ZcDbObject* e = zrxhost::new_entity(kClassLeader);
+  const ZcDbObject* style = Lookup(dim_style);
+  e->dim_style = style && style->cls == kClassDimStyleTableRecord ? dim_style : 0;
+  return e;
+}
+
+int zcdbLeaderAppendVertex(ZcDbObject* leader, const double point[3]) {
+  if (!leader || leader->cls != kClassLeader || !point) return eInvalidInput;
+  if (!zrxhost::writable(leader)) return eNotOpenForWrite;
+  leader->vertices.push_back({point[0], point[1], point[2]});
+  if (leader->vertices.size() == 1) zrxhost::copy3(leader->p1, point);
+  return eOk;
+}
+
+int zcdbLeaderAttachAnnotation(ZcDbObject* leader, ZcDbObjectId annotation) {
+  if (!leader || leader->cls != kClassLeader) return eInvalidInput;
+  if (!zrxhost::writable(leader)) return eNotOpenForWrite;
+  const ZcDbObject* a = Lookup(annotation);
+  if (!a || a->cls != kClassText) return eInvalidInput;
+  leader->annotation = annotation;
+  return eOk;
+}
+
+int zcdbLeaderEvaluate(ZcDbObject* leader) {
+  if (!leader || leader->cls != kClassLeader) return eInvalidInput;
+  if (!zrxhost::writable(leader)) return eNotOpenForWrite;
+  leader->evaluated = leader->vertices.size() >= 2;
+  return leader->evaluated ? eOk : eInvalidInput;
 }
 
 ZcDbObject* zcdbNewDictionary(void) {

@@ -9,9 +9,7 @@
 
 namespace zrxhost {
 
-namespace {
-
-std::string num(double v) {
+std::string FormatNumber(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.6f", v);
   std::string s = buf;
@@ -20,6 +18,10 @@ std::string num(double v) {
   if (s == "-0") s = "0";
   return s;
 }
+
+namespace {
+
+std::string num(double v) { return FormatNumber(v); }
 
 std::string point(const double* p) { return "(" + num(p[0]) + "," + num(p[1]) + "," + num(p[2]) + ")"; }
 
@@ -51,6 +53,8 @@ const char* class_name(int cls) {
     case kClassDictionary: return "DICTIONARY";
     case kClassXrecord: return "XRECORD";
     case kClassGroup: return "GROUP";
+    case kClassText: return "TEXT";
+    case kClassLeader: return "LEADER";
     default: return "OBJECT";
   }
 }
@@ -68,7 +72,16 @@ void entity(std::string* out, const ZcDbObject& e) {
       *out += " c=" + point(e.p1) + " major=" + point(e.p2) + " ratio=" + num(e.ratio) +
               " t=" + num(e.start) + ".." + num(e.end);
       break;
+    case kClassText:
+      *out += " " + point(e.p1) + " " + quoted(e.contents.c_str()) + " h=" + num(e.height);
+      break;
+    case kClassLeader:
+      *out += " style=" + name_of(e.dim_style) + " vertices=";
+      for (size_t i = 0; i < e.vertices.size(); ++i) *out += (i ? "-" : "") + point(e.vertices[i].data());
+      *out += " annotation=" + ref(e.annotation) + (e.evaluated ? " evaluated" : "");
+      break;
   }
+  if (e.highlighted) *out += " highlighted";
   *out += "\n    layer=" + name_of(e.layer) + " color=" + std::to_string(e.color) +
           " linetype=" + name_of(e.linetype) + " ltscale=" + num(e.linetype_scale) +
           " weight=" + std::to_string(e.line_weight);

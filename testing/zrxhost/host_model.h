@@ -39,6 +39,13 @@ struct ZcDbObject {
   std::u16string name;                // symbol table records
   std::u16string description;         // groups, line types
   std::vector<ZcResBuf> items;        // Xrecords (texts owned by `texts`)
+  bool highlighted = false;
+  // Texts and leaders.
+  std::u16string contents;
+  double height = 0;
+  std::vector<std::vector<double>> vertices;
+  ZcDbObjectId dim_style = 0, annotation = 0;
+  bool evaluated = false;
   std::vector<std::unique_ptr<std::u16string>> texts;
 };
 
@@ -46,7 +53,7 @@ struct ZcDbDatabase {
   std::map<ZcDbObjectId, std::unique_ptr<ZcDbObject>> objects;
   ZcDbObjectId next_id = 0x100;
   ZcDbObjectId block_table = 0, model_space = 0, layer_table = 0, linetype_table = 0,
-               regapp_table = 0, named_objects = 0, group_dict = 0;
+               regapp_table = 0, named_objects = 0, group_dict = 0, dimstyle_table = 0;
   int current_color = 256;
   ZcDbObjectId current_linetype = 0;
   int current_line_weight = -1;
@@ -66,5 +73,12 @@ void StoreItems(ZcDbObject* owner, std::vector<ZcResBuf>* items, const ZcResBuf*
                 const ZcResBuf* stop = nullptr);
 ZcResBuf* CopyItems(const std::vector<ZcResBuf>& items);
 void NewDrawing();
+void ResetInput();
+// A number as the dumps print it (six decimals at most, no trailing zeros).
+std::string FormatNumber(double v);
+void ClearPreviewLog();
+// A text sent for execution while an input request waits becomes the next
+// input there (a keyword; a line feed ends it).
+void TypeIntoWaitingInput(const std::u16string& text);
 
 }  // namespace zrxhost

@@ -25,7 +25,8 @@ namespace {
 
 ZcRxObject g_linker{u"ZcRxDynamicLinker"};
 ZcRxObject g_stack{u"ZcEdCommandStack"};
-ZcApDocument g_document;
+ZcApDocument g_documents[2] = {{1}, {2}};
+ZcApDocument* g_current = &g_documents[0];
 ZcApDocManager g_doc_manager;
 Options g_options;
 std::vector<Command> g_commands;
@@ -47,7 +48,9 @@ void Reset() {
   g_commands.clear();
   g_timers.clear();
   g_doc_manager = ZcApDocManager();
+  g_current = &g_documents[0];
   g_unlocked.clear();
+  ResetInput();
   ClearRecords();
   NewDrawing();
 }
@@ -65,6 +68,26 @@ const std::vector<std::u16string>& SentTexts() { return g_sent; }
 void ClearRecords() {
   g_command_line.clear();
   g_sent.clear();
+  ClearPreviewLog();
+}
+
+ZcApDocument* DocumentByNumber(int number) {
+  return number >= 1 && number <= 2 ? &g_documents[number - 1] : nullptr;
+}
+
+int CurrentDocumentNumber() { return g_current->number; }
+
+void ActivateDocument(int number) {
+  ZcApDocument* doc = DocumentByNumber(number);
+  if (!doc || doc == g_current) return;
+  const std::vector<ZcApDocManagerReactor*> reactors = g_doc_manager.reactors;
+  for (ZcApDocManagerReactor* r : reactors)
+    if (r->documentToBeDeactivated) r->documentToBeDeactivated(r->self, g_current);
+  for (ZcApDocManagerReactor* r : reactors)
+    if (r->documentToBeActivated) r->documentToBeActivated(r->self, doc);
+  g_current = doc;
+  for (ZcApDocManagerReactor* r : reactors)
+    if (r->documentActivated) r->documentActivated(r->self, doc);
 }
 
 bool RunCommand(const std::u16string& name) {
@@ -218,12 +241,22 @@ int zcDocManagerPopResourceHandle(ZcApDocManager* dm) {
   return eOk;
 }
 
-ZcApDocument* zcDocManagerCurDocument(ZcApDocManager* dm) { return dm ? &g_document : nullptr; }
+ZcApDocument* zcDocManagerCurDocument(ZcApDocManager* dm) { return dm ? g_current : nullptr; }
+
+int zcDocumentFileName(const ZcApDocument* doc, char16_t* buf, int size) {
+  if (!doc || !buf || size <= 0) return eInvalidInput;
+  const std::u16string name = u"Drawing" + FromUtf8(std::to_string(doc->number)) + u".dwg";
+  if (static_cast<int>(name.size()) >= size) return eInvalidInput;
+  std::memcpy(buf, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+  return eOk;
+}
 
 int zcDocManagerSendStringToExecute(ZcApDocManager* dm, ZcApDocument* doc, const char16_t* text,
                                     int /*activate*/, int /*wrap_up_inactive_doc*/, int /*echo*/) {
   if (!dm || !doc || !text) return eInvalidInput;
   g_sent.push_back(text);
+  // While an input request waits, the text is what the user typed there.
+  if (g_options.send_string_result == 0) TypeIntoWaitingInput(text);
   return g_options.send_string_result;
 }
 

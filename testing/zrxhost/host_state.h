@@ -42,6 +42,8 @@ struct Options {
 // Starts over: a new empty drawing (layer "0", line types ByBlock, ByLayer,
 // Continuous), no commands, reactors, timers or records; options reset.
 ZRXHOST_API void Reset();
+// A new empty drawing; everything else stays.
+ZRXHOST_API void ClearDrawing();
 ZRXHOST_API Options& HostOptions();
 // The window the host gives as its main window and frame (none by default).
 ZRXHOST_API void SetMainWindow(void* window);
@@ -80,6 +82,41 @@ ZRXHOST_API bool EraseById(ZcDbObjectId id);
 ZRXHOST_API std::vector<ZcDbObjectId> ModelSpaceIds();
 // How many objects are open now (open counts are released by close).
 ZRXHOST_API int OpenObjects();
+
+// Scripted user input. The input functions and the drag loop take lines
+// from this queue:
+//   move X Y          the cursor moves (drag: one sample)
+//   pick X Y          the cursor moves and the button is pressed (drag: a
+//                     sample, then the drag ends normally; input functions:
+//                     the point, or for an entity pick whatever is there)
+//   entity N          an entity pick of the N-th entity of model space
+//   miss | emptypick  a pick that found nothing ("ERRNO" 7) or an empty
+//                     pick ("ERRNO" 52)
+//   key K             a keyword typed
+//   enter | esc       an empty input, a cancel
+//   command NAME      a (transparent) command typed while input waits
+//   document N        the user brings document N (1 or 2) to the front
+// Any other line goes to the action handler (a dialog click, typing), which
+// returns false when it does not know it. An input request with an empty
+// queue ends as a cancel and records "<input exhausted>".
+ZRXHOST_API void QueueInput(const std::string& line);
+ZRXHOST_API size_t PendingInputs();
+// Takes the next queued line (false when there is none).
+ZRXHOST_API bool NextInput(std::string* line);
+using ActionHandler = bool (*)(const std::string& line);
+ZRXHOST_API void SetActionHandler(ActionHandler handler);
+// Handles one queued line that is not input of the current request:
+// commands, documents and actions. False for an unknown line.
+ZRXHOST_API bool HandleSideLine(const std::string& line);
+
+// What the preview drawings of the drag loop drew, one line per primitive.
+ZRXHOST_API const std::vector<std::string>& PreviewLog();
+
+// Documents: the host has two; bringing one to the front notifies the
+// reactors (to be deactivated, to be activated, activated).
+ZRXHOST_API void ActivateDocument(int number);
+ZRXHOST_API int CurrentDocumentNumber();
+ZRXHOST_API ZcApDocument* DocumentByNumber(int number);
 
 // UTF-8 and UTF-16 of the texts the host records.
 ZRXHOST_API std::string ToUtf8(const std::u16string& text);

@@ -18,13 +18,38 @@
 //                              or the command line, sent texts, message boxes
 //                              and dialogs shown (then cleared; dialogs are
 //                              cancelled when they open)
+//   input LINE                 queue a line of user input for the host (see
+//                              host_state.h); the lines below are also taken
+//                              as input lines while a command waits
+//   fake KEY VALUE             script the stand-ins of the core libraries
+//   core                       print what the stand-ins were asked
+//   newdrawing                 start a new empty drawing
+//   ini SECTION KEY VALUE      write a value of the main ini file beside the
+//                              application layer
+//   preview                    print what the jig's preview drew (last redraw)
+//   getint | getdouble SECTION NAME   print a 4-byte or 8-byte setting
+//   click ID | type ID TEXT | focus ID | query MSG | visible | shot NAME
+//                              on the placement options dialog: a button
+//                              click, typing into a combo box one character
+//                              at a time, the keyboard focus, a message sent
+//                              (its answer printed), its visibility, a
+//                              screenshot into the artifacts folder
+// The parts list dialog takes, when it opens, the queued input lines up to
+// "close": rows, select N, csv PATH, click ID, wait FILE (prints the file
+// when a started program has written it), shot NAME, drawing, highlighted.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <commctrl.h>
 
 #include "host_state.h"
 #include "kr_win_harness.h"
@@ -89,6 +114,216 @@ std::string escaped(const std::u16string& text) {
   return out;
 }
 
+HWND g_main = nullptr;
+
+// The drawing with the record keys (made from the clock and random numbers)
+// written as <key>.
+std::string stable_dump() {
+  return std::regex_replace(zrxhost::DumpDrawing(), std::regex("[0-9]{14}-[0-9]{4}"), "<key>");
+}
+std::string g_csv_path;
+
+// The modeless options dialog of this thread, found by its caption.
+HWND options_dialog() {
+  struct Find {
+    static BOOL CALLBACK each(HWND w, LPARAM out) {
+      wchar_t caption[64] = {};
+      GetWindowTextW(w, caption, 64);
+      if (std::wstring(caption) != L"配置ｵﾌﾟｼｮﾝ") return TRUE;
+      *reinterpret_cast<HWND*>(out) = w;
+      return FALSE;
+    }
+  };
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), Find::each, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The file's text (code page bytes) as UTF-8, CR LF shown as "\r".
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string out;
+  for (const char c : utf8_of_acp(raw)) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
+// Waits for a file that another process writes, handling this thread's
+// messages meanwhile; gives up after a generous bound.
+bool wait_for(const std::string& path) {
+  for (int i = 0; i < 400; ++i) {
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    krtest::PumpMessages();
+    Sleep(50);
+  }
+  return false;
+}
+
+void screenshot(HWND window, const std::string& name) {
+  ShowWindow(window, SW_SHOW);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+  krtest::PumpMessages();
+  krtest::PixelProbe probe(window);
+  std::printf("shot %s\n", probe.ok() && !probe.SaveArtifact(name).empty() ? "saved" : "failed");
+}
+
+// What the stand-ins of the core were asked, or the last preview drawing.
+void print_side(const std::string& verb) {
+  if (verb == "core") {
+    for (const char* name : {"bxrbase.dll", "bxrlayer.dll"}) {
+      using Report = const char* (*)();
+      HMODULE m = GetModuleHandleA(name);
+      Report report = m ? reinterpret_cast<Report>(reinterpret_cast<void*>(GetProcAddress(m, "zwfake_report"))) : nullptr;
+      if (report) std::printf("%s", utf8_of_acp(report()).c_str());
+    }
+    return;
+  }
+  std::vector<std::string> last;
+  for (const std::string& l : zrxhost::PreviewLog()) {
+    if (l == "redraw") last.clear();
+    else last.push_back(l);
+  }
+  for (const std::string& l : last) std::printf("%s\n", l.c_str());
+}
+
+// Lines that act on the options dialog (and the printing verbs that make
+// sense while a command runs); false for other lines.
+bool options_action(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb;
+  in >> verb;
+  if (verb == "core" || verb == "preview") {
+    std::printf("(%s)\n", line.c_str());
+    print_side(verb);
+    return true;
+  }
+  if (verb != "visible") std::printf("(%s)\n", line.c_str());
+  HWND dialog = options_dialog();
+  if (verb == "visible") {
+    std::printf("options dialog %s\n", !dialog ? "none" : (IsWindowVisible(dialog) ? "shown" : "hidden"));
+    return true;
+  }
+  if (verb != "click" && verb != "type" && verb != "focus" && verb != "query" && verb != "shot")
+    return false;
+  if (!dialog) {
+    std::printf("no options dialog\n");
+    return true;
+  }
+  if (verb == "shot") {
+    std::string name;
+    in >> name;
+    screenshot(dialog, name);
+    return true;
+  }
+  if (verb == "query") {
+    std::string msg;
+    in >> msg;
+    std::printf("answer %lld\n", static_cast<long long>(SendMessageW(dialog, std::strtoul(msg.c_str(), nullptr, 0), 0, 0)));
+    return true;
+  }
+  int id = 0;
+  in >> id;
+  HWND control = GetDlgItem(dialog, id);
+  if (verb == "click") {
+    SendMessageW(control, BM_CLICK, 0, 0);
+  } else if (verb == "focus") {
+    SetFocus(control);
+  } else {
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    const std::u16string text = zrxhost::FromUtf8(rest);
+    for (size_t n = 1; n <= text.size(); ++n) {
+      SetWindowTextW(control, reinterpret_cast<const wchar_t*>(text.substr(0, n).c_str()));
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(control));
+    }
+  }
+  krtest::PumpMessages();
+  return true;
+}
+
+void print_rows(HWND list) {
+  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+  for (int r = -1; r < rows; ++r) {
+    std::string line = r < 0 ? "header" : "row";
+    for (int c = 0; c < columns; ++c) {
+      wchar_t text[1024] = {};
+      if (r < 0) {
+        LVCOLUMNW col = {};
+        col.mask = LVCF_TEXT;
+        col.pszText = text;
+        col.cchTextMax = 1024;
+        SendMessageW(list, LVM_GETCOLUMNW, c, reinterpret_cast<LPARAM>(&col));
+      } else {
+        LVITEMW item = {};
+        item.iSubItem = c;
+        item.pszText = text;
+        item.cchTextMax = 1024;
+        SendMessageW(list, LVM_GETITEMTEXTW, r, reinterpret_cast<LPARAM>(&item));
+      }
+      line += " | " + zrxhost::ToUtf8(reinterpret_cast<const char16_t*>(text));
+    }
+    std::printf("%s\n", line.c_str());
+  }
+}
+
+// Drives the parts list dialog by the queued lines up to "close".
+void drive_parts_list(HWND dialog) {
+  HWND list = GetDlgItem(dialog, 1079);
+  std::string line;
+  while (zrxhost::NextInput(&line)) {
+    std::printf("list> %s\n", line.c_str());
+    std::istringstream in(line);
+    std::string verb, arg;
+    in >> verb >> arg;
+    if (verb == "close") break;
+    if (verb == "rows") {
+      print_rows(list);
+    } else if (verb == "select") {
+      const int row = std::atoi(arg.c_str()) - 1;
+      LVITEMW item = {};
+      item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+      item.state = LVIS_SELECTED | LVIS_FOCUSED;
+      SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    } else if (verb == "csv") {
+      // The save dialog starts in a folder of its own: the full path is typed.
+      char full[MAX_PATH] = {};
+      GetFullPathNameA(arg.c_str(), MAX_PATH, full, nullptr);
+      g_csv_path = utf8_of_acp(full);
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(1080, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1080)));
+      g_csv_path.clear();
+    } else if (verb == "click") {
+      const int id = std::atoi(arg.c_str());
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    } else if (verb == "wait") {
+      if (wait_for(arg)) {
+        std::printf("%s\n", file_text(arg).c_str());
+        DeleteFileA(arg.c_str());
+      } else {
+        std::printf("%s not written\n", arg.c_str());
+      }
+    } else if (verb == "shot") {
+      screenshot(dialog, arg);
+    } else if (verb == "drawing") {
+      std::printf("%s", stable_dump().c_str());
+    } else if (verb == "highlighted") {
+      std::istringstream dump(stable_dump());
+      for (std::string l; std::getline(dump, l);)
+        if (l.find(" highlighted") != std::string::npos) std::printf("%s\n", l.c_str());
+    } else {
+      std::printf("unknown list line\n");
+    }
+    std::fflush(stdout);
+  }
+  krtest::DialogDriver::Click(dialog, IDOK);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,9 +343,36 @@ int main(int argc, char** argv) {
   krtest::DialogDriver driver([&](HWND dialog) {
     char caption[256] = {};
     GetWindowTextA(dialog, caption, sizeof caption);
-    dialogs.push_back(utf8_of_acp(caption));
+    const std::string title = utf8_of_acp(caption);
+    if (title == "部品表") {
+      drive_parts_list(dialog);
+      return;
+    }
+    if (title == "配置ｵﾌﾟｼｮﾝ") return;  // modeless: driven by its own lines
+    if (!g_csv_path.empty()) {
+      // The save-file dialog of the CSV output: the name typed, then OK.
+      const std::u16string path = zrxhost::FromUtf8(g_csv_path);
+      SetDlgItemTextW(dialog, 1148, reinterpret_cast<const wchar_t*>(path.c_str()));
+      krtest::DialogDriver::Click(dialog, IDOK);
+      return;
+    }
+    dialogs.push_back(title);
     krtest::DialogDriver::Click(dialog, IDCANCEL);
   });
+  // The host's main window: it owns the browser and takes the activation.
+  g_main = CreateWindowW(L"STATIC", L"ZWCAD", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+  zrxhost::SetMainWindow(g_main);
+  zrxhost::SetActionHandler(options_action);
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES};
+  InitCommonControlsEx(&controls);
+  // Relative paths of the script (CSV files, files written by started
+  // programs) are those of the plug-in's folder, the application folder.
+  {
+    std::string folder = argv[1];
+    const size_t slash = folder.find_last_of("\\/");
+    if (slash != std::string::npos) SetCurrentDirectoryA(folder.substr(0, slash).c_str());
+  }
   HMODULE plugin = LoadLibraryA(argv[1]);
   EntryPoint entry =
       plugin ? reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(plugin, "zcrxEntryPoint"))) : nullptr;
@@ -147,6 +409,28 @@ int main(int argc, char** argv) {
         const int value = std::atoi(rest.c_str());
         set_value(section, name, REG_BINARY, &value, 4);
       }
+    } else if (verb == "getint" || verb == "getdouble") {
+      std::string section, name;
+      in >> section >> name;
+      unsigned char buf[8] = {};
+      DWORD size = sizeof buf, kind = 0;
+      HKEY key = nullptr;
+      LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, key_of(section).c_str(), 0, KEY_READ, &key);
+      if (rc == ERROR_SUCCESS) {
+        rc = RegQueryValueExA(key, name.c_str(), nullptr, &kind, buf, &size);
+        RegCloseKey(key);
+      }
+      if (rc != ERROR_SUCCESS) {
+        std::printf("<missing>\n");
+      } else if (verb == "getint") {
+        int32_t v = 0;
+        std::memcpy(&v, buf, 4);
+        std::printf("%d\n", v);
+      } else {
+        double v = 0;
+        std::memcpy(&v, buf, 8);
+        std::printf("%g (%lu bytes)\n", v, static_cast<unsigned long>(size));
+      }
     } else if (verb == "getstr") {
       std::string section, name;
       in >> section >> name;
@@ -162,7 +446,7 @@ int main(int argc, char** argv) {
                     c.flags);
       std::printf("reactors %d timers %zu\n", zrxhost::ReactorCount(), zrxhost::Timers().size());
     } else if (verb == "drawing") {
-      std::printf("%s", zrxhost::DumpDrawing().c_str());
+      std::printf("%s", stable_dump().c_str());
     } else if (verb == "records") {
       std::printf("command line \"%s\"\n", escaped(zrxhost::CommandLine()).c_str());
       for (const std::u16string& text : zrxhost::SentTexts())
@@ -173,7 +457,42 @@ int main(int argc, char** argv) {
       for (; dialogs_seen < dialogs.size(); ++dialogs_seen)
         std::printf("dialog \"%s\"\n", dialogs[dialogs_seen].c_str());
       zrxhost::ClearRecords();
-    } else {
+    } else if (verb == "input") {
+      std::string rest;
+      std::getline(in, rest);
+      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+      zrxhost::QueueInput(rest);
+    } else if (verb == "fake") {
+      std::string key, value;
+      in >> key;
+      std::getline(in, value);
+      if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+      for (const char* name : {"bxrbase.dll", "bxrlayer.dll"}) {
+        using Set = void (*)(const char*, const char*);
+        HMODULE m = GetModuleHandleA(name);
+        Set set = m ? reinterpret_cast<Set>(reinterpret_cast<void*>(GetProcAddress(m, "zwfake_set"))) : nullptr;
+        if (set) set(key.c_str(), value.c_str());
+      }
+    } else if (verb == "core" || verb == "preview") {
+      print_side(verb);
+    } else if (verb == "ini") {
+      // A value of the main ini file in the application folder.
+      std::string section, key, value;
+      in >> section >> key;
+      std::getline(in, value);
+      if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+      char path[MAX_PATH] = {};
+      GetModuleFileNameA(GetModuleHandleA("bxrlayer.dll"), path, MAX_PATH);
+      std::string ini = path;
+      ini = ini.substr(0, ini.find_last_of("\\/") + 1) + "bxrinfo.ini";
+      WritePrivateProfileStringA(section.c_str(), key.c_str(), acp_of_utf8(value).c_str(), ini.c_str());
+    } else if (verb == "newdrawing") {
+      zrxhost::ClearDrawing();
+    } else if (verb == "document") {
+      int n = 0;
+      in >> n;
+      zrxhost::ActivateDocument(n);
+    } else if (!options_action(line)) {
       std::printf("unknown line\n");
     }
     std::fflush(stdout);

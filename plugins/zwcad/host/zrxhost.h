@@ -67,6 +67,10 @@ enum ZcDbClass : int {
   kClassLinetypeTableRecord,
   kClassRegAppTable,
   kClassRegAppTableRecord,
+  kClassText,
+  kClassLeader,
+  kClassDimStyleTable,
+  kClassDimStyleTableRecord,
 };
 
 typedef struct ZcDbDatabase ZcDbDatabase;
@@ -89,6 +93,7 @@ struct ZcResBuf {
   int code;
   char16_t* text;
   double point[3];
+  int integer;  // group code 70: a number (system variables)
 };
 
 // ---- Services, commands, documents, frame, command line, timer -------------
@@ -113,6 +118,8 @@ struct ZcApDocManagerReactor {
   void* self;
   void (*documentActivated)(void* self, ZcApDocument* doc);
   void (*documentToBeDestroyed)(void* self, ZcApDocument* doc);
+  void (*documentToBeDeactivated)(void* self, ZcApDocument* doc);
+  void (*documentToBeActivated)(void* self, ZcApDocument* doc);
 };
 
 ZRXHOST_EXPORT ZcApDocManager* zcDocManagerPtr(void);
@@ -121,6 +128,8 @@ ZRXHOST_EXPORT int zcDocManagerRemoveReactor(ZcApDocManager* dm, ZcApDocManagerR
 ZRXHOST_EXPORT int zcDocManagerPushResourceHandle(ZcApDocManager* dm, void* module);
 ZRXHOST_EXPORT int zcDocManagerPopResourceHandle(ZcApDocManager* dm);
 ZRXHOST_EXPORT ZcApDocument* zcDocManagerCurDocument(ZcApDocManager* dm);
+// The document's drawing file name (with its folder when it has one).
+ZRXHOST_EXPORT int zcDocumentFileName(const ZcApDocument* doc, char16_t* buf, int size);
 // Queues a text for execution in the document; 0 when accepted.
 ZRXHOST_EXPORT int zcDocManagerSendStringToExecute(ZcApDocManager* dm, ZcApDocument* doc, const char16_t* text,
                                     int activate, int wrap_up_inactive_doc, int echo);
@@ -138,6 +147,75 @@ typedef void (*ZcTimerProc)(uintptr_t timer_id);
 ZRXHOST_EXPORT uintptr_t zcSetThreadTimer(unsigned milliseconds, ZcTimerProc proc);
 ZRXHOST_EXPORT int zcKillThreadTimer(uintptr_t timer_id);
 
+// ---- User input -------------------------------------------------------------
+// Statuses of the input functions.
+constexpr int kRtNorm = 5100;
+constexpr int kRtNone = 5000;
+constexpr int kRtError = -5001;
+constexpr int kRtCancel = -5002;
+constexpr int kRtKeyword = -5005;
+// The "ERRNO" value of a pick that found nothing, and of an empty pick.
+constexpr int kErrnoMissedPick = 7;
+constexpr int kErrnoEmptyPick = 52;
+
+// Keywords (blank separated) and flags for the next input request only.
+ZRXHOST_EXPORT int zcedInitGet(int flags, const char16_t* keywords);
+// Picks one entity: its name and the pick point.
+ZRXHOST_EXPORT int zcedEntSel(const char16_t* prompt, ZcEntName* name, double point[3]);
+// Asks for a point, rubber-banded from `base` when it is not null.
+ZRXHOST_EXPORT int zcedGetPoint(const double* base, const char16_t* prompt, double result[3]);
+// Object snap of a point by a list of modes ("end,center,nea"); kRtNorm with
+// the snapped point, kRtError when nothing is in reach.
+ZRXHOST_EXPORT int zcedOsnap(const double point[3], const char16_t* modes, double result[3]);
+// A system variable; "ERRNO" comes back as code 70 with the number.
+ZRXHOST_EXPORT int zcedGetVar(const char16_t* name, ZcResBuf* result);
+
+// ---- Drag jig and drawing of a preview ---------------------------------------
+typedef struct ZcEdJig ZcEdJig;
+typedef struct ZcGiWorldDraw ZcGiWorldDraw;
+
+// Drag statuses: normal, empty input, cancel, no change; 1, 2, 3... are the
+// keywords of the current keyword list.
+constexpr int kDragNormal = 0;
+constexpr int kDragNull = -1;
+constexpr int kDragCancel = -4;
+constexpr int kDragNoChange = -6;
+
+// Something the host draws itself (a preview entity never added to a drawing).
+struct ZcGiDrawable {
+  void* self;
+  int (*worldDraw)(void* self, ZcGiWorldDraw* wd);
+};
+
+// The steps the host calls while dragging: sample (acquire a point or an
+// angle; a status), update (after a sample that changed something; nonzero
+// to redraw) and the entity to draw.
+struct ZcEdJigFuncs {
+  void* self;
+  int (*sampler)(void* self, ZcEdJig* jig);
+  int (*update)(void* self);
+  ZcGiDrawable* (*entity)(void* self);
+};
+
+ZRXHOST_EXPORT ZcEdJig* zcedNewJig(const ZcEdJigFuncs* funcs);
+ZRXHOST_EXPORT void zcedDeleteJig(ZcEdJig* jig);
+ZRXHOST_EXPORT int zcedJigSetUserInputControls(ZcEdJig* jig, int controls);
+ZRXHOST_EXPORT int zcedJigSetKeywordList(ZcEdJig* jig, const char16_t* keywords);
+ZRXHOST_EXPORT int zcedJigSetDispPrompt(ZcEdJig* jig, const char16_t* prompt);
+ZRXHOST_EXPORT int zcedJigAcquirePoint(ZcEdJig* jig, double point[3]);
+ZRXHOST_EXPORT int zcedJigAcquireAngle(ZcEdJig* jig, const double base[3], double* angle);
+// Runs the drag loop until the input ends; the drag status.
+ZRXHOST_EXPORT int zcedJigDrag(ZcEdJig* jig);
+
+ZRXHOST_EXPORT int zcgiSetColor(ZcGiWorldDraw* wd, int color);
+ZRXHOST_EXPORT int zcgiSetLinetype(ZcGiWorldDraw* wd, ZcDbObjectId linetype);
+ZRXHOST_EXPORT int zcgiPolyline(ZcGiWorldDraw* wd, int count, const double* points);
+ZRXHOST_EXPORT int zcgiCircle(ZcGiWorldDraw* wd, const double center[3], double radius,
+                              const double normal[3]);
+ZRXHOST_EXPORT int zcgiCircularArc(ZcGiWorldDraw* wd, const double center[3], double radius,
+                                   const double normal[3], const double start_vector[3],
+                                   double sweep);
+
 // ---- Typed item lists ------------------------------------------------------
 ZRXHOST_EXPORT ZcResBuf* zcutNewRb(int code);
 // A list of items, given as (code, value) pairs ended by code 0: codes 1 and
@@ -152,6 +230,7 @@ ZRXHOST_EXPORT ZcDbObjectId zcdbLayerTableId(ZcDbDatabase* db);
 ZRXHOST_EXPORT ZcDbObjectId zcdbLinetypeTableId(ZcDbDatabase* db);
 ZRXHOST_EXPORT ZcDbObjectId zcdbNamedObjectsDictionaryId(ZcDbDatabase* db);
 ZRXHOST_EXPORT ZcDbObjectId zcdbGroupDictionaryId(ZcDbDatabase* db);
+ZRXHOST_EXPORT ZcDbObjectId zcdbDimStyleTableId(ZcDbDatabase* db);
 // The database's current entity settings.
 ZRXHOST_EXPORT int zcdbCurrentColorIndex(ZcDbDatabase* db);
 ZRXHOST_EXPORT ZcDbObjectId zcdbCurrentLinetype(ZcDbDatabase* db);
@@ -203,6 +282,15 @@ ZRXHOST_EXPORT int zcdbEntitySetLinetypeScale(ZcDbObject* ent, double scale);
 ZRXHOST_EXPORT int zcdbEntitySetLineWeight(ZcDbObject* ent, int weight);
 ZRXHOST_EXPORT int zcdbEntitySetLayerId(ZcDbObject* ent, ZcDbObjectId layer);
 ZRXHOST_EXPORT int zcdbPointPosition(const ZcDbObject* point, double position[3]);
+// Highlights an entity on the screen (on 1) or takes the highlight away.
+ZRXHOST_EXPORT int zcdbEntityHighlight(ZcDbObject* ent, int on);
+
+// Single-line texts and leaders.
+ZRXHOST_EXPORT ZcDbObject* zcdbNewText(const double position[3], const char16_t* text, double height);
+ZRXHOST_EXPORT ZcDbObject* zcdbNewLeader(ZcDbObjectId dim_style);
+ZRXHOST_EXPORT int zcdbLeaderAppendVertex(ZcDbObject* leader, const double point[3]);
+ZRXHOST_EXPORT int zcdbLeaderAttachAnnotation(ZcDbObject* leader, ZcDbObjectId annotation);
+ZRXHOST_EXPORT int zcdbLeaderEvaluate(ZcDbObject* leader);
 
 // Symbol tables: look up by name, append a new record, walk the records
 // (erased ones skipped), a record's name.
@@ -213,6 +301,9 @@ ZRXHOST_EXPORT ZcDbObject* zcdbNewLayerTableRecord(const char16_t* name);
 ZRXHOST_EXPORT int zcdbSymbolRecordName(const ZcDbObject* record, char16_t* buf, int size);
 // Appends an entity to a block table record; the id is the new entity's.
 ZRXHOST_EXPORT int zcdbBlockTableRecordAppend(ZcDbObject* btr, ZcDbObject* ent, ZcDbObjectId* id);
+// The entities of a block table record in order (erased ones skipped): the
+// ids are copied (at most `cap`), the count is returned.
+ZRXHOST_EXPORT int zcdbBlockTableRecordEntityIds(const ZcDbObject* btr, ZcDbObjectId* ids, int cap);
 
 // Dictionaries: look up (not erased entries), add under a new key.
 ZRXHOST_EXPORT ZcDbObject* zcdbNewDictionary(void);

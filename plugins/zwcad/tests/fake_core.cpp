@@ -1,6 +1,9 @@
 // The fake core libraries of the plug-in's tests.
 #include "fake_core.h"
 
+#include "bxrpartsid.h"
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -79,6 +82,27 @@ void open_docs(void* owner) {
   g_fake.open_docs_owner = owner;
 }
 int app_code(int*) { return 0x21; }
+int create_kestrel(void* owner, int, char* parts_id) {
+  g_fake.browser_ids.push_back(parts_id ? parts_id : "<null>");
+  g_fake.browser_owners.push_back(owner);
+  if (g_fake.browser_throws) throw 1;
+  if (g_fake.browser_results.empty()) return 1;
+  const int r = g_fake.browser_results.front();
+  g_fake.browser_results.erase(g_fake.browser_results.begin());
+  return r;
+}
+int set_orig(double x, double y) {
+  g_fake.origins.push_back({x, y});
+  return 1;
+}
+int download(int) { return ++g_fake.downloads; }
+int app_type(int*) { return ++g_fake.app_type_calls; }
+int maker_file(const char* id) {
+  g_fake.maker_file = id ? id : "";
+  return 1;
+}
+
+
 int sys_color(int index) { return index >= 0 && index < 16 ? 0x101010 * index : 0x00FF00; }
 int unused() { return 0; }
 
@@ -109,6 +133,12 @@ const std::map<std::string, void*>& table() {
       {"BxrExitCmd", reinterpret_cast<void*>(exit_cmd)},
       {"KROpenOnLineSiryou", reinterpret_cast<void*>(open_docs)},
       {"BxrGetSysColor", reinterpret_cast<void*>(sys_color)},
+      {"BxrCreateKestrel", reinterpret_cast<void*>(create_kestrel)},
+      {"bxrSetCurOrigPos", reinterpret_cast<void*>(set_orig)},
+      {"bxrWriteOnLineDownloadInfo", reinterpret_cast<void*>(download)},
+      {"BxrgAppType", reinterpret_cast<void*>(app_type)},
+      {"KRsetSpecifiedMakerFileName", reinterpret_cast<void*>(maker_file)},
+      {"bxrIsSameParts", reinterpret_cast<void*>(bxrIsSameParts)},
   };
   return t;
 }
@@ -120,6 +150,7 @@ int fake_loader(krbind::Library lib, void*) {
 }  // namespace
 
 FakeCore& Fake() { return g_fake; }
+
 
 void* FakeResolve(void*, const char* name) {
   if (g_fake.missing == name) return nullptr;

@@ -27,6 +27,17 @@ struct FakeCore {
   int open_docs_calls = 0;
   void* open_docs_owner = nullptr;
   std::string missing;  // a name the lookup does not find
+  // The browser: its results in turn (1 when they run out), the parts IDs
+  // and owners it was opened with, the origins set before it, and whether it
+  // throws.
+  std::vector<int> browser_results;
+  std::vector<std::string> browser_ids;  // "<null>" for none
+  std::vector<void*> browser_owners;
+  std::vector<std::pair<double, double>> origins;
+  bool browser_throws = false;
+  int downloads = 0;
+  int app_type_calls = 0;
+  std::string maker_file;
 };
 
 FakeCore& Fake();

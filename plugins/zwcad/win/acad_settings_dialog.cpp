@@ -16,6 +16,7 @@
 #include "kr_wide_text.h"
 #include "krzw_res.h"
 #include "plugin_entry.h"
+#include "options_dialog.h"
 #include "pushlike_boxes.h"
 #include "zrxhost.h"
 
@@ -281,9 +282,7 @@ class SettingsDialog : public krdlg::Dialog {
     for (int k = 0; k < kLineKindCount; ++k) {
       if (!IsRefusedLayerName(layers->Name(k).c_str())) continue;
       SetFocus(layers->Item(kLayerCombo + k));
-      const std::u16string text = u"画層名に" + wide(kRefusedLayerChars) + u"　が使えません。";
-      MessageBoxW(hwnd(), reinterpret_cast<const wchar_t*>(text.c_str()), L"エラー",
-                  MB_OK | MB_ICONERROR);
+      ShowRefusedLayerNameBox(hwnd());
       SendMessageW(Item(IDC_ACAD_TAB), TCM_SETCURSEL, 3, 0);
       ShowPage(3);
       return;

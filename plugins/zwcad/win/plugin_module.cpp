@@ -1,6 +1,7 @@
 // The plug-in module's DLL entry and its one export.
 #include <windows.h>
 
+#include "options_dialog.h"
 #include "plugin_entry.h"
 
 namespace {
@@ -15,7 +16,10 @@ UINT KestrelMessage() { return g_kestrel_message; }
 }  // namespace krzw
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) krzw::SetModuleInstance(instance);
+  if (reason == DLL_PROCESS_ATTACH) {
+    krzw::SetModuleInstance(instance);
+    krzw::InstallOptionsDialog();
+  }
   return TRUE;
 }
 
