@@ -43,6 +43,8 @@ struct Bound {
   void* (*bxrgetfirstsectionname)(const char*, char*, int*) = nullptr;
   int (*bxrgetnextsectionname)(void*, char*, int) = nullptr;
   void (*bxrclosecompressfile)(void*) = nullptr;
+  int (*bxr_geteledata_count)() = nullptr;
+  int (*bxr_geteledata_type)(int) = nullptr;
 };
 
 template <typename F>
@@ -84,6 +86,47 @@ void tick(HWND box, bool on) {
   SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED),
                reinterpret_cast<LPARAM>(box));
 }
+// The thread's top-level window holding a control, null when none.
+HWND window_with(int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (!find_control(w, s->id)) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Runs an action from inside the next modal loop on the window that holds
+// the control (the shell with the import button, the get-CAD-data box with
+// its view buttons).
+class Driver {
+ public:
+  Driver(int control, std::function<void(HWND)> act)
+      : control_(control), act_(std::move(act)), later_([this] {
+          if (HWND w = window_with(control_)) {
+            ++seen_;
+            act_(w);
+          }
+        }) {
+    later_.Post();
+  }
+  int seen() const { return seen_; }
+
+ private:
+  int control_;
+  std::function<void(HWND)> act_;
+  krtest::Later later_;
+  int seen_ = 0;
+};
+
 std::string text_of(HWND w) {
   char text[1024] = {};
   GetWindowTextA(w, text, sizeof text);
@@ -120,7 +163,9 @@ class HalvexHost : public ::testing::Test {
                 bind(base_, "bxr_getdatafromfile", &b_.bxr_getdatafromfile) &&
                 bind(code, "bxrgetfirstsectionname", &b_.bxrgetfirstsectionname) &&
                 bind(code, "bxrgetnextsectionname", &b_.bxrgetnextsectionname) &&
-                bind(code, "bxrclosecompressfile", &b_.bxrclosecompressfile);
+                bind(code, "bxrclosecompressfile", &b_.bxrclosecompressfile) &&
+                bind(base_, "bxr_geteledata_count", &b_.bxr_geteledata_count) &&
+                bind(base_, "bxr_geteledata_type", &b_.bxr_geteledata_type);
   }
   static void TearDownTestSuite() {
     if (b_.BxrExitCmd) b_.BxrExitCmd();
@@ -170,6 +215,36 @@ HMODULE HalvexHost::layer_ = nullptr;
 Bound HalvexHost::b_;
 bool HalvexHost::bound_ok_ = false;
 
+// Message 1525 to the browser's main dialog reads a DXF file written by
+// ezdxf into the current drawing through the real DXF library; a file that
+// cannot be read changes nothing. (A readable file without entities gives an
+// empty drawing: the reader's own rule.)
+TEST_F(HalvexHost, DxfFileIsReadIntoTheDrawingWithMessage1525) {
+  char partsid[1024] = "4";
+  {
+    Driver import(KRRES_C_CMD_IMPORT, [](HWND shell) { click(find_control(shell, KRRES_C_CMD_IMPORT)); });
+    ASSERT_EQ(b_.BxrCreateKestrel(host_.hwnd(), kHalvexCode, partsid), 3);
+  }
+  HWND main = window_with(KRRES_C_CMD_IMPORT);  // kept, hidden, after the shell ended
+  ASSERT_NE(main, nullptr);
+  krtest::MessageBoxCatcher boxes;
+  auto count = [](int type) {
+    int n = 0;
+    for (int i = 0; i < b_.bxr_geteledata_count(); ++i) n += b_.bxr_geteledata_type(i) == type;
+    return n;
+  };
+  const int bolt_lines = count(1);
+  ASSERT_GT(bolt_lines, 0);
+  const std::string missing = app_->file("missing.dxf");
+  SendMessageA(main, 1525, reinterpret_cast<WPARAM>(missing.c_str()), 1);
+  EXPECT_EQ(count(1), bolt_lines);
+  const std::string dxf = krtest::data_path(KR_LAYER_TEST_DATA_DIR, "ezdxf_two_lines_circle.dxf");
+  SendMessageA(main, 1525, reinterpret_cast<WPARAM>(dxf.c_str()), 1);
+  EXPECT_EQ(count(1), 2);
+  EXPECT_EQ(count(3), 1);
+  for (const auto& box : boxes.boxes()) ADD_FAILURE() << "message: " << box.text;
+}
+
 TEST_F(HalvexHost, CapturedViewIsSavedAsANewPartsRowThroughTheEditor) {
   const std::string data_file = BoltDataFile();
   ASSERT_FALSE(data_file.empty());
@@ -177,43 +252,30 @@ TEST_F(HalvexHost, CapturedViewIsSavedAsANewPartsRowThroughTheEditor) {
   krtest::MessageBoxCatcher boxes;
 
   // The catalog loop: the user presses the import button.
-  enum Step { kImport, kFetch, kSave } step = kImport;
-  HWND first_panel = nullptr, second_panel = nullptr;
-  std::string name_shown, name_again;
-  bool view1_shown_again = false;
-  krtest::DialogDriver driver([&](HWND dialog) {
-    switch (step) {
-      case kImport:
-        click(find_control(dialog, KRRES_C_CMD_IMPORT));
-        return;
-      case kFetch: {
-        HWND view1 = find_control(dialog, KRRES_C_GETCAD_VIEW_0 + 1);
-        first_panel = GetParent(view1);
-        name_shown = text_of(find_control(dialog, KRRES_C_GETCAD_NAME));
-        tick(view1, true);
-        click(find_control(dialog, KRRES_C_GETCAD_FETCH));
-        return;
-      }
-      case kSave: {
-        HWND view1 = find_control(dialog, KRRES_C_GETCAD_VIEW_0 + 1);
-        second_panel = GetParent(view1);
-        view1_shown_again = SendMessageA(view1, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        tick(find_control(dialog, KRRES_C_GETCAD_INSERT), true);
-        name_again = text_of(find_control(dialog, KRRES_C_GETCAD_NAME));
-        click(find_control(dialog, IDOK));
-        return;
-      }
-    }
-  });
   char partsid[1024] = "4";
-  ASSERT_EQ(b_.BxrCreateKestrel(host_.hwnd(), kHalvexCode, partsid), 3);
+  {
+    Driver import(KRRES_C_CMD_IMPORT, [](HWND shell) { click(find_control(shell, KRRES_C_CMD_IMPORT)); });
+    ASSERT_EQ(b_.BxrCreateKestrel(host_.hwnd(), kHalvexCode, partsid), 3);
+  }
   const int rows = b_.bxr_getdata_count();
   ASSERT_GT(rows, 0);
   const char* row_name = b_.bxr_getPartsName(b_.bxr_CurrentPartsIndex(1, 0));
   const std::string current_row = row_name ? row_name : "";
 
-  step = kFetch;
-  ASSERT_EQ(b_.bxrCreateGetCadDataWindow("NEW-PART"), 4);
+  // Elements from the CAD into view 1.
+  HWND first_panel = nullptr;
+  std::string name_shown;
+  {
+    Driver fetch(KRRES_C_GETCAD_VIEW_0, [&](HWND box) {
+      HWND view1 = find_control(box, KRRES_C_GETCAD_VIEW_0 + 1);
+      first_panel = GetParent(view1);
+      name_shown = text_of(find_control(box, KRRES_C_GETCAD_NAME));
+      tick(view1, true);
+      click(find_control(box, KRRES_C_GETCAD_FETCH));
+    });
+    ASSERT_EQ(b_.bxrCreateGetCadDataWindow("NEW-PART"), 4);
+    EXPECT_EQ(fetch.seen(), 1);
+  }
   // The capture: a new draw data in the ticked view, filled with program
   // lines as the plug-in writes them.
   ASSERT_NE(b_.bxrCreateNewDrawView(), 0);
@@ -222,12 +284,25 @@ TEST_F(HalvexHost, CapturedViewIsSavedAsANewPartsRowThroughTheEditor) {
   EXPECT_NE(b_.bxrAddPrgCmd(3, "3,3,0,7,0,0,20.000000,12.000000,6.000000,,,"), 0);
   b_.bxr_SetCurrentEleData();
 
-  step = kSave;
-  EXPECT_EQ(b_.bxrCreateGetCadDataWindow("NEW-PART"), 5);
-  EXPECT_EQ(driver.seen(), 3);
+  // The same panel again: insert as a new row and save.
+  HWND second_panel = nullptr;
+  std::string name_again;
+  bool view1_shown_again = false;
+  {
+    Driver save(KRRES_C_GETCAD_VIEW_0, [&](HWND box) {
+      HWND view1 = find_control(box, KRRES_C_GETCAD_VIEW_0 + 1);
+      second_panel = GetParent(view1);
+      view1_shown_again = SendMessageA(view1, BM_GETCHECK, 0, 0) == BST_CHECKED;
+      tick(find_control(box, KRRES_C_GETCAD_INSERT), true);
+      name_again = text_of(find_control(box, KRRES_C_GETCAD_NAME));
+      click(find_control(box, IDOK));
+    });
+    EXPECT_EQ(b_.bxrCreateGetCadDataWindow("NEW-PART"), 5);
+    EXPECT_EQ(save.seen(), 1);
+  }
   for (const auto& box : boxes.boxes()) ADD_FAILURE() << "message: " << box.text;
-  // Replacing (1104 clear) shows the current row's name; inserting the name
-  // given by the host.
+  // Replacing (1104 clear) showed the current row's name; inserting the
+  // name given by the host.
   EXPECT_EQ(name_shown, current_row);
   EXPECT_EQ(second_panel, first_panel) << "the same panel runs again";
   EXPECT_TRUE(view1_shown_again);
