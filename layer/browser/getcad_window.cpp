@@ -52,6 +52,12 @@ int ticked(HWND panel) {
   return -1;
 }
 
+// The view of the ticked button, null when none is ticked or it has none.
+HWND ticked_view(HWND panel) {
+  const int n = ticked(panel);
+  return n < 0 ? nullptr : view_of(panel, n);
+}
+
 void size_to_client(HWND panel, HWND box) {
   RECT r = {};
   GetClientRect(box, &r);
@@ -234,8 +240,7 @@ void command(HWND panel, int id) {
       return;
     }
     case KRRES_C_GETCAD_CLEAR: {
-      const int n = ticked(panel);
-      HWND view = n < 0 ? nullptr : view_of(panel, n);
+      HWND view = ticked_view(panel);
       if (!view) return;
       bxrCreateNewDrawView();
       InvalidateRect(view, nullptr, TRUE);
@@ -284,8 +289,7 @@ void init_box(HWND box) {
     size_to_client(g_panel, box);
     SetParent(g_panel, box);
     ShowWindow(g_panel, SW_SHOWNA);
-    const int n = ticked(g_panel);
-    if (HWND view = n < 0 ? nullptr : view_of(g_panel, n)) {
+    if (HWND view = ticked_view(g_panel)) {
       bxrdrawele(1, view);
       resubclass_line(view);
     }
@@ -344,9 +348,7 @@ int bxrCreateGetCadDataWindow(const char* name) { return run_box(nullptr, name, 
 int bxrCreateGetCadDataWindowEx(HWND owner, const char* name) { return run_box(owner, name, true); }
 
 int bxrCreateNewDrawView(void) {
-  if (!g_panel) return 0;
-  const int n = ticked(g_panel);
-  HWND view = n < 0 ? nullptr : view_of(g_panel, n);
+  HWND view = g_panel ? ticked_view(g_panel) : nullptr;
   return view ? bxr_NewDrawView(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(view))) : 0;
 }
 

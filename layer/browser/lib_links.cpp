@@ -44,18 +44,19 @@ constexpr char kDxfFile[] = "bxrdxf.dll";
 // The entry point, loading the library first when needed; a missing library
 // or name shows the link's message, owned by `owner`, and gives null.
 template <typename F>
-F edit_proc(HWND owner, EditProc index) {
-  if (!edit_link().Loaded()) edit_link().Load(kEditFile);
-  F proc = edit_link().Proc<F>(index);
-  if (!proc) KRResBoxMessageByID(owner, KRRES_S_EDIT_LIB_MISSING, KRRES_S_APP_ERROR_CAPTION, MB_ICONERROR);
+F bound_proc(krbrowser::RuntimeLink& link, const char* file, int message, HWND owner, int index) {
+  if (!link.Loaded()) link.Load(file);
+  F proc = link.Proc<F>(static_cast<size_t>(index));
+  if (!proc) KRResBoxMessageByID(owner, message, KRRES_S_APP_ERROR_CAPTION, MB_ICONERROR);
   return proc;
 }
 template <typename F>
+F edit_proc(HWND owner, EditProc index) {
+  return bound_proc<F>(edit_link(), kEditFile, KRRES_S_EDIT_LIB_MISSING, owner, index);
+}
+template <typename F>
 F dxf_proc(HWND owner, DxfProc index) {
-  if (!dxf_link().Loaded()) dxf_link().Load(kDxfFile);
-  F proc = dxf_link().Proc<F>(index);
-  if (!proc) KRResBoxMessageByID(owner, KRRES_S_DXF_LIB_MISSING, KRRES_S_APP_ERROR_CAPTION, MB_ICONERROR);
-  return proc;
+  return bound_proc<F>(dxf_link(), kDxfFile, KRRES_S_DXF_LIB_MISSING, owner, index);
 }
 
 // The selected catalog item's title (180 bytes) and data file (256 bytes).

@@ -30,19 +30,9 @@ namespace {
 
 using krtest::DialogDriver;
 
-std::string bin_folder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string p = path;
-  return p.substr(0, p.find_last_of('\\') + 1);
-}
+std::string bin_folder() { return layertest::BinFolder(); }
 
-std::vector<std::string> lines_of(const std::string& path) {
-  std::vector<std::string> out;
-  std::ifstream in(path, std::ios::binary);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+std::vector<std::string> lines_of(const std::string& path) { return layertest::FileLines(path); }
 std::string res_text(int id) {
   char buf[1024] = {};
   KRResLoadString(id, buf, sizeof buf);

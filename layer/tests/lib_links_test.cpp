@@ -32,20 +32,10 @@ namespace {
 
 using layertest::CatalogBrowser;
 
-std::string bin_folder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string p = path;
-  return p.substr(0, p.find_last_of('\\') + 1);
-}
+std::string bin_folder() { return layertest::BinFolder(); }
 std::string standin(const char* form) { return bin_folder() + "..\\standins\\" + form; }
 
-std::vector<std::string> lines_of(const std::string& path) {
-  std::vector<std::string> out;
-  std::ifstream in(path, std::ios::binary);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
+std::vector<std::string> lines_of(const std::string& path) { return layertest::FileLines(path); }
 int count_of(const std::vector<std::string>& lines, const std::string& line) {
   int n = 0;
   for (const auto& l : lines) n += l == line;

@@ -23,22 +23,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "../standin_log.h"
+
 namespace {
 
-std::string env(const char* name) {
-  char value[MAX_PATH * 2] = {};
-  const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-  return n > 0 && n < sizeof value ? value : "";
-}
+using krstandin::env;
 
-void record(const std::string& line) {
-  const std::string log = env("KR_FAKEDXF_LOG");
-  if (log.empty()) return;
-  FILE* f = std::fopen(log.c_str(), "ab");
-  if (!f) return;
-  std::fprintf(f, "%s\n", line.c_str());
-  std::fclose(f);
-}
+void record(const std::string& line) { krstandin::append_line("KR_FAKEDXF_LOG", line); }
 
 std::string window(HWND owner) {
   return std::to_string(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)));
@@ -47,14 +38,7 @@ std::string window(HWND owner) {
 }  // namespace
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    const std::string log = env("KR_FAKEDXF_LOAD_LOG");
-    FILE* f = log.empty() ? nullptr : std::fopen(log.c_str(), "ab");
-    if (f) {
-      std::fputs("load\n", f);
-      std::fclose(f);
-    }
-  }
+  if (reason == DLL_PROCESS_ATTACH) krstandin::append_line("KR_FAKEDXF_LOAD_LOG", "load");
   return TRUE;
 }
 

@@ -18,22 +18,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "../standin_log.h"
+
 namespace {
 
-std::string env(const char* name) {
-  char value[MAX_PATH * 2] = {};
-  const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-  return n > 0 && n < sizeof value ? value : "";
-}
+using krstandin::env;
 
-void record(const std::string& line) {
-  const std::string log = env("KR_FAKEEDIT_LOG");
-  if (log.empty()) return;
-  FILE* f = std::fopen(log.c_str(), "ab");
-  if (!f) return;
-  std::fprintf(f, "%s\n", line.c_str());
-  std::fclose(f);
-}
+void record(const std::string& line) { krstandin::append_line("KR_FAKEEDIT_LOG", line); }
 
 std::string num(unsigned long long value) { return std::to_string(value); }
 std::string window(HWND w) { return num(reinterpret_cast<uintptr_t>(w)); }
