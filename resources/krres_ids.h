@@ -989,6 +989,34 @@
 #define KRRES_C_HK_DELETE 1160
 #define KRRES_C_HK_SAVE 1161
 #define KRRES_B_CMD_TOOLBAR 179
+/* Run-time links of the browser: the editor and DXF libraries' messages, the
+   3D measurements and the get-CAD-data window (its box is the modal shell
+   146, its panel 0x7E with the eight view buttons, the name, the insert box
+   and the four buttons). */
+#define KRRES_STRINGS_LINKS(X)                                               \
+  X(KRRES_S_GETCAD_SAVE_FAILED, 15, "")  /* views not saved: retry? */      \
+  X(KRRES_S_DXF_LIB_MISSING, 49, "")     /* bxrdxf.dll or a name missing */ \
+  X(KRRES_S_EDIT_LIB_MISSING, 50, "")    /* bxredit.dll or a name missing */\
+  X(KRRES_S_DIST_DZ, 59, "f")            /* z component of a 3D distance */ \
+  X(KRRES_S_RADIUS_3D, 60, "f")          /* radius measured in 3D */        \
+  X(KRRES_S_GETCAD_TITLE, 197, "")       /* title of the get-CAD-data box */
+
+#define KRRES_S_GETCAD_SAVE_FAILED 15
+#define KRRES_S_DXF_LIB_MISSING 49
+#define KRRES_S_EDIT_LIB_MISSING 50
+#define KRRES_S_DIST_DZ 59
+#define KRRES_S_RADIUS_3D 60
+#define KRRES_S_GETCAD_TITLE 197
+
+#define KRRES_DIALOGS_LINKS(X) X(KRRES_D_GETCAD_PANEL, 0x7E) /* get-CAD-data panel */
+
+#define KRRES_D_GETCAD_PANEL 0x7E
+#define KRRES_C_GETCAD_VIEW_0 17696   /* view n: 17696 + n */
+#define KRRES_C_GETCAD_NAME 1081
+#define KRRES_C_GETCAD_NAME_LABEL 1082
+#define KRRES_C_GETCAD_INSERT 1104
+#define KRRES_C_GETCAD_FETCH 1008
+#define KRRES_C_GETCAD_CLEAR 1009
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -1014,6 +1042,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_PARTSLIST(KRRES_KIND_CASE)
     KRRES_STRINGS_VIEWCONT(KRRES_KIND_CASE)
     KRRES_STRINGS_CATDLG(KRRES_KIND_CASE)
+    KRRES_STRINGS_LINKS(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

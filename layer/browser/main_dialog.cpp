@@ -262,7 +262,9 @@ void end_drag(HWND main, bxrMainDialogRecord* rec) {
   bxrLayoutMainDialog(bxrReadWinPosStatus(), main, v.left, h.top);
 }
 
+// A DXF file read into the current drawing; without a path nothing is asked.
 void dxf_import(HWND main, WPARAM wparam, LPARAM lparam) {
+  if (!wparam) return;
   SetCapture(main);
   HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
   if (BxrDxfLink_DxfIn(main, reinterpret_cast<const char*>(wparam)))

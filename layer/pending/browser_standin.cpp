@@ -179,11 +179,6 @@ int bxrEnablePartsSearchCtls(HWND panel, int enable) {
 
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
-int BxrDxfLink_DxfIn(HWND, const char* path) {
-  auto& calls = krbrowser::standin::Record();
-  calls.dxf_in_paths.push_back(path ? path : "");
-  return calls.dxf_in_result;
-}
 int KR3DLink_Free(void) {
   ++krbrowser::standin::Record().link3d_frees;
   return 0;
@@ -210,16 +205,6 @@ int bxrRefreshFavoriteTree(HWND) { return 1; }
 
 int bxrOpenSiryou(HWND) {
   ++krbrowser::standin::Record().documents;
-  return 0;
-}
-void bxrDestroyGetCadDataWindow(void) {}
-
-int BxrEditLink_Free(void) {
-  ++krbrowser::standin::Record().library_frees;
-  return 0;
-}
-int BxrDxfLink_Free(void) {
-  ++krbrowser::standin::Record().library_frees;
   return 0;
 }
 

@@ -28,15 +28,12 @@ struct Calls {
   int product_type = 0x20;
   int saved_online_status = 0;
   int parts_search_sum = -1, parts_search_page = -1;
-  std::vector<std::string> dxf_in_paths;  // files handed to the DXF link
-  int dxf_in_result = 0;                  // what the DXF link answers
   int link3d_frees = 0;
   // The main command window's calls into the browser's other windows.
   int menu_setups = 0;          // bxrInitMainMenu
   int user_menu_frees = 0;      // bxrFreeUserMenuCmdTable
   int user_menu_commands = 0;   // bxrDoUserMenuCmd
   int parts_sent = 0;           // bxrSendCurPartToWindow
-  int library_frees = 0;        // BxrEditLink_Free and BxrDxfLink_Free
   int documents = 0;            // bxrOpenSiryou
 };
 

@@ -7,6 +7,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,6 +48,23 @@ inline std::string PartsIDField(const std::string& partsid, const std::string& k
   if (start != 0) ++start;
   start += at.size();
   return partsid.substr(start, partsid.find('\t', start) - start);
+}
+
+// The folder of the test program, with its backslash (the stand-ins lie in
+// "..\\standins\\" from there).
+inline std::string BinFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string p = path;
+  return p.substr(0, p.find_last_of('\\') + 1);
+}
+
+// The lines of a text file (a stand-in's log), empty when it is missing.
+inline std::vector<std::string> FileLines(const std::string& path) {
+  std::vector<std::string> out;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
 }
 
 // Keeps the process-wide edition (application code, rights, product type

@@ -27,12 +27,7 @@ namespace {
 
 using layertest::CatalogBrowser;
 
-std::string bin_folder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string p = path;
-  return p.substr(0, p.find_last_of('\\') + 1);
-}
+std::string bin_folder() { return layertest::BinFolder(); }
 
 std::string read_text(const std::string& path) {
   const auto bytes = krtest::read_file(path);

@@ -435,26 +435,6 @@ TEST_F(DrawViewWindow, RightClickPansRightDoubleClickRefitsRectanglesSelectOrZoo
   EXPECT_TRUE(KillTimer(view, krdraw::kClickTimer));
 }
 
-TEST_F(DrawViewWindow, DroppedFileReachesTheDxfLinkWhole) {
-  HWND view = View(95);
-  const std::string path = "C:\\" + std::string(290, 'd') + "\\part.dxf";
-  ASSERT_GT(path.size(), 300u);
-  const size_t size = sizeof(DROPFILES) + path.size() + 2;
-  HGLOBAL drop = GlobalAlloc(GHND, size);
-  ASSERT_NE(drop, nullptr);
-  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
-  files->pFiles = sizeof(DROPFILES);
-  std::memcpy(reinterpret_cast<char*>(files) + sizeof(DROPFILES), path.c_str(), path.size() + 1);
-  GlobalUnlock(drop);
-  krbrowser::standin::Record().dxf_in_result = 1;
-  bxrGetViewShowDrawInfo(view)->d[2] = 0;
-  SendMessageA(view, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-  ASSERT_EQ(krbrowser::standin::Record().dxf_in_paths.size(), 1u);
-  EXPECT_EQ(krbrowser::standin::Record().dxf_in_paths[0], path);
-  EXPECT_GT(bxrGetViewShowDrawInfo(view)->d[2], 0.0);  // drawn again
-  EXPECT_EQ(GetCapture(), nullptr);
-}
-
 int CALLBACK collect_pens(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data) {
   auto* pens = reinterpret_cast<std::vector<DWORD>*>(data);
   if (record->iType == EMR_EXTCREATEPEN)

@@ -240,7 +240,6 @@ TEST_F(MainWindow, CloseHidesThenTheTimerEndsDialogAndHostOnce) {
   EXPECT_EQ(host.count(WM_DESTROY), 1);
   EXPECT_EQ(krbrowser::MainDialog().GetHandle(), nullptr);
   EXPECT_EQ(krbrowser::HostWindow().GetHandle(), nullptr);
-  EXPECT_EQ(krbrowser::standin::Record().library_frees, 2);
   // What the release stored.
   EXPECT_EQ(read_int("WINPOS", "FRAMEX1"), 499);
   EXPECT_EQ(read_int("WINPOS", "FRAMEY"), 233);

@@ -11,28 +11,25 @@
 // test sees a result come back unchanged. The library is built in three
 // forms, by its export lists: with all four names, without bxrSetAttrDlg and
 // without bxrDXFOutForHAITI.
+// For the browser's DXF link a fourth form exports only
+//   bxrDxfIn|<path>            (answers KR_FAKEDXF_DXFIN, 0 when unset)
+//   bxrDxfOutbyDlg|<owner>|<CAD type id>   (answers 44)
+// and lacks bxrGetEleFromCadDB. Each load of the library appends "load" to
+// the file named by KR_FAKEDXF_LOAD_LOG.
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "../standin_log.h"
 
 namespace {
 
-std::string env(const char* name) {
-  char value[MAX_PATH * 2] = {};
-  const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
-  return n > 0 && n < sizeof value ? value : "";
-}
+using krstandin::env;
 
-void record(const std::string& line) {
-  const std::string log = env("KR_FAKEDXF_LOG");
-  if (log.empty()) return;
-  FILE* f = std::fopen(log.c_str(), "ab");
-  if (!f) return;
-  std::fprintf(f, "%s\n", line.c_str());
-  std::fclose(f);
-}
+void record(const std::string& line) { krstandin::append_line("KR_FAKEDXF_LOG", line); }
 
 std::string window(HWND owner) {
   return std::to_string(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)));
@@ -40,7 +37,22 @@ std::string window(HWND owner) {
 
 }  // namespace
 
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) krstandin::append_line("KR_FAKEDXF_LOAD_LOG", "load");
+  return TRUE;
+}
+
 extern "C" {
+
+int bxrDxfIn(const char* path) {
+  record(std::string("bxrDxfIn|") + (path ? path : ""));
+  return std::atoi(env("KR_FAKEDXF_DXFIN").c_str());
+}
+
+int bxrDxfOutbyDlg(HWND owner, int cad_type_id) {
+  record("bxrDxfOutbyDlg|" + window(owner) + "|" + std::to_string(cad_type_id));
+  return 44;
+}
 
 int bxrDXFOutForHAITI(const char* path, int crlf, int title, int cad_type_id) {
   record(std::string("bxrDXFOutForHAITI|") + (path ? path : "") + "|" + std::to_string(crlf) +

@@ -155,7 +155,7 @@ class CKRACADDialog : public krdlg::Dialog {
     UpdateOptionViewButtons(hwnd());
     for (int id : {1069, 1070, 1071, 1072, 1073, 1074, 1075, 1076, kMirrorXBox, kMirrorYBox, kColorBox,
                    kLineTypeBox, kLineWeightBox, kBaseLineBox, kReferBox, kLayerBox, kAngleBox, kGroupBox})
-      SubclassPushLikeBox(Item(id));
+      krdlg::SubclassPushLikeBox(Item(id));
     auto tick = [this](int id, bool on) { CheckDlgButton(hwnd(), id, on ? BST_CHECKED : BST_UNCHECKED); };
     tick(kMirrorXBox, o.translate.mirror & 1);
     tick(kMirrorYBox, o.translate.mirror & 2);

@@ -211,7 +211,6 @@ int bxrSetDefaultDataBasePath(const char* path) {
   host_note(text);
   return path ? static_cast<int>(std::strlen(path)) : 0;
 }
-int bxrIsSameParts() { return 0; }
 int KRSolid_GetCmdSoildNumber() { return 0; }
 int KRSolid_SolidCmdList_Free() { return 0; }
 int KRSolid_SolidInfoData_init() { return 0; }

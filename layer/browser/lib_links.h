@@ -1,0 +1,32 @@
+// The run-time links to the parts data editor and the DXF library (and
+// the two exports through which the get-CAD-data window and the plug-ins
+// reach the editor's saves).
+#pragma once
+
+#include <windows.h>
+
+extern "C" {
+int BxrEditLink_Load(void);
+int BxrEditLink_Free(void);
+int BxrEditLink_DataEdit(HWND owner);
+int BxrEditLink_DrawEdit(HWND owner, HWND main_dialog, const char* extra_key);
+int BxrEditLink_DrawManage(HWND owner);
+// 1 when the editor's program and data file saves are both bound (loading
+// the library when needed); else shows the editor's message once.
+int BxrEditLink_HasSaves(HWND owner);
+// bxrSavePrgEleFile with the selected item's data file, the draw view
+// moved to seventh place.
+int BxrEditLink_SavePrgEleFile(HWND owner, HWND draw_view, int row, int view, int a, int b,
+                               char* name, int* error);
+// bxrReSaveDataFile with the selected item's data file and the current row.
+int BxrEditReSaveData(HWND owner, const char* view_list, const char* parts_text, int parts_id,
+                      const char* section, const char* section_3d, int append);
+int BxrEditSave3DData(HWND owner, const char* data_file, const char* file_3d, const char* suffix,
+                      int row, int new_part, int parts_id, char* name, int* error);
+
+int BxrDxfLink_Load(void);
+int BxrDxfLink_Free(void);
+int BxrDxfLink_DxfIn(HWND owner, const char* path);
+int BxrDxfLink_GetEleFromCadDB(HWND owner);
+int BxrDxfLink_OutByDlg(HWND owner);
+}
