@@ -29,7 +29,7 @@ class ExplorerCp932 : public ::testing::Test {
   int saved_ = 0;
 };
 
-TEST(ExplorerList, SizeTextRoundsUpToKilobytes) {
+TEST(ExplorerListRules, SizeTextRoundsUpToKilobytes) {
   struct Case {
     bool folder;
     bool known;
@@ -46,7 +46,7 @@ TEST(ExplorerList, SizeTextRoundsUpToKilobytes) {
   }
 }
 
-TEST(ExplorerList, RankOrdersDrivesAndSpecialItemsAndFolders) {
+TEST(ExplorerListRules, RankOrdersDrivesAndSpecialItemsAndFolders) {
   const uint32_t all = kShellCanCopy | kShellCanMove | kShellCanLink | kShellCanRename |
                        kShellCanDelete | kShellHasPropSheet;
   struct Case {
@@ -67,7 +67,7 @@ TEST(ExplorerList, RankOrdersDrivesAndSpecialItemsAndFolders) {
   for (const Case& c : cases) EXPECT_EQ(ExplorerRank(c.attributes), c.rank) << std::hex << c.attributes;
 }
 
-TEST(ExplorerList, CompareKeepsRankInBothDirections) {
+TEST(ExplorerListRules, CompareKeepsRankInBothDirections) {
   struct Case {
     int rank_a, rank_b, column, tie;
     bool descending;
