@@ -537,6 +537,18 @@
 #define KRRES_C_CAT_SEARCH_COMBO 1065
 #define KRRES_C_CAT_LIST_COMBO 1067
 #define KRRES_C_CAT_HOTKEY_COMBO 1163
+/* Catalog dialog: the parts search panel. */
+#define KRRES_C_PS_BUTTON 1133     /* search */
+#define KRRES_C_PS_TEXT 1134       /* search text with history */
+#define KRRES_C_PS_PAGE 1135       /* page */
+#define KRRES_C_PS_LIST 1137       /* result list */
+#define KRRES_C_PS_COUNT 1138      /* count text */
+#define KRRES_C_PS_LINK 1139       /* link button */
+#define KRRES_C_PS_AREA_LEFT 1140  /* page area */
+#define KRRES_C_PS_AREA_RIGHT 1141
+#define KRRES_C_PS_MODE2 1142      /* match modes 2, 1 and 0 (default) */
+#define KRRES_C_PS_MODE1 1143
+#define KRRES_C_PS_MODE0 1146
 /* Parts data list. */
 #define KRRES_C_DATA_LIST 1004
 #define KRRES_C_DATA_BAR 1112
@@ -964,6 +976,54 @@
 #define KRRES_C_FAVA_RENAME 1156
 #define KRRES_C_FAVA_DELETE 1157
 #define KRRES_C_FAVA_END_EDIT 1158 /* ends a label edit, keeping the text */
+/* Catalog dialog, command toolbar, recent parts and hot keys: the toolbar's
+   button texts (by command id) and bitmap, the hot-key dialog (184) with its
+   column titles and messages. */
+#define KRRES_STRINGS_CATDLG(X)                                                 \
+  X(KRRES_S_HOTKEY_BAD_NAME, 48, "")      /* hot-key name not letters/digits */ \
+  X(KRRES_S_HOTKEY_COL_NAME, 206, "")     /* column: hot-key name */           \
+  X(KRRES_S_HOTKEY_COL_TITLE, 207, "")    /* column: catalog item title */     \
+  X(KRRES_S_HOTKEY_COL_MODEL, 208, "")    /* column: model name */             \
+  X(KRRES_S_HOTKEY_REPLACE, 209, "sss")   /* replace? name, title, model */    \
+  X(KRRES_S_HOTKEY_REPLACE_NM, 210, "ss") /* replace? name, title */           \
+  X(KRRES_CMD_TB_TREE, 16898, "")         /* toolbar: catalog tree */          \
+  X(KRRES_CMD_TB_LIST, 16899, "")         /* toolbar: catalog list */          \
+  X(KRRES_CMD_TB_SEARCH, 16900, "")       /* toolbar: catalog search */        \
+  X(KRRES_CMD_TB_FAVORITES, 16901, "")    /* toolbar: favourites */            \
+  X(KRRES_CMD_TB_ONLINE, 16902, "")       /* toolbar: online */                \
+  X(KRRES_CMD_TB_USER_DB, 16903, "")      /* toolbar: user database */         \
+  X(KRRES_CMD_TB_PARTS_SEARCH, 16906, "") /* toolbar: parts search */          \
+  X(KRRES_CMD_TB_RECENT, 16907, "")       /* toolbar: recent parts */          \
+  X(KRRES_CMD_TB_EDIT_MODE, 16909, "")    /* toolbar: online edit mode */      \
+  X(KRRES_CMD_TB_PARTS_INFO, 16910, "")   /* toolbar: parts information */
+
+#define KRRES_S_HOTKEY_BAD_NAME 48
+#define KRRES_S_HOTKEY_COL_NAME 206
+#define KRRES_S_HOTKEY_COL_TITLE 207
+#define KRRES_S_HOTKEY_COL_MODEL 208
+#define KRRES_S_HOTKEY_REPLACE 209
+#define KRRES_S_HOTKEY_REPLACE_NM 210
+#define KRRES_CMD_TB_TREE 16898
+#define KRRES_CMD_TB_LIST 16899
+#define KRRES_CMD_TB_SEARCH 16900
+#define KRRES_CMD_TB_FAVORITES 16901
+#define KRRES_CMD_TB_ONLINE 16902
+#define KRRES_CMD_TB_USER_DB 16903
+#define KRRES_CMD_TB_PARTS_SEARCH 16906
+#define KRRES_CMD_TB_RECENT 16907
+#define KRRES_CMD_TB_EDIT_MODE 16909
+#define KRRES_CMD_TB_PARTS_INFO 16910
+
+#define KRRES_DIALOGS_CATDLG(X) X(KRRES_D_HOTKEYS, 184) /* hot-key dialog */
+#define KRRES_BITMAPS_CATDLG(X) X(KRRES_B_CMD_TOOLBAR, 179) /* command toolbar */
+
+#define KRRES_D_HOTKEYS 184
+#define KRRES_C_HK_NAME 1157
+#define KRRES_C_HK_LIST 1158
+#define KRRES_C_HK_ADD 1159
+#define KRRES_C_HK_DELETE 1160
+#define KRRES_C_HK_SAVE 1161
+#define KRRES_B_CMD_TOOLBAR 179
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -989,6 +1049,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_PARTSLIST(KRRES_KIND_CASE)
     KRRES_STRINGS_VIEWCONT(KRRES_KIND_CASE)
     KRRES_STRINGS_EXPLORER(KRRES_KIND_CASE)
+    KRRES_STRINGS_CATDLG(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -1,20 +1,26 @@
-// The catalog dialog with its tree pane: the tree's notifications (choosing
-// an item by mouse or keyboard, opening a branch with its button, the
-// single-click expand timer, refresh, item colours), showing the tree pane
-// and laying the dialog out.
+// The catalog dialog's procedure: the tree's notifications (choosing an item
+// by mouse or keyboard, opening a branch with its button, the single-click
+// expand timer, refresh, item colours), Enter in the subclassed edit fields
+// (message 1125) by control, the combos' commands and the background double
+// click. The panes themselves are in catalog_panes.cpp.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "browser_links.h"
 #include "browser_parts.h"
 #include "browser_services.h"
+#include "catalog_dialog_rules.h"
+#include "catalog_panes.h"
 #include "catalog_queries.h"
 #include "catalog_rules.h"
 #include "catalog_tree.h"
 #include "core_api.h"
 #include "krres_ids.h"
+#include "layer_utils.h"
 #include "layer_window_utils.h"
 #include "main_dialog.h"
 #include "online_session.h"
@@ -25,8 +31,8 @@ namespace {
 constexpr UINT_PTR kExpandTimer = 100;
 constexpr int kEnterMessage = 1125;
 constexpr int kHotKeyTextLimit = 256;
-constexpr int kComboFieldHeight = 18;
-constexpr int kPaneCombos[] = {KRRES_C_CAT_SEARCH_COMBO, KRRES_C_CAT_LIST_COMBO,
+// The combos whose edit fields report Enter.
+constexpr int kPaneCombos[] = {KRRES_C_PS_TEXT, KRRES_C_CAT_SEARCH_COMBO, KRRES_C_CAT_LIST_COMBO,
                                KRRES_C_CAT_HOTKEY_COMBO};
 
 // The tree's process-wide state.
@@ -209,6 +215,7 @@ HWND combo_edit(HWND dialog, int id) {
 
 void init_dialog(HWND dialog) {
   krbrowser::CatalogDialog().SetHandle(dialog);
+  bxrListView_SetOneLineSelectType(GetDlgItem(dialog, KRRES_C_PS_LIST));
   SendDlgItemMessageA(dialog, KRRES_C_CAT_HOTKEY_COMBO, CB_LIMITTEXT, kHotKeyTextLimit, 0);
   // Enter in an edit field reaches the dialog with the combo.
   for (int id : kPaneCombos) {
@@ -231,6 +238,58 @@ void destroy_dialog(HWND dialog) {
   g_root_data_exists = -1;
 }
 
+// Hands a hot-key name to the hot-key selection.
+void select_hot_key(const char* name) {
+  bxrSetPendingHotKey(name);
+  bxrSelectPendingHotKeyParts();
+  bxrFocusHotKeyCombo();
+}
+
+// Enter in a subclassed edit field, by the control that holds it.
+void on_enter(HWND dialog, int id) {
+  switch (id) {
+    case KRRES_C_CAT_SEARCH_COMBO:
+    case KRRES_C_CAT_LIST_COMBO:
+      krbrowser::OnCatComboEnter(dialog, id);
+      return;
+    case KRRES_C_PS_TEXT:
+      return;  // the parts search panel's own
+    case KRRES_C_CAT_HOTKEY_COMBO: {
+      char name[kHotKeyTextLimit] = {};
+      GetDlgItemTextA(dialog, id, name, sizeof name);
+      select_hot_key(name);
+      return;
+    }
+    default:
+      SetFocus(tree_of(dialog));
+      return;
+  }
+}
+
+void on_command(HWND dialog, int id, int code) {
+  switch (id) {
+    case KRRES_C_CAT_SEARCH_COMBO:
+    case KRRES_C_CAT_LIST_COMBO:
+      krbrowser::OnCatComboCommand(dialog, id, code);
+      return;
+    case KRRES_C_CAT_HOTKEY_COMBO: {
+      if (code != CBN_SELCHANGE) return;
+      HWND combo = GetDlgItem(dialog, id);
+      const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+      const LRESULT len = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+      if (index < 0 || len < 0) return;
+      std::string line(static_cast<size_t>(len) + 1, '\0');
+      SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                   reinterpret_cast<LPARAM>(line.data()));
+      line.resize(std::strlen(line.c_str()));
+      select_hot_key(krbrowser::HotKeyNameOfLine(line).c_str());
+      return;
+    }
+    default:
+      return;
+  }
+}
+
 INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -249,23 +308,30 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_NOTIFY: {
       NMHDR* header = reinterpret_cast<NMHDR*>(lparam);
+      if (header && header->idFrom == KRRES_C_CAT_FAVORITES && header->code == NM_DBLCLK) {
+        bxrReturnToTreePane(dialog);
+        return 0;
+      }
       if (!header || header->idFrom != KRRES_C_CAT_TREE) return 0;
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT, on_tree_notify(dialog, header));
       return TRUE;
     }
+    case WM_COMMAND:
+      on_command(dialog, LOWORD(wparam), HIWORD(wparam));
+      return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (!item || item->CtlType != ODT_COMBOBOX) return FALSE;
+      DrawComboList(item);
+      return TRUE;
+    }
+    case WM_LBUTTONDBLCLK:
+      bxrToggleCatLayout(dialog);
+      return 0;
     default:
-      if (msg == kEnterMessage) SetFocus(tree_of(dialog));
+      if (msg == kEnterMessage) on_enter(dialog, static_cast<int>(lparam));
       return 0;
   }
-}
-
-void place(HWND dialog, int id, int x, int y, int w, int h) {
-  HWND control = GetDlgItem(dialog, id);
-  if (control) MoveWindow(control, x, y, std::abs(w), std::abs(h), TRUE);
-}
-
-void set_field_height(HWND dialog, int id) {
-  SendDlgItemMessageA(dialog, id, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kComboFieldHeight);
 }
 
 }  // namespace
@@ -278,42 +344,5 @@ INT_PTR CALLBACK bxrCatDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lpar
 }
 
 HWND bxrGetCatDlgWindowHandle(void) { return krbrowser::CatalogDialog().GetHandle(); }
-
-int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
-  (void)pane;  // the other panes come with their own controls
-  if (!dialog) return 0;
-  for (int id : {KRRES_C_CAT_LIST_COMBO, KRRES_C_CAT_SEARCH_COMBO, KRRES_C_CAT_TREE,
-                 KRRES_C_CAT_HOTKEY_COMBO, KRRES_C_CAT_FAVORITES})
-    ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
-  const bool offline_only = BxrCheckOnLineStatus() != 1 && (BxrgAppCode(nullptr) & 0x10);
-  if (offline_only)
-    bxrLayoutDataListDlg(krbrowser::DataList().GetHandle());
-  else
-    bxrFillCatTreeIfEmpty(cat_id, title);
-  ShowWindow(tree_of(dialog), SW_SHOW);
-  ShowWindow(GetDlgItem(dialog, KRRES_C_CAT_HOTKEY_COMBO), SW_SHOW);
-  bxrFillHotKeyCombo(dialog);
-  bxrLayoutCatDlg(dialog);
-  return 1;
-}
-
-void bxrLayoutCatDlg(HWND dialog) {
-  if (!dialog) return;
-  RECT c;
-  GetClientRect(dialog, &c);
-  const int w = c.right - c.left;
-  HWND hotkey = GetDlgItem(dialog, KRRES_C_CAT_HOTKEY_COMBO);
-  set_field_height(dialog, KRRES_C_CAT_HOTKEY_COMBO);
-  place(dialog, KRRES_C_CAT_HOTKEY_COMBO, c.left, c.top + 6, c.right, 210);
-  RECT field = {};
-  if (hotkey) GetClientRect(hotkey, &field);
-  const int h = field.bottom - field.top;
-  const int t = hotkey && IsWindowVisible(hotkey) ? c.top + h + 8 : 8;
-  place(dialog, KRRES_C_CAT_TREE, c.left, t, w, c.bottom - t);
-  for (int id : {KRRES_C_CAT_FAVORITES, KRRES_C_CAT_LIST_COMBO, KRRES_C_CAT_SEARCH_COMBO})
-    place(dialog, id, c.left, c.top + 6, w, c.bottom - (c.top + 6));
-  set_field_height(dialog, KRRES_C_CAT_LIST_COMBO);
-  set_field_height(dialog, KRRES_C_CAT_SEARCH_COMBO);
-}
 
 }  // extern "C"

@@ -6,7 +6,9 @@
 #include "browser_parts.h"
 #include "browser_services.h"
 #include "cmd_panel.h"
+#include "hotkeys.h"
 #include "krres_ids.h"
+#include "layer_resources.h"
 #include "layer_window_utils.h"
 #include "main_dialog.h"
 #include "online_session.h"
@@ -90,6 +92,9 @@ void RunMainCommand(HWND main, WPARAM wparam, LPARAM lparam) {
       return;
     case KRRES_CMD_PROPERTY:
       bxrShowCatPropertyDialog(ModuleInstance().GetHandle(), main);
+      return;
+    case KRRES_CMD_HOTKEYS:
+      bxrShowHotKeyDlg(main, KRGetCurLangID());
       return;
     default:
       break;

@@ -1,5 +1,5 @@
-// Stand-in of the catalog browser's windows that are not built yet (toolbar,
-// menus, favourites, hot keys, search panel, 3D link, help), keeping their
+// Stand-in of the catalog browser's windows that are not built yet (menus,
+// favourites, catalog edits, search panel, 3D link, help), keeping their
 // contract for the rest of the browser and the application services. Each of
 // them replaces its part as it is built.
 #include <windows.h>
@@ -90,9 +90,6 @@ void bxrSyncViewModeCtls(HWND) {}
 // The online switches and requests are the online client's own.
 int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
 
-// Neutral answer until the toolbar is built: no embedding host.
-int KRGetActiveXStatus(void) { return 0; }
-
 // No 3D link yet: the 3D view is never offered.
 int KR3DLink_IsAvailable(void) { return 0; }
 int KR3DLink_IsOn(void) { return 0; }
@@ -122,12 +119,11 @@ int bxrSetMenuStatus(HMENU menu, int command, int state) {
   return 1;
 }
 
-// No toolbar or catalog edits yet.
-int bxrGetCatPaneButton(HWND) { return 0; }
-void bxrCheckUserDataBaseButton(HWND, int) {}
-void bxrShowUserDataBaseButton(HWND) {}
-void bxrShowCatTreeMenu(HWND, POINT) {}
+
+
+// No catalog edits or favourites yet.
 void bxrClearCatClipboard(int) {}
+int bxrLeaveOtherFavoriteLink(void) { return 0; }
 
 // The desktop shortcut comes with the help functions: none is written yet.
 int bxrCreateShortCutForKestrel(const char*) { return 0; }
@@ -181,22 +177,6 @@ int bxrEnablePartsSearchCtls(HWND panel, int enable) {
   return 1;
 }
 
-int bxrSearchCatToCombo(HWND combo, const char* text, const char* maker) {
-  (void)maker;
-  if (!text) return 0;
-  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  SetWindowTextA(combo, text);
-  ++krbrowser::standin::Record().local_searches;
-  return 1;
-}
-
-int bxrFillCatSearchCombo(HWND combo, const char* maker) {
-  (void)maker;
-  if (SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0) return 0;
-  ++krbrowser::standin::Record().local_searches;
-  return 1;
-}
-
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
 int BxrDxfLink_DxfIn(HWND, const char* path) {
@@ -214,14 +194,6 @@ int KR3DLink_Free(void) {
 
 extern "C" {
 
-// No toolbar yet: every toolbar operation finds none.
-HWND bxrCreateCmdReBar(HWND) { return nullptr; }
-void bxrDestroyToolBarWnd(HWND toolbar) {
-  if (toolbar) DestroyWindow(toolbar);
-}
-int bxrOnCmdToolBarCommand(HWND, WPARAM, LPARAM) { return 0; }
-LRESULT bxrOnCmdToolBarNotify(HWND, WPARAM, NMHDR*) { return 0; }
-
 int bxrInitMainMenu(HWND host) {
   if (!host) return 0;
   ++krbrowser::standin::Record().menu_setups;
@@ -233,19 +205,7 @@ int bxrDoUserMenuCmd(WPARAM) {
   ++krbrowser::standin::Record().user_menu_commands;
   return 0;
 }
-int bxrMeasureRecentPartsItem(HWND, MEASUREITEMSTRUCT*) { return 0; }
-int bxrDrawRecentPartsItem(DRAWITEMSTRUCT*) { return 0; }
-
-int bxrSaveSearchType(HWND) { return 0; }
 int bxrSendCurPartToWindow(HWND) { return ++krbrowser::standin::Record().parts_sent; }
-int bxrAddRecentParts(HWND) { return ++krbrowser::standin::Record().recent_parts_added; }
-
-int bxrFillHotKeyCombo(HWND catalog_dialog) {
-  if (!catalog_dialog) return 0;
-  ++krbrowser::standin::Record().hotkey_fills;
-  return 1;
-}
-void bxrFocusHotKeyCombo(void) {}
 int bxrRefreshFavoriteTree(HWND) { return 1; }
 
 int bxrOpenSiryou(HWND) {

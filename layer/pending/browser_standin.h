@@ -28,7 +28,6 @@ struct Calls {
   int product_type = 0x20;
   int saved_online_status = 0;
   int parts_search_sum = -1, parts_search_page = -1;
-  int local_searches = 0;
   std::vector<std::string> dxf_in_paths;  // files handed to the DXF link
   int dxf_in_result = 0;                  // what the DXF link answers
   int link3d_frees = 0;
@@ -36,11 +35,9 @@ struct Calls {
   int menu_setups = 0;          // bxrInitMainMenu
   int user_menu_frees = 0;      // bxrFreeUserMenuCmdTable
   int user_menu_commands = 0;   // bxrDoUserMenuCmd
-  int hotkey_fills = 0;         // bxrFillHotKeyCombo
   int parts_sent = 0;           // bxrSendCurPartToWindow
   int library_frees = 0;        // BxrEditLink_Free and BxrDxfLink_Free
   int documents = 0;            // bxrOpenSiryou
-  int recent_parts_added = 0;   // bxrAddRecentParts
 };
 
 void SetSelection(const Selection& selection);

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "bxrfacade.h"
+#include "bxrmodelname.h"
 #include "cad_link.h"
 #include "catalog_browser_fixture.h"
 #include "cmd_panel.h"
+#include "cmd_toolbar.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
 #include "online_host.h"
@@ -187,7 +189,15 @@ TEST_F(CmdPanel, ElementCountDrivesButtonsAndMenuAndOutputReachesTheLibrary) {
   EXPECT_EQ(lines_of(read_text(log_), "bxrSetEleToCadDB"),
             (std::vector<std::string>{"bxrSetEleToCadDB " +
                                       std::to_string(reinterpret_cast<uintptr_t>(host.hwnd()))}));
-  EXPECT_EQ(krbrowser::standin::Record().recent_parts_added, 1);
+  {
+    // The part output is the newest recent part.
+    char recent[256] = {}, model[300] = {}, stored[300] = {};
+    ASSERT_GT(bxrGetRecentIniFileName(recent, sizeof recent), 0);
+    bxrGetPartsModelName(model, sizeof model);
+    GetPrivateProfileStringA("PartsRecent1", "PARTSNAME", "", stored, sizeof stored, recent);
+    EXPECT_STREQ(stored, model);
+    EXPECT_EQ(GetPrivateProfileIntA("PartsRecent1", "COUNT", 0, recent), 1);
+  }
   EXPECT_EQ(krbrowser::CurrentDrawView().GetHandle(),
             bxrGetMainDrawViewWnd(krbrowser::MainDialog().GetHandle()));
   Command(KRRES_C_CMD_CAD_SETTINGS);

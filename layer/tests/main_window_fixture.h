@@ -91,11 +91,23 @@ inline Panes panes_of(HWND main) {
   return out;
 }
 
+// The top of the panes: below the command toolbar's rebar and 4 pixels of
+// room, 0 without a toolbar.
+inline int panes_top(HWND main) {
+  HWND toolbar = bxrGetCmdToolBarWnd(main);
+  HWND rebar = toolbar ? GetParent(toolbar) : nullptr;
+  RECT r = {};
+  if (!rebar) return 0;
+  GetClientRect(rebar, &r);
+  return r.bottom - r.top + 4;
+}
+
 // Where the panes belong for a layout type, bars from the system metrics.
 inline Panes expected(int type, int w, int h, int x, int y) {
   const int bx = krbrowser::SplitterBarSize(GetSystemMetrics(SM_CXFRAME));
   const int by = krbrowser::SplitterBarSize(GetSystemMetrics(SM_CYFRAME));
-  return {krbrowser::LayoutMainPanes(type, {0, 0, w, h}, x, y, bx, by)};
+  const int top = panes_top(krbrowser::MainDialog().GetHandle());
+  return {krbrowser::LayoutMainPanes(type, {0, top, w, h}, x, y, bx, by)};
 }
 
 // Each test has its own settings (main ini and registry keyword) and leaves

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hotkeys.h"
 #include "main_window_fixture.h"
 
 using namespace mainwintest;
@@ -20,9 +21,12 @@ TEST_F(MainWindow, PanesWhereTheLayoutPutsThem) {
   // bars are as thick as the system frame gives.
   const int bar = krbrowser::SplitterBarSize(GetSystemMetrics(SM_CXFRAME));
   const Panes type0 = panes_of(main);
-  EXPECT_EQ(type0.p.catalog, (krbrowser::Place{0, 0, 333, 700}));
-  EXPECT_EQ(type0.p.bar_v, (krbrowser::Place{333, 0, bar, 700}));
-  EXPECT_EQ(type0.p.command_panel, (krbrowser::Place{920, 0, 80, 700}));
+  // The command toolbar's rebar sits above them.
+  const int top = panes_top(main);
+  EXPECT_GT(top, 20);
+  EXPECT_EQ(type0.p.catalog, (krbrowser::Place{0, top, 333, 700 - top}));
+  EXPECT_EQ(type0.p.bar_v, (krbrowser::Place{333, top, bar, 700 - top}));
+  EXPECT_EQ(type0.p.command_panel, (krbrowser::Place{920, top, 80, 700 - top}));
   EXPECT_EQ(type0, expected(0, kClientW, kClientH, 333, 233));
   // Every stored layout type places them on the next size change; a type
   // outside 0..5 as type 0.
@@ -38,7 +42,9 @@ TEST_F(MainWindow, PanesWhereTheLayoutPutsThem) {
   EXPECT_EQ(krbrowser::CommandPanel().GetHandle(), rec->command_panel);
   EXPECT_EQ(krbrowser::DataList().GetHandle(), rec->data_list);
   EXPECT_EQ(krbrowser::ViewContainer().GetHandle(), rec->view_container);
-  EXPECT_EQ(bxrGetCmdToolBarWnd(main), nullptr);
+  // The command toolbar sits in the rebar at the top of the main dialog.
+  ASSERT_NE(bxrGetCmdToolBarWnd(main), nullptr);
+  EXPECT_EQ(GetParent(bxrGetCmdToolBarWnd(main)), GetDlgItem(main, KRRES_C_MAIN_REBAR));
   // The draw view is the view container's.
   ASSERT_NE(bxrGetMainDrawViewWnd(main), nullptr);
   EXPECT_EQ(GetParent(bxrGetMainDrawViewWnd(main)), rec->view_container);
@@ -61,6 +67,13 @@ TEST_F(MainWindow, CreationSetsTheEditionAndTheHandOverWindow) {
   write_int("SELSET", "DRAWVIEW", 2);
   write_int("SELSET", "DATAINDEX", 4);
   bxrWriteSelPartsIDCat("CATID=9\t");
+  // One stored hot key: the combo above the tree lists it once created.
+  char hotkeys[256] = {};
+  ASSERT_GT(bxrGetHotKeyIniFileName(hotkeys, sizeof hotkeys), 0);
+  CreateDirectoryA(std::string(hotkeys).substr(0, std::string(hotkeys).rfind('\\')).c_str(), nullptr);
+  WritePrivateProfileStringA("KESTRELINFO", "PartsHotKey1", "M8", hotkeys);
+  WritePrivateProfileStringA("M8", "PARTSFOLDERNAME", "Bolts", hotkeys);
+  WritePrivateProfileStringA("M8", "PARTSID", "CATID=9\t", hotkeys);
   HWND main = Create(host);
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(BxrgAppCode(nullptr), kStandaloneCode);
@@ -77,7 +90,12 @@ TEST_F(MainWindow, CreationSetsTheEditionAndTheHandOverWindow) {
   // Without a parts ID the saved one is selected.
   EXPECT_EQ(read_str("SELSET", "PARTSID_CAT"), "CATID=9\t");
   const auto& calls = krbrowser::standin::Record();
-  EXPECT_EQ(calls.hotkey_fills, 2);  // the tree pane shown, then the box focused
+  HWND combo = GetDlgItem(krbrowser::CatalogDialog().GetHandle(), KRRES_C_CAT_HOTKEY_COMBO);
+  ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 1);
+  char line[64] = {};
+  SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(line));
+  EXPECT_STREQ(line, "M8:Bolts");
+  EXPECT_TRUE(IsWindowVisible(combo));
   EXPECT_GE(calls.menu_setups, 1);
   // The registered hand-over message with wParam 4 sends the current part.
   SendMessageA(main, KRGetKRListMsgID(nullptr), 4, reinterpret_cast<LPARAM>(owner_.hwnd()));

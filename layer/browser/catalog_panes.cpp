@@ -1,0 +1,143 @@
+// The catalog dialog's five panes: showing one of them (catalog tree with the
+// hot-key combo, catalog list, catalog search, favourites, parts search),
+// placing the controls, the background double click that switches the main
+// window's layout, and saving the pane shown.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "browser_links.h"
+#include "browser_parts.h"
+#include "browser_services.h"
+#include "catalog_dialog_rules.h"
+#include "catalog_panes.h"
+#include "catalog_tree.h"
+#include "cmd_toolbar.h"
+#include "core_api.h"
+#include "layer_edition.h"
+#include "layer_settings.h"
+#include "layer_utils.h"
+#include "layer_window_utils.h"
+#include "main_dialog.h"
+#include "online_session.h"
+
+namespace {
+
+constexpr int kComboFieldHeight = 18;
+
+// Every control a pane may show.
+constexpr int kPaneControls[] = {
+    krbrowser::kCatListCombo, krbrowser::kCatSearchCombo, krbrowser::kCatTree,
+    krbrowser::kCatHotKeyCombo, krbrowser::kCatFavorites, krbrowser::kPsButton,
+    krbrowser::kPsText, krbrowser::kPsPage, krbrowser::kPsList, krbrowser::kPsCount,
+    krbrowser::kPsLink, krbrowser::kPsAreaLeft, krbrowser::kPsAreaRight, krbrowser::kPsMode2,
+    krbrowser::kPsMode1, krbrowser::kPsMode0};
+
+bool spws() { return bxrGetFuncSPWS() != 0; }
+
+void set_field_height(HWND dialog, int id) {
+  SendDlgItemMessageA(dialog, id, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kComboFieldHeight);
+}
+
+// The count text is right-aligned when the panel has no page controls.
+void align_count_text(HWND dialog, bool right) {
+  HWND count = GetDlgItem(dialog, krbrowser::kPsCount);
+  if (!count) return;
+  LONG_PTR style = GetWindowLongPtrA(count, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
+  SetWindowLongPtrA(count, GWL_STYLE, style | (right ? SS_RIGHT : SS_LEFT));
+}
+
+}  // namespace
+
+extern "C" {
+
+void bxrShowFavoritesPane(HWND dialog) {
+  HWND tree = GetDlgItem(dialog, krbrowser::kCatFavorites);
+  if (!tree) return;
+  ShowWindow(tree, SW_SHOW);
+  bxrRefreshFavoriteTree(tree);
+}
+
+int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
+  if (!dialog) return 0;
+  for (int id : kPaneControls) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+  const bool offline_only = BxrCheckOnLineStatus() != 1 && (BxrgAppCode(nullptr) & 0x10);
+  if (offline_only)
+    bxrLayoutDataListDlg(krbrowser::DataList().GetHandle());
+  else
+    bxrFillCatTreeIfEmpty(cat_id, title);
+  const bool with_modes = spws();
+  const std::vector<int> shown = krbrowser::PaneControls(pane, with_modes);
+  switch (pane) {
+    case krbrowser::kPaneCmdList:
+      ShowWindow(GetDlgItem(dialog, krbrowser::kCatListCombo), SW_SHOW);
+      if (!offline_only) bxrFillCatSearchComboEx(GetDlgItem(dialog, krbrowser::kCatListCombo));
+      break;
+    case krbrowser::kPaneCmdFavorites:
+      bxrShowFavoritesPane(dialog);
+      break;
+    case krbrowser::kPaneCmdPartsSearch:
+      for (int id : shown) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
+      align_count_text(dialog, !with_modes);
+      break;
+    default:
+      for (int id : shown) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
+      break;
+  }
+  bxrLayoutCatDlg(dialog);
+  if (shown.front() == krbrowser::kCatTree) {
+    bxrShowHotKeyCombo();
+    bxrLayoutCatDlg(dialog);
+  } else {
+    SetFocus(GetDlgItem(dialog, shown.back()));
+  }
+  return 1;
+}
+
+void bxrLayoutCatDlg(HWND dialog) {
+  if (!dialog) return;
+  RECT c;
+  GetClientRect(dialog, &c);
+  HWND hotkey = GetDlgItem(dialog, krbrowser::kCatHotKeyCombo);
+  set_field_height(dialog, krbrowser::kCatHotKeyCombo);
+  RECT field = {};
+  if (hotkey) GetClientRect(hotkey, &field);
+  const bool with_modes = spws();
+  const auto places = krbrowser::LayoutCatDialog({c.left, c.top, c.right, c.bottom},
+                                                 field.bottom - field.top,
+                                                 hotkey && IsWindowVisible(hotkey), with_modes);
+  for (const auto& p : places) {
+    HWND control = GetDlgItem(dialog, p.id);
+    if (!control) continue;
+    MoveWindow(control, p.place.x, p.place.y, p.place.w, p.place.h, TRUE);
+    if (p.id == krbrowser::kPsCount) InvalidateRect(control, nullptr, TRUE);
+  }
+  set_field_height(dialog, krbrowser::kCatListCombo);
+  set_field_height(dialog, krbrowser::kCatSearchCombo);
+}
+
+int bxrToggleCatLayout(HWND dialog) {
+  (void)dialog;
+  HWND main = krbrowser::MainDialog().GetHandle();
+  const int type = krbrowser::ToggleCatLayoutType(bxrReadWinPosStatus());
+  bxrWriteSettingofBinary("WINPOS", "STATUS", &type, sizeof type);
+  bxrMainDialogRecord* rec = krbrowser::MainRecord(main);
+  if (!rec) return type;
+  bxrLayoutMainDialog(type, main, static_cast<int>(rec->splitter_x),
+                      static_cast<int>(rec->splitter_y));
+  return type;
+}
+
+void bxrReturnToTreePane(HWND dialog) {
+  bxrSelectCatPaneButton(krbrowser::MainDialog().GetHandle(), krbrowser::kPaneCmdTree);
+  bxrSetCatDlgPane(dialog, krbrowser::kPaneCmdTree, 0, nullptr);
+  BxrSetWindowLockStatus(1);
+}
+
+int bxrSaveSearchType(HWND main_dialog) {
+  const int pane = bxrGetCatPaneButton(main_dialog);
+  if (pane <= 0) return 0;
+  bxrWriteSettingofBinary("SELSET", "SearchType", &pane, sizeof pane);
+  return 1;
+}
+
+}  // extern "C"

@@ -1,0 +1,51 @@
+// The catalog dialog's panes and what they call: the catalog combos, the
+// tree's popup menu, the hot-key combo, the favourites pane and the online
+// client's catalog searches.
+#pragma once
+
+#include <windows.h>
+
+namespace krbrowser {
+// Enter in the edit field of catalog combo 1065 (search) or 1067 (list).
+void OnCatComboEnter(HWND catalog_dialog, int id);
+// A notification of catalog combo 1065 or 1067.
+void OnCatComboCommand(HWND catalog_dialog, int id, int code);
+}  // namespace krbrowser
+
+extern "C" {
+// The favourites pane (16901): shows the favourites tree and refreshes it.
+void bxrShowFavoritesPane(HWND catalog_dialog);
+// Background double click: the main window's layout type switches 0<->1 and
+// 4<->5, is saved as WINPOS/STATUS and the main window is laid out again.
+int bxrToggleCatLayout(HWND catalog_dialog);
+// Checks the tree pane's button and shows the tree pane.
+void bxrReturnToTreePane(HWND catalog_dialog);
+
+// Catalog combos: every catalog (1, 0 when the combo already has entries);
+// the catalogs whose titles hold a text (1, 0 for a null text).
+int bxrFillCatSearchCombo(HWND combo, const char* maker);
+int bxrSearchCatToCombo(HWND combo, const char* text, const char* maker);
+// Their online forms, by the online status (the online client's).
+int bxrFillCatSearchComboEx(HWND combo);
+int bxrSearchCatToComboEx(HWND combo, const char* text);
+
+// The catalog tree's popup menu at a screen point.
+void bxrShowCatTreeMenu(HWND catalog_dialog, POINT at);
+
+// Hot-key combo 1163 of the catalog dialog.
+int KRSetHotKeyComboShowStatus(int show);
+int bxrGetHotKeyComboShowStatus(void);
+void bxrShowHotKeyCombo(void);
+void bxrFocusHotKeyCombo(void);
+int bxrFillHotKeyCombo(HWND catalog_dialog);
+int bxrSetPendingHotKey(const char* name);
+int bxrGetPendingHotKey(char* buf, int size);
+void bxrClearPendingHotKey(void);
+int bxrSelectPendingHotKeyParts(void);
+int bxrGetHotKeyIniFileName(char* buf, int size);
+
+// Favourites: leaves the link of another part (the favourites tree's own).
+int bxrLeaveOtherFavoriteLink(void);
+
+int bxrSaveSearchType(HWND main_dialog);
+}

@@ -1,0 +1,174 @@
+// Recent parts in the main command window on the packed sample catalog:
+// recording keeps one entry per catalog item and model, counts and stamps
+// it, moves the others down and drops the 51st; the menu offers the first 25
+// usable entries and choosing one selects its part.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "bxrmodelname.h"
+#include "catalog_browser_fixture.h"
+#include "catalog_dialog_rules.h"
+#include "catalog_queries.h"
+#include "cmd_toolbar.h"
+
+namespace {
+
+using layertest::CatalogBrowser;
+
+constexpr int kHexNut = 9;
+
+void move_main(HWND host) { BxrMoveMainDialog(host); }
+
+class RecentParts : public CatalogBrowser {
+ protected:
+  void SetUp() override {
+    CatalogBrowser::SetUp();
+    char file[256] = {};
+    ASSERT_GT(bxrGetRecentIniFileName(file, sizeof file), 0);
+    file_ = file;
+    CreateDirectoryA(file_.substr(0, file_.rfind('\\')).c_str(), nullptr);
+  }
+  HWND Main() const { return krbrowser::MainDialog().GetHandle(); }
+  void Entry(int n, const std::string& title, const std::string& model, int count = 1,
+             const std::string& partsid = "CATID=4\t") {
+    const std::string s = "PartsRecent" + std::to_string(n);
+    WritePrivateProfileStringA(s.c_str(), "PARTSFOLDERNAME", title.c_str(), file_.c_str());
+    WritePrivateProfileStringA(s.c_str(), "PARTSNAME", model.c_str(), file_.c_str());
+    WritePrivateProfileStringA(s.c_str(), "COUNT", std::to_string(count).c_str(), file_.c_str());
+    WritePrivateProfileStringA(s.c_str(), "PARTSID", partsid.c_str(), file_.c_str());
+  }
+  std::string Value(int n, const char* key) const {
+    char text[1024] = {};
+    GetPrivateProfileStringA(("PartsRecent" + std::to_string(n)).c_str(), key, "", text,
+                             sizeof text, file_.c_str());
+    return text;
+  }
+  std::string Model() const {
+    char model[300] = {};
+    bxrGetPartsModelName(model, sizeof model);
+    return model;
+  }
+  std::string Title() const {
+    char title[300] = {};
+    bxrGetPartsName(title, sizeof title);
+    return title;
+  }
+  // How many entries name this model.
+  int Entries(const std::string& model) const {
+    int n = 0;
+    for (int i = 1; i <= 60; ++i) n += Value(i, "PARTSNAME") == model;
+    return n;
+  }
+  std::string file_;
+};
+
+TEST_F(RecentParts, SamePartTwiceKeepsOneEntryInPlaceCountedAndStamped) {
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
+  HWND toolbar = bxrGetCmdToolBarWnd(Main());
+  EXPECT_FALSE(SendMessageA(toolbar, TB_ISBUTTONENABLED, 16907, 0));
+  ASSERT_EQ(bxrAddRecentParts(Main()), 1);
+  EXPECT_TRUE(SendMessageA(toolbar, TB_ISBUTTONENABLED, 16907, 0));
+  EXPECT_EQ(Value(1, "PARTSNAME"), Model());
+  EXPECT_EQ(Value(1, "PARTSFOLDERNAME"), Title());
+  EXPECT_EQ(Value(1, "COUNT"), "1");
+  // Others before it: the entry keeps its place (third), whatever the case
+  // of the stored title; its count, parts ID and time are renewed.
+  std::string lower = Title();
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  Entry(1, "Other A", "A1");
+  Entry(2, "Other B", "B1");
+  Entry(3, lower, Model(), 4, "CATID=4\tDTID=1\t");
+  WritePrivateProfileStringA("PartsRecent3", "UTIME", "00", file_.c_str());
+  ASSERT_EQ(bxrAddRecentParts(Main()), 1);
+  EXPECT_EQ(Value(1, "PARTSNAME"), "A1");
+  EXPECT_EQ(Value(2, "PARTSNAME"), "B1");
+  EXPECT_EQ(Value(3, "COUNT"), "5");
+  EXPECT_EQ(Value(3, "PARTSFOLDERNAME"), Title());
+  char partsid[1024] = {};
+  bxrGetCurPartsID(partsid, sizeof partsid);
+  EXPECT_EQ(Value(3, "PARTSID"), partsid);
+  EXPECT_EQ(Entries(Model()), 1);
+  // The time stamp: the local time record in the profile-structure form.
+  const std::string stamp = Value(3, "UTIME");
+  ASSERT_EQ(stamp.size(), 34u);
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  const std::string today = krbrowser::ProfileTimeText(
+      {now.wYear, now.wMonth, now.wDayOfWeek, now.wDay, 0, 0, 0, 0});
+  EXPECT_EQ(stamp.substr(0, 16), today.substr(0, 16)) << stamp;
+  unsigned sum = 0;
+  for (size_t i = 0; i < 32; i += 2) sum += std::stoul(stamp.substr(i, 2), nullptr, 16);
+  EXPECT_EQ(std::stoul(stamp.substr(32, 2), nullptr, 16), sum & 0xFF);
+}
+
+TEST_F(RecentParts, NewPartGoesFirstAndTheFiftiethIsDropped) {
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
+  for (int n = 1; n <= 50; ++n) Entry(n, "Title " + std::to_string(n), "M" + std::to_string(n));
+  ASSERT_EQ(bxrAddRecentParts(Main()), 1);
+  EXPECT_EQ(Value(1, "PARTSNAME"), Model());
+  for (int n = 2; n <= 50; ++n) EXPECT_EQ(Value(n, "PARTSNAME"), "M" + std::to_string(n - 1)) << n;
+  EXPECT_EQ(Entries("M50"), 0);
+  EXPECT_EQ(Value(51, "PARTSNAME"), "");
+}
+
+TEST_F(RecentParts, AnEmptyEntryDoesNotLeaveThePartBehindItTwice) {
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
+  Entry(1, "Title 1", "M1");
+  Entry(3, "Title 3", "M3");
+  ASSERT_EQ(bxrAddRecentParts(Main()), 1);
+  EXPECT_EQ(Value(2, "PARTSNAME"), "M1");
+  EXPECT_EQ(Value(3, "PARTSNAME"), "");
+  EXPECT_EQ(Value(4, "PARTSNAME"), "M3");
+  EXPECT_EQ(Entries("M3"), 1);
+}
+
+TEST_F(RecentParts, BlankModelEntriesAreNeitherListedNorMatched) {
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
+  Entry(1, Title(), "");
+  ASSERT_EQ(bxrAddRecentParts(Main()), 1);
+  EXPECT_EQ(Value(1, "PARTSNAME"), Model());  // a new entry, the blank one moved down
+  EXPECT_EQ(Value(2, "PARTSFOLDERNAME"), Title());
+  EXPECT_EQ(Value(2, "PARTSNAME"), "");
+  HMENU menu = CreatePopupMenu();
+  EXPECT_EQ(bxrMakeRecentPartsMenu(menu), 1);
+  EXPECT_EQ(GetMenuItemID(menu, 0), 1u);
+  DestroyMenu(menu);
+}
+
+TEST_F(RecentParts, MenuOffersTheFirstTwentyFiveAndSelectsTheChosenPart) {
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
+  EXPECT_EQ(bxrMakeRecentPartsMenu(nullptr), 0);
+  for (int n = 1; n <= 30; ++n) Entry(n, "Title " + std::to_string(n), "M" + std::to_string(n));
+  // Titles and models holding the key names read back as they stand.
+  Entry(2, "COUNT=7 PARTSID", "PARTSID=1", 3, "CATID=9\t");
+  EXPECT_EQ(bxrMakeRecentPartsMenu(nullptr), 1);
+  HMENU menu = CreatePopupMenu();
+  ASSERT_EQ(bxrMakeRecentPartsMenu(menu), 25);
+  for (int i = 0; i < 25; ++i) {
+    EXPECT_EQ(GetMenuItemID(menu, i), static_cast<UINT>(i + 1));
+    EXPECT_TRUE(GetMenuState(menu, i, MF_BYPOSITION) & MF_OWNERDRAW);
+  }
+  DestroyMenu(menu);
+  char text[700] = {};
+  EXPECT_GT(bxrGetRecentPartsText(2, text, sizeof text), 0);
+  EXPECT_STREQ(text, "COUNT=7 PARTSID / PARTSID=1");
+  EXPECT_EQ(bxrGetRecentPartsText(31, text, sizeof text), 0);
+  EXPECT_STREQ(text, "");
+  // Choosing entry 2 selects its part.
+  bxrSelectRecentParts(Main(), 2);
+  krtest::PumpMessages();
+  EXPECT_EQ(SelectedID(), kHexNut);
+}
+
+}  // namespace
