@@ -212,8 +212,14 @@ std::string FavoriteLinkSection(const std::string& folder_name, const std::strin
 
 bool FavoriteLinkIsOther(const std::string& link_id, const std::string& current) {
   if (bxrIsStrNullSpace(link_id.c_str()) || bxrIsStrNullSpace(current.c_str())) return false;
-  return link_id.size() != current.size() ||
-         !equal_fold(link_id.c_str(), current.c_str(), link_id.size());
+  // The profile functions drop the separator that ends the last field, so
+  // trailing blanks and tabs do not count.
+  auto trimmed = [](std::string s) {
+    while (!s.empty() && (s.back() == '\t' || s.back() == ' ')) s.pop_back();
+    return s;
+  };
+  const std::string a = trimmed(link_id), b = trimmed(current);
+  return a.size() != b.size() || !equal_fold(a.c_str(), b.c_str(), a.size());
 }
 
 std::string FavoriteNewFolderPath(const std::string& folder, const std::string& first,

@@ -116,7 +116,8 @@ std::string FavoriteLinkSection(const std::string& folder_name, const std::strin
                                 const std::string& parts_id);
 
 // Whether a link's parts-ID string names another part than `current`
-// (compared without case); false when either is blank.
+// (compared without case and without trailing blanks and tabs, which the
+// profile functions drop); false when either is blank.
 bool FavoriteLinkIsOther(const std::string& link_id, const std::string& current);
 
 // The path of a new folder inside `folder` (which ends with a backslash):

@@ -179,7 +179,7 @@ TEST_F(ExplorerCp932, PathTestsNeverTakeATrailByteForABackslash) {
   }
 }
 
-TEST(Favorites, RootComesFromTheSettingOrTheUserDataFolder) {
+TEST(FavoriteRules, RootComesFromTheSettingOrTheUserDataFolder) {
   EXPECT_EQ(FavoriteRootFrom(true, "D:\\fav\\", "C:\\u\\"), "D:\\fav");
   EXPECT_EQ(FavoriteRootFrom(false, "", "C:\\u\\"), "C:\\u\\favorites");
   EXPECT_EQ(FavoriteRootFrom(false, "", "C:\\u"), "C:\\u\\favorites");
@@ -211,7 +211,7 @@ TEST_F(ExplorerCp932, LinkNamesAndPathsAreSafeAndBounded) {
   EXPECT_EQ(FavoriteProposedName(long_title, ""), std::string(298, 'a'));
 }
 
-TEST(Favorites, LinkSectionHoldsTheThreeKeysInOrderWithinTheirLimits) {
+TEST(FavoriteRules, LinkSectionHoldsTheThreeKeysInOrderWithinTheirLimits) {
   const std::string text = FavoriteLinkSection("Hexagon bolts", "M6", "CATID=4\tM6\t");
   const char want[] = "PARTSFOLDERNAME=Hexagon bolts\0PARTSNAME=M6\0PARTSID=CATID=4\tM6\t\0";
   EXPECT_EQ(text, std::string(want, sizeof want));
@@ -222,11 +222,13 @@ TEST(Favorites, LinkSectionHoldsTheThreeKeysInOrderWithinTheirLimits) {
 
   EXPECT_TRUE(FavoriteLinkIsOther("CATID=4\tM6\t", "CATID=4\tM8\t"));
   EXPECT_FALSE(FavoriteLinkIsOther("catid=4\tm6\t", "CATID=4\tM6\t"));
+  EXPECT_FALSE(FavoriteLinkIsOther("CATID=4\tM6", "CATID=4\tM6\t"));
+  EXPECT_TRUE(FavoriteLinkIsOther("CATID=4\tM6", "CATID=4\tM6\tX"));
   EXPECT_FALSE(FavoriteLinkIsOther("", "CATID=4\tM6\t"));
   EXPECT_FALSE(FavoriteLinkIsOther("CATID=4", " "));
 }
 
-TEST(Favorites, NewFolderNamesCountUpUntilFree) {
+TEST(FavoriteRules, NewFolderNamesCountUpUntilFree) {
   std::set<std::string> taken = {"C:\\fav\\New folder", "C:\\fav\\New folder (1)",
                                  "C:\\fav\\New folder (2)"};
   auto exists = [&](const std::string& p) { return taken.count(p) != 0; };
