@@ -319,8 +319,21 @@ TEST_F(Favorites, ThePaneSelectsLinkedPartsAndReopensAtTheLastFolder) {
   WriteLinkFile(root_ + "\\sub\\Nut.ulk", PartsID());
   EXPECT_EQ(bxrLeaveOtherFavoriteLink(CatDlg(), PartsID().c_str()), 0);
   EXPECT_EQ(explorertest::SelectedPath(pane), root_ + "\\sub\\Nut.ulk");
-  EXPECT_EQ(bxrLeaveOtherFavoriteLink(CatDlg(), "CATID=4\tDTID=3\t"), 1);
+  // Choosing another part from the recent parts leaves the link for its
+  // folder.
+  char recent[MAX_PATH] = {};
+  ASSERT_GT(bxrGetRecentIniFileName(recent, sizeof recent), 0);
+  const std::string recent_file = recent;
+  CreateDirectoryA(recent_file.substr(0, recent_file.rfind('\\')).c_str(), nullptr);
+  WritePrivateProfileStringA("PartsRecent1", "PARTSFOLDERNAME", "Bolts", recent);
+  WritePrivateProfileStringA("PartsRecent1", "PARTSNAME", "M16", recent);
+  WritePrivateProfileStringA("PartsRecent1", "PARTSID", "CATID=4\tDTID=3\t", recent);
+  bxrSelectRecentParts(Main(), 1);
+  krtest::PumpMessages();
+  EXPECT_EQ(SelectedID(), kHexBolt);
+  EXPECT_TRUE(IsWindowVisible(pane));
   EXPECT_EQ(explorertest::SelectedPath(pane), root_ + "\\sub");
+  EXPECT_EQ(bxrLeaveOtherFavoriteLink(CatDlg(), "CATID=4\tDTID=3\t"), 0);  // a folder: nothing
 
   // The next start opens the pane at the folder of the last link.
   SendMessageA(pane, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(explorertest::FindChild(pane, sub, "Nut")));
