@@ -19,6 +19,7 @@
 #include "catalog_rules.h"
 #include "catalog_tree.h"
 #include "core_api.h"
+#include "explorer.h"
 #include "favorites.h"
 #include "krres_ids.h"
 #include "layer_utils.h"
@@ -306,13 +307,9 @@ void on_favorites_notify(HWND dialog, NMHDR* header) {
       break;
     }
     case NM_CLICK: {
-      TVHITTESTINFO hit = {};
-      GetCursorPos(&hit.pt);
-      ScreenToClient(tree, &hit.pt);
-      SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-      if (hit.hItem && (hit.flags & TVHT_ONITEM) &&
-          hit.hItem == reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0))) {
-        bxrOpenFavoriteLink(tree, hit.hItem);
+      HTREEITEM item = krbrowser::explorer::ItemAtCursor(tree);
+      if (item && item == reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0))) {
+        bxrOpenFavoriteLink(tree, item);
       }
       break;
     }

@@ -80,6 +80,9 @@ std::string PathOf(LPCITEMIDLIST absolute);
 int CompareIDs(IShellFolder* folder, LPCITEMIDLIST a, LPCITEMIDLIST b);
 // The top-level window that owns enumerations and captures the mouse.
 HWND TopWindow(HWND window);
+// The tree item under the mouse cursor (on its text or image); null when
+// there is none.
+HTREEITEM ItemAtCursor(HWND tree);
 
 // The folder where a namespace search for a network root begins (the
 // Network folder, or a stand-in given by the tests) with its absolute ID

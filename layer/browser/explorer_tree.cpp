@@ -550,16 +550,11 @@ int ExplorerTreeViewNotify(HWND parent, HWND tree, HWND list, WPARAM, NMHDR* hdr
       if (d && (d->flags & kExplorerTreeFiles)) fill_item(tree, nm->itemNew.hItem);
       break;
     }
-    case NM_CLICK: {
-      TVHITTESTINFO hit = {};
-      GetCursorPos(&hit.pt);
-      ScreenToClient(tree, &hit.pt);
-      SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
-      if (hit.hItem && (hit.flags & TVHT_ONITEM)) {
+    case NM_CLICK:
+      if (krbrowser::explorer::ItemAtCursor(tree)) {
         SetTimer(tree, kToggleTimer, GetDoubleClickTime() / 2, nullptr);
       }
       break;
-    }
     case NM_DBLCLK:
       KillTimer(tree, kToggleTimer);
       break;
@@ -701,3 +696,15 @@ int ExplorerTreeView_AddExtension(HWND parent, char* name) {
 }
 
 }  // extern "C"
+
+namespace krbrowser::explorer {
+
+HTREEITEM ItemAtCursor(HWND tree) {
+  TVHITTESTINFO hit = {};
+  GetCursorPos(&hit.pt);
+  ScreenToClient(tree, &hit.pt);
+  SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  return (hit.flags & TVHT_ONITEM) ? hit.hItem : nullptr;
+}
+
+}  // namespace krbrowser::explorer
