@@ -349,4 +349,33 @@ TEST_F(Favorites, ThePaneSelectsLinkedPartsAndReopensAtTheLastFolder) {
   EXPECT_EQ(explorertest::SelectedPath(Pane()), root_ + "\\sub");
 }
 
+TEST_F(Favorites, TheFolderDialogStoresTheRootAndRefusesALongOne) {
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
+  const std::string other = root_ + "\\sub";
+  WriteLinkFile(other + "\\Nut.ulk", "CATID=9\t");
+  ShowFavoritesPane();
+  krtest::MessageBoxCatcher boxes(IDOK);
+  std::string shown;
+  bool open_after_long = false;
+  krtest::DialogDriver driver([&](HWND dialog) {
+    shown = krtest::DialogDriver::Text(dialog, KRRES_C_FAVF_PATH);
+    SetDlgItemTextA(dialog, KRRES_C_FAVF_PATH, ("C:\\" + std::string(260, 'r')).c_str());
+    Press(dialog, KRRES_C_FAVF_OK);
+    open_after_long = IsWindow(dialog) != 0;
+    SetDlgItemTextA(dialog, KRRES_C_FAVF_PATH, other.c_str());
+    krtest::DialogDriver::Click(dialog, KRRES_C_FAVF_OK);
+  });
+  EXPECT_EQ(bxrShowFavoriteDlg(Main(), Pane(), 0, KRGetCurLangID()), 1);
+  EXPECT_EQ(shown, root_);
+  EXPECT_TRUE(open_after_long);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, Resource(KRRES_S_FAV_PATH_TOO_LONG));
+  char root[MAX_PATH] = {};
+  ASSERT_GT(bxrGetFavoriteRootPath(root, sizeof root), 0);
+  EXPECT_EQ(root, other);
+  // The pane shows the new root's content.
+  EXPECT_EQ(explorertest::Children(Pane(), nullptr), std::vector<std::string>{"Nut"});
+}
+
 }  // namespace
