@@ -10,6 +10,9 @@ namespace krbrowser {
 void OnCatComboEnter(HWND catalog_dialog, int id);
 // A notification of catalog combo 1065 or 1067.
 void OnCatComboCommand(HWND catalog_dialog, int id, int code);
+// The full name of a per-user file of the sysinfo folder in a buffer of
+// `size` bytes (emptied): its length, 0 when it does not fit.
+int SysInfoFileName(const char* file, char* buf, int size);
 }  // namespace krbrowser
 
 extern "C" {

@@ -50,13 +50,6 @@ int item_with_data(HWND list, LPARAM data) {
       SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
 }
 
-void select_list_item(HWND list, int index) {
-  LVITEMA state = {};
-  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  state.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&state));
-}
-
 // Opens the tree along the first child of every level.
 void open_first_path(HWND tree) {
   for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetChild(tree, item)) {
@@ -220,7 +213,7 @@ int bxrReadCatItemPartsList(HWND list, const char* data_file, int cat_id) {
   if (list) {
     krbrowser::FillingPartsRows() = true;
     const int index = invisible.empty() ? 0 : item_with_data(list, current);
-    if (index >= 0) select_list_item(list, index);
+    if (index >= 0) krbrowser::SelectListItem(list, index);
     krbrowser::FillingPartsRows() = false;
   }
   HWND view = main_draw_view();

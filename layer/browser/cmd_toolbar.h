@@ -7,6 +7,17 @@
 #include <windows.h>
 #include <commctrl.h>
 
+namespace krlayer {
+struct OnlineHost;
+}
+
+namespace krbrowser {
+// Puts the toolbar's buttons into the online client's hooks: checking and
+// showing the online, parts search and edit-mode buttons, and keeping the
+// edit mode's check.
+void CmdToolBarOnlineHooks(krlayer::OnlineHost* host);
+}  // namespace krbrowser
+
 extern "C" {
 // Exports.
 int KRSetToolBarForActiveX(void);

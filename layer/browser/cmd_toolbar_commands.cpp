@@ -18,6 +18,7 @@
 #include "layer_settings.h"
 #include "layer_window_utils.h"
 #include "main_dialog.h"
+#include "online_host.h"
 #include "online_session.h"
 
 namespace {
@@ -79,7 +80,31 @@ void supply_tip(HWND toolbar, NMTTDISPINFOA* request) {
   request->lpszText = text;
 }
 
+void check_button(int id, int checked) {
+  HWND main = krbrowser::MainDialog().GetHandle();
+  if (id == 16902)
+    bxrCheckOnLineToolBarButton(main, checked);
+  else
+    bxrCheckToolBarButton(bxrGetCmdToolBarWnd(main), id, checked);
+}
+void show_button(int id, int shown) {
+  bxrShowOnLineToolBarButton(krbrowser::MainDialog().GetHandle(), shown, id);
+}
+void save_edit_mode() { bxrSaveOnLineEditModeButton(krbrowser::MainDialog().GetHandle()); }
+void load_edit_mode() { bxrLoadOnLineEditModeButton(krbrowser::MainDialog().GetHandle()); }
+
 }  // namespace
+
+namespace krbrowser {
+
+void CmdToolBarOnlineHooks(krlayer::OnlineHost* host) {
+  host->check_toolbar_button = check_button;
+  host->show_toolbar_button = show_button;
+  host->save_edit_mode_button = save_edit_mode;
+  host->load_edit_mode_button = load_edit_mode;
+}
+
+}  // namespace krbrowser
 
 extern "C" {
 
@@ -114,7 +139,10 @@ int bxrOnCmdToolBarCommand(HWND toolbar, WPARAM command, LPARAM control) {
     case krbrowser::kPaneCmdSearch:
     case krbrowser::kPaneCmdFavorites:
     case krbrowser::kPaneCmdPartsSearch:
-      if (from_menu) bxrSelectCatPaneButton(main, id);
+      // The separators between the pane buttons part their check groups, so
+      // a click checks its button without unchecking the others: the chosen
+      // one is made the only checked pane button either way.
+      bxrSelectCatPaneButton(main, id);
       bxrSetWindowLockKeep(1);
       bxrSetCatDlgPane(krbrowser::CatalogDialog().GetHandle(), bxrGetCatPaneButton(main), 0,
                        nullptr);

@@ -55,6 +55,16 @@ std::string raw_value(const std::string& file, const std::string& section, const
 
 namespace krbrowser {
 
+int SysInfoFileName(const char* file, char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  char folder[kFileSize] = {};
+  if (KRGetSysInfoPathName(folder, sizeof folder) <= 0) return 0;
+  const std::string name = std::string(folder) + file;
+  if (name.size() >= static_cast<size_t>(size)) return 0;
+  return bxr_strncpy(buf, name.c_str(), size);
+}
+
 std::vector<HotKey> ReadHotKeys() {
   std::vector<HotKey> out;
   const std::string file = file_name();
@@ -77,13 +87,7 @@ std::vector<HotKey> ReadHotKeys() {
 extern "C" {
 
 int bxrGetHotKeyIniFileName(char* buf, int size) {
-  if (!buf || size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  char folder[kFileSize] = {};
-  if (KRGetSysInfoPathName(folder, sizeof folder) <= 0) return 0;
-  const std::string name = std::string(folder) + "krhotkey.ini";
-  if (name.size() >= static_cast<size_t>(size)) return 0;
-  return bxr_strncpy(buf, name.c_str(), size);
+  return krbrowser::SysInfoFileName("krhotkey.ini", buf, size);
 }
 
 int KRSetHotKeyComboShowStatus(int show) {

@@ -119,13 +119,6 @@ void update_buttons(HWND dialog) {
                selected >= 0 && selected < item_count(list_of(dialog)));
 }
 
-void select_item(HWND list, int item) {
-  LVITEMA li = {};
-  li.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  li.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&li));
-}
-
 int add_hot_key(HWND dialog) {
   char name[kNameSize] = {};
   GetDlgItemTextA(dialog, KRRES_C_HK_NAME, name, sizeof name);
@@ -176,7 +169,7 @@ void delete_hot_key(HWND dialog) {
   std::free(partsid_of(list, item));
   SendMessageA(list, LVM_DELETEITEM, static_cast<WPARAM>(item), 0);
   const int count = item_count(list);
-  if (count > 0) select_item(list, item < count ? item : count - 1);
+  if (count > 0) krbrowser::SelectListItem(list, item < count ? item : count - 1);
   update_buttons(dialog);
   EnableWindow(GetDlgItem(dialog, KRRES_C_HK_SAVE), TRUE);
 }

@@ -6,6 +6,17 @@
 #include "catalog_tree.h"
 #include "layer_resources.h"
 
+namespace krbrowser {
+
+void SelectListItem(HWND list, int index) {
+  LVITEMA state = {};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&state));
+}
+
+}  // namespace krbrowser
+
 extern "C" {
 
 int bxrListView_InsertItem(HWND list, const char* text, int position, int sub_item, LPARAM data,

@@ -3,6 +3,11 @@
 
 #include <windows.h>
 
+namespace krbrowser {
+// Selects and focuses item `index` of a list view.
+void SelectListItem(HWND list, int index);
+}  // namespace krbrowser
+
 extern "C" {
 int bxrListView_InsertItem(HWND list, const char* text, int position, int sub_item, LPARAM data,
                            int image_flag, int image, int overlay_flag);

@@ -78,13 +78,7 @@ void add_line(std::string* text, const char* key, const std::string& value) {
 extern "C" {
 
 int bxrGetRecentIniFileName(char* buf, int size) {
-  if (!buf || size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  char folder[kNameSize] = {};
-  if (KRGetSysInfoPathName(folder, sizeof folder) <= 0) return 0;
-  const std::string name = std::string(folder) + "Recent.ini";
-  if (name.size() >= static_cast<size_t>(size)) return 0;
-  return bxr_strncpy(buf, name.c_str(), size);
+  return krbrowser::SysInfoFileName("Recent.ini", buf, size);
 }
 
 int bxrAddRecentParts(HWND main_dialog) {

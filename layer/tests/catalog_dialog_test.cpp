@@ -269,6 +269,31 @@ TEST_F(CatalogDialog, ToolBarHoldsItsButtonsInOrderWithTheMainIniSettings) {
   }
 }
 
+TEST_F(CatalogDialog, OnlinePairComesWithTheSwitchTheLibraryAndTheProductBit) {
+  bxrWritePrivateInifileString("FUNC", "ONLINE", "1");
+  bxrSetProductType(bxrGetProductType() | 0x20);
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\t"), nullptr);
+  // The online session, reset offline at the start, has hidden the edit
+  // mode's button together with the separator in front of it.
+  std::vector<Button> want;
+  for (const auto& e : krbrowser::CmdToolBarLayout(true))
+    want.push_back({e.command, e.hidden || e.command == 4000});
+  EXPECT_EQ(buttons_of(Bar()), want);
+  EXPECT_EQ(width_of(Bar(), 16902), 70);
+  // A click switches to the check the button shows: unchecked stays offline.
+  SendMessageA(Main(), WM_COMMAND, 16902, reinterpret_cast<LPARAM>(Bar()));
+  EXPECT_FALSE(bxrIsToolBarButtonChecked(Bar(), 16902));
+  EXPECT_EQ(BxrCheckOnLineStatus(), 0);
+  // The edit mode's check is kept in the settings.
+  bxrCheckToolBarButton(Bar(), 16909, 1);
+  bxrSaveOnLineEditModeButton(Main());
+  EXPECT_EQ(ReadInt("ONLINESET", "EDITMODE"), 1);
+  bxrCheckToolBarButton(Bar(), 16909, 0);
+  EXPECT_EQ(bxrLoadOnLineEditModeButton(Main()), 1);
+  EXPECT_TRUE(bxrIsToolBarButtonChecked(Bar(), 16909));
+}
+
 TEST_F(CatalogDialog, ButtonsSwitchPanesAndTheUserDatabase) {
   krtest::HostWindow host(1000, 700, move_main);
   ASSERT_NE(Create(host, "CATID=4\t"), nullptr);
@@ -277,7 +302,8 @@ TEST_F(CatalogDialog, ButtonsSwitchPanesAndTheUserDatabase) {
   SendMessageA(Bar(), TB_CHECKBUTTON, 16900, TRUE);
   SendMessageA(Main(), WM_COMMAND, 16900, reinterpret_cast<LPARAM>(Bar()));
   EXPECT_EQ(Visible(), (std::set<int>{1065}));
-  EXPECT_EQ(GetFocus(), GetDlgItem(Dlg(), 1065));
+  // The focus is in the combo (its edit field).
+  EXPECT_EQ(GetParent(GetFocus()), GetDlgItem(Dlg(), 1065));
   // The pane shown is saved at exit.
   EXPECT_EQ(bxrSaveSearchType(Main()), 1);
   EXPECT_EQ(ReadInt("SELSET", "SearchType"), 16900);

@@ -25,7 +25,7 @@ constexpr int kHexNut = 9;
 
 void move_main(HWND host) { BxrMoveMainDialog(host); }
 
-class RecentParts : public CatalogBrowser {
+class RecentPartsFile : public CatalogBrowser {
  protected:
   void SetUp() override {
     CatalogBrowser::SetUp();
@@ -68,7 +68,7 @@ class RecentParts : public CatalogBrowser {
   std::string file_;
 };
 
-TEST_F(RecentParts, SamePartTwiceKeepsOneEntryInPlaceCountedAndStamped) {
+TEST_F(RecentPartsFile, SamePartTwiceKeepsOneEntryInPlaceCountedAndStamped) {
   krtest::HostWindow host(1000, 700, move_main);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   HWND toolbar = bxrGetCmdToolBarWnd(Main());
@@ -93,7 +93,10 @@ TEST_F(RecentParts, SamePartTwiceKeepsOneEntryInPlaceCountedAndStamped) {
   EXPECT_EQ(Value(3, "PARTSFOLDERNAME"), Title());
   char partsid[1024] = {};
   bxrGetCurPartsID(partsid, sizeof partsid);
-  EXPECT_EQ(Value(3, "PARTSID"), partsid);
+  // The profile functions keep no trailing separator of a value.
+  std::string want = partsid;
+  while (!want.empty() && want.back() == '\t') want.pop_back();
+  EXPECT_EQ(Value(3, "PARTSID"), want);
   EXPECT_EQ(Entries(Model()), 1);
   // The time stamp: the local time record in the profile-structure form.
   const std::string stamp = Value(3, "UTIME");
@@ -108,7 +111,7 @@ TEST_F(RecentParts, SamePartTwiceKeepsOneEntryInPlaceCountedAndStamped) {
   EXPECT_EQ(std::stoul(stamp.substr(32, 2), nullptr, 16), sum & 0xFF);
 }
 
-TEST_F(RecentParts, NewPartGoesFirstAndTheFiftiethIsDropped) {
+TEST_F(RecentPartsFile, NewPartGoesFirstAndTheFiftiethIsDropped) {
   krtest::HostWindow host(1000, 700, move_main);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   for (int n = 1; n <= 50; ++n) Entry(n, "Title " + std::to_string(n), "M" + std::to_string(n));
@@ -119,7 +122,7 @@ TEST_F(RecentParts, NewPartGoesFirstAndTheFiftiethIsDropped) {
   EXPECT_EQ(Value(51, "PARTSNAME"), "");
 }
 
-TEST_F(RecentParts, AnEmptyEntryDoesNotLeaveThePartBehindItTwice) {
+TEST_F(RecentPartsFile, AnEmptyEntryDoesNotLeaveThePartBehindItTwice) {
   krtest::HostWindow host(1000, 700, move_main);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   Entry(1, "Title 1", "M1");
@@ -131,7 +134,7 @@ TEST_F(RecentParts, AnEmptyEntryDoesNotLeaveThePartBehindItTwice) {
   EXPECT_EQ(Entries("M3"), 1);
 }
 
-TEST_F(RecentParts, BlankModelEntriesAreNeitherListedNorMatched) {
+TEST_F(RecentPartsFile, BlankModelEntriesAreNeitherListedNorMatched) {
   krtest::HostWindow host(1000, 700, move_main);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   Entry(1, Title(), "");
@@ -145,7 +148,7 @@ TEST_F(RecentParts, BlankModelEntriesAreNeitherListedNorMatched) {
   DestroyMenu(menu);
 }
 
-TEST_F(RecentParts, MenuOffersTheFirstTwentyFiveAndSelectsTheChosenPart) {
+TEST_F(RecentPartsFile, MenuOffersTheFirstTwentyFiveAndSelectsTheChosenPart) {
   krtest::HostWindow host(1000, 700, move_main);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   EXPECT_EQ(bxrMakeRecentPartsMenu(nullptr), 0);

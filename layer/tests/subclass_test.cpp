@@ -154,6 +154,42 @@ TEST(ToolTips, ComboTextOnlyWhenTooWide) {
   DestroyWindow(combo);
 }
 
+TEST(ToolTips, ListBoxShowsTheItemUnderTheMouseOnlyWhenWiderThanTheList) {
+  krtest::ParentRecorder owner;
+  HWND list = CreateWindowExA(0, "ListBox", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, 0, 0,
+                              90, 120, owner.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(list, nullptr);
+  const std::string wide = "Deep groove ball bearing 6204 open";
+  SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("M8"));
+  SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  ASSERT_EQ(BxrLoadSubClass(list, 0, owner.hwnd(), 0), 1);
+  const int h = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+  SubClassToolTip record = {};
+  record.control = list;
+  struct Case {
+    const char* what;
+    int x, y;
+    const char* tip;  // null: no tip
+  } cases[] = {
+      {"the short item", 5, h / 2, nullptr},
+      {"the wide item", 5, h + h / 2, wide.c_str()},
+      {"below the items: the list has no text", 5, 5 * h, nullptr},
+      {"outside the client area", 5, 500, nullptr},
+  };
+  for (const Case& c : cases) {
+    record.last_x = c.x;
+    record.last_y = c.y;
+    NMTTDISPINFOA request = {};
+    const int got = bxrGetCtlToolTipText(&record, &request);
+    EXPECT_EQ(got, c.tip ? 1 : 0) << c.what;
+    if (c.tip && got) {
+      EXPECT_EQ(std::string(request.lpszText), c.tip) << c.what;
+    }
+  }
+  BxrUnLoadSubClass(list);
+  DestroyWindow(list);
+}
+
 TEST(ToolTips, TrackingHidesOnlyOnDiagonalMoves) {
   Owned o(0);
   SubClassToolTip record = {};

@@ -15,6 +15,7 @@
 #include "layer_window_utils.h"
 #include "../../../browser/browser_services.h"
 #include "../../../browser/cmd_panel.h"
+#include "../../../browser/cmd_toolbar.h"
 #include "online_host.h"
 #include "online_requests.h"
 #include "online_session.h"
@@ -125,6 +126,7 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->state_changed = state_changed;
   host->refresh_after_switch = refresh_after_switch;
   krbrowser::CmdPanelOnlineHooks(host);
+  krbrowser::CmdToolBarOnlineHooks(host);
   host->set_single_maker_title = set_single_maker_title;
   host->get_reply = bxrGetOnLineReply;
   host->forget_last_catalog_list = bxrClearLastCatInfoBuf;
