@@ -941,6 +941,47 @@
 #define KRRES_C_PASTE_1 1099          /* modes 1, 2, 4, 8: 1099..1102 */
 #define KRRES_C_PASTE_CANCEL 1103
 
+/* Explorer tree and file list, and the favourites: the list's column titles,
+   the favourites' messages and names, the two favourites dialogs (folder
+   dialog 167, add-favourite dialog 168) and their controls. Link files show
+   the parts-row icon. */
+#define KRRES_STRINGS_EXPLORER(X)                                                  \
+  X(KRRES_S_EXPLORER_NAME, 5, "")          /* list column: name */                 \
+  X(KRRES_S_EXPLORER_SIZE, 6, "")          /* list column: size */                 \
+  X(KRRES_S_EXPLORER_TYPE, 7, "")          /* list column: type */                 \
+  X(KRRES_S_EXPLORER_DATE, 8, "")          /* list column: date */                 \
+  X(KRRES_S_FAV_PATH_TOO_LONG, 47, "")     /* a favourites path is too long */     \
+  X(KRRES_S_FAV_BROWSE_TITLE, 202, "")     /* folder browser title */              \
+  X(KRRES_S_FAV_OVERWRITE, 203, "")        /* a link of that name exists */        \
+  X(KRRES_S_FAV_NEW_FOLDER, 204, "")       /* first name of a new folder */        \
+  X(KRRES_S_FAV_NEW_FOLDER_N, 205, "sd")   /* folder path, then a counter */
+#define KRRES_DIALOGS_EXPLORER(X)                          \
+  X(KRRES_D_FAV_FOLDER, 167)    /* favourites folder */     \
+  X(KRRES_D_FAV_ADD, 168)       /* add a favourite */
+
+#define KRRES_S_EXPLORER_NAME 5
+#define KRRES_S_EXPLORER_SIZE 6
+#define KRRES_S_EXPLORER_TYPE 7
+#define KRRES_S_EXPLORER_DATE 8
+#define KRRES_S_FAV_PATH_TOO_LONG 47
+#define KRRES_S_FAV_BROWSE_TITLE 202
+#define KRRES_S_FAV_OVERWRITE 203
+#define KRRES_S_FAV_NEW_FOLDER 204
+#define KRRES_S_FAV_NEW_FOLDER_N 205
+#define KRRES_I_FAVORITE_LINK KRRES_I_PARTS_ROW
+#define KRRES_D_FAV_FOLDER 167
+#define KRRES_C_FAVF_PATH 1149     /* the root folder */
+#define KRRES_C_FAVF_BROWSE 1152   /* choose a folder */
+#define KRRES_C_FAVF_OK 1154       /* store the root and close */
+#define KRRES_C_FAVF_EXPLORE 1155  /* open the folder in the shell */
+#define KRRES_D_FAV_ADD 168
+#define KRRES_C_FAVA_NAME 1150     /* the link's name */
+#define KRRES_C_FAVA_TREE 1151     /* the favourites tree */
+#define KRRES_C_FAVA_STORE 1154
+#define KRRES_C_FAVA_NEW_FOLDER 1155
+#define KRRES_C_FAVA_RENAME 1156
+#define KRRES_C_FAVA_DELETE 1157
+#define KRRES_C_FAVA_END_EDIT 1158 /* ends a label edit, keeping the text */
 /* Catalog dialog, command toolbar, recent parts and hot keys: the toolbar's
    button texts (by command id) and bitmap, the hot-key dialog (184) with its
    column titles and messages. */
@@ -1041,6 +1082,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_EDITOR_DIALOGS(KRRES_KIND_CASE)
     KRRES_STRINGS_PARTSLIST(KRRES_KIND_CASE)
     KRRES_STRINGS_VIEWCONT(KRRES_KIND_CASE)
+    KRRES_STRINGS_EXPLORER(KRRES_KIND_CASE)
     KRRES_STRINGS_CATDLG(KRRES_KIND_CASE)
     KRRES_STRINGS_LINKS(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE

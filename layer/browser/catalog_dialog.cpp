@@ -19,6 +19,8 @@
 #include "catalog_rules.h"
 #include "catalog_tree.h"
 #include "core_api.h"
+#include "explorer.h"
+#include "favorites.h"
 #include "krres_ids.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
@@ -227,6 +229,7 @@ void init_dialog(HWND dialog) {
 
 void destroy_dialog(HWND dialog) {
   KillTimer(dialog, kExpandTimer);
+  bxrFreeFavoriteTree(GetDlgItem(dialog, KRRES_C_CAT_FAVORITES));
   for (int id : kPaneCombos) {
     HWND edit = combo_edit(dialog, id);
     if (edit) BxrUnLoadSubClass(edit);
@@ -290,6 +293,34 @@ void on_command(HWND dialog, int id, int code) {
   }
 }
 
+// The favourites tree: a link chosen by the user selects its part (also a
+// click on the link already selected); a double click on a link returns to
+// the catalog tree pane.
+void on_favorites_notify(HWND dialog, NMHDR* header) {
+  HWND tree = header->hwndFrom;
+  bxrFavoriteTreeNotify(tree, static_cast<int>(header->idFrom), header);
+  switch (header->code) {
+    case TVN_SELCHANGEDA:
+    case TVN_SELCHANGEDW: {
+      const auto* nm = reinterpret_cast<const NMTREEVIEWA*>(header);
+      if (nm->action == TVC_BYMOUSE || nm->action == TVC_BYKEYBOARD) bxrOpenFavoriteLink(tree, nm->itemNew.hItem);
+      break;
+    }
+    case NM_CLICK: {
+      HTREEITEM item = krbrowser::explorer::ItemAtCursor(tree);
+      if (item && item == reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0))) {
+        bxrOpenFavoriteLink(tree, item);
+      }
+      break;
+    }
+    case NM_DBLCLK:
+      if (!bxrIsFavoriteFolderSelected(tree)) bxrReturnToTreePane(dialog);
+      break;
+    default:
+      break;
+  }
+}
+
 INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_INITDIALOG:
@@ -308,8 +339,8 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_NOTIFY: {
       NMHDR* header = reinterpret_cast<NMHDR*>(lparam);
-      if (header && header->idFrom == KRRES_C_CAT_FAVORITES && header->code == NM_DBLCLK) {
-        bxrReturnToTreePane(dialog);
+      if (header && header->idFrom == KRRES_C_CAT_FAVORITES) {
+        on_favorites_notify(dialog, header);
         return 0;
       }
       if (!header || header->idFrom != KRRES_C_CAT_TREE) return 0;

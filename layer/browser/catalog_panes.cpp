@@ -13,6 +13,7 @@
 #include "catalog_tree.h"
 #include "cmd_toolbar.h"
 #include "core_api.h"
+#include "favorites.h"
 #include "layer_edition.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
@@ -54,7 +55,7 @@ void bxrShowFavoritesPane(HWND dialog) {
   HWND tree = GetDlgItem(dialog, krbrowser::kCatFavorites);
   if (!tree) return;
   ShowWindow(tree, SW_SHOW);
-  bxrRefreshFavoriteTree(tree);
+  bxrFillFavoriteTree(tree);
 }
 
 int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {

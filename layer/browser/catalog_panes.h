@@ -47,8 +47,5 @@ void bxrClearPendingHotKey(void);
 int bxrSelectPendingHotKeyParts(void);
 int bxrGetHotKeyIniFileName(char* buf, int size);
 
-// Favourites: leaves the link of another part (the favourites tree's own).
-int bxrLeaveOtherFavoriteLink(void);
-
 int bxrSaveSearchType(HWND main_dialog);
 }

@@ -10,6 +10,7 @@
 #include "catalog_panes.h"
 #include "catalog_tree.h"
 #include "core_api.h"
+#include "favorites.h"
 #include "browser_services.h"
 #include "hotkeys.h"
 #include "layer_settings.h"
@@ -141,7 +142,7 @@ int bxrSelectPendingHotKeyParts(void) {
   const std::string partsid = raw_value(file, name, "PARTSID", kPartsIDSize);
   if (partsid.empty()) return 0;
   const int result = KRSetPartsToCtlWithSetDataBaseStatus(partsid.c_str(), nullptr);
-  bxrLeaveOtherFavoriteLink();
+  bxrLeaveOtherFavoriteLink(bxrGetCatDlgWindowHandle(), partsid.c_str());
   return result;
 }
 

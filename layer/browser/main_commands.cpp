@@ -6,6 +6,7 @@
 #include "browser_parts.h"
 #include "browser_services.h"
 #include "cmd_panel.h"
+#include "favorites.h"
 #include "hotkeys.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
@@ -92,6 +93,11 @@ void RunMainCommand(HWND main, WPARAM wparam, LPARAM lparam) {
       return;
     case KRRES_CMD_PROPERTY:
       bxrShowCatPropertyDialog(ModuleInstance().GetHandle(), main);
+      return;
+    case KRRES_CMD_FAVORITES:
+    case KRRES_CMD_FAVORITE_ADD:
+      bxrShowFavoriteDlg(main, GetDlgItem(CatalogDialog().GetHandle(), KRRES_C_CAT_FAVORITES),
+                         id == KRRES_CMD_FAVORITE_ADD, KRGetCurLangID());
       return;
     case KRRES_CMD_HOTKEYS:
       bxrShowHotKeyDlg(main, KRGetCurLangID());

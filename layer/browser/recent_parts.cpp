@@ -18,6 +18,7 @@
 #include "catalog_tree.h"
 #include "cmd_toolbar.h"
 #include "core_api.h"
+#include "favorites.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
@@ -149,7 +150,7 @@ int bxrSelectRecentParts(HWND window, int n) {
   const std::string file = file_name();
   const std::string id = file.empty() ? "" : value_of(file, n, "PARTSID", kPartsIDSize);
   const int result = KRSetPartsToCtlWithSetDataBaseStatus(id.c_str(), nullptr);
-  bxrLeaveOtherFavoriteLink();
+  bxrLeaveOtherFavoriteLink(bxrGetCatDlgWindowHandle(), id.c_str());
   return result;
 }
 

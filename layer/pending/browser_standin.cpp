@@ -121,9 +121,8 @@ int bxrSetMenuStatus(HMENU menu, int command, int state) {
 
 
 
-// No catalog edits or favourites yet.
+// No catalog edits yet.
 void bxrClearCatClipboard(int) {}
-int bxrLeaveOtherFavoriteLink(void) { return 0; }
 
 // The desktop shortcut comes with the help functions: none is written yet.
 int bxrCreateShortCutForKestrel(const char*) { return 0; }
@@ -201,7 +200,6 @@ int bxrDoUserMenuCmd(WPARAM) {
   return 0;
 }
 int bxrSendCurPartToWindow(HWND) { return ++krbrowser::standin::Record().parts_sent; }
-int bxrRefreshFavoriteTree(HWND) { return 1; }
 
 int bxrOpenSiryou(HWND) {
   ++krbrowser::standin::Record().documents;
