@@ -357,28 +357,33 @@ HWND ChildProcess::WaitForWindow(const char* class_name,
   return found;
 }
 
+namespace {
+struct WindowSearch {
+  DWORD pid;
+  const char* name;
+  const std::function<bool(HWND)>* accept;
+  HWND found;
+};
+
+// Enumeration callbacks take the system's calling convention (stdcall on
+// x86), which a lambda cannot give.
+BOOL CALLBACK AcceptProcessWindow(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<WindowSearch*>(param);
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != s->pid || lstrcmpA(name, s->name) != 0 || !IsWindowVisible(window)) return TRUE;
+  if (*s->accept && !(*s->accept)(window)) return TRUE;
+  s->found = window;
+  return FALSE;
+}
+}  // namespace
+
 HWND FindProcessWindow(DWORD pid, const char* class_name,
                        const std::function<bool(HWND)>& accept) {
-  struct Search {
-    DWORD pid;
-    const char* name;
-    const std::function<bool(HWND)>* accept;
-    HWND found;
-  } search{pid, class_name, &accept, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner != s->pid || lstrcmpA(name, s->name) != 0 || !IsWindowVisible(window))
-          return TRUE;
-        if (*s->accept && !(*s->accept)(window)) return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{pid, class_name, &accept, nullptr};
+  EnumWindows(AcceptProcessWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
