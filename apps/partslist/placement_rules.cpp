@@ -39,9 +39,9 @@ const SourceKey* SourceOf(const std::string& key) {
   return nullptr;
 }
 
-std::string At(const std::string& spec, int row) {
+std::string At(const std::string& columns, int row) {
   char address[1100];
-  std::snprintf(address, sizeof address, "%s%d", spec.c_str(), row);
+  std::snprintf(address, sizeof address, "%s%d", columns.c_str(), row);
   return address;
 }
 
@@ -125,11 +125,11 @@ int PlacementRowStep(const CXlsSetting& setting, PlacementSheet* sheet, int row)
   int step = 1;
   for (int c = 0; c < setting.GetColumnCount(); ++c) {
     const std::string key = setting.GetColumnKey(c);
-    const std::string spec = setting.GetColumnSpec(key.c_str());
-    if (spec.empty()) continue;
+    const std::string columns = setting.GetColumnSpec(key.c_str());
+    if (columns.empty()) continue;
     std::string a, b;
     int first = 0, last = 0;
-    SplitRangeAddress(sheet->MergeAreaAddress(At(spec, row)), &a, &b, &first, &last);
+    SplitRangeAddress(sheet->MergeAreaAddress(At(columns, row)), &a, &b, &first, &last);
     const int height = first > 0 && last > 0 ? last - first + 1 : 1;
     if (height > step) step = height;
   }
@@ -144,8 +144,8 @@ int PlaceRows(const PartsList& list, const CXlsSetting& setting, PlacementSheet*
   for (int i = 0; i < list.RowCount(); ++i) {
     for (int c = 0; c < setting.GetColumnCount(); ++c) {
       const std::string key = setting.GetColumnKey(c);
-      const std::string spec = setting.GetColumnSpec(key.c_str());
-      if (spec.empty() || setting.GetOutputFlag(key.c_str()) == 0) continue;
+      const std::string columns = setting.GetColumnSpec(key.c_str());
+      if (columns.empty() || setting.GetOutputFlag(key.c_str()) == 0) continue;
       // Only the keys a placed row carries are written: a column of another
       // key (a price of the price output) keeps what the sheet holds.
       const SourceKey* source = SourceOf(key);
@@ -156,7 +156,7 @@ int PlaceRows(const PartsList& list, const CXlsSetting& setting, PlacementSheet*
         GetRowCellByKey(&list, i, key.c_str(), buf.data(), source->size);
         text = buf.data();
       }
-      sheet->WriteCell(At(spec, row), text);
+      sheet->WriteCell(At(columns, row), text);
       ++written;
     }
     row += PlacementRowStep(setting, sheet, row);

@@ -77,11 +77,11 @@ std::string GetFileTypeFilter() {
   return FileTypeFilterForVersion(version.c_str());
 }
 
-std::string ReadColumnSpecValue(CExcelApp* wrapper, IDispatch* sheet, const char* spec, int row) {
+std::string ReadColumnSpecValue(CExcelApp* wrapper, IDispatch* sheet, const char* columns, int row) {
   if (!wrapper || !sheet) return {};
   return ReadColumnSpecValueWith(
       [&](const std::string& address) { return wrapper->ReadCell(sheet, address.c_str(), true); },
-      spec, row);
+      columns, row);
 }
 
 }  // namespace krpartslist

@@ -31,6 +31,6 @@ int CheckWrapper(HWND owner, CExcelApp* wrapper);
 // The file types the installed spreadsheet opens, from its version.
 std::string GetFileTypeFilter();
 // The value of a column reference in a sheet row (see ReadColumnSpecValueWith).
-std::string ReadColumnSpecValue(CExcelApp* wrapper, IDispatch* sheet, const char* spec, int row);
+std::string ReadColumnSpecValue(CExcelApp* wrapper, IDispatch* sheet, const char* columns, int row);
 
 }  // namespace krpartslist

@@ -18,7 +18,7 @@ constexpr int kTextMax = 1023;    // row ranges and column references are cut he
 struct DefaultColumn {
   const char* key;
   int caption_id;
-  const char* spec;
+  const char* columns;
 };
 const DefaultColumn kDefaults[] = {
     {"INDEX", 24599, ""},        {"CPARTSCODE", 24600, "A"}, {"HINNMEI", 24601, "B"},
@@ -52,7 +52,7 @@ bool IsSpecSeparator(char c) { return c != 0 && std::strchr("+* ,-|/=_\t\n", c) 
 
 CXlsSetting::CXlsSetting() {
   Reset();
-  for (const DefaultColumn& d : kDefaults) columns_.push_back({d.key, d.caption_id, d.spec, 1});
+  for (const DefaultColumn& d : kDefaults) columns_.push_back({d.key, d.caption_id, d.columns, 1});
   Load();
 }
 
@@ -86,11 +86,11 @@ const XlsColumn* CXlsSetting::Find(const char* key) const {
 
 std::string CXlsSetting::GetColumnSpec(const char* key) const {
   const XlsColumn* c = Find(key);
-  return c ? c->spec : std::string();
+  return c ? c->columns : std::string();
 }
 
 void CXlsSetting::SetColumnSpec(const char* key, const char* text) {
-  if (XlsColumn* c = Find(key)) c->spec = text ? text : "";
+  if (XlsColumn* c = Find(key)) c->columns = text ? text : "";
 }
 
 int CXlsSetting::GetOutputFlag(const char* key) const {
@@ -212,9 +212,9 @@ void ForEachRangeRow(const CXlsSetting& setting, const std::function<void(int ro
   }
 }
 
-std::string ReadColumnSpecValueWith(const CellReader& read, const char* spec, int row) {
-  if (!read || IsBlank(spec) || row <= 0) return {};
-  const std::string text = Cut(spec);
+std::string ReadColumnSpecValueWith(const CellReader& read, const char* columns, int row) {
+  if (!read || IsBlank(columns) || row <= 0) return {};
+  const std::string text = Cut(columns);
   std::string out;
   bool any_name = false;
   size_t i = 0;

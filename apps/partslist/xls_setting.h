@@ -16,7 +16,7 @@ constexpr const char* kXlsGeneralSection = "PARTSLIST\\XLSIN";
 struct XlsColumn {
   std::string key;
   int caption_id = 0;  // resource string of the caption, 0 for none
-  std::string spec;    // one or more column names
+  std::string columns;  // one or more column names
   int output = 1;      // 0: the column is never written
 };
 
@@ -92,6 +92,6 @@ using CellReader = std::function<std::string(const std::string& address)>;
 // row: every column name replaced by the text of its cell in that row, the
 // separators kept. Empty for a blank reference, a row below 1, no
 // reader, or a column reference of separators only.
-std::string ReadColumnSpecValueWith(const CellReader& read, const char* spec, int row);
+std::string ReadColumnSpecValueWith(const CellReader& read, const char* columns, int row);
 
 }  // namespace krpartslist

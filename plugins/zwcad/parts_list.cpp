@@ -42,7 +42,7 @@ void PartsListModel::Count(const PlacedPartValues& part, int view) {
   for (PartsListRow& r : rows_) {
     const bool same_texts = r.cells[1] == part.parts_name && r.cells[2] == part.article &&
                             r.cells[3] == part.model && r.cells[5] == part.maker &&
-                            r.cells[6] == part.spec;
+                            r.cells[6] == part.option_data;
     if (same_texts || BoundbxrIsSameParts(part.parts_id.c_str(), r.parts_id.c_str(), nullptr, nullptr)) {
       row = &r;
       break;
@@ -55,7 +55,7 @@ void PartsListModel::Count(const PlacedPartValues& part, int view) {
     r.cells[2] = part.article;
     r.cells[3] = part.model;
     r.cells[5] = part.maker;
-    r.cells[6] = part.spec;
+    r.cells[6] = part.option_data;
     r.parts_id = part.parts_id;
     r.maker_link = part.link;
     rows_.push_back(r);
@@ -83,7 +83,7 @@ void PartsListModel::Scan() {
     part.parts_name = value_of(id, "PARTSN2=", kValueSize);
     part.model = value_of(id, "PARTSN3=", kModelSize, &part.record);
     part.parts_id = value_of(id, "PARTSID=", kValueSize);
-    part.spec = value_of(id, "PARTSOD=", kValueSize);
+    part.option_data = value_of(id, "PARTSOD=", kValueSize);
     part.link = value_of(id, "MAKERLK=", kValueSize);
     if (part.model.empty()) continue;
     int view = -1;

@@ -20,7 +20,7 @@ extern const char* const kListHeaders[kListColumns];
 extern const int kListDefaultWidths[kListColumns];
 
 struct PartsListRow {
-  // Cells: number, parts name, article path, model, count, maker, specification.
+  // Cells: number, parts name, article path, model, count, maker, option data.
   std::array<std::string, kListColumns> cells;
   std::vector<ZcDbObjectId> records;  // the parts-information records counted here
   std::string parts_id;
@@ -31,7 +31,7 @@ struct PartsListRow {
 // What one placed part's record says.
 struct PlacedPartValues {
   ZcDbObjectId record = 0;
-  std::string maker, article, parts_name, model, parts_id, spec, link;
+  std::string maker, article, parts_name, model, parts_id, option_data, link;
 };
 
 class PartsListModel {
@@ -50,7 +50,7 @@ class PartsListModel {
   std::string CsvText() const;
   // One shared-memory line per row: the eight texts in the publisher's order
   // (maker number, maker name, model, article names, link, parts ID,
-  // specification, count).
+  // option data, count).
   std::vector<std::array<std::string, 8>> HandOverTexts() const;
 
  private:

@@ -40,12 +40,12 @@ class XlsSettingTest : public ::testing::Test {
 TEST_F(XlsSettingTest, DefaultsWithoutFile) {
   CXlsSetting s;
   EXPECT_EQ(s.GetColumnCount(), 14);
-  const std::map<std::string, std::string> specs = {
+  const std::map<std::string, std::string> columns = {
       {"INDEX", ""},    {"CPARTSCODE", "A"}, {"HINNMEI", "B"}, {"MAKERPARTSCODE", "C"},
       {"COUNT", "D"},   {"MAKERNAME", "E"},  {"ZUBAN", "F"},   {"BIKOU", "G"},
       {"PARTSID", ""},  {"SUMPRICE", ""},
   };
-  for (const auto& [key, spec] : specs) EXPECT_EQ(s.GetColumnSpec(key.c_str()), spec) << key;
+  for (const auto& [key, columns] : columns) EXPECT_EQ(s.GetColumnSpec(key.c_str()), columns) << key;
   EXPECT_EQ(s.GetColumnKey(0), "INDEX");
   EXPECT_EQ(s.GetColumnKey(13), "DELIVERYDATE");
   EXPECT_EQ(s.GetColumnKey(14), "");
@@ -176,7 +176,7 @@ TEST(ColumnSpecValueTest, ReplacesNamesKeepsSeparators) {
     return it == cells.end() ? std::string() : it->second;
   };
   const struct {
-    const char* spec;
+    const char* columns;
     int row;
     const char* value;
     std::vector<std::string> asked;
@@ -192,8 +192,8 @@ TEST(ColumnSpecValueTest, ReplacesNamesKeepsSeparators) {
   };
   for (const auto& c : cases) {
     asked.clear();
-    EXPECT_EQ(ReadColumnSpecValueWith(read, c.spec, c.row), c.value) << c.spec;
-    EXPECT_EQ(asked, c.asked) << c.spec;
+    EXPECT_EQ(ReadColumnSpecValueWith(read, c.columns, c.row), c.value) << c.columns;
+    EXPECT_EQ(asked, c.asked) << c.columns;
   }
   EXPECT_EQ(ReadColumnSpecValueWith(nullptr, "B", 7), "");
 }

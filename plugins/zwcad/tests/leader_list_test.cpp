@@ -68,7 +68,7 @@ TEST_F(LeaderListTest, EnterAtThePositionGoesBackAndPlainLinesAreAskedAgain) {
   EXPECT_EQ(Count(zrxhost::DumpDrawing(), "LEADER"), 0);
 }
 
-krzw::PlacedPartValues part(ZcDbObjectId record, const std::string& spec, const std::string& id) {
+krzw::PlacedPartValues part(ZcDbObjectId record, const std::string& option_data, const std::string& id) {
   krzw::PlacedPartValues p;
   p.record = record;
   p.maker = "ISO";
@@ -76,7 +76,7 @@ krzw::PlacedPartValues part(ZcDbObjectId record, const std::string& spec, const 
   p.parts_name = "Hex";
   p.model = "M6x20";
   p.parts_id = id;
-  p.spec = spec;
+  p.option_data = option_data;
   p.link = "http://x";
   return p;
 }
@@ -87,7 +87,7 @@ TEST_F(LeaderListTest, RowsCountPlacementsPerView) {
   list.Count(part(2, "a", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=0\t"), 0);
   list.Count(part(3, "a", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=1\t"), 1);
   list.Count(part(3, "a", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=1\t"), 1);  // one record counts once
-  list.Count(part(4, "other spec", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=0\t"), 0);  // same part by its ID
+  list.Count(part(4, "other options", "DBS=1\tCATID=5\tDTID=7\tVAR1=6\tVIEWID=0\t"), 0);  // same part by its ID
   krzw::PlacedPartValues no_model = part(5, "a", "DBS=1\tCATID=9\t");
   no_model.model.clear();
   list.Count(no_model, 0);
