@@ -13,28 +13,13 @@
 #include "bxrcontext.h"
 #include "bxrfacade.h"
 #include "kr3d_sink.h"
+#include "sample_family.h"
 #include "solid_model.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The bolt family packed into a data file (once).
-const std::string& BoltFile() {
-  static const std::string file = [] {
-    fs::path family = fs::path(__FILE__).parent_path().parent_path() / "samples" / "iso4017_hexbolt";
-    fs::path dat = fs::temp_directory_path() / "kr_bench_kr3d_bolt.dat";
-    fs::remove(dat);
-    std::vector<fs::path> texts;
-    for (const auto& e : fs::directory_iterator(family))
-      if (e.path().extension() == ".txt") texts.push_back(e.path());
-    std::sort(texts.begin(), texts.end());
-    for (const auto& t : texts)
-      WriteBxrCpmpressFile(1, t.string().c_str(), dat.string().c_str(), t.stem().string().c_str());
-    return dat.string();
-  }();
-  return file;
-}
+const std::string& BoltFile() { return krbench::PackedSampleFamily("iso4017_hexbolt"); }
 
 // Counts what the builder would show.
 class CountingDisplay : public kr3d::SolidDisplay {

@@ -35,6 +35,14 @@ int g_waiting = 0;               // input requests now waiting
 std::u16string g_init_keywords;  // keywords of the next input request
 int g_errno = 0;
 std::vector<std::string> g_preview;
+bool g_preview_counting = false;
+long long g_preview_count = 0;
+
+// Takes one primitive: counted, and logged unless only counting.
+bool record_primitive() {
+  ++g_preview_count;
+  return !g_preview_counting;
+}
 
 // Counts a waiting input request while it lives.
 struct Waiting {
@@ -183,7 +191,9 @@ ZcDbObjectId entity_at(double x, double y) {
 }
 
 std::string pt(const double* p) {
-  return "(" + FormatNumber(p[0]) + "," + FormatNumber(p[1]) + "," + FormatNumber(p[2]) + ")";
+  std::string text = "(";
+  for (int i = 0; i < 3; ++i) text.append(FormatNumber(p[i])).append(i < 2 ? "," : ")");
+  return text;
 }
 
 std::string traits(const ZcGiWorldDraw* wd) {
@@ -203,6 +213,15 @@ void ResetInput() {
 
 void ClearPreviewLog() { g_preview.clear(); }
 const std::vector<std::string>& PreviewLog() { return g_preview; }
+void SetPreviewCounting(bool on) { g_preview_counting = on; }
+long long PreviewPrimitiveCount() { return g_preview_count; }
+
+int RedrawDrawable(ZcGiDrawable* drawable) {
+  if (!drawable || !drawable->worldDraw) return eInvalidInput;
+  if (!g_preview_counting) g_preview.push_back("redraw");
+  ZcGiWorldDraw wd;
+  return drawable->worldDraw(drawable->self, &wd);
+}
 
 void QueueInput(const std::string& line) { g_queue.push_back(line); }
 size_t PendingInputs() { return g_queue.size(); }
@@ -399,11 +418,7 @@ int zcedJigDrag(ZcEdJig* jig) {
     if (status != kDragNormal) return status;
     if (jig->funcs.update) jig->funcs.update(jig->funcs.self);
     ZcGiDrawable* d = jig->funcs.entity ? jig->funcs.entity(jig->funcs.self) : nullptr;
-    if (d && d->worldDraw) {
-      g_preview.push_back("redraw");
-      ZcGiWorldDraw wd;
-      d->worldDraw(d->self, &wd);
-    }
+    if (d && d->worldDraw) RedrawDrawable(d);
     return status;
   };
   // The drag starts with a sample where the cursor is.
@@ -449,14 +464,16 @@ int zcgiSetLinetype(ZcGiWorldDraw* wd, ZcDbObjectId linetype) {
 
 int zcgiPolyline(ZcGiWorldDraw* wd, int count, const double* points) {
   if (!wd || count < 2 || !points) return eInvalidInput;
+  if (!record_primitive()) return eOk;
   std::string text = "polyline";
-  for (int i = 0; i < count; ++i) text += (i ? "-" : " ") + pt(points + 3 * i);
+  for (int i = 0; i < count; ++i) text.append(i ? "-" : " ").append(pt(points + 3 * i));
   g_preview.push_back(text + traits(wd));
   return eOk;
 }
 
 int zcgiCircle(ZcGiWorldDraw* wd, const double center[3], double radius, const double normal[3]) {
   if (!wd || !center || !normal) return eInvalidInput;
+  if (!record_primitive()) return eOk;
   g_preview.push_back("circle c=" + pt(center) + " r=" + FormatNumber(radius) + " n=" + pt(normal) +
                       traits(wd));
   return eOk;
@@ -465,6 +482,7 @@ int zcgiCircle(ZcGiWorldDraw* wd, const double center[3], double radius, const d
 int zcgiCircularArc(ZcGiWorldDraw* wd, const double center[3], double radius, const double normal[3],
                     const double start_vector[3], double sweep) {
   if (!wd || !center || !normal || !start_vector) return eInvalidInput;
+  if (!record_primitive()) return eOk;
   g_preview.push_back("arc c=" + pt(center) + " r=" + FormatNumber(radius) + " n=" + pt(normal) +
                       " from=" + pt(start_vector) + " sweep=" + FormatNumber(sweep) + traits(wd));
   return eOk;

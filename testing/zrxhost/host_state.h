@@ -111,6 +111,12 @@ ZRXHOST_API bool HandleSideLine(const std::string& line);
 
 // What the preview drawings of the drag loop drew, one line per primitive.
 ZRXHOST_API const std::vector<std::string>& PreviewLog();
+// One redraw of a drawable, as the drag loop makes at each sample. With
+// counting on, the primitives are counted instead of logged (what a
+// measurement of the drawable itself needs); the count is what they were.
+ZRXHOST_API int RedrawDrawable(ZcGiDrawable* drawable);
+ZRXHOST_API void SetPreviewCounting(bool on);
+ZRXHOST_API long long PreviewPrimitiveCount();
 
 // Documents: the host has two; bringing one to the front notifies the
 // reactors (to be deactivated, to be activated, activated).
