@@ -54,6 +54,13 @@ struct CatClipboard {
 };
 CatClipboard& Clipboard();
 
+// The open (save false) or save dialog of the import and export: (save,
+// module, owner, path of 260 bytes preset with the proposal, initial folder
+// or null) -> whether a file was chosen. The common dialogs by default;
+// tests put their own.
+using FileChooser = bool (*)(bool, HINSTANCE, HWND, char*, const char*);
+FileChooser SetFileChooser(FileChooser chooser);
+
 }  // namespace krbrowser
 
 extern "C" {

@@ -35,6 +35,8 @@ std::vector<std::string> g_unmoved;
 // remembered.
 void move_data_file(const char* old_path, const char* new_path) {
   if (bxrIsStrNullSpace(old_path) || bxrIsStrNullSpace(new_path)) return;
+  // Within one maker the sub-folder stays: the file is where it belongs.
+  if (lstrcmpiA(old_path, new_path) == 0) return;
   FILE* f = std::fopen(old_path, "rb");
   if (!f) return;
   std::fclose(f);

@@ -28,7 +28,7 @@ constexpr char kFilter[] = "dat files(*.dat)\0*.dat\0";
 
 // Runs the open or save dialog on `path` (kFileSize bytes); false when it
 // was cancelled or gave a blank name.
-bool choose_file(bool save, HINSTANCE module, HWND owner, char* path, const char* folder) {
+bool file_dialog(bool save, HINSTANCE module, HWND owner, char* path, const char* folder) {
   OPENFILENAMEA ofn = {};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;
@@ -43,7 +43,23 @@ bool choose_file(bool save, HINSTANCE module, HWND owner, char* path, const char
   return ok && !bxrIsStrNullSpace(path);
 }
 
+krbrowser::FileChooser g_chooser = file_dialog;
+
+bool choose_file(bool save, HINSTANCE module, HWND owner, char* path, const char* folder) {
+  return g_chooser(save, module, owner, path, folder) && !bxrIsStrNullSpace(path);
+}
+
 }  // namespace
+
+namespace krbrowser {
+
+FileChooser SetFileChooser(FileChooser chooser) {
+  FileChooser old = g_chooser;
+  g_chooser = chooser ? chooser : file_dialog;
+  return old;
+}
+
+}  // namespace krbrowser
 
 extern "C" {
 

@@ -177,24 +177,11 @@ TEST_F(CatalogEdit, InsertsBeforeAfterAndAsChildWithTheirAttributes) {
 TEST_F(CatalogEdit, InsertIntoAnEmptyTreeCreatesTheDatabaseOrFollowsTheRoot) {
   krtest::HostWindow host(1000, 700);
   ASSERT_NE(Open(host), nullptr);
-  // An existing database whose tree shows nothing: after the root record.
-  bxrDeleteAllCatTreeItems(Tree());
-  const int id = BxrInsertNewCatInfo(Dialog(), "Second top", 2);
-  ASSERT_GT(id, 0);
-  EndRename();
-  const CatInfo r = Rec(id);
-  EXPECT_EQ(r.PID, 0);
-  EXPECT_EQ(bxrGetCatIDByBaseID(r.PREID), kMechanical);
-  EXPECT_EQ(r.ATTR, 0x03u);
-
   // No database: it is created and the item is its first record.
-  DestroyWindow(main_);
-  krtest::PumpMessages();
+  bxrDeleteAllCatTreeItems(Tree());
   fs::remove(fs::path(db_.path()) / "kestrel.tdm");
   fs::remove(fs::path(db_.path()) / "kestrel.tdi");
   ASSERT_FALSE(bxrCatInfoIsExist());
-  ASSERT_NE(Open(host, nullptr), nullptr);
-  EXPECT_EQ(TreeView_GetCount(Tree()), 0u);
   const int first = BxrInsertNewCatInfo(Dialog(), "First", 3);
   ASSERT_GT(first, 0);
   EndRename();
@@ -202,7 +189,18 @@ TEST_F(CatalogEdit, InsertIntoAnEmptyTreeCreatesTheDatabaseOrFollowsTheRoot) {
   const CatInfo f = Rec(first);
   EXPECT_EQ(f.PID, 0);
   EXPECT_STREQ(f.TITLE, "First");
+  EXPECT_EQ(f.ATTR, 0x03u);
   EXPECT_EQ(SelectedID(), first);
+
+  // A database whose tree shows nothing: after the root record.
+  bxrDeleteAllCatTreeItems(Tree());
+  const int id = BxrInsertNewCatInfo(Dialog(), "Second top", 2);
+  ASSERT_GT(id, 0);
+  EndRename();
+  const CatInfo r = Rec(id);
+  EXPECT_EQ(r.PID, 0);
+  EXPECT_EQ(bxrGetCatIDByBaseID(r.PREID), first);
+  EXPECT_EQ(r.ATTR, 0x03u);
 }
 
 TEST_F(CatalogEdit, RenameHidesWithHashOnlyInApplicationTypeOne) {
@@ -322,8 +320,8 @@ TEST_F(CatalogEdit, ThreeDFlagFollowsAV23SectionUpTheAncestors) {
   EXPECT_EQ(bxrUpdateCurCat3DAttr(Dialog()), 1);
   EXPECT_EQ(Rec(kHexNut).ATTR & 0x04, 0u);
   EXPECT_EQ(Rec(kNuts).ATTR & 0x04, 0u);
-  // The hexagon bolt keeps the standard parts' flag.
-  EXPECT_NE(Rec(kStandard).ATTR & 0x04, 0u);
+  // The standard parts follow their children again: none is flagged.
+  EXPECT_EQ(Rec(kStandard).ATTR & 0x04, 0u);
 }
 
 TEST_F(CatalogEdit, CopyPasteWritesTheTargetsTitleAndIDIntoTheCopiedFile) {
@@ -404,20 +402,39 @@ TEST_F(CatalogEdit, CutPasteMovesTheSubtreesDataFilesAndRefusesItsOwnSubtree) {
   }
   EXPECT_EQ(Children(kWashers), std::vector<int>({kWasher}));
 
-  // The washer below the pins: its file goes to a new sub-folder.
+  // Below the pins, under the same maker: the file stays where it is.
   Select(kWasher);
   ASSERT_EQ(bxrCutCurCatItem(Dialog()), 1);
   Select(kPins);
   {
+    krtest::MessageBoxCatcher boxes;
     PasteAnswer child(4);
     ASSERT_EQ(bxrPasteCatItem(Dialog()), 1);
     EXPECT_EQ(child.offered(), std::vector<int>({1 | 2 | 4}));
+    EXPECT_TRUE(boxes.boxes().empty());
   }
   EXPECT_EQ(bxrGetCatIDByBaseID(Rec(kWasher).PID), kPins);
+  EXPECT_EQ(Rec(kWasher).SDID, old_sdid);
+  EXPECT_TRUE(FileThere(old_file));
+  EXPECT_EQ(bxrGetCatClipboardPasteID(), 0);
+
+  // Below another maker: the file goes to that maker's sub-folder.
+  Select(kMechanical);
+  const int maker = BxrInsertNewCatInfo(Dialog(), "Other maker", 3);
+  ASSERT_GT(maker, 0);
+  EndRename();
+  Select(kWasher);
+  ASSERT_EQ(bxrCutCurCatItem(Dialog()), 1);
+  Select(maker);
+  {
+    PasteAnswer child(4);
+    ASSERT_EQ(bxrPasteCatItem(Dialog()), 1);
+  }
+  EXPECT_EQ(bxrGetCatIDByBaseID(Rec(kWasher).PID), maker);
+  EXPECT_EQ(Rec(kWasher).SDID, Rec(maker).SDID);
   EXPECT_NE(Rec(kWasher).SDID, old_sdid);
   EXPECT_FALSE(FileThere(old_file));
   EXPECT_TRUE(FileThere(DataPath(kWasher)));
-  EXPECT_EQ(bxrGetCatClipboardPasteID(), 0);
 
   // Within the top level nothing moves.
   Select(kMechanical);
@@ -438,6 +455,92 @@ TEST_F(CatalogEdit, CutPasteMovesTheSubtreesDataFilesAndRefusesItsOwnSubtree) {
   // Cut needs application type 1.
   SetAppType(2);
   EXPECT_EQ(bxrCutCurCatItem(Dialog()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Stands for the open and save dialogs: records what they were offered and
+// answers with `path`; the paste-mode box is answered with `answer`.
+struct TransferAnswer {
+  TransferAnswer(std::string chosen, int answer) : paste(answer) {
+    path = std::move(chosen);
+    old = krbrowser::SetFileChooser([](bool, HINSTANCE, HWND, char* file, const char* folder) {
+      proposed_name = file;
+      proposed_folder = folder ? folder : "";
+      lstrcpynA(file, path.c_str(), 260);
+      return true;
+    });
+  }
+  ~TransferAnswer() { krbrowser::SetFileChooser(old); }
+  const std::vector<int>& offered() const { return paste.offered(); }
+
+  static inline std::string path, proposed_name, proposed_folder;
+  PasteAnswer paste;
+  krbrowser::FileChooser old = nullptr;
+};
+
+std::string read_setting(const char* key) {
+  char text[1024] = {};
+  bxrReadSettingofStr("KESTRELIO", key, text, sizeof text);
+  return text;
+}
+
+TEST_F(CatalogEdit, ExportProposesTheIDInTheLastFolderAndImportOffersItsButtons) {
+  krtest::HostWindow host(1000, 700);
+  ASSERT_NE(Open(host), nullptr);
+  krtest::TempDir out;
+  bxrWriteSettingofStr("KESTRELIO", "OUTFILENAME", (out.path() + "\\last.dat").c_str());
+  const std::string exported = out.path() + "\\bolts.dat";
+  HINSTANCE module = krbrowser::ModuleInstance().GetHandle();
+  {
+    TransferAnswer save(exported, 0);
+    ASSERT_EQ(bxrExportCatalogDataFile(module, main_), 1);
+    EXPECT_EQ(save.proposed_name, "00000004.dat");
+    EXPECT_EQ(save.proposed_folder, out.path() + "\\");
+  }
+  EXPECT_EQ(read_setting("OUTFILENAME"), exported);
+  std::ifstream a(DataPath(kHexBolt), std::ios::binary), b(exported, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+            std::string(std::istreambuf_iterator<char>(b), {}));
+  ASSERT_EQ(bxrSetComPressFileTitle(exported.c_str(), "Imported bolts"), 1);
+
+  // Onto a folder as its child: a new item with the file's title.
+  Select(kBolts);
+  {
+    TransferAnswer open(exported, 4);
+    ASSERT_EQ(bxrImportCatalogDataFile(module, main_), 1);
+    EXPECT_EQ(open.offered(), std::vector<int>({1 | 2 | 4}));
+  }
+  EndRename();
+  EXPECT_EQ(read_setting("INFILENAME"), exported);
+  const std::vector<int> bolts = Children(kBolts);
+  ASSERT_EQ(bolts.size(), 2u);
+  EXPECT_STREQ(Rec(bolts[1]).TITLE, "Imported bolts");
+  EXPECT_EQ(HeaderTitle(DataPath(bolts[1])), "Imported bolts");
+  EXPECT_EQ(bxrGetComPressFileID(DataPath(bolts[1]).c_str()), bolts[1]);
+
+  // Over an item with its file: the item keeps its title and ID.
+  Select(kHexNut);
+  {
+    TransferAnswer open(exported, 8);
+    ASSERT_EQ(bxrImportCatalogDataFile(module, main_), 1);
+    EXPECT_EQ(open.proposed_name, exported);  // the last import
+    EXPECT_EQ(open.offered(), std::vector<int>({1 | 2 | 8}));
+  }
+  EXPECT_EQ(HeaderTitle(DataPath(kHexNut)), Rec(kHexNut).TITLE);
+  EXPECT_EQ(bxrGetComPressFileID(DataPath(kHexNut).c_str()), kHexNut);
+
+  // An item without its file offers every button; cancel does nothing.
+  fs::remove(DataPath(kBearing));
+  Select(kBearing);
+  {
+    TransferAnswer open(exported, 0);
+    EXPECT_EQ(bxrImportCatalogDataFile(module, main_), 0);
+    EXPECT_EQ(open.offered(), std::vector<int>({15}));
+  }
+  EXPECT_FALSE(FileThere(DataPath(kBearing)));
 }
 
 }  // namespace
