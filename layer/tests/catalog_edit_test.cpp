@@ -17,6 +17,8 @@
 #include "bxrcode.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_edit.h"
+#include "layer_resources.h"
+#include "layer_window_utils.h"
 
 using layertest::CatalogBrowser;
 
@@ -48,6 +50,8 @@ class PasteAnswer {
             for (int i = 0; i < 4; ++i)
               if (answer_ == 1 << i) button = KRRES_C_PASTE_1 + i;
             krtest::DialogDriver::Click(box, button);
+          } else if (GetDlgItem(box, KRRES_C_PROGRESS_BAR)) {
+            PostMessageA(box, WM_TIMER, 101, 0);  // the worker has ended: poll
           } else {
             krtest::DialogDriver::Click(box, IDYES);
           }
@@ -380,6 +384,69 @@ TEST_F(CatalogEdit, CopyPasteWithAFailedCopyTakesTheNewItemOut) {
   EndRename();
   ASSERT_EQ(boxes.boxes().size(), 1u);
   EXPECT_EQ(Children(kWashers), std::vector<int>({kWasher}));
+}
+
+// A download worker that has ended with g_download_code; on success the
+// downloaded file is a copy of g_download_source.
+int g_download_code = 0;
+std::string g_download_source, g_download_name;
+DWORD WINAPI download_worker(void*) { return static_cast<DWORD>(g_download_code); }
+HANDLE fake_download(HWND, const char* name, char* path, int size) {
+  g_download_name = name;
+  BxrGetTempFileName(path, size, "kestrel05.tmp");
+  if (g_download_code == 0) CopyFileA(g_download_source.c_str(), path, FALSE);
+  HANDLE thread = CreateThread(nullptr, 0, download_worker, nullptr, 0, nullptr);
+  WaitForSingleObject(thread, INFINITE);
+  return thread;
+}
+
+TEST_F(CatalogEdit, CopyTakenOnlineIsDownloadedBeforeAnOfflinePaste) {
+  krtest::HostWindow host(1000, 700);
+  ASSERT_NE(Open(host), nullptr);
+  // A copy of the hexagon bolt taken online, under its online name.
+  krbrowser::CatClipboard& clip = krbrowser::Clipboard();
+  clip.kind = krbrowser::ClipKind::kCopy;
+  clip.online = true;
+  clip.record = Rec(kHexBolt);
+  clip.data_file = "00000004.dat";
+  g_download_source = DataPath(kHexBolt);
+  const auto old = krbrowser::SetDownloadStarter(fake_download);
+  char temp[MAX_PATH] = {};
+  BxrGetTempFileName(temp, sizeof temp, "kestrel05.tmp");
+
+  // A cancelled and a failed download: their messages, nothing inserted.
+  struct Case {
+    int code, message;
+  } failures[] = {{1, KRRES_S_CAT_DOWNLOAD_CANCELLED}, {2, KRRES_S_CAT_DOWNLOAD_FAILED}};
+  for (const Case& c : failures) {
+    g_download_code = c.code;
+    Select(kWasher);
+    krtest::MessageBoxCatcher boxes;
+    PasteAnswer after(2);
+    EXPECT_EQ(bxrPasteCatItem(Dialog()), 0);
+    char text[256] = {};
+    KRResLoadString(c.message, text, sizeof text);
+    ASSERT_EQ(boxes.boxes().size(), 1u) << c.code;
+    EXPECT_EQ(boxes.boxes()[0].text, text);
+    EXPECT_EQ(Children(kWashers), std::vector<int>({kWasher}));
+    EXPECT_EQ(clip.data_file, "00000004.dat");
+  }
+
+  g_download_code = 0;
+  Select(kWasher);
+  {
+    PasteAnswer after(2);
+    ASSERT_EQ(bxrPasteCatItem(Dialog()), 1);
+  }
+  EndRename();
+  EXPECT_EQ(g_download_name, "00000004.dat");
+  const std::vector<int> washers = Children(kWashers);
+  ASSERT_EQ(washers.size(), 2u);
+  EXPECT_EQ(bxrGetComPressFileID(DataPath(washers[1]).c_str()), washers[1]);
+  // The clipboard keeps its online name; the download is gone.
+  EXPECT_EQ(clip.data_file, "00000004.dat");
+  EXPECT_FALSE(FileThere(temp));
+  krbrowser::SetDownloadStarter(old);
 }
 
 TEST_F(CatalogEdit, CutPasteMovesTheSubtreesDataFilesAndRefusesItsOwnSubtree) {
