@@ -47,6 +47,17 @@ int ask_placement(HWND dialog, int disabled) {
   return bxrPasteModeBox(krbrowser::ModuleInstance().GetHandle(), dialog, disabled);
 }
 
+// The placement of a cut: refused with message 16 (answer 0) when the
+// selection is the cut item or lies below it, else the box's answer.
+int ask_cut_placement(HWND dialog, const krbrowser::CatClipboard& clip, const CatInfo* selected) {
+  if (!bxrIsPasteTargetOutsideCut(dialog, clip.record.ID)) {
+    krbrowser::ShowEditError(dialog, KRRES_S_CAT_CUT_INSIDE);
+    return 0;
+  }
+  return ask_placement(dialog,
+                       krbrowser::CutPasteDisabledButtons(krbrowser::TargetOfRecord(selected)));
+}
+
 void show_selection(HWND dialog) {
   HWND tree = krbrowser::TreeOfDialog(dialog);
   bxrShowCatItemData(tree, krbrowser::DataListWindow(), TreeView_GetSelection(tree));
@@ -123,12 +134,7 @@ int paste_cut_local(HWND dialog) {
   const krbrowser::CatClipboard clip = krbrowser::Clipboard();
   const CatInfo* selected = BxrGetCurCatInfoByItem(dialog);
   if (BxrgAppType(nullptr) != 1 || !selected) return 0;
-  if (!bxrIsPasteTargetOutsideCut(dialog, clip.record.ID)) {
-    krbrowser::ShowEditError(dialog, KRRES_S_CAT_CUT_INSIDE);
-    return 0;
-  }
-  const int placement = krbrowser::PlacementOfAnswer(
-      ask_placement(dialog, krbrowser::CutPasteDisabledButtons(krbrowser::TargetOfRecord(selected))));
+  const int placement = krbrowser::PlacementOfAnswer(ask_cut_placement(dialog, clip, selected));
   if (placement == 0) return 0;
   if (!BxrMoveCatInfo_ByCatID(placement, clip.record.ID, selected->ID)) return 0;
   BxrRefreshTreeView(dialog);
@@ -178,12 +184,7 @@ int bxrPasteCatItemOnline(HWND dialog) {
     return 1;
   }
   if (clip.kind != krbrowser::ClipKind::kCut || !selected) return 0;
-  if (!bxrIsPasteTargetOutsideCut(dialog, clip.record.ID)) {
-    krbrowser::ShowEditError(dialog, KRRES_S_CAT_CUT_INSIDE);
-    return 0;
-  }
-  const int mode = krbrowser::OnlineCutPasteMode(
-      ask_placement(dialog, krbrowser::CutPasteDisabledButtons(krbrowser::TargetOfRecord(selected))));
+  const int mode = krbrowser::OnlineCutPasteMode(ask_cut_placement(dialog, clip, selected));
   if (mode == 0) return 0;
   if (!bxrOnlineEdit_PasteCatItemCut(dialog, clip.record.ID, selected->ID, clip.record.PID, mode))
     return 0;

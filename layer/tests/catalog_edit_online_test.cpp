@@ -16,6 +16,7 @@
 #include "browser_standin.h"
 #include "bxrsettings.h"
 #include "catalog_edit.h"
+#include "paste_box_driver.h"
 #include "catalog_tree.h"
 #include "core_api.h"
 #include "kr_win_harness.h"
@@ -44,29 +45,7 @@ std::string catalog_buffer() {
   return b;
 }
 
-// Answers the paste-mode box with a mode bit and records what it offered.
-class PasteBox {
- public:
-  explicit PasteBox(int answer)
-      : driver_([this](HWND box) {
-          if (!GetDlgItem(box, KRRES_C_PASTE_1)) return;
-          int bits = 0;
-          for (int i = 0; i < 4; ++i)
-            if (IsWindowEnabled(GetDlgItem(box, KRRES_C_PASTE_1 + i))) bits |= 1 << i;
-          offered_.push_back(bits);
-          int button = KRRES_C_PASTE_CANCEL;
-          for (int i = 0; i < 4; ++i)
-            if (answer_ == 1 << i) button = KRRES_C_PASTE_1 + i;
-          krtest::DialogDriver::Click(box, button);
-        }),
-        answer_(answer) {}
-  const std::vector<int>& offered() const { return offered_; }
-
- private:
-  krtest::DialogDriver driver_;
-  int answer_;
-  std::vector<int> offered_;
-};
+using PasteBox = layertest::PasteBoxDriver;
 
 class CatalogEditOnline : public onlinetest::ServiceTest {
  protected:

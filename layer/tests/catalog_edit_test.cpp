@@ -17,6 +17,7 @@
 #include "bxrcode.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_edit.h"
+#include "paste_box_driver.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
 
@@ -29,41 +30,7 @@ constexpr int kMechanical = 1, kStandard = 2, kBolts = 3, kHexBolt = 4, kNuts = 
 
 namespace fs = std::filesystem;
 
-// The paste-mode box's enabled buttons as a bit set (1099: 1 .. 1102: 8).
-int enabled_buttons(HWND box) {
-  int bits = 0;
-  for (int i = 0; i < 4; ++i)
-    if (IsWindowEnabled(GetDlgItem(box, KRRES_C_PASTE_1 + i))) bits |= 1 << i;
-  return bits;
-}
-
-// Answers every paste-mode box with `answer` (a mode bit, 0 cancels) and
-// records its enabled buttons; any other dialog (the shell's questions) is
-// answered Yes.
-class PasteAnswer {
- public:
-  explicit PasteAnswer(int answer)
-      : driver_([this](HWND box) {
-          if (GetDlgItem(box, KRRES_C_PASTE_1)) {
-            offered_.push_back(enabled_buttons(box));
-            int button = KRRES_C_PASTE_CANCEL;
-            for (int i = 0; i < 4; ++i)
-              if (answer_ == 1 << i) button = KRRES_C_PASTE_1 + i;
-            krtest::DialogDriver::Click(box, button);
-          } else if (GetDlgItem(box, KRRES_C_PROGRESS_BAR)) {
-            PostMessageA(box, WM_TIMER, 101, 0);  // the worker has ended: poll
-          } else {
-            krtest::DialogDriver::Click(box, IDYES);
-          }
-        }),
-        answer_(answer) {}
-  const std::vector<int>& offered() const { return offered_; }
-
- private:
-  krtest::DialogDriver driver_;
-  int answer_;
-  std::vector<int> offered_;
-};
+using PasteAnswer = layertest::PasteBoxDriver;
 
 class CatalogEdit : public CatalogBrowser {
  protected:
@@ -502,6 +469,26 @@ TEST_F(CatalogEdit, CutPasteMovesTheSubtreesDataFilesAndRefusesItsOwnSubtree) {
   EXPECT_NE(Rec(kWasher).SDID, old_sdid);
   EXPECT_FALSE(FileThere(old_file));
   EXPECT_TRUE(FileThere(DataPath(kWasher)));
+
+  // A file that cannot be moved (a folder stands at its new path) is named
+  // in an error box and stays where it was.
+  CatInfo blocked = Rec(kHexNut);
+  blocked.SDID = Rec(maker).SDID;
+  char new_nut[1024] = {};
+  bxrGetDatFileName(1, &blocked, new_nut, sizeof new_nut);
+  fs::create_directories(new_nut);
+  const std::string nut_file = DataPath(kHexNut);
+  Select(kHexNut);
+  ASSERT_EQ(bxrCutCurCatItem(Dialog()), 1);
+  Select(maker);
+  {
+    krtest::MessageBoxCatcher boxes;
+    PasteAnswer child(4);
+    ASSERT_EQ(bxrPasteCatItem(Dialog()), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_NE(boxes.boxes()[0].text.find(nut_file), std::string::npos) << boxes.boxes()[0].text;
+  }
+  EXPECT_TRUE(FileThere(nut_file));
 
   // Within the top level nothing moves.
   Select(kMechanical);
