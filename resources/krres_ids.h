@@ -1059,6 +1059,27 @@
 #define KRRES_C_GETCAD_FETCH 1008
 #define KRRES_C_GETCAD_CLEAR 1009
 
+/* Catalog edits and data file transfer: the new item's title, the delete,
+   clear and cut questions and errors, and the download of a copy taken
+   online. Questions use caption 77 of the editor. */
+#define KRRES_STRINGS_CATEDIT(X)                                               \
+  X(KRRES_S_CAT_CUT_INSIDE, 16, "")           /* cut pasted into itself */    \
+  X(KRRES_S_CAT_NEW_TITLE, 174, "")           /* title of a new item */       \
+  X(KRRES_S_CAT_DELETE_ASK, 175, "s")         /* delete? item title */        \
+  X(KRRES_S_CAT_DELETE_FOLDER_ASK, 176, "ss") /* delete? folder title x2 */   \
+  X(KRRES_S_CAT_CLEAR_DATA_ASK, 177, "s")     /* clear data? item title */    \
+  X(KRRES_S_CAT_DOWNLOAD_CANCELLED, 24585, "") /* download cancelled */       \
+  X(KRRES_S_CAT_DOWNLOAD_FAILED, 24586, "")   /* download failed */
+
+#define KRRES_S_CAT_CUT_INSIDE 16
+#define KRRES_S_CAT_NEW_TITLE 174
+#define KRRES_S_CAT_DELETE_ASK 175
+#define KRRES_S_CAT_DELETE_FOLDER_ASK 176
+#define KRRES_S_CAT_CLEAR_DATA_ASK 177
+#define KRRES_S_CAT_DOWNLOAD_CANCELLED 24585
+#define KRRES_S_CAT_DOWNLOAD_FAILED 24586
+#define KRRES_S_CAT_QUESTION_CAPTION KRRES_S_ED_QUESTION
+
 #ifndef RC_INVOKED
 #ifdef __cplusplus
 /* The argument kinds callers pass with a string; null for an identifier that
@@ -1085,6 +1106,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_EXPLORER(KRRES_KIND_CASE)
     KRRES_STRINGS_CATDLG(KRRES_KIND_CASE)
     KRRES_STRINGS_LINKS(KRRES_KIND_CASE)
+    KRRES_STRINGS_CATEDIT(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

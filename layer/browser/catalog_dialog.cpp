@@ -14,6 +14,7 @@
 #include "browser_parts.h"
 #include "browser_services.h"
 #include "catalog_dialog_rules.h"
+#include "catalog_edit.h"
 #include "catalog_panes.h"
 #include "catalog_queries.h"
 #include "catalog_rules.h"
@@ -181,6 +182,8 @@ LRESULT on_custom_draw(HWND tree, NMTVCUSTOMDRAW* draw) {
 
 LRESULT on_tree_notify(HWND dialog, NMHDR* header) {
   HWND tree = header->hwndFrom;
+  LRESULT edit_result = 0;
+  if (krbrowser::OnCatalogEditNotify(dialog, header, &edit_result)) return edit_result;
   switch (header->code) {
     case TVN_SELCHANGEDA:
     case TVN_SELCHANGEDW:

@@ -108,11 +108,16 @@ HICON library_icon(int id) {
 namespace krbrowser {
 
 HTREEITEM InsertCatItem(HWND tree, HTREEITEM parent, std::unique_ptr<CatInfo> record, bool mark) {
+  return InsertCatItemAfter(tree, parent, TVI_LAST, std::move(record), mark);
+}
+
+HTREEITEM InsertCatItemAfter(HWND tree, HTREEITEM parent, HTREEITEM after,
+                             std::unique_ptr<CatInfo> record, bool mark) {
   char text[BXRCAT_TITLE_SIZE + 1] = {};
   std::memcpy(text, record->TITLE, BXRCAT_TITLE_SIZE);  // a title may fill its field
   TVINSERTSTRUCTA insert = {};
   insert.hParent = parent;
-  insert.hInsertAfter = TVI_LAST;
+  insert.hInsertAfter = after;
   TVITEMA& item = insert.item;
   item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_STATE;
   item.pszText = text;
@@ -206,6 +211,16 @@ int bxrSetCatTreeSingleExpand(HWND tree, int flag) {
   style = flag ? (style | TVS_SINGLEEXPAND) : (style & ~static_cast<LONG_PTR>(TVS_SINGLEEXPAND));
   SetWindowLongPtrA(tree, GWL_STYLE, style);
   return 1;
+}
+
+void bxrDeleteCatTreeItem(HWND tree, HTREEITEM item) {
+  if (!tree || !item) return;
+  free_records(tree, TreeView_GetChild(tree, item));
+  TVITEMA tv = {};
+  tv.mask = TVIF_PARAM;
+  tv.hItem = item;
+  if (TreeView_GetItem(tree, &tv) && tv.lParam) delete reinterpret_cast<CatInfo*>(tv.lParam);
+  TreeView_DeleteItem(tree, item);
 }
 
 void bxrDeleteAllCatTreeItems(HWND tree) {

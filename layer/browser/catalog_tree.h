@@ -27,6 +27,9 @@ constexpr int kPaneTree = 16898;
 // the top level); the item owns the record and the record names the item.
 // Folders get the child indicator, `mark` the 3D overlay. Null on failure.
 HTREEITEM InsertCatItem(HWND tree, HTREEITEM parent, std::unique_ptr<CatInfo> record, bool mark);
+// The same below `parent` after `after` (TVI_FIRST, TVI_LAST or a sibling).
+HTREEITEM InsertCatItemAfter(HWND tree, HTREEITEM parent, HTREEITEM after,
+                             std::unique_ptr<CatInfo> record, bool mark);
 
 // The catalog tree of the catalog dialog, null without one.
 HWND CatalogTreeWindow();
@@ -66,6 +69,8 @@ void bxrSelectTreeItem(HWND tree, HTREEITEM item);
 int bxrTreeItemIsExpanded(HWND tree, HTREEITEM item);
 int bxrSetCatTreeSingleExpand(HWND tree, int flag);
 void bxrDeleteAllCatTreeItems(HWND tree);
+// Deletes one item with its subtree, freeing their records.
+void bxrDeleteCatTreeItem(HWND tree, HTREEITEM item);
 int bxrCurCatItemHasNoChildItem(HWND tree);
 HIMAGELIST bxrCreateCatImageList(int open_variant);
 void bxrDestroyImageList(HIMAGELIST list);

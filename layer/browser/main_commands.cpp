@@ -5,6 +5,7 @@
 
 #include "browser_parts.h"
 #include "browser_services.h"
+#include "catalog_edit.h"
 #include "cmd_panel.h"
 #include "favorites.h"
 #include "hotkeys.h"
@@ -105,6 +106,7 @@ void RunMainCommand(HWND main, WPARAM wparam, LPARAM lparam) {
     default:
       break;
   }
+  if (RunCatalogEditCommand(main, id)) return;
   if (id >= kFirstToolBarCommand && id <= kLastToolBarCommand) {
     HWND toolbar = bxrGetCmdToolBarWnd(main);
     if (toolbar) bxrOnCmdToolBarCommand(toolbar, wparam, lparam);

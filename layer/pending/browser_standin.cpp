@@ -1,5 +1,5 @@
 // Stand-in of the catalog browser's windows that are not built yet (menus,
-// favourites, catalog edits, search panel, 3D link, help), keeping their
+// favourites, search panel, 3D link, help), keeping their
 // contract for the rest of the browser and the application services. Each of
 // them replaces its part as it is built.
 #include <windows.h>
@@ -120,9 +120,6 @@ int bxrSetMenuStatus(HMENU menu, int command, int state) {
 }
 
 
-
-// No catalog edits yet.
-void bxrClearCatClipboard(int) {}
 
 // The desktop shortcut comes with the help functions: none is written yet.
 int bxrCreateShortCutForKestrel(const char*) { return 0; }

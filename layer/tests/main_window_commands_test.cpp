@@ -45,7 +45,6 @@ TEST_F(MainWindow, DoubleClickAndLabelEditReachTheCatalogDialog) {
   // A tree label edit: Escape (2) discards the text, the default button
   // (1156) keeps it.
   HWND tree = tree_of(main);
-  SetWindowLongA(tree, GWL_STYLE, GetWindowLongA(tree, GWL_STYLE) | TVS_EDITLABELS);
   TVINSERTSTRUCTA ins = {};
   ins.hInsertAfter = TVI_LAST;
   ins.item.mask = TVIF_TEXT;
@@ -55,6 +54,8 @@ TEST_F(MainWindow, DoubleClickAndLabelEditReachTheCatalogDialog) {
       SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&ins)));
   for (int command : {IDCANCEL, KRRES_C_MAIN_LABEL_END}) {
     g_catalog_messages.clear();
+    // The end of every label edit turns the tree's label-editing style off.
+    SetWindowLongA(tree, GWL_STYLE, GetWindowLongA(tree, GWL_STYLE) | TVS_EDITLABELS);
     SetFocus(tree);
     HWND edit = reinterpret_cast<HWND>(
         SendMessageA(tree, TVM_EDITLABELA, 0, reinterpret_cast<LPARAM>(item)));
