@@ -394,7 +394,9 @@ int WriteSnapMarks(PlacementContext* ctx, hvhost::Element e, SnapState* snap, do
   if (ctx->mode == 2 || !e || state > 2 || state < 1) return state;
   const hvhost::HostTolerance& tol = hvhost::EntryTolerance();
   const double eps = tol.distance;
-  const double d0 = std::hypot(x, y);
+  // Distances from the part's origin: a snap point there says nothing about
+  // the part's turn.
+  const double d0 = std::hypot(x - snap->ox, y - snap->oy);
   if (d0 <= eps) return state;
   uint8_t data[18];
   kr_put_lef64(data, x);
@@ -405,7 +407,7 @@ int WriteSnapMarks(PlacementContext* ctx, hvhost::Element e, SnapState* snap, do
     hvprop::WriteProperty(e, hvprop::kGroupMorvik, hvprop::kSnap1, data, sizeof data);
     return 2;
   }
-  const double d1 = std::hypot(snap->x1, snap->y1);
+  const double d1 = std::hypot(snap->x1 - snap->ox, snap->y1 - snap->oy);
   const double d2 = std::hypot(x - snap->x1, y - snap->y1);
   if (d2 <= eps) return state;
   const double largest = std::fmax(d0, std::fmax(d1, d2));
@@ -454,12 +456,13 @@ int PlacePartElements(PlacementContext* ctx) {
   BoundbxrGetPartsModelName(ctx->model_name, sizeof ctx->model_name);
   ctx->model_name[sizeof ctx->model_name - 1] = 0;
   double x0 = 0, y0 = 0;
+  SnapState snap = {0, 0, 0, 0, 0};
   Boundbxr_GetEledata_Org(&x0, &y0);
+  snap.ox = x0, snap.oy = y0;
   ResolveElementAttributes(ctx, 0, 9);
   const bool append = ctx->mode == 1;
   const int db = hvhost::CurrentDatabase();
   int count = 0;
-  SnapState snap = {0, 0, 0};
   auto finish_record = [ctx](HostElementRecord* r) {
     r->host_value = static_cast<uint16_t>(hvhost::HostValue());
     r->layer = ctx->layer;

@@ -48,6 +48,7 @@ double CurrentLayerScale();  // 1 when 0
 struct SnapState {
   int state;
   double x1, y1;  // the first snap point
+  double ox, oy;  // the part's origin, in the same coordinates
 };
 // Offers a snap point (part coordinates) of an element; the next state.
 int WriteSnapMarks(PlacementContext* ctx, hvhost::Element element, SnapState* snap, double x,
