@@ -188,6 +188,18 @@ class PlacementTest : public HvTest, public ::testing::WithParamInterface<int> {
     krbind::SetLoaderOverride(fake::loader);
     BindBxrBaseLibrary(nullptr);
     BindBxrLayerLibrary(nullptr);
+    beeps = 0;
+    dialogs.clear();
+    hvparts::CommandHooks hooks = {};
+    hooks.load_string = [](int id, char* buf, int size) {
+      return std::snprintf(buf, static_cast<size_t>(size), "string %d", id);
+    };
+    hooks.warning_beep = [] { ++beeps; };
+    hooks.dialog = [](int id) {
+      dialogs.push_back(id);
+      return 1;
+    };
+    hvparts::SetCommandHooks(hooks);
     hvparts::CurrentPlacementSettings() = hvset::DefaultPlacementSettings();
     hvparts::CurrentLayerSettings() = {hvset::kLayerCurrent, 0, hvset::kBaseNormal};
     hvparts::CurrentTextSettings() = hvset::DefaultTextSettings(0, 0);
@@ -226,6 +238,8 @@ class PlacementTest : public HvTest, public ::testing::WithParamInterface<int> {
     return hvhost::GetDouble(hvsim::Host().elements[e].record, offset);
   }
   hvparts::PlacementContext ctx;
+  static inline int beeps = 0;
+  static inline std::vector<int> dialogs;
 };
 
 }  // namespace hvtest
