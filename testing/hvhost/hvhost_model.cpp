@@ -612,6 +612,14 @@ std::string data_text(const std::vector<uint8_t>& d) {
     }
     return out;
   }
+  if (d.size() == 18) {  // a snap point: x, y and the feature code
+    double x, y;
+    int16_t code;
+    std::memcpy(&x, d.data(), 8);
+    std::memcpy(&y, d.data() + 8, 8);
+    std::memcpy(&code, d.data() + 16, 2);
+    return fmt(x) + " " + fmt(y) + " code " + std::to_string(code);
+  }
   std::string out = "bytes";
   char hex[4];
   for (uint8_t b : d) {
@@ -799,8 +807,25 @@ bool ScriptLine(const std::string& line, std::string* error) {
     double a, b, c, d, e;
     in >> a >> b >> c >> d >> e;
     AddElement(EllipseRecord(a, b, c, d, e));
+  } else if (verb == "text") {
+    double x, y;
+    in >> x >> y;
+    HostElementRecord r = base_record(hvhost::kText);
+    hvhost::SetDouble(&r, hvhost::kTextX, x);
+    hvhost::SetDouble(&r, hvhost::kTextY, y);
+    hvhost::SetDouble(&r, hvhost::kTextDirCos, 1);
+    m.elements[AddElement(r)].text = rest();
+  } else if (verb == "propnum") {
+    hvhost::Element h;
+    int group;
+    std::string name;
+    double v;
+    in >> h >> group >> name >> v;
+    std::vector<uint8_t> data(8);
+    std::memcpy(data.data(), &v, 8);
+    SetProperty(h, group, name, data);
   } else if (verb == "attr") {
-    // colour, line type and width of the next elements of the script
+    // colour, line type and width of the element added last
     int colour = 1, type = 0, width = 0;
     in >> colour >> type >> width;
     if (!m.elements.empty()) {
