@@ -132,7 +132,15 @@ inline int calc(const char* s, char* b) {
 inline int set_current() { return record("set current"); }
 inline int zero() { return 0; }
 
+// Names a test binds to other functions (the real core's, say).
+inline std::vector<std::pair<std::string, void*>>& Overrides() {
+  static std::vector<std::pair<std::string, void*>> table;
+  return table;
+}
+
 inline void* resolve(void*, const char* name) {
+  for (const auto& o : Overrides())
+    if (o.first == name) return o.second;
   const struct {
     const char* name;
     void* fn;
@@ -185,6 +193,7 @@ class PlacementTest : public HvTest, public ::testing::WithParamInterface<int> {
   void SetUp() override {
     Start(GetParam());
     Core() = FakeCore();
+    fake::Overrides().clear();
     krbind::SetLoaderOverride(fake::loader);
     BindBxrBaseLibrary(nullptr);
     BindBxrLayerLibrary(nullptr);
