@@ -54,24 +54,28 @@ void* create(int kind) {
     hvhost::SendTo(panel, hvhost::kMsgPanelLayoutDone);
     return panel;
   }
+  // The controls in creation order: message, control, string (0: next row).
   using namespace hvparts;
-  for (int i = 0; i < 4; ++i) add(panel, hvhost::kMsgPanelToggle, kViewToggles[i], 24577 + i);
-  add(panel, hvhost::kMsgPanelNumber, kCtlAngle, 23);
-  add(panel, hvhost::kMsgPanelToggle, kCtlXMirror, 11);
-  add(panel, hvhost::kMsgPanelToggle, kCtlGroup, 12);
-  add(panel, hvhost::kMsgPanelToggle, kCtlLayer, 13);
-  add(panel, hvhost::kMsgPanelToggle, kCtlColor, 14);
-  add(panel, hvhost::kMsgPanelToggle, kCtlWidth, 15);
-  add(panel, hvhost::kMsgPanelToggle, kCtlChange, 16);
-  hvhost::SendTo(panel, hvhost::kMsgPanelNextRow);
-  for (int i = 4; i < 8; ++i) add(panel, hvhost::kMsgPanelToggle, kViewToggles[i], 24577 + i);
-  add(panel, hvhost::kMsgPanelNumber, kCtlScale, 22);
-  add(panel, hvhost::kMsgPanelToggle, kCtlYMirror, 17);
-  add(panel, hvhost::kMsgPanelToggle, kCtlDrag, 18);
-  add(panel, hvhost::kMsgPanelToggle, kCtlBaseLine, 19);
-  add(panel, hvhost::kMsgPanelToggle, kCtlLineType, 20);
-  add(panel, hvhost::kMsgPanelToggle, kCtlModelText, 24586);
-  add(panel, hvhost::kMsgPanelPushButton, kCtlSettings, 21);
+  using hvhost::kMsgPanelNumber, hvhost::kMsgPanelPushButton, hvhost::kMsgPanelToggle;
+  static const struct {
+    unsigned msg;
+    int id, string_id;
+  } kControls[] = {
+      {kMsgPanelToggle, 1, 24577}, {kMsgPanelToggle, 2, 24578}, {kMsgPanelToggle, 3, 24579},
+      {kMsgPanelToggle, 4, 24580}, {kMsgPanelNumber, kCtlAngle, 23}, {kMsgPanelToggle, kCtlXMirror, 11},
+      {kMsgPanelToggle, kCtlGroup, 12}, {kMsgPanelToggle, kCtlLayer, 13}, {kMsgPanelToggle, kCtlColor, 14},
+      {kMsgPanelToggle, kCtlWidth, 15}, {kMsgPanelToggle, kCtlChange, 16}, {0, 0, 0},
+      {kMsgPanelToggle, 11, 24581}, {kMsgPanelToggle, 12, 24582}, {kMsgPanelToggle, 13, 24583},
+      {kMsgPanelToggle, 14, 24584}, {kMsgPanelNumber, kCtlScale, 22}, {kMsgPanelToggle, kCtlYMirror, 17},
+      {kMsgPanelToggle, kCtlDrag, 18}, {kMsgPanelToggle, kCtlBaseLine, 19}, {kMsgPanelToggle, kCtlLineType, 20},
+      {kMsgPanelToggle, kCtlModelText, 24586}, {kMsgPanelPushButton, kCtlSettings, 21},
+  };
+  for (const auto& c : kControls) {
+    if (c.msg)
+      add(panel, c.msg, c.id, c.string_id);
+    else
+      hvhost::SendTo(panel, hvhost::kMsgPanelNextRow);
+  }
   hvhost::SendTo(panel, hvhost::kMsgPanelLayoutDone);
   place_view_toggles(panel);
   return panel;
