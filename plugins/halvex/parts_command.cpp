@@ -9,6 +9,7 @@
 #include "hvhost_ops.h"
 #include "kr_port.h"
 #include "parts_settings.h"
+#include "placement.h"
 
 namespace hvparts {
 
@@ -39,12 +40,6 @@ void unbind_both() {
   UnbindBxrLayerLibrary();
 }
 
-// Pending part group of the placement: the group itself is made by the
-// placement once it collects elements.
-void finish_part_group(PlacementContext* ctx) {
-  hvhost::Step(hvhost::kMsgStep1677, 4, 1);
-  ctx->text_pending = 0;
-}
 
 void load_text_settings() {
   uint8_t attr[hvhost::kTextAttrSize] = {};
@@ -56,21 +51,24 @@ void load_text_settings() {
   g_text = hvset::LoadTextSettings(style, (flags & 1) ? 0 : 1);
 }
 
-double current_layer_scale() {
-  const hvhost::HostLayerInfo* info = hvhost::LayerInfo(hvhost::CurrentDatabase());
-  double scale = 0;
-  if (info && info->current_layer < hvhost::kLayerNumbers) scale = info->scale[info->current_layer];
-  return scale == 0 ? 1.0 : scale;
-}
+}  // namespace
 
-void set_input_modes() {
+void SetCatalogInputModes() {
   hvhost::InputMode(12, 1);
   hvhost::InputMode(3, 0x2100001);
   hvhost::InputMode(13, 32);
   hvhost::Call(hvhost::kMsgInputMode, 17, 2830);
 }
 
-}  // namespace
+std::string CommandString(int id) { return load_string(id); }
+void WaitCursor(bool on) {
+  if (g_hooks.wait_cursor) g_hooks.wait_cursor(on);
+}
+void WarningBeep() {
+  if (g_hooks.warning_beep) g_hooks.warning_beep();
+}
+int SettingsDialog(int id) { return g_hooks.dialog ? g_hooks.dialog(id) : 0; }
+char* MutablePartsIdBuffer() { return g_parts_id; }
 
 void SetCommandHooks(const CommandHooks& hooks) { g_hooks = hooks; }
 hvset::PlacementSettings& CurrentPlacementSettings() { return g_placement; }
@@ -184,20 +182,20 @@ int RunPartsCommand() {
   }
   // 10. Catalog loop.
   for (;;) {
-    set_input_modes();
-    g_context.layer_scale = current_layer_scale();
+    SetCatalogInputModes();
+    g_context.layer_scale = CurrentLayerScale();
     hvhost::Title(load_string(1).c_str());
     BoundBxrSetHelpFunc(reinterpret_cast<void*>(&help_callback));
     hvhost::Prompt(load_string(2).c_str());
     const int r = BoundBxrCreateKestrel(g_host_window, kAppCode, g_parts_id);
     std::memset(g_parts_id, 0, sizeof g_parts_id);
     load_text_settings();
-    finish_part_group(&g_context);
+    FinishPartGroup(&g_context);
     if (!ActOnCatalogResult(r, &g_context)) break;
   }
   // 11. End.
   unbind_both();
-  finish_part_group(&g_context);
+  FinishPartGroup(&g_context);
   return 0;
 }
 

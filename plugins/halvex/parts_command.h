@@ -25,6 +25,10 @@ struct CommandHooks {
   int (*placement_loop)(PlacementContext* ctx);
   // Capture of marked elements when the get-CAD-data window returns 4.
   void (*capture)(PlacementContext* ctx);
+  // The wait cursor on, and the arrow again.
+  void (*wait_cursor)(bool on);
+  // Settings dialogs 112, 104 and 106: 1 when confirmed.
+  int (*dialog)(int id);
 };
 void SetCommandHooks(const CommandHooks& hooks);
 
@@ -52,6 +56,15 @@ bool PresetFromStartElement(hvhost::Element start, char* parts_id, int size);
 // The last catalog result r: 0 end, 1 catalog again (what the loop does next).
 int ActOnCatalogResult(int r, PlacementContext* ctx);
 PlacementContext& Context();
+// The host input modes set before each catalog call.
+void SetCatalogInputModes();
+// A string of the plug-in's string table.
+std::string CommandString(int id);
+void WaitCursor(bool on);
+void WarningBeep();
+int SettingsDialog(int id);
+// The parts-ID buffer, written by a pick of a placed part.
+char* MutablePartsIdBuffer();
 const char* PartsIdBuffer();
 
 }  // namespace hvparts

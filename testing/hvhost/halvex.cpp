@@ -22,6 +22,8 @@
 //   setint SECTION NAME N | getint SECTION NAME | delete SECTION
 //   shot NAME                screenshot of the host window
 //   hostdo shot NAME         the same, as an input step while the command runs
+//   hostdo check ID 0|1      the user switches a panel toggle (then "control ID")
+//   hostdo positions         where the panel's controls lie
 #include <windows.h>
 #include <commctrl.h>
 
@@ -230,8 +232,29 @@ intptr_t window_ops(unsigned msg, uintptr_t, intptr_t) {
   return 0;
 }
 
-// "shot NAME": a screenshot of the host window while the command runs.
+// Between two events: "shot NAME", a screenshot of the host window;
+// "check ID 0|1", the user switches a panel toggle; "positions", where the
+// panel's controls lie.
 void host_action(const std::string& action) {
+  if (action.rfind("check ", 0) == 0) {
+    int id = 0, on = 0;
+    std::istringstream(action.substr(6)) >> id >> on;
+    if (g_panel) CheckDlgButton(g_panel, id, on ? BST_CHECKED : BST_UNCHECKED);
+    return;
+  }
+  if (action == "positions") {
+    for (HWND c = g_panel ? GetWindow(g_panel, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+      const int id = GetDlgCtrlID(c);
+      if (id <= 0) continue;
+      RECT r;
+      GetWindowRect(c, &r);
+      MapWindowPoints(HWND_DESKTOP, g_panel, reinterpret_cast<POINT*>(&r), 2);
+      note("control " + std::to_string(id) + " at " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
+           (IsWindowEnabled(c) ? "" : " disabled") + (IsDlgButtonChecked(g_panel, id) == BST_CHECKED ? " on" : ""));
+    }
+    return;
+  }
   if (action.rfind("shot ", 0) != 0) return;
   const std::string name = action.substr(5);
   RedrawWindow(g_host, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

@@ -72,6 +72,8 @@ intptr_t property_op(unsigned msg, intptr_t l) {
   }
 }
 
+std::string geometry(const HostElementRecord& r);
+
 intptr_t next_input(hvhost::HostEventRecord* out) {
   Model& m = Host();
   while (!m.input.empty()) {
@@ -107,11 +109,7 @@ intptr_t next_input(hvhost::HostEventRecord* out) {
 
 void log_feedback(int kind, const HostElementRecord* r) {
   if (!r) return;
-  std::string line = "feedback " + std::to_string(kind) + " type " + std::to_string(r->type);
-  const int n = r->type == hvhost::kLine ? 4 : r->type == hvhost::kCircle ? 3 : 2;
-  const int offsets[4] = {hvhost::kFirstX, hvhost::kFirstY, hvhost::kLineEndX, hvhost::kLineEndY};
-  for (int i = 0; i < n; ++i) line += " " + fmt(hvhost::GetDouble(*r, offsets[i]));
-  logf(line);
+  logf("feedback " + std::to_string(kind) + " " + geometry(*r));
 }
 
 }  // namespace
@@ -190,7 +188,15 @@ intptr_t Dispatch(unsigned msg, uintptr_t w, intptr_t l) {
       auto* c = ptr<hvhost::HostAppendCall>(l);
       if (!c || c->size != static_cast<int32_t>(sizeof *c) || c->database != m.database || !c->record)
         return 0;
-      return AddElement(*c->record);
+      const hvhost::Element h = AddElement(*c->record);
+      if (c->record->type == hvhost::kText) {
+        uint64_t text = 0;
+        std::memcpy(&text, reinterpret_cast<const uint8_t*>(c->record) + hvhost::kTextPointer, 8);
+        Element& e = m.elements[h];
+        if (text) e.text = reinterpret_cast<const char*>(static_cast<uintptr_t>(text));
+        std::memset(reinterpret_cast<uint8_t*>(&e.record) + hvhost::kTextPointer, 0, 8);
+      }
+      return h;
     }
     case hvhost::kMsgLinkString:
       logf(std::string("link string \"") + text_of(l) + "\"");
@@ -205,6 +211,9 @@ intptr_t Dispatch(unsigned msg, uintptr_t w, intptr_t l) {
       Element* e = static_cast<int>(w) == m.database ? find(static_cast<hvhost::Element>(l)) : nullptr;
       if (!e) return 0;
       e->deleted = true;
+      for (hvhost::Element member : e->members)
+        if (Element* me = find(member)) me->deleted = true;
+      logf("deleted #" + std::to_string(l));
       return 1;
     }
     case hvhost::kMsgDrawElement:
@@ -221,7 +230,14 @@ intptr_t Dispatch(unsigned msg, uintptr_t w, intptr_t l) {
     case hvhost::kMsgCreateGroup: {
       auto it = m.marks.find(static_cast<int>(l));
       if (it == m.marks.end() || it->second.empty()) return 0;
-      return MakeGroup(it->second);
+      const hvhost::Element g = MakeGroup(it->second);
+      if (const auto* r = ptr<const HostElementRecord>(static_cast<intptr_t>(w))) {
+        // The plug-in's group record: its attribute words.
+        std::memcpy(reinterpret_cast<uint8_t*>(&m.elements[g].record) + 18,
+                    reinterpret_cast<const uint8_t*>(r) + 18, 14);
+      }
+      logf("group #" + std::to_string(g) + " of " + std::to_string(it->second.size()) + " elements");
+      return g;
     }
     case hvhost::kMsgGroupByMember: {
       Element* e = find(static_cast<hvhost::Element>(l));
@@ -473,6 +489,16 @@ HostElementRecord ArcRecord(double cx, double cy, double radius, double start_de
   return r;
 }
 
+HostElementRecord EllipseRecord(double cx, double cy, double ax, double ay, double ratio) {
+  HostElementRecord r = base_record(hvhost::kEllipse);
+  hvhost::SetDouble(&r, hvhost::kFirstX, cx);
+  hvhost::SetDouble(&r, hvhost::kFirstY, cy);
+  hvhost::SetDouble(&r, hvhost::kLineEndX, ax);
+  hvhost::SetDouble(&r, hvhost::kLineEndY, ay);
+  hvhost::SetDouble(&r, hvhost::kEllipseRatio, ratio);
+  return r;
+}
+
 hvhost::Element MakeGroup(const std::vector<hvhost::Element>& members) {
   const hvhost::Element g = AddElement(base_record(hvhost::kGroup));
   Element& ge = Host().elements[g];
@@ -586,6 +612,14 @@ std::string data_text(const std::vector<uint8_t>& d) {
     }
     return out;
   }
+  if (d.size() == 18) {  // a snap point: x, y and the feature code
+    double x, y;
+    int16_t code;
+    std::memcpy(&x, d.data(), 8);
+    std::memcpy(&y, d.data() + 8, 8);
+    std::memcpy(&code, d.data() + 16, 2);
+    return fmt(x) + " " + fmt(y) + " code " + std::to_string(code);
+  }
   std::string out = "bytes";
   char hex[4];
   for (uint8_t b : d) {
@@ -611,6 +645,21 @@ std::string geometry(const HostElementRecord& r) {
              fmt(GetDouble(r, kRadius)) + " from " + fmt(GetDouble(r, kArcStartCos)) + "," +
              fmt(GetDouble(r, kArcStartSin)) + " to " + fmt(GetDouble(r, kArcEndCos)) + "," +
              fmt(GetDouble(r, kArcEndSin));
+    case kEllipse:
+    case kEllipticArc: {
+      std::string g = std::string(r.type == kEllipse ? "ellipse " : "elliptic arc ") +
+                      fmt(GetDouble(r, kFirstX)) + " " + fmt(GetDouble(r, kFirstY)) + " axis " +
+                      fmt(GetDouble(r, kLineEndX)) + " " + fmt(GetDouble(r, kLineEndY)) + " ratio " +
+                      fmt(GetDouble(r, kEllipseRatio));
+      if (r.type == kEllipticArc)
+        g += " from " + fmt(GetDouble(r, kEllArcStartCos)) + "," + fmt(GetDouble(r, kEllArcStartSin)) + " to " +
+             fmt(GetDouble(r, kEllArcEndCos)) + "," + fmt(GetDouble(r, kEllArcEndSin));
+      return g + " flag " + std::to_string(GetInt16(r, r.type == kEllipse ? kEllipseDirFlag : kEllArcDirFlag));
+    }
+    case kText:
+      return "text at " + fmt(GetDouble(r, kTextX)) + " " + fmt(GetDouble(r, kTextY)) + " height " +
+             fmt(GetDouble(r, kTextHeight)) + " ratio " + fmt(GetDouble(r, kTextRatio)) + " align " +
+             std::to_string(GetInt16(r, kTextAlign));
     case kGroup:
       return "group";
     default:
@@ -627,6 +676,7 @@ std::string DumpDrawing() {
     out << "#" << h << " " << geometry(e.record) << " layer " << e.record.layer << " colour "
         << e.record.color;
     if (e.group) out << " in #" << e.group;
+    if (e.record.type == hvhost::kText) out << " \"" << e.text << "\"";
     out << "\n";
     for (const Property& p : e.properties)
       out << "  " << p.group_id << " " << p.name << " = " << data_text(p.data) << "\n";
@@ -736,6 +786,54 @@ bool ScriptLine(const std::string& line, std::string* error) {
     QueueCursor(x, y);
   } else if (verb == "back") {
     QueueCommand(3, 0);
+  } else if (verb == "command") {
+    int code = 0;
+    in >> code;
+    QueueCommand(code, 0);
+  } else if (verb == "pick") {
+    hvhost::Element h = 0;
+    in >> h;
+    QueueElementPick(h);
+  } else if (verb == "controlflag") {
+    int id = 0, flag = 0;
+    in >> id >> flag;
+    QueueControl(id, flag);
+  } else if (verb == "currentlayer") {
+    int layer = 0;
+    in >> layer;
+    m.layer_info.current_layer = static_cast<uint16_t>(layer);
+    m.current_attributes.layer = static_cast<uint16_t>(layer);
+  } else if (verb == "ellipse") {
+    double a, b, c, d, e;
+    in >> a >> b >> c >> d >> e;
+    AddElement(EllipseRecord(a, b, c, d, e));
+  } else if (verb == "text") {
+    double x, y;
+    in >> x >> y;
+    HostElementRecord r = base_record(hvhost::kText);
+    hvhost::SetDouble(&r, hvhost::kTextX, x);
+    hvhost::SetDouble(&r, hvhost::kTextY, y);
+    hvhost::SetDouble(&r, hvhost::kTextDirCos, 1);
+    m.elements[AddElement(r)].text = rest();
+  } else if (verb == "propnum") {
+    hvhost::Element h;
+    int group;
+    std::string name;
+    double v;
+    in >> h >> group >> name >> v;
+    std::vector<uint8_t> data(8);
+    std::memcpy(data.data(), &v, 8);
+    SetProperty(h, group, name, data);
+  } else if (verb == "attr") {
+    // colour, line type and width of the element added last
+    int colour = 1, type = 0, width = 0;
+    in >> colour >> type >> width;
+    if (!m.elements.empty()) {
+      HostElementRecord& r = m.elements.rbegin()->second.record;
+      r.color = static_cast<uint16_t>(colour);
+      r.line_type = static_cast<uint8_t>(type);
+      r.line_width = static_cast<uint8_t>(width);
+    }
   } else if (verb == "control") {
     int id;
     in >> id;

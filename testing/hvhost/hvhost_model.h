@@ -29,6 +29,7 @@ struct Element {
   hvhost::Element group = 0;
   std::vector<hvhost::Element> members;  // of a group element
   bool deleted = false;
+  std::string text;  // of a text element
 };
 
 // A scripted input step: an event the host reports, or a cursor move that
@@ -112,6 +113,7 @@ void QueueControl(int control, int flag = 0);
 void QueueElementPick(hvhost::Element e);
 void QueueCursor(double x, double y);
 void QueueTypeText(int control, const std::string& text);
+hvhost::HostElementRecord EllipseRecord(double cx, double cy, double ax, double ay, double ratio);
 
 // The drawing with its properties, one element a line; texts as stored
 // (code page bytes), numbers of 8 bytes as doubles.

@@ -126,7 +126,9 @@ void Highlight(Element e, bool on) { Call(kMsgHighlight, on ? 1 : 0, e); }
 void SetDisplayMode(Element e, int mode) { Call(kMsgSetDispMode, static_cast<uintptr_t>(e), mode); }
 void ResetDisplayMode(Element e, int mode) { Call(kMsgResetDispMode, static_cast<uintptr_t>(e), mode); }
 
-Element CreateGroup(int list) { return static_cast<Element>(Call(kMsgCreateGroup, 0, list)); }
+Element CreateGroup(int list, const HostElementRecord* record) {
+  return static_cast<Element>(Call(kMsgCreateGroup, reinterpret_cast<uintptr_t>(record), list));
+}
 Element GroupOf(Element member) { return static_cast<Element>(Call(kMsgGroupByMember, 0, member)); }
 Element GroupFirstMember(Element g) { return static_cast<Element>(Call(kMsgGroupFirstMember, 0, g)); }
 Element GroupNextMember(Element g, Element m) {

@@ -53,7 +53,8 @@ void SetDisplayMode(Element element, int mode);
 void ResetDisplayMode(Element element, int mode);
 
 // Groups.
-Element CreateGroup(int mark_list);
+// The group's record (160 bytes used) goes with the list when given.
+Element CreateGroup(int mark_list, const HostElementRecord* record = nullptr);
 Element GroupOf(Element member);
 Element GroupFirstMember(Element group);
 Element GroupNextMember(Element group, Element member);

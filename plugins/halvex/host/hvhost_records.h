@@ -77,6 +77,26 @@ enum ElementField : int {
   kEllArcDirFlag = 108,  // int16
 };
 
+// The text record (type 5) in this host's layout: insertion point, sizes,
+// writing direction, style, flags, alignment, font name and the text.
+enum TextField : int {
+  kTextX = 32,
+  kTextY = 40,
+  kTextHeight = 48,   // character height
+  kTextRatio = 56,    // character width ratio
+  kTextSpacing = 64,
+  kTextDirCos = 72,
+  kTextDirSin = 80,
+  kTextSizeA = 88,    // two further sizes (line pitch, frame)
+  kTextSizeB = 96,
+  kTextStyleWord = 104,  // int16
+  kTextFlags = 106,      // uint16: 0x20 spacing across the writing direction
+  kTextAlign = 108,      // int16, 1..11
+  kTextFont = 112,       // 32 bytes
+  kTextPointer = 144,    // the text (a pointer, 8 bytes)
+  kTextFontSize = 32,
+};
+
 inline double GetDouble(const HostElementRecord& r, int offset) {
   double v;
   std::memcpy(&v, reinterpret_cast<const uint8_t*>(&r) + offset, sizeof v);
@@ -192,6 +212,7 @@ struct HostSelection {
 // The host's drawing information record (2085); the drawing's name at 290.
 constexpr int kDrawingInfoSize = 512;
 constexpr int kDrawingInfoNameOffset = 290;
+constexpr int kDrawingInfoScale = 0;  // double: the drawing's scale
 
 // Layer information (2093): the current layer number first, then a scale
 // per layer number below kLayerNumbers.
@@ -212,6 +233,7 @@ constexpr int kTextAttrRatio = 16;    // double
 constexpr int kTextAttrSpacing = 24;  // double
 constexpr int kTextAttrFlags = 32;    // uint16, bit 0: sizes are real sizes
 constexpr int kTextAttrColor = 34;    // int16
+constexpr int kTextAttrPlotMode = 36;  // int16: 1 sizes on paper
 constexpr int kTextStyleSize = 108;
 constexpr int kTextStyleName = 0;      // 32 bytes
 constexpr int kTextStyleHeight = 32;   // double

@@ -16,4 +16,7 @@ int TextDialog(HINSTANCE module, HWND owner);
 int LayerDialog(HINSTANCE module, HWND owner);
 int BaseLineDialog(HINSTANCE module, HWND owner);
 
+// The placement and re-pick panels as host panels.
+void InstallPanelHooks();
+
 }  // namespace hvdlg

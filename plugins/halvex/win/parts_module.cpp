@@ -5,7 +5,11 @@
 #include <string>
 
 #include "hv_dialogs.h"
+#include "hvhost_ops.h"
+#include "hvparts_res.h"
+#include "capture.h"
 #include "parts_command.h"
+#include "placement_panel.h"
 
 namespace {
 
@@ -27,6 +31,23 @@ int usage_agreement(void* host) { return hvdlg::UsageAgreement(g_instance, stati
 
 void warning_beep() { MessageBeep(MB_ICONWARNING); }
 
+void wait_cursor(bool on) { SetCursor(LoadCursor(nullptr, on ? IDC_WAIT : IDC_ARROW)); }
+
+HWND host_window() { return static_cast<HWND>(hvhost::HostWindow()); }
+
+int dialog(int id) {
+  switch (id) {
+    case IDD_HV_SETTINGS:
+      return hvdlg::SettingsDialog(g_instance, host_window());
+    case IDD_HV_LAYER:
+      return hvdlg::LayerDialog(g_instance, host_window());
+    case IDD_HV_BASELINE:
+      return hvdlg::BaseLineDialog(g_instance, host_window());
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 namespace hvdlg {
@@ -45,6 +66,12 @@ extern "C" int StartExtrCmd(HWND host_window, int value) {
   hooks.load_string = load_string;
   hooks.usage_agreement = usage_agreement;
   hooks.warning_beep = warning_beep;
+  hooks.placement_loop = hvparts::RunPlacementPanel;
+  hooks.repick_panel = hvparts::RunRepickPanel;
+  hooks.capture = hvparts::CaptureStep;
+  hooks.wait_cursor = wait_cursor;
+  hooks.dialog = dialog;
+  hvdlg::InstallPanelHooks();
   hvparts::SetCommandHooks(hooks);
   return hvparts::StartExtrCmdEntry(host_window, value);
 }

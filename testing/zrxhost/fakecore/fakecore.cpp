@@ -202,9 +202,22 @@ int bxrgSetCurrentDrawDataByID() { return 0; }
 int BxrgSectionExKey() { return 0; }
 int bxrSysCurrentDrawView() { return 0; }
 int bxr_CurrentPartsIndex() { return 0; }
-int bxr_SetCurrentEleData() { return 0; }
-int bxrAddPrgCmd() { return 0; }
-int bxrgCalcStrChange() { return 0; }
+int bxr_SetCurrentEleData() {
+  host_note("core bxr_SetCurrentEleData");
+  return 1;
+}
+// The Halvex capture's program lines; the formula conversion leaves the text
+// as it is (the real core turns variable names into its tokens).
+int bxrAddPrgCmd(int type, const char* line) {
+  const std::string text = "core bxrAddPrgCmd " + std::to_string(type) + " " + (line ? line : "");
+  host_note(text.c_str());
+  return 1;
+}
+int bxrgCalcStrChange(const char* source, char* buffer) {
+  if (!source || !buffer) return 0;
+  std::snprintf(buffer, 2050, "%s", source);
+  return 1;
+}
 int bxrSetDefaultDataBasePath(const char* path) {
   char text[600];
   std::snprintf(text, sizeof text, "core bxrSetDefaultDataBasePath \"%s\"", path ? path : "");
@@ -252,6 +265,7 @@ int BxrResetCmd() { return 0; }
 int bxrGetDrawViewStatus(int v) { return v == 0 ? 2 : (v == 1 ? 1 : 0); }
 int bxrDrawViewProcEx(int v) {
   note("view " + std::to_string(v));
+  host_note(("core bxrDrawViewProcEx " + std::to_string(v)).c_str());
   return 1;
 }
 int BxrSetHelpFunc(void (*callback)()) {
@@ -272,9 +286,13 @@ int bxrCreateGetCadDataWindow(const char* title) {
   host_note(text);
   return r;
 }
-int bxrCreateNewDrawView() { return 0; }
+int bxrCreateNewDrawView() {
+  host_note("core bxrCreateNewDrawView");
+  return 1;
+}
 int bxrWriteOnLineDownloadInfo(int flag) {
   note("download " + std::to_string(flag));
+  host_note(("core bxrWriteOnLineDownloadInfo " + std::to_string(flag)).c_str());
   return 1;
 }
 int bxrOnLineInit() { return 0; }
