@@ -470,17 +470,21 @@
 #define KRRES_D_DRAWVIEW 109
 #define KRRES_C_DRAWVIEW_MESSAGE 1012 /* message line */
 #define KRRES_C_DRAWVIEW_CANVAS 1034  /* canvas */
-/* DXF library: the output settings dialog (template 103), its messages and
-   the model title of written files. */
+/* DXF library: the output settings dialog (template 103), its messages, the
+   DXF browser's titles and the model title of written files. */
 #define KRRES_STRINGS_DXF(X)                                                    \
   X(KRRES_S_DXF_COLOUR_RANGE, 69, "")    /* colour value outside 0..256 */      \
   X(KRRES_S_DXF_NO_RIGHT, 70, "")        /* DXF output not allowed */           \
   X(KRRES_S_DXF_CANNOT_CREATE, 71, "s")  /* the DXF file cannot be created */   \
+  X(KRRES_S_DXF_BROWSER_GET_TITLE, 72, "") /* DXF browser, taking elements */   \
+  X(KRRES_S_DXF_BROWSER_VIEW_TITLE, 73, "") /* DXF browser, viewer mode */      \
   X(KRRES_S_DXF_MODEL_TITLE, 212, "s")   /* second title text: the model name */
 
 #define KRRES_S_DXF_COLOUR_RANGE 69
 #define KRRES_S_DXF_NO_RIGHT 70
 #define KRRES_S_DXF_CANNOT_CREATE 71
+#define KRRES_S_DXF_BROWSER_GET_TITLE 72
+#define KRRES_S_DXF_BROWSER_VIEW_TITLE 73
 #define KRRES_S_DXF_MODEL_TITLE 212
 
 #define KRRES_DIALOGS_DXF(X)                          \

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "../../layer/browser/draw_view.h"
+#include "../../layer/browser/getcad_window.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "dxf_preview.h"
@@ -73,6 +74,7 @@ void layout(HWND panel) {
 }
 
 void clear_selection() {
+  if (!g_view) return;
   const int count = bxr_geteledata_count();
   for (int i = 0; i < count; ++i) bxr_seteledata_status(i, 0);
   bxrReDrawPartialEle(g_view, 0, count, 0);
@@ -91,9 +93,13 @@ void command(HWND panel, int id) {
     case KRRES_C_DXFPV_CLEAR:
       clear_selection();
       break;
+    case KRRES_C_DXFPV_TAKE:
+      CopySelectedPreviewElements(id_of(g_view), [] {
+        return bxrCreateNewDrawView() ? bxrgGetCurrentDrawDataID() : uint64_t{0};
+      });
+      HandOverPreviewSelection(GetParent(panel));
+      break;
     default:
-      // Taking the selection goes to the get-CAD-data window, which is not
-      // there yet: the button does nothing so far.
       break;
   }
 }
@@ -129,6 +135,17 @@ HWND DxfImportPreviewView() { return g_view; }
 HWND OpenDxfImportPreview(HWND browser, HINSTANCE module, int mode) {
   g_mode = mode;
   return bxrDialogCreateWithParam(module, KRRES_D_DXF_PREVIEW, browser, PreviewPanelProc, 0);
+}
+
+int HandOverPreviewSelection(HWND browser) {
+  if (bxrCreateGetCadDataWindowEx(browser, PreviewedName()) == 4) {
+    // More elements are wanted: the browser stays, with a fresh selection.
+    bxrgSetCurrentDrawDataByID(id_of(g_view));
+    clear_selection();
+  } else {
+    DestroyWindow(browser);
+  }
+  return 1;
 }
 
 int PreviewDxfFile(HWND, const char* path) {
