@@ -263,9 +263,14 @@ class Parser {
       if (end == std::string::npos) return false;
       raw = s_.substr(pos_, end - pos_);
       pos_ = end + 1;
-      if (!Decode(raw, &value)) return false;
-      for (char& c : value)
-        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+      // Line ends and tabs written as such read as blanks; written as
+      // character references they stay.
+      std::string plain;
+      for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        plain += raw[i] == '\t' || raw[i] == '\n' || raw[i] == '\r' ? ' ' : raw[i];
+      }
+      if (!Decode(plain, &value)) return false;
       if (e->GetAttr(an, nullptr)) return false;  // an attribute only once
       // References decoded above stay as their characters.
       e->attrs_.push_back({an, value, raw, true, lead, sep});
