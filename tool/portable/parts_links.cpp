@@ -101,7 +101,7 @@ long ReadDecimal(const std::string& text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   long v = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (v > 100000000000L) break;  // far beyond any catalog ID
+    if (v > 100000000L) break;  // far beyond any catalog ID
     v = v * 10 + (text[i] - '0');
   }
   return negative ? -v : v;

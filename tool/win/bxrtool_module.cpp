@@ -63,6 +63,14 @@ struct Commands {
   krtool::IndexCompDialog index_comp;
 };
 
+
+std::unique_ptr<Commands> g_commands;
+
+Commands& commands() {
+  if (!g_commands) g_commands = std::make_unique<Commands>(g_module);
+  return *g_commands;
+}
+
 // Runs a command's dialog; no exception leaves the export.
 template <typename Run>
 int Command(int result, Run run) {
@@ -71,12 +79,6 @@ int Command(int result, Run run) {
   } catch (...) {
   }
   return result;
-}
-std::unique_ptr<Commands> g_commands;
-
-Commands& commands() {
-  if (!g_commands) g_commands = std::make_unique<Commands>(g_module);
-  return *g_commands;
 }
 
 }  // namespace

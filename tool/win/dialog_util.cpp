@@ -9,6 +9,7 @@
 #include "bxrsettings.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
+#include "layer_settings.h"
 #include "tool_text.h"
 #include "tool_texts.h"
 

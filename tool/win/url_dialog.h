@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "catalog/bxrcatinfo.h"
 #include "kr_dialog.h"
 #include "parts_links.h"
 
