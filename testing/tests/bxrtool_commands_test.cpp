@@ -25,7 +25,12 @@ const std::string kWait = "\x8fI\x97\xb9\x82\xdc\x82\xc5\x81" "A\x82\xa8\x91\xd2
 
 class Commands : public ToolMenu {
  protected:
+  // The dialog is painted first: the driver acts when it is activated,
+  // before its first paint.
   static void Shot(HWND d, const char* name) {
+    ShowWindow(d, SW_SHOW);
+    RedrawWindow(d, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    krtest::PumpMessages();
     krtest::PixelProbe probe(d);
     EXPECT_FALSE(probe.SaveArtifact(name).empty()) << name;
   }
