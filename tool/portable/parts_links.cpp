@@ -165,6 +165,14 @@ bool WriteCatalogLinks(const std::string& path, long catalog_id,
   return doc.Save(path);
 }
 
+int StoreCatalogLinks(const std::string& path, CatInfo* record, const std::vector<CatalogLink>& links) {
+  if (!WriteCatalogLinks(path, record->ID, links)) return 1;
+  const int count = static_cast<int>(links.size());
+  if (record->LSUM == count) return 0;
+  record->LSUM = count;
+  return BxrCatInfo_UpdateNew(record, 1) ? 0 : 2;
+}
+
 std::vector<CatalogLink> ParseOnlineLinks(const std::string& reply) {
   std::vector<CatalogLink> links;
   std::string url;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/bxrcatinfo.h"
+
 namespace krtool {
 
 struct CatalogLink {
@@ -36,6 +38,12 @@ bool ReadCatalogLinks(const std::string& path, long catalog_id, std::vector<Cata
 // change succeeded.
 bool WriteCatalogLinks(const std::string& path, long catalog_id,
                        const std::vector<CatalogLink>& links);
+
+// Stores the links of the record in the file and, when their number differs
+// from the record's LSUM, sets LSUM and writes the record (update time
+// stamped). 0: stored; 1: the file could not be written (nothing changed);
+// 2: the file was written but the record was not.
+int StoreCatalogLinks(const std::string& path, CatInfo* record, const std::vector<CatalogLink>& links);
 
 // The online reply: "URL=" and "TITLE=" lines (either case), a TITLE line
 // adding the pair; a CR before the line feed is dropped. A last line without

@@ -221,15 +221,14 @@ void UrlEditDialog::Store() {
         return;
       }
     } else if (!xml_path_.empty()) {
-      if (!WriteCatalogLinks(xml_path_, record_->ID, links)) {
+      const int32_t old_count = record_->LSUM;
+      const int stored = StoreCatalogLinks(xml_path_, record_, links);
+      if (stored == 1) {
         ErrorBox(hwnd(), kWriteFailedMessage);
         return;
       }
-      if (record_->LSUM != count) {
-        record_->LSUM = count;
-        if (!BxrCatInfo_UpdateNew(record_, 1)) ErrorBox(hwnd(), kErrorOccurred);
-        BxrRefreshTreeView(bxrGetCatDlgWindowHandle());
-      }
+      if (stored == 2) ErrorBox(hwnd(), kErrorOccurred);
+      if (record_->LSUM != old_count || stored == 2) BxrRefreshTreeView(bxrGetCatDlgWindowHandle());
     }
   }
   End(IDOK);

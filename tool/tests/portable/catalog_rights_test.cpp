@@ -4,6 +4,7 @@
 
 #include "catalog/bxrcatinfo.h"
 #include "catalog_rights.h"
+#include "parts_links.h"
 #include "tool_fixture.h"
 
 namespace tooltest {
@@ -105,6 +106,30 @@ TEST_F(Rights, AttributeFlagsOfflineAndOnline) {
   answer = 0;
   EXPECT_FALSE(krtool::ApplyCatalogAttributes(4, off, online).ok);
   EXPECT_FALSE(krtool::ApplyCatalogAttributes(99, off, online).ok);
+}
+
+}  // namespace
+}  // namespace tooltest
+
+namespace tooltest {
+namespace {
+
+// The link count of a catalog follows the links stored for it.
+TEST_F(Rights, StoredLinksSetTheLinkCountOfTheRecord) {
+  const std::string xml = dir_.file("links.xml");
+  ASSERT_EQ(krtool::InitResult::kCreated, krtool::InitPartsInfoXmlFile(xml));
+  CatInfo rec{};
+  ASSERT_TRUE(bxrGetCatInfoByCatID(3, &rec));
+  EXPECT_EQ(0, krtool::StoreCatalogLinks(xml, &rec, {{"http://a", "A"}}));
+  EXPECT_NE(std::string::npos, Records()[3].find("lsum=1"));
+  EXPECT_EQ(0, krtool::StoreCatalogLinks(xml, &rec, {}));
+  EXPECT_NE(std::string::npos, Records()[3].find("lsum=0"));
+  // A file that cannot be written leaves the record alone.
+  EXPECT_EQ(1, krtool::StoreCatalogLinks(dir_.file("none.xml"), &rec, {{"http://b", ""}}));
+  EXPECT_NE(std::string::npos, Records()[3].find("lsum=0"));
+  std::string tree;
+  EXPECT_EQ(0, RunPython("check_outputs.py", {"tree", xml}, &tree)) << tree;
+  EXPECT_EQ("/PARTS\n/PARTS/MPARTS\n/PARTS/MPARTS/MPART ID=3\n", tree);
 }
 
 }  // namespace
