@@ -154,8 +154,11 @@ class Parser {
     if (pos_ >= s_.size() || !NameStart(s_[pos_])) return false;
     const size_t b = pos_;
     while (pos_ < s_.size() && NameChar(s_[pos_])) {
-      // A double-byte character of a name may have any trail byte.
-      if (kr_is_lead_byte(s_[pos_]) && pos_ + 1 < s_.size()) ++pos_;
+      // A double-byte character of a name may have any trail byte; every
+      // trail byte lies above the markup characters (0x40 and up).
+      if (kr_is_lead_byte(s_[pos_]) && pos_ + 1 < s_.size() &&
+          static_cast<unsigned char>(s_[pos_ + 1]) >= 0x40)
+        ++pos_;
       ++pos_;
     }
     *out = s_.substr(b, pos_ - b);
@@ -282,6 +285,7 @@ class Parser {
     bool empty = false;
     if (!StartTag(root, &empty)) return false;
     if (empty) return true;
+    (*root)->end_tag_ = true;
     std::vector<Element*> open{root->get()};
     while (!open.empty()) {
       if (pos_ >= s_.size()) return false;
@@ -290,7 +294,9 @@ class Parser {
         pos_ += 2;
         std::string name;
         if (!Name(&name) || name != cur->name()) return false;
+        const size_t space = pos_;
         SkipSpace();
+        cur->end_tail_ = s_.substr(space, pos_ - space);
         if (!At(">")) return false;
         ++pos_;
         open.pop_back();
@@ -396,6 +402,7 @@ void Write(const Element& e, std::string* out) {
   }
   *out += "</";
   *out += e.name();
+  *out += e.end_tail();
   *out += '>';
 }
 

@@ -70,12 +70,13 @@ class Element : public Node {
   // children); created elements have neither.
   const std::string& tail() const { return tail_; }
   bool end_tag() const { return end_tag_; }
+  const std::string& end_tail() const { return end_tail_; }
 
  private:
   friend class Parser;
   std::string name_;
   std::vector<Attr_> attrs_;
-  std::string tail_;
+  std::string tail_, end_tail_;
   bool end_tag_ = false;
   std::vector<std::unique_ptr<Node>> children_;
 };

@@ -24,7 +24,7 @@ TEST(XmlDom, UnchangedDocumentIsWrittenByteForByte) {
       "<?xml version=\"1.0\" encoding=\"Shift_JIS\" standalone=\"yes\"?>\r\n"
       "<?xml-stylesheet type=\"text/xsl\" href=\"partinfo.xsl\" ?>\n<!-- c -->\n"
       "<PARTS><MPARTS a = 'x\"y'\n b=\"&amp;&#39;\t\" >\n  <MPART ID=\"1\"></MPART>"
-      "<E>a &gt; b&#13;<![CDATA[<raw>]]><?pi x?></E>\x83\x7e\x83X\x83\x7e</MPARTS></PARTS>\n";
+      "<E>a &gt; b&#13;<![CDATA[<raw>]]><?pi x?></E\n>\x83\x7e\x83X\x83\x7e</MPARTS></PARTS >\n";
   xml::Document doc;
   ASSERT_TRUE(doc.Parse(text));
   EXPECT_EQ(text, doc.Serialize());
