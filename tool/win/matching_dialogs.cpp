@@ -2,6 +2,7 @@
 #include "matching_dialogs.h"
 
 #include <ctime>
+#include <functional>
 #include <string>
 
 #include "bxrtool_res.h"
@@ -25,22 +26,28 @@ constexpr const char* kIndexKeys[] = {"COMPFILE1", "COMPFILE2", "COMPFILE3", "CO
 
 bool Empty(HWND dialog, int id) { return GetWindowTextLengthA(GetDlgItem(dialog, id)) == 0; }
 
+// The three "参照" buttons choose the XML file of their edit; then `after`
+// runs.
+void AddXmlBrowsers(krdlg::Dialog* d, std::function<void()> after) {
+  const std::pair<int, int> browse[] = {{IDC_CMP_BROWSE1, IDC_CMP_FILE1},
+                                        {IDC_CMP_BROWSE2, IDC_CMP_FILE2},
+                                        {IDC_CMP_BROWSE3, IDC_CMP_FILE3}};
+  for (const auto& b : browse) {
+    const int edit = b.second;
+    d->OnCommand(b.first, BN_CLICKED, [d, edit, after] {
+      ChooseFile(d->hwnd(), edit, "xml");
+      after();
+    });
+  }
+}
+
 }  // namespace
 
 IndexCompDialog::IndexCompDialog(HINSTANCE module) : Dialog(module, IDD_INDEXCOMP, "PartsIndexCompDlg") {
   for (int id : {IDC_CMP_FILE1, IDC_CMP_FILE2, IDC_CMP_FILE3, IDC_CMP_COMPTAG, IDC_CMP_MAPTAG})
     OnCommand(id, EN_CHANGE, [this] { UpdateRun(); });
   OnCommand(IDC_CMP_CONDDATA, EN_CHANGE, [this] { UpdateClearText(); });
-  const std::pair<int, int> browse[] = {{IDC_CMP_BROWSE1, IDC_CMP_FILE1},
-                                        {IDC_CMP_BROWSE2, IDC_CMP_FILE2},
-                                        {IDC_CMP_BROWSE3, IDC_CMP_FILE3}};
-  for (const auto& b : browse) {
-    const int edit = b.second;
-    OnCommand(b.first, BN_CLICKED, [this, edit] {
-      ChooseFile(hwnd(), edit, "xml");
-      UpdateRun();
-    });
-  }
+  AddXmlBrowsers(this, [this] { UpdateRun(); });
   OnCommand(IDC_CMP_RUN, BN_CLICKED, [this] { Run(); });
   OnCommand(IDC_CMP_DONE, BN_CLICKED, [this] {
     SaveSettings();
@@ -116,16 +123,7 @@ constexpr const char* kXmlKeys[] = {"COMPXMLFILE1", "COMPXMLFILE2", "COMPXMLFILE
 
 XmlMappingDialog::XmlMappingDialog(HINSTANCE module) : Dialog(module, IDD_KRXML, "krxml") {
   for (int id : kXmlEdits) OnCommand(id, EN_CHANGE, [this] { UpdateStart(); });
-  const std::pair<int, int> browse[] = {{IDC_CMP_BROWSE1, IDC_CMP_FILE1},
-                                        {IDC_CMP_BROWSE2, IDC_CMP_FILE2},
-                                        {IDC_CMP_BROWSE3, IDC_CMP_FILE3}};
-  for (const auto& b : browse) {
-    const int edit = b.second;
-    OnCommand(b.first, BN_CLICKED, [this, edit] {
-      ChooseFile(hwnd(), edit, "xml");
-      UpdateStart();
-    });
-  }
+  AddXmlBrowsers(this, [this] { UpdateStart(); });
   OnCommand(IDC_CMP_RUN, BN_CLICKED, [this] { Start(); });
   OnCommand(IDOK, BN_CLICKED, [this] { Start(); });
   OnCommand(IDCANCEL, BN_CLICKED, [this] { Close(); });
