@@ -8,11 +8,16 @@
 #include "bxrfacade.h"
 #include "bxrmodelname.h"
 #include "bxrtool_res.h"
+#include "catalog_dialogs.h"
 #include "catalog_queries.h"
 #include "kr_dialog.h"
 #include "layer_window_utils.h"
+#include "matching_dialogs.h"
+#include "online_session.h"
 #include "parts_info_text.h"
+#include "setup_dialog.h"
 #include "tool_texts.h"
+#include "url_dialog.h"
 #include "xls_dialog.h"
 
 namespace {
@@ -44,15 +49,36 @@ class Reg3DDialog : public krdlg::Dialog {
 
 // The command objects live as long as the module.
 struct Commands {
-  explicit Commands(HINSTANCE module) : xls(module), reg3d(module) {}
+  explicit Commands(HINSTANCE module)
+      : xls(module), reg3d(module), setup(module), mapping(module), url(module),
+        optimize(module), setting(module), rights(module), index_comp(module) {}
   krtool::XlsDialog xls;
   Reg3DDialog reg3d;
+  krtool::SetupInfoDialog setup;
+  krtool::XmlMappingDialog mapping;
+  krtool::UrlEditDialog url;
+  krtool::CatalogOptimizeDialog optimize;
+  krtool::CatalogSettingDialog setting;
+  krtool::AccessRightDialog rights;
+  krtool::IndexCompDialog index_comp;
 };
+
+
 std::unique_ptr<Commands> g_commands;
 
 Commands& commands() {
   if (!g_commands) g_commands = std::make_unique<Commands>(g_module);
   return *g_commands;
+}
+
+// Runs a command's dialog; no exception leaves the export.
+template <typename Run>
+int Command(int result, Run run) {
+  try {
+    run(commands());
+  } catch (...) {
+  }
+  return result;
 }
 
 }  // namespace
@@ -75,6 +101,45 @@ int KR3D_PartsReg(HWND /*window*/) {
   } catch (...) {
   }
   return 1;
+}
+
+int KRUpdateSetupInfo(HWND window) {
+  int result = 0;
+  Command(0, [&](Commands& c) { result = static_cast<int>(c.setup.DoModal(window)); });
+  return result;
+}
+
+int KRXMLMapping(HWND /*window*/) {
+  return Command(1, [](Commands& c) { c.mapping.DoModal(nullptr); });
+}
+
+int bxrCatInfoEditURL(HWND /*window*/) {
+  return Command(1, [](Commands& c) { c.url.DoModal(nullptr); });
+}
+
+int bxrCatInfoOptimize(HWND /*window*/) {
+  return Command(1, [](Commands& c) { c.optimize.DoModal(nullptr); });
+}
+
+int bxrCatInfoSetting(HWND /*window*/) {
+  return Command(1, [](Commands& c) { c.setting.DoModal(nullptr); });
+}
+
+int bxrCatInfoURLToXML(HWND window) {
+  MessageBoxA(window, krtool::kNothingDone, "TEST", MB_OK);
+  return 0;
+}
+
+int bxrCreateBxrEditCatInfoDlg(HWND window) {
+  // Access rights are edited only in the local catalog database.
+  if (BxrCheckOnLineStatus() == 1) return 0;
+  int result = 0;
+  Command(0, [&](Commands& c) { result = static_cast<int>(c.rights.DoModal(window)); });
+  return result;
+}
+
+int bxrPartsIndexComp(HWND /*window*/) {
+  return Command(1, [](Commands& c) { c.index_comp.DoModal(nullptr); });
 }
 
 int bxrCreateExcel(HWND window) {

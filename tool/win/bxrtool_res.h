@@ -36,3 +36,66 @@
 #define IDC_REG_FILE 1067
 #define IDC_REG_BROWSE 1068
 #define IDC_REG_MODEL 1069
+
+#define IDD_CATRIGHTS 101
+#define IDD_CATOPTIMIZE 103
+#define IDD_SETUPINFO 104
+#define IDD_URLEDIT 106
+#define IDD_INDEXCOMP 109
+#define IDD_KRXML 114
+#define IDD_CATSETTING 115
+
+// Catalog access-right dialog 101.
+#define IDC_RIGHTS_ALL 1001
+#define IDC_RIGHTS_HELD 1002
+#define IDC_RIGHTS_GRANT 1003
+#define IDC_RIGHTS_WITHDRAW 1004
+#define IDC_RIGHTS_RECORD 1005
+#define IDC_RIGHTS_REPLACE 1006
+#define IDC_RIGHTS_CHANGE 1007
+
+// Catalog optimise dialog 103.
+#define IDC_OPT_RESETID 1009
+
+// Installer database dialog 104.
+#define IDC_MSI_COMMANDS 1049
+#define IDC_MSI_PATH 1050
+#define IDC_MSI_BROWSE 1051
+#define IDC_MSI_RUN 1052
+#define IDC_MSI_RESULT 1053
+
+// URL link editor 106.
+#define IDC_URL_TITLE 1013
+#define IDC_URL_URL 1014
+#define IDC_URL_LIST 1015
+#define IDC_URL_ADD 1016
+#define IDC_URL_EDIT 1017
+#define IDC_URL_DELETE 1018
+#define IDC_URL_UP 1019
+#define IDC_URL_DOWN 1020
+#define IDC_URL_OK 1021
+
+// Model-number matching 109 and the three-file comparison 114.
+#define IDC_CMP_FILE2 1022
+#define IDC_CMP_FILE1 1023
+#define IDC_CMP_BROWSE1 1024
+#define IDC_CMP_BROWSE2 1025
+#define IDC_CMP_MAPTAG 1026
+#define IDC_CMP_CONDTAG 1027
+#define IDC_CMP_CONDDATA 1028
+#define IDC_CMP_RUN 1029
+#define IDC_CMP_DONE 1030
+#define IDC_CMP_COMPTAG 1031
+#define IDC_CMP_CLEARCODE 1032
+#define IDC_CMP_FILE3 1033
+#define IDC_CMP_BROWSE3 1034
+#define IDC_CMP_CLEARMAKER 1042
+#define IDC_CMP_MATCHES 1060
+#define IDC_CMP_PROGRESS 1062
+#define IDC_CMP_PARTNER 1063
+
+// Catalog attribute dialog 115.
+#define IDC_SET_MAKER 1064
+#define IDC_SET_JIS 1065
+#define IDC_SET_3DPARA 1069
+#define IDC_SET_3DRAW 1070

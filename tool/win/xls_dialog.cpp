@@ -8,7 +8,9 @@
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "bxrtool_res.h"
+#include "dialog_util.h"
 #include "catalog_queries.h"
+#include "catalog_rights.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_window_utils.h"
@@ -27,37 +29,12 @@ constexpr int kModeRadios[] = {IDC_XLS_MODE_CHECK, IDC_XLS_MODE_SHEET, IDC_XLS_M
                                IDC_XLS_MODE_SQL,   IDC_XLS_MODE_COPY,  IDC_XLS_MODE_MAKERS,
                                IDC_XLS_MODE_MEDIA};
 
-struct AccessEntry {
-  const char* text;
-  int bit;
-};
-constexpr AccessEntry kAccessEntries[] = {
-    {kAccessMorvik, 1}, {"QV Parts", 32}, {"Tessar Parts", 2},
-    {kAccessUnlicensed, 4}, {kAccessNew, 8}, {kAccessRqm, 16},
-};
-
-void ReadInt(const char* key, int* value) {
-  int v = 0;
-  if (bxrReadSettingofBinary(kSection, key, &v, sizeof v) == static_cast<int>(sizeof v)) *value = v;
-}
-void WriteInt(const char* key, int value) {
-  bxrWriteSettingofBinary(kSection, key, &value, sizeof value);
-}
-void ReadText(const char* key, std::string* value, int size) {
-  std::vector<char> buf(static_cast<size_t>(size) + 1);
-  if (bxrReadSettingofStr(kSection, key, buf.data(), size) > 0) *value = buf.data();
-}
 
 // The folder key of a mode.
 const char* FolderKey(int mode) {
   return mode == kModeCopy ? "COPYDATAPATH" : mode == kModeMedia ? "INSTALLERPATH" : "XLSSAVEFILE";
 }
 
-std::string ItemText(HWND dialog, int id) {
-  char buf[1024] = {};
-  GetDlgItemTextA(dialog, id, buf, sizeof buf);
-  return buf;
-}
 
 }  // namespace
 
@@ -98,8 +75,8 @@ BOOL XlsDialog::OnInitDialog() {
   partition_ids_.clear();
   LoadSettings();
   HWND list = Item(IDC_XLS_ACCESS);
-  for (const AccessEntry& e : kAccessEntries) {
-    const LRESULT at = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text));
+  for (const Edition& e : Editions()) {
+    const LRESULT at = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name));
     SendMessageA(list, CB_SETITEMDATA, static_cast<WPARAM>(at), e.bit);
   }
   SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(access_index_), 0);
@@ -111,32 +88,32 @@ BOOL XlsDialog::OnInitDialog() {
 }
 
 void XlsDialog::LoadSettings() {
-  ReadInt("DATAOUTMODE", &data_out_mode_);
-  ReadInt("NORELEASEOUTSTATUS", &include_);
-  ReadInt("OUTPUTMODE", &mode_);
-  ReadInt("CHECKGARBAGEDATA", &garbage_);
-  ReadInt("CUSTOMDATA_SUM", &custom_);
-  ReadInt("OUTFORUNITDATASTATUS", &unit_);
-  ReadInt("OUTPUTFORMATCHING", &matching_);
-  ReadInt("MSIINFOINITSTATUS", &msi_init_);
-  ReadInt("PARTITIONSTATUS", &partition_);
-  ReadInt("ACCESSRIGHTCODE", &access_index_);
-  ReadText("RootFolderName", &root_, 260);
-  ReadText("PartitionID", &partition_ids_, 180);
+  ReadSettingInt("DATAOUTMODE", &data_out_mode_);
+  ReadSettingInt("NORELEASEOUTSTATUS", &include_);
+  ReadSettingInt("OUTPUTMODE", &mode_);
+  ReadSettingInt("CHECKGARBAGEDATA", &garbage_);
+  ReadSettingInt("CUSTOMDATA_SUM", &custom_);
+  ReadSettingInt("OUTFORUNITDATASTATUS", &unit_);
+  ReadSettingInt("OUTPUTFORMATCHING", &matching_);
+  ReadSettingInt("MSIINFOINITSTATUS", &msi_init_);
+  ReadSettingInt("PARTITIONSTATUS", &partition_);
+  ReadSettingInt("ACCESSRIGHTCODE", &access_index_);
+  ReadSettingText("RootFolderName", &root_, 260);
+  ReadSettingText("PartitionID", &partition_ids_, 180);
   if (mode_ < 0 || mode_ > 6) mode_ = 0;
 }
 
 void XlsDialog::SaveSettings() {
-  WriteInt("DATAOUTMODE", data_out_mode_);
-  WriteInt("NORELEASEOUTSTATUS", include_);
-  WriteInt("OUTPUTMODE", mode_);
-  WriteInt("CHECKGARBAGEDATA", garbage_);
-  WriteInt("CUSTOMDATA_SUM", custom_);
-  WriteInt("OUTFORUNITDATASTATUS", unit_);
-  WriteInt("OUTPUTFORMATCHING", matching_);
-  WriteInt("MSIINFOINITSTATUS", msi_init_);
-  WriteInt("PARTITIONSTATUS", partition_);
-  WriteInt("ACCESSRIGHTCODE", access_index_);
+  WriteSettingInt("DATAOUTMODE", data_out_mode_);
+  WriteSettingInt("NORELEASEOUTSTATUS", include_);
+  WriteSettingInt("OUTPUTMODE", mode_);
+  WriteSettingInt("CHECKGARBAGEDATA", garbage_);
+  WriteSettingInt("CUSTOMDATA_SUM", custom_);
+  WriteSettingInt("OUTFORUNITDATASTATUS", unit_);
+  WriteSettingInt("OUTPUTFORMATCHING", matching_);
+  WriteSettingInt("MSIINFOINITSTATUS", msi_init_);
+  WriteSettingInt("PARTITIONSTATUS", partition_);
+  WriteSettingInt("ACCESSRIGHTCODE", access_index_);
   bxrWriteSettingofStr(kSection, "RootFolderName", root_.c_str());
   bxrWriteSettingofStr(kSection, "PartitionID", partition_ids_.c_str());
 }
@@ -189,7 +166,7 @@ void XlsDialog::ApplyRangeRule() {
   EnableWindow(Item(IDC_XLS_MSIINIT), selected);
   if (selected) {
     int v = msi_init_;
-    ReadInt("MSIINFOINITSTATUS", &v);
+    ReadSettingInt("MSIINFOINITSTATUS", &v);
     CheckDlgButton(hwnd(), IDC_XLS_MSIINIT, v ? BST_CHECKED : BST_UNCHECKED);
   } else {
     CheckDlgButton(hwnd(), IDC_XLS_MSIINIT, BST_CHECKED);

@@ -13,10 +13,17 @@ first fault:
   csv FILE COLUMNS        reads a code page 932 CSV; every row has COLUMNS
                           fields; prints the rows
   ini FILE                reads a code page 932 ini; prints sections and keys
+  tree FILE               well-formed (xmllint --noout and xml.etree, the
+                          bytes decoded as Shift_JIS); prints every element
+                          as "path attr=value ..." and its text when it has
+                          one, one line each, in document order
+  records TDM TDI         the catalog read by core/tests/tdm_reader.py; one
+                          line "id attr acr lsum" per live record
 """
 import configparser
 import csv
 import io
+import os
 import sqlite3
 import subprocess
 import sys
@@ -64,6 +71,39 @@ def check_xml(files):
             numbers[0] if numbers else "-", numbers[-1] if numbers else "-",
             mparts[0].attrib["index"] if mparts else "-",
             mparts[-1].attrib["index"] if mparts else "-"))
+
+
+def parse_sjis(path):
+    r = subprocess.run(["xmllint", "--noout", path], capture_output=True, text=True)
+    if r.returncode != 0:
+        fail("xmllint %s: %s" % (path, r.stderr.strip()))
+    text = open(path, "rb").read().decode("cp932")
+    body = text
+    while body.lstrip().startswith("<?"):
+        body = body.split("?>", 1)[1]
+    return ET.fromstring(body)
+
+
+def print_tree(path):
+    def walk(element, prefix):
+        here = prefix + "/" + element.tag
+        attrs = " ".join("%s=%s" % kv for kv in element.attrib.items())
+        text = (element.text or "").strip()
+        print(here + (" " + attrs if attrs else "") + (" text=" + text if text else ""))
+        for child in element:
+            walk(child, here)
+    walk(parse_sjis(path), "")
+
+
+def print_records(tdm, tdi):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../core/tests"))
+    import tdm_reader
+    cat = tdm_reader.read_files(tdm, tdi)
+    if cat.errors:
+        fail("; ".join(cat.errors))
+    for _, r in sorted(cat.records.items()):
+        if r["attr"] & 1:
+            print("%d attr=0x%02x acr=0x%02x lsum=%d" % (r["id"], r["attr"], r["acr"], r["lsum"]))
 
 
 def check_sql(folder):
@@ -119,6 +159,10 @@ def main(argv):
         check_csv(argv[2], int(argv[3]))
     elif command == "ini":
         check_ini(argv[2])
+    elif command == "tree":
+        print_tree(argv[2])
+    elif command == "records":
+        print_records(argv[2], argv[3])
     else:
         fail("unknown command " + command)
 
