@@ -18,6 +18,9 @@
 
 namespace {
 
+// The local edition with editing (code bit 0x4).
+constexpr int kEditingCode = layertest::kLocalCode | 0x4;
+
 std::string bin_folder() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, sizeof path);
@@ -54,10 +57,10 @@ INT_PTR record_open(HWND, const char* verb, const char* file, const char* folder
   return g_shell_result;
 }
 
-class Menus : public CatalogBrowser {
+class Menus : public layertest::CatalogBrowser {
  protected:
   void SetUp() override {
-    CatalogBrowser::SetUp();
+    layertest::CatalogBrowser::SetUp();
     g_opened.clear();
     g_shell_result = 42;
     krbrowser::SetShellOpener(record_open);
@@ -65,7 +68,7 @@ class Menus : public CatalogBrowser {
   void TearDown() override {
     krbrowser::SetShellOpener(nullptr);
     BxrSetHelpFunc(nullptr);
-    CatalogBrowser::TearDown();
+    layertest::CatalogBrowser::TearDown();
   }
   void UserCommand(int key, const char* value) {
     bxrWritePrivateInifileStringByIntKey("MENUCMD", key, value);
@@ -85,10 +88,11 @@ void help_callback(HWND window) { g_help_window = window; }
 
 TEST_F(Menus, UserCommandsOnTheHostMenuRunTheirLibrary) {
   ASSERT_TRUE(CopyTool());
+  bxrWritePrivateInifileString("FUNC", "EDIT", "1");
   UserCommand(1, "100;2;;0;0;0;Tools");
   UserCommand(2, "101;2;0;1;0;4;Run;tool.dll;RunTool");
   krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
-  HWND main = Create(host, nullptr);
+  HWND main = Create(host, nullptr, kEditingCode);
   ASSERT_NE(main, nullptr);
   HMENU bar = GetMenu(host.hwnd());
   ASSERT_NE(bar, nullptr);
@@ -118,7 +122,7 @@ TEST_F(Menus, UserCommandsOnTheHostMenuRunTheirLibrary) {
     EXPECT_EQ(GetMenuItemCount(old_bar), count - 1);
     EXPECT_FALSE(IsMenu(popup));
     EXPECT_EQ(BxrResetCmd(krbrowser::MenuHost().GetHandle()), 1);
-    ASSERT_EQ(BxrCreateCmd(next, owner_.hwnd(), kLocalCode, 0, nullptr), main);
+    ASSERT_EQ(BxrCreateCmd(next, owner_.hwnd(), kEditingCode, 0, nullptr), main);
     krtest::PumpMessages();
     EXPECT_EQ(item_id(GetMenu(next), 2), 100u);
   }
@@ -126,6 +130,7 @@ TEST_F(Menus, UserCommandsOnTheHostMenuRunTheirLibrary) {
 
 TEST_F(Menus, UserCommandsFallBackToTheShellAndRefuseOutsidePaths) {
   ASSERT_TRUE(CopyTool());
+  bxrWritePrivateInifileString("FUNC", "EDIT", "1");
   UserCommand(1, "102;2;0;2;0;4;Tree;tool.dll;RunTool");
   UserCommand(2, "103;2;1;1;0;4;NoFunc;tool.dll;Missing");
   UserCommand(3, "104;2;2;1;0;4;Up;..\\tool.dll;RunTool");
@@ -299,7 +304,8 @@ TEST_F(Menus, InformationAndVersionBoxes) {
   HWND main = Create(host, nullptr);
   ASSERT_NE(main, nullptr);
   bool checked = false;
-  krtest::DialogDriver driver([&](HWND dialog) {
+  HWND dialog = nullptr;
+  krtest::Later probe_later([&] {
     HWND rich = GetDlgItem(dialog, KRRES_C_INFO_RICH);
     EXPECT_NE(rich, nullptr);
     if (rich) {
@@ -317,6 +323,10 @@ TEST_F(Menus, InformationAndVersionBoxes) {
                 std::string::npos)
           << text;
       EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, KRRES_C_INFO_TEXT)));
+      // A modal box shows itself once its queue is empty; this step runs
+      // before that.
+      ShowWindow(dialog, SW_SHOW);
+      krtest::PumpMessages();
       UpdateWindow(dialog);
       krtest::PixelProbe probe(dialog);
       // Below the text, inside the border: the background colour.
@@ -325,6 +335,10 @@ TEST_F(Menus, InformationAndVersionBoxes) {
       checked = true;
     }
     krtest::DialogDriver::Click(dialog, IDOK);
+  });
+  krtest::DialogDriver driver([&](HWND box) {
+    dialog = box;
+    probe_later.Post();
   });
   EXPECT_EQ(bxrShowInfoDlg(main), 1);
   EXPECT_TRUE(checked);
