@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
@@ -222,10 +223,18 @@ TEST_F(KestrelMain, ShortcutRequestWritesTheLinkOnTheCommonDesktop) {
   }
   LinkFields fields;
   ASSERT_TRUE(ReadLink(file, &fields)) << file;
+  // The show command as the link file's header holds it (offset 0x3C, after
+  // size, class ID, flags, attributes, three times, file size and icon).
+  const std::vector<unsigned char> bytes = krtest::read_file(file);
   DeleteFileA(file.c_str());
+  ASSERT_GE(bytes.size(), 0x4Cu);
+  const int stored = bytes[0x3C] | (bytes[0x3D] << 8) | (bytes[0x3E] << 16) | (bytes[0x3F] << 24);
   EXPECT_EQ(_stricmp(fields.target.c_str(), exe_.c_str()), 0) << fields.target;
   EXPECT_EQ(_stricmp(fields.folder.c_str(), app_.path().c_str()), 0) << fields.folder;
-  EXPECT_EQ(fields.show, SW_SHOWDEFAULT);
+  // Wine's link object reports a stored 10 as SW_SHOWNORMAL, as readers of
+  // the format treat values other than 1, 3 and 7.
+  EXPECT_EQ(stored, SW_SHOWDEFAULT);
+  EXPECT_EQ(fields.show, SW_SHOWNORMAL);
   EXPECT_EQ(SavedPart(), "");  // no window was opened
 
   // A name that makes the link's path longer than 259 characters.
