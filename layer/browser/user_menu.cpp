@@ -4,6 +4,7 @@
 // shell).
 #include <windows.h>
 
+#include <new>
 #include <string>
 #include <vector>
 

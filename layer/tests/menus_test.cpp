@@ -212,6 +212,22 @@ TEST_F(Menus, TrimmedWithoutEditingAndShotForReview) {
   EXPECT_FALSE(in_menu(bar, KRRES_CMD_MANUAL));
   EXPECT_FALSE(in_menu(bar, KRRES_CMD_DOCUMENTS));
   EXPECT_TRUE(in_menu(bar, KRRES_CMD_VERSION));
+  // States replace the item's whole state; a missing item gives 0.
+  const struct {
+    int state;
+    UINT flags;
+  } states[] = {{11, MF_CHECKED | MF_GRAYED | MF_DISABLED}, {0, 0}, {8, MF_CHECKED},
+                {3, MF_GRAYED | MF_DISABLED}};
+  for (const auto& s : states) {
+    EXPECT_EQ(bxrSetMenuStatus(bar, KRRES_CMD_SINGLE_EXPAND, s.state), 1);
+    EXPECT_EQ(GetMenuState(bar, KRRES_CMD_SINGLE_EXPAND, MF_BYCOMMAND) &
+                  (MF_CHECKED | MF_GRAYED | MF_DISABLED),
+              s.flags)
+        << s.state;
+  }
+  EXPECT_EQ(bxrSetMenuStatus(bar, KRRES_CMD_DATA_EDIT, 0), 0);
+  EXPECT_EQ(bxrSetMenuStatus(nullptr, KRRES_CMD_SINGLE_EXPAND, 0), 0);
+  SendMessageA(host.hwnd(), WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
   UpdateWindow(host.hwnd());
   DrawMenuBar(host.hwnd());
   krtest::PumpMessages();
