@@ -1083,6 +1083,38 @@
 #define KRRES_S_CAT_DOWNLOAD_CANCELLED 24585
 #define KRRES_S_CAT_DOWNLOAD_FAILED 24586
 #define KRRES_S_CAT_QUESTION_CAPTION KRRES_S_ED_QUESTION
+/* Help, documents, the information and version boxes, the desktop shortcut,
+   the user menu's failure and the calculator. The manual's boxes take
+   caption 53 and message 55 of the main strings. */
+#define KRRES_STRINGS_HELP(X)                                                  \
+  X(KRRES_S_USER_MENU_FAILED, 20, "")    /* a user command could not run */  \
+  X(KRRES_S_DOCUMENTS_CAPTION, 52, "")   /* caption of documents boxes */    \
+  X(KRRES_S_VERSION_CAPTION, 54, "")     /* caption of the version box */    \
+  X(KRRES_S_DOCUMENTS_NOT_FOUND, 56, "s") /* documents folder or address */  \
+  X(KRRES_S_SHORTCUT_NAME, 198, "")      /* default desktop shortcut name */
+
+#define KRRES_S_USER_MENU_FAILED 20
+#define KRRES_S_DOCUMENTS_CAPTION 52
+#define KRRES_S_VERSION_CAPTION 54
+#define KRRES_S_DOCUMENTS_NOT_FOUND 56
+#define KRRES_S_SHORTCUT_NAME 198
+#define KRRES_S_MANUAL_CAPTION KRRES_S_USER_MENU_CAPTION   /* 53 */
+#define KRRES_S_MANUAL_NOT_FOUND KRRES_S_FOLDER_NOT_FOUND  /* 55 */
+#define KRRES_S_HELP_RUN_FAILED KRRES_S_RUN_FAILED_CODE    /* 51 */
+
+#define KRRES_DIALOGS_HELP(X)                    \
+  X(KRRES_D_CALCULATOR, 140) /* calculator */    \
+  X(KRRES_D_INFO, 243)       /* information box */
+
+#define KRRES_D_CALCULATOR 140
+#define KRRES_D_INFO 243
+#define KRRES_H_INFO 244          /* HTML resource: the information text */
+#define KRRES_C_INFO_TEXT 1261    /* plain field when no rich edit */
+#define KRRES_C_INFO_RICH 1270    /* the rich edit made over the box */
+#define KRRES_C_CALC_EXPR 1091    /* expression combo with the history */
+#define KRRES_C_CALC_RESULT 1092
+#define KRRES_C_CALC_CLEAR 1093
+#define KRRES_C_CALC_RUN 1196
 
 #ifndef RC_INVOKED
 #ifdef __cplusplus
@@ -1111,6 +1143,7 @@ inline const char* krres_string_kinds(int id) {
     KRRES_STRINGS_CATDLG(KRRES_KIND_CASE)
     KRRES_STRINGS_LINKS(KRRES_KIND_CASE)
     KRRES_STRINGS_CATEDIT(KRRES_KIND_CASE)
+    KRRES_STRINGS_HELP(KRRES_KIND_CASE)
 #undef KRRES_KIND_CASE
     default:
       return nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "grid_window.h"
 
@@ -34,6 +35,10 @@ void bxrShowUserDataBaseButton(HWND main_dialog);
 // The catalog dialog's popup menu.
 void bxrShowCatTreeMenu(HWND catalog_dialog, POINT at);
 
-// Catalog clipboard of the catalog edits.
+// Catalog clipboard of the catalog edits: clearing it, the catalog ID it can
+// paste now (0: none), and the selection's previous (TVGN_PREVIOUS) or next
+// (TVGN_NEXT) sibling item.
 void bxrClearCatClipboard(int all);
+int bxrGetCatClipboardPasteID(void);
+HTREEITEM bxrGetCurCatSibling(HWND catalog_dialog, int direction);
 }

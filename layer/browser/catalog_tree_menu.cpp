@@ -9,6 +9,7 @@
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"
 #include "krres_ids.h"
+#include "menus.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void bxrShowCatTreeMenu(HWND dialog, POINT at) {
     else
       copy_item(host, menu, id);
   }
+  bxrCopyUserMenuCmdToMenu(menu, host);
   TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, krbrowser::MainDialog().GetHandle(),
                  nullptr);
   DestroyMenu(menu);

@@ -13,6 +13,7 @@
 #include "layer_resources.h"
 #include "layer_window_utils.h"
 #include "main_dialog.h"
+#include "menus.h"
 #include "online_session.h"
 #include "online_transport.h"
 
@@ -48,6 +49,7 @@ namespace krbrowser {
 
 void RunMainCommand(HWND main, WPARAM wparam, LPARAM lparam) {
   const int id = LOWORD(wparam);
+  if (RunHelpMenuCommand(main, id)) return;
   switch (id) {
     case IDCANCEL:
       end_label_edit(true);

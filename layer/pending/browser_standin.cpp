@@ -1,5 +1,5 @@
-// Stand-in of the catalog browser's windows that are not built yet (menus,
-// favourites, search panel, 3D link, help), keeping their
+// Stand-in of the catalog browser's windows that are not built yet
+// (favourites, search panel, 3D link), keeping their
 // contract for the rest of the browser and the application services. Each of
 // them replaces its part as it is built.
 #include <windows.h>
@@ -109,20 +109,6 @@ int KR3DLink_IsChecked(HWND option_panel) {
   return option_panel && IsDlgButtonChecked(option_panel, 1205) == BST_CHECKED ? 1 : 0;
 }
 
-// Menu item states until the main menu's own: 0 enabled, 3 greyed, 8
-// checked, 11 checked and greyed.
-int bxrSetMenuStatus(HMENU menu, int command, int state) {
-  if (!menu) return 0;
-  const UINT id = static_cast<UINT>(command);
-  EnableMenuItem(menu, id, MF_BYCOMMAND | ((state & 3) ? MF_GRAYED | MF_DISABLED : MF_ENABLED));
-  CheckMenuItem(menu, id, MF_BYCOMMAND | ((state & 8) ? MF_CHECKED : MF_UNCHECKED));
-  return 1;
-}
-
-
-
-// The desktop shortcut comes with the help functions: none is written yet.
-int bxrCreateShortCutForKestrel(const char*) { return 0; }
 
 // Combo fill of the search result file: 4-byte lead, then records of a
 // 4-byte length, the title and a 4-byte catalog ID; the file ends with
@@ -185,22 +171,6 @@ int KR3DLink_Free(void) {
 
 extern "C" {
 
-int bxrInitMainMenu(HWND host) {
-  if (!host) return 0;
-  ++krbrowser::standin::Record().menu_setups;
-  return 1;
-}
-int bxrSetMainMenuStatus(HMENU, int) { return 1; }
-int bxrFreeUserMenuCmdTable(void) { return ++krbrowser::standin::Record().user_menu_frees; }
-int bxrDoUserMenuCmd(WPARAM) {
-  ++krbrowser::standin::Record().user_menu_commands;
-  return 0;
-}
 int bxrSendCurPartToWindow(HWND) { return ++krbrowser::standin::Record().parts_sent; }
-
-int bxrOpenSiryou(HWND) {
-  ++krbrowser::standin::Record().documents;
-  return 0;
-}
 
 }  // extern "C"

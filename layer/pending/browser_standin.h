@@ -30,11 +30,7 @@ struct Calls {
   int parts_search_sum = -1, parts_search_page = -1;
   int link3d_frees = 0;
   // The main command window's calls into the browser's other windows.
-  int menu_setups = 0;          // bxrInitMainMenu
-  int user_menu_frees = 0;      // bxrFreeUserMenuCmdTable
-  int user_menu_commands = 0;   // bxrDoUserMenuCmd
   int parts_sent = 0;           // bxrSendCurPartToWindow
-  int documents = 0;            // bxrOpenSiryou
 };
 
 void SetSelection(const Selection& selection);

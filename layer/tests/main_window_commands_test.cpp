@@ -84,11 +84,21 @@ TEST_F(MainWindow, SingleExpandCommandFlipsTheTreeStyleAndIsStored) {
   EXPECT_FALSE(single_expand_style(main));
   EXPECT_EQ(bxrGetTreeSingleExpand(main), 0);
   EXPECT_EQ(bxrGetTreeSingleExpand(nullptr), 0);
-  // A command the dialog does not know goes to the user menu.
+  // A command the dialog does not know and no user command has does nothing;
+  // the help request opens the documents.
+  krtest::MessageBoxCatcher boxes;
+  static std::vector<std::string> opened;
+  opened.clear();
+  krbrowser::SetShellOpener([](HWND, const char*, const char* file, const char*) -> INT_PTR {
+    opened.push_back(file);
+    return 42;
+  });
   SendMessageA(main, WM_COMMAND, MAKEWPARAM(33000, 0), 0);
-  EXPECT_EQ(krbrowser::standin::Record().user_menu_commands, 1);
+  EXPECT_TRUE(opened.empty());
   SendMessageA(main, WM_HELP, 0, 0);
-  EXPECT_EQ(krbrowser::standin::Record().documents, 1);
+  krbrowser::SetShellOpener(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{"siryou.chm"});
+  EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(BxrRefreshTreeView(krbrowser::MainRecord(main)->catalog_dialog), 1);
   EXPECT_EQ(BxrRefreshTreeView(nullptr), 0);
   EXPECT_EQ(BxrRefreshTreeView(main), 0);  // no tree

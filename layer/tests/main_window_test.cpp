@@ -96,7 +96,9 @@ TEST_F(MainWindow, CreationSetsTheEditionAndTheHandOverWindow) {
   SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(line));
   EXPECT_STREQ(line, "M8:Bolts");
   EXPECT_TRUE(IsWindowVisible(combo));
-  EXPECT_GE(calls.menu_setups, 1);
+  // The menu was trimmed: without a 3D library there is no information box.
+  EXPECT_EQ(GetMenuState(GetMenu(host.hwnd()), KRRES_CMD_INFO, MF_BYCOMMAND),
+            static_cast<UINT>(-1));
   // The registered hand-over message with wParam 4 sends the current part.
   SendMessageA(main, KRGetKRListMsgID(nullptr), 4, reinterpret_cast<LPARAM>(owner_.hwnd()));
   EXPECT_EQ(calls.parts_sent, 1);
@@ -316,7 +318,7 @@ TEST_F(MainWindow, ResetKeepsTheDialogAndItsPartForTheNextHost) {
   EXPECT_EQ(GetMenu(first.hwnd()), nullptr);
   EXPECT_EQ(krbrowser::HostWindow().GetHandle(), nullptr);
   EXPECT_EQ(krbrowser::MenuHost().GetHandle(), nullptr);
-  EXPECT_EQ(krbrowser::standin::Record().user_menu_frees, 1);
+  EXPECT_EQ(krbrowser::UserMenuPopupCount(), 0u);
 
   // The next command re-parents the same dialog with its menu; without a
   // parts ID the part it showed stays.

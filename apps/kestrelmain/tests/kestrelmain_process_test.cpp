@@ -1,15 +1,20 @@
 // kestrelmain.exe run as a process on a copy of the packed sample catalog:
 // a second start hands its request to the running copy (or only raises it)
 // and ends with code 0, a window of the same class without the running
-// copy's marker is not taken for one, and a shortcut request that writes no
-// shortcut opens no window and ends with code 1. What the running copy
+// copy's marker is not taken for one, a shortcut request writes the link on
+// the all-users desktop without a window, and one that writes no shortcut
+// opens no window and ends with code 1. What the running copy
 // showed last is read from the part it saves when it is closed.
 #include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
@@ -166,6 +171,79 @@ TEST_F(KestrelMain, ShortcutRequestWithoutAPlainNameEndsWithCodeOne) {
   }
   // No window was opened, so none saved a part.
   EXPECT_EQ(SavedPart(), "");
+}
+
+// The all-users desktop of the prefix.
+std::string CommonDesktop() {
+  char path[MAX_PATH] = {};
+  SHGetFolderPathA(nullptr, CSIDL_COMMON_DESKTOPDIRECTORY, nullptr, 0, path);
+  return path;
+}
+
+struct LinkFields {
+  std::string target, folder;
+  int show = -1;
+};
+
+// A shell link read back through the shell's own link object.
+bool ReadLink(const std::string& file, LinkFields* out) {
+  CoInitialize(nullptr);
+  IShellLinkA* link = nullptr;
+  IPersistFile* persist = nullptr;
+  wchar_t wide[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, file.c_str(), -1, wide, MAX_PATH);
+  char text[MAX_PATH] = {};
+  bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IShellLinkA, reinterpret_cast<void**>(&link))) &&
+            SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+            SUCCEEDED(persist->Load(wide, STGM_READ)) &&
+            SUCCEEDED(link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH));
+  if (ok) {
+    out->target = text;
+    text[0] = '\0';
+    link->GetWorkingDirectory(text, sizeof text);
+    out->folder = text;
+    link->GetShowCmd(&out->show);
+  }
+  if (persist) persist->Release();
+  if (link) link->Release();
+  CoUninitialize();
+  return ok;
+}
+
+TEST_F(KestrelMain, ShortcutRequestWritesTheLinkOnTheCommonDesktop) {
+  const std::string desktop = CommonDesktop();
+  ASSERT_FALSE(desktop.empty());
+  const std::string file = desktop + "\\Kestrel test.lnk";
+  DeleteFileA(file.c_str());
+  {
+    Program program(exe_, "\"CREATESHORTCUT=Kestrel test.lnk\"");
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.Ended(), 0);
+  }
+  LinkFields fields;
+  ASSERT_TRUE(ReadLink(file, &fields)) << file;
+  // The show command as the link file's header holds it (offset 0x3C, after
+  // size, class ID, flags, attributes, three times, file size and icon).
+  const std::vector<unsigned char> bytes = krtest::read_file(file);
+  DeleteFileA(file.c_str());
+  ASSERT_GE(bytes.size(), 0x4Cu);
+  const int stored = bytes[0x3C] | (bytes[0x3D] << 8) | (bytes[0x3E] << 16) | (bytes[0x3F] << 24);
+  EXPECT_EQ(_stricmp(fields.target.c_str(), exe_.c_str()), 0) << fields.target;
+  EXPECT_EQ(_stricmp(fields.folder.c_str(), app_.path().c_str()), 0) << fields.folder;
+  // Wine's link object reports a stored 10 as SW_SHOWNORMAL, as readers of
+  // the format treat values other than 1, 3 and 7.
+  EXPECT_EQ(stored, SW_SHOWDEFAULT);
+  EXPECT_EQ(fields.show, SW_SHOWNORMAL);
+  EXPECT_EQ(SavedPart(), "");  // no window was opened
+
+  // A name that makes the link's path longer than 259 characters.
+  const std::string name(260 - desktop.size(), 'k');
+  Program refused(exe_, "CREATESHORTCUT=" + name + ".lnk");
+  ASSERT_TRUE(refused.started());
+  EXPECT_EQ(refused.Ended(), 1);
+  EXPECT_EQ(GetFileAttributesA((desktop + "\\" + name + ".lnk").c_str()),
+            INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
