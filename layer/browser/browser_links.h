@@ -36,8 +36,8 @@ void bxrShowUserDataBaseButton(HWND main_dialog);
 void bxrShowCatTreeMenu(HWND catalog_dialog, POINT at);
 
 // Catalog clipboard of the catalog edits: clearing it, the catalog ID it can
-// paste now (0: none), and the selection's previous (TVGN_PREVIOUS) or next
-// (TVGN_NEXT) sibling item.
+// paste now (0: none), and the selection's previous (1) or next (2) sibling
+// item.
 void bxrClearCatClipboard(int all);
 int bxrGetCatClipboardPasteID(void);
 HTREEITEM bxrGetCurCatSibling(HWND catalog_dialog, int direction);
