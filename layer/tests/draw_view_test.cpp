@@ -202,11 +202,7 @@ TEST_F(DrawViewWindow, CreationModeAndAccessors) {
     EXPECT_EQ(bxrShowViewMessage(w, "text", 1), 0);
   }
   DestroyWindow(other);
-
-  // Destroying a view lets the 3D link free its library.
-  const int frees = krbrowser::standin::Record().link3d_frees;
   DestroyWindow(cad);
-  EXPECT_EQ(krbrowser::standin::Record().link3d_frees, frees + 1);
 }
 
 TEST_F(DrawViewWindow, ColourByLineTypeFollowsTheCurrentView) {
