@@ -73,15 +73,6 @@ int count_colour(HWND window, COLORREF colour) {
     for (int x = 0; x < probe.width(); ++x) n += probe.at(x, y) == colour;
   return n;
 }
-// The text shown in a draw view's message line (its tool tip keeps it).
-std::string line_text(HWND view) {
-  HWND line = GetDlgItem(view, KRRES_C_DRAWVIEW_MESSAGE);
-  NMTTDISPINFOA info = {};
-  info.hdr.hwndFrom = line;
-  info.hdr.code = TTN_GETDISPINFOA;
-  SendMessageA(line, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
-  return info.lpszText ? info.lpszText : "";
-}
 
 class Link3D : public CatalogBrowser {
  protected:
@@ -396,16 +387,16 @@ TEST_F(Link3D, MeasurementsShowInTheCurrentViewsMessageLine) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(KRPrint3DDistInfo(1.5, 2.25, 3.0, 4.5), 1);
   // "X方向: 1.500 Y方向: 2.250 Z方向: 3.000 距離: 4.500"
-  EXPECT_EQ(line_text(view),
+  EXPECT_EQ(layertest::MessageLineText(view),
             "X\x95\xFB\x8C\xFC: 1.500 Y\x95\xFB\x8C\xFC: 2.250 Z\x95\xFB\x8C\xFC: 3.000 "
             "\x8B\x97\x97\xA3: 4.500");
   EXPECT_EQ(KRPrint3DRadiusInfo(12.25), 1);
-  EXPECT_EQ(line_text(view), "\x94\xBC\x8C\x61: 12.250");  // "半径: 12.250"
+  EXPECT_EQ(layertest::MessageLineText(view), "\x94\xBC\x8C\x61: 12.250");  // "半径: 12.250"
   // Cleared, the line shows what it shows without a text (the bolt's
   // attention message).
   KRClear3DDistInfo();
-  EXPECT_EQ(line_text(view).find("12.250"), std::string::npos);
-  EXPECT_EQ(line_text(view).find("\x94\xBC\x8C\x61"), std::string::npos);
+  EXPECT_EQ(layertest::MessageLineText(view).find("12.250"), std::string::npos);
+  EXPECT_EQ(layertest::MessageLineText(view).find("\x94\xBC\x8C\x61"), std::string::npos);
 }
 
 // Online the server's product type decides, whatever the application code.
