@@ -1,7 +1,6 @@
 // Functions of the browser's other windows that the catalog tree, the parts
 // data list and the part selection call: the 3D view link, the command
-// panel and the toolbar. Each comes with its own window; until then the
-// stand-in keeps them. The variable grid window's are in grid_window.h.
+// panel and the toolbar. The variable grid window's are in grid_window.h.
 #pragma once
 
 #include <windows.h>
@@ -10,16 +9,25 @@
 #include "grid_window.h"
 
 extern "C" {
-// 3D view link.
+// 3D view link (link_3d.cpp).
+int KR3DLink_IsEnabledByIni(void);
+// SET/DLL_3D, the 3D library's file in the application folder; its length.
+int KR3DLink_GetLibraryPath(char* buf, int size);
+// 1 when all five entry points were bound now; 0 when loaded already or
+// when the library or a name is missing (nothing then stays loaded).
+int KR3DLink_Load(void);
 int KR3DLink_IsAvailable(void);
+int KR3DLink_ShowCheckBox(void);
 int KR3DLink_IsOn(void);
 void KR3DLink_ResetCheckBox(int enable);
 void KR3DLink_Set3DState(int state);
 HWND KR3DLink_ShowView(HWND draw_view);
 // Ticks box 1205 of an option panel by the saved 3D status and remembers it.
 void KR3DLink_SetCheck(HWND option_panel, int status);
-void KR3DLink_Toggle3DState(void);
+int KR3DLink_Toggle3DState(void);
 int KR3DLink_IsChecked(HWND option_panel);
+int KR3DLink_SetPartsToIGES(HWND owner);
+int KR3DLink_SetPartsToSTEP(HWND owner);
 
 // Command panel.
 void bxrUpdate3DOutEntries(HWND panel);

@@ -125,7 +125,8 @@ int bxrShowCatItemData(HWND tree, HWND data_list, void* tree_item);
 HWND bxrGetDataListGridWnd(HWND data_list_dialog);
 int bxrSetDrawViewCtlStatus(HWND option_panel);
 int bxrShowViewMessage(HWND draw_view, const char* text, int flag);
-void bxrSyncViewModeCtls(HWND view_container);
+// Shows a draw view's 2D canvas or its 3D window by the 3D mode.
+void bxrSyncViewModeCtls(HWND draw_view);
 int bxrUpdateCmdStates(void);
 void bxrClearViewMessageCtl(HWND view_container);
 
@@ -147,12 +148,14 @@ int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_
 // What the draw views use of the line-type colours, the variable grid
 // window, the DXF link and the 3D link.
 int bxrGetCADColorIDByLineType(int line_type);
+HWND bxrGethViewDlg(HWND view_container);
 HWND bxrGethViewOptionDlg(HWND view_container);
 int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
 // Copies the view container's colour-by-line-type choice into bit 0x40 of
 // the current draw view; the view's new draw-function bits.
 int bxrgGetDrawColorByLineTypeSet(void);
+// Frees the 3D library unless a 3D window it made still lives.
 int KR3DLink_Free(void);
 
 // Online client and core functions these services call.

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "browser_links.h"
 #include "browser_parts.h"
 #include "browser_services.h"
 #include "catalog_edit.h"
@@ -41,6 +42,15 @@ void toggle_single_expand(HWND main) {
   const int flag = bxrGetTreeSingleExpand(main) ? 0 : 1;
   bxrSetTreeSingleExpand(main, flag);
   krbrowser::ApplyTreeSingleExpand(krbrowser::CatalogDialog().GetHandle(), flag);
+}
+
+// IGES or STEP output through the 3D library; the main dialog's view is
+// current again afterwards, and a part written joins the recent parts.
+void output_3d(HWND main, bool iges) {
+  HWND host = krbrowser::HostWindow().GetHandle();
+  const int written = iges ? KR3DLink_SetPartsToIGES(host) : KR3DLink_SetPartsToSTEP(host);
+  bxrSetCurDrawView(bxrGetMainDrawViewWnd(main));
+  if (written) bxrAddRecentParts(main);
 }
 
 }  // namespace
@@ -104,6 +114,10 @@ void RunMainCommand(HWND main, WPARAM wparam, LPARAM lparam) {
       return;
     case KRRES_CMD_HOTKEYS:
       bxrShowHotKeyDlg(main, KRGetCurLangID());
+      return;
+    case KRRES_CMD_IGES_OUT:
+    case KRRES_CMD_STEP_OUT:
+      output_3d(main, id == KRRES_CMD_IGES_OUT);
       return;
     default:
       break;

@@ -253,11 +253,13 @@ void panel_command(HWND panel, int id) {
     copy_line_type_box(panel);
     bxrReDrawEle(krbrowser::CurrentDrawView().GetHandle());
   } else if (id == KRRES_C_OPT_3D) {
-    KR3DLink_Toggle3DState();
+    // The remembered state follows the box, so that re-enabling the box
+    // later ticks it exactly when the user left it ticked.
+    KR3DLink_Set3DState(KR3DLink_IsChecked(panel));
     KR3DLink_ShowView(krbrowser::CurrentDrawView().GetHandle());
   } else if (id >= KRRES_C_OPT_VIEW_0 && id < KRRES_C_OPT_VIEW_0 + krbrowser::kViewCount) {
     bxrSelectPartView(id - KRRES_C_OPT_VIEW_0);
-    KR3DLink_Toggle3DState();
+    KR3DLink_Set3DState(0);
     HWND holder = krbrowser::OptionPanel().GetHandle();
     if (holder) CheckDlgButton(holder, KRRES_C_OPT_3D, BST_UNCHECKED);
     KR3DLink_ShowView(krbrowser::CurrentDrawView().GetHandle());
@@ -360,7 +362,7 @@ int bxrDrawViewProcEx(int n) {
 }
 
 HWND bxrDrawView3D(void) {
-  KR3DLink_Toggle3DState();
+  KR3DLink_Set3DState(1);
   HWND panel = krbrowser::OptionPanel().GetHandle();
   if (panel) CheckDlgButton(panel, KRRES_C_OPT_3D, BST_CHECKED);
   return KR3DLink_ShowView(krbrowser::CurrentDrawView().GetHandle());

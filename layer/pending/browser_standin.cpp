@@ -1,5 +1,5 @@
 // Stand-in of the catalog browser's windows that are not built yet
-// (favourites, search panel, 3D link), keeping their
+// (favourites, search panel), keeping their
 // contract for the rest of the browser and the application services. Each of
 // them replaces its part as it is built.
 #include <windows.h>
@@ -85,29 +85,8 @@ void Reset() {
 extern "C" {
 
 
-void bxrSyncViewModeCtls(HWND) {}
-
 // The online switches and requests are the online client's own.
 int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
-
-// No 3D link yet: the 3D view is never offered.
-int KR3DLink_IsAvailable(void) { return 0; }
-int KR3DLink_IsOn(void) { return 0; }
-void KR3DLink_ResetCheckBox(int) {}
-void KR3DLink_Set3DState(int) {}
-HWND KR3DLink_ShowView(HWND) { return nullptr; }
-// Box 1205 stays hidden and clear while 3D is unavailable.
-void KR3DLink_SetCheck(HWND option_panel, int status) {
-  HWND box = option_panel ? GetDlgItem(option_panel, 1205) : nullptr;
-  if (!box) return;
-  const bool shown = KR3DLink_IsAvailable() != 0;
-  ShowWindow(box, shown ? SW_SHOWNA : SW_HIDE);
-  CheckDlgButton(option_panel, 1205, shown && status == 1 ? BST_CHECKED : BST_UNCHECKED);
-}
-void KR3DLink_Toggle3DState(void) {}
-int KR3DLink_IsChecked(HWND option_panel) {
-  return option_panel && IsDlgButtonChecked(option_panel, 1205) == BST_CHECKED ? 1 : 0;
-}
 
 
 // Combo fill of the search result file: 4-byte lead, then records of a
@@ -161,10 +140,6 @@ int bxrEnablePartsSearchCtls(HWND panel, int enable) {
 
 void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
-int KR3DLink_Free(void) {
-  ++krbrowser::standin::Record().link3d_frees;
-  return 0;
-}
 
 
 }  // extern "C"

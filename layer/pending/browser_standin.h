@@ -28,7 +28,6 @@ struct Calls {
   int product_type = 0x20;
   int saved_online_status = 0;
   int parts_search_sum = -1, parts_search_page = -1;
-  int link3d_frees = 0;
   // The main command window's calls into the browser's other windows.
   int parts_sent = 0;           // bxrSendCurPartToWindow
 };

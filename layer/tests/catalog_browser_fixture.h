@@ -67,6 +67,16 @@ inline std::vector<std::string> FileLines(const std::string& path) {
   return out;
 }
 
+// The text a draw view's message line shows, as its tool tip gives it.
+inline std::string MessageLineText(HWND view) {
+  HWND line = GetDlgItem(view, KRRES_C_DRAWVIEW_MESSAGE);
+  NMTTDISPINFOA info = {};
+  info.hdr.hwndFrom = line;
+  info.hdr.code = TTN_GETDISPINFOA;
+  SendMessageA(line, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+  return info.lpszText ? info.lpszText : "";
+}
+
 // Keeps the process-wide edition (application code, rights, product type
 // and creation mode) that creating a browser sets, and gives it back, so a
 // test that creates one with another edition leaves the others theirs.

@@ -107,12 +107,21 @@ TEST_F(CmdPanel, ExCadSwitchAddsOrRemovesTheOutsideCadTypes) {
   // 2, 6, 101 and 203 removed in this order; AutoCAD was selected, so the
   // first entry is selected and current.
   const std::string hwnd = std::to_string(reinterpret_cast<uintptr_t>(Combo()));
-  EXPECT_EQ(lines_of(read_text(log_), "KRCAD_ResetCADTypeStatus"),
-            (std::vector<std::string>{"KRCAD_ResetCADTypeStatus " + hwnd + " 0 2",
-                                      "KRCAD_ResetCADTypeStatus " + hwnd + " 0 6",
-                                      "KRCAD_ResetCADTypeStatus " + hwnd + " 0 101",
-                                      "KRCAD_ResetCADTypeStatus " + hwnd + " 0 203"}));
-  EXPECT_EQ(ComboTypes(), (std::vector<int>{1, 301, 302}));
+  // The 3D entries follow the 3D box (hidden here) whenever the drawing pane
+  // is reset; the outside CAD types are removed once.
+  std::vector<std::string> outside;
+  for (const auto& line : lines_of(read_text(log_), "KRCAD_ResetCADTypeStatus")) {
+    const std::string type = line.substr(line.rfind(' ') + 1);
+    if (type == "301" || type == "302")
+      EXPECT_EQ(line, "KRCAD_ResetCADTypeStatus " + hwnd + " 0 " + type);
+    else
+      outside.push_back(line);
+  }
+  EXPECT_EQ(outside, (std::vector<std::string>{"KRCAD_ResetCADTypeStatus " + hwnd + " 0 2",
+                                               "KRCAD_ResetCADTypeStatus " + hwnd + " 0 6",
+                                               "KRCAD_ResetCADTypeStatus " + hwnd + " 0 101",
+                                               "KRCAD_ResetCADTypeStatus " + hwnd + " 0 203"}));
+  EXPECT_EQ(ComboTypes(), (std::vector<int>{1}));
   EXPECT_EQ(SendMessageA(Combo(), CB_GETCURSEL, 0, 0), 0);
   EXPECT_EQ(FakeCurrentType(), 1);
   // Dropping the list down offers no 3D output without the 3D box.
@@ -128,7 +137,7 @@ TEST_F(CmdPanel, ExCadSwitchAddsOrRemovesTheOutsideCadTypes) {
   Func("EXCAD", "1");
   krtest::HostWindow again(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
   ASSERT_NE(Create(again, "4"), nullptr);
-  EXPECT_EQ(ComboTypes(), (std::vector<int>{1, 2, 6, 101, 203, 301, 302}));
+  EXPECT_EQ(ComboTypes(), (std::vector<int>{1, 2, 6, 101, 203}));
   const auto types = ComboTypes();
   const int zw = static_cast<int>(std::find(types.begin(), types.end(), 203) - types.begin());
   SendMessageA(Combo(), CB_SETCURSEL, zw, 0);

@@ -16,6 +16,7 @@
 
 #include "browser_services.h"
 #include "browser_standin.h"
+#include "catalog_browser_fixture.h"
 #include "bxrfacade.h"
 #include "core_api.h"
 #include "bxrsettings.h"
@@ -123,15 +124,7 @@ class DrawViewWindow : public ::testing::Test {
     SendMessageA(view, WM_TIMER, krdraw::kClickTimer, 0);
   }
 
-  // The text the message line shows, as its tool tip gives it.
-  static std::string LineText(HWND view) {
-    HWND line = GetDlgItem(view, KRRES_C_DRAWVIEW_MESSAGE);
-    NMTTDISPINFOA info = {};
-    info.hdr.hwndFrom = line;
-    info.hdr.code = TTN_GETDISPINFOA;
-    SendMessageA(line, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
-    return info.lpszText ? info.lpszText : "";
-  }
+  static std::string LineText(HWND view) { return layertest::MessageLineText(view); }
 
   // A control's pixels as the screen shows them, row by row.
   static std::vector<COLORREF> Grab(HWND canvas) {
@@ -202,11 +195,7 @@ TEST_F(DrawViewWindow, CreationModeAndAccessors) {
     EXPECT_EQ(bxrShowViewMessage(w, "text", 1), 0);
   }
   DestroyWindow(other);
-
-  // Destroying a view lets the 3D link free its library.
-  const int frees = krbrowser::standin::Record().link3d_frees;
   DestroyWindow(cad);
-  EXPECT_EQ(krbrowser::standin::Record().link3d_frees, frees + 1);
 }
 
 TEST_F(DrawViewWindow, ColourByLineTypeFollowsTheCurrentView) {

@@ -94,7 +94,7 @@ int bxrDataEleCtlReset(void) {
   bxrSetDrawViewCtlStatus(bxrGethViewOptionDlg(container));
   bxrClearViewMessageCtl(container);
   bxrShowViewMessage(view, "", 0);
-  bxrSyncViewModeCtls(container);
+  bxrSyncViewModeCtls(bxrGethViewDlg(container));
   return bxrUpdateCmdStates();
 }
 
