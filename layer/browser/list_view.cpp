@@ -1,12 +1,46 @@
 // The list-view helpers the application layer exports: items with an image
-// and the 3D overlay, columns, the selected item and its data.
+// and the 3D overlay, columns, the selected item and its data; cell texts
+// and sorting by a column's texts.
 #include <windows.h>
 #include <commctrl.h>
 
+#include "catalog_dialog_rules.h"
 #include "catalog_tree.h"
 #include "layer_resources.h"
 
 namespace krbrowser {
+namespace {
+
+struct SortContext {
+  HWND list;
+  int column;
+  int direction;
+};
+
+int CALLBACK compare_items(LPARAM a, LPARAM b, LPARAM context) {
+  const auto* c = reinterpret_cast<const SortContext*>(context);
+  return CompareListTexts(ListItemText(c->list, static_cast<int>(a), c->column).c_str(),
+                          ListItemText(c->list, static_cast<int>(b), c->column).c_str(),
+                          c->direction);
+}
+
+}  // namespace
+
+std::string ListItemText(HWND list, int item, int column) {
+  char text[1024] = {};
+  LVITEMA li = {};
+  li.iSubItem = column;
+  li.pszText = text;
+  li.cchTextMax = sizeof text;
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&li));
+  return text;
+}
+
+void SortListByColumnText(HWND list, int column, int direction) {
+  SortContext c = {list, column, direction};
+  SendMessageA(list, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&c),
+               reinterpret_cast<LPARAM>(&compare_items));
+}
 
 void SelectListItem(HWND list, int index) {
   LVITEMA state = {};
