@@ -4,6 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+#include <unordered_map>
+
 #include "catalog_dialog_rules.h"
 #include "catalog_tree.h"
 #include "layer_resources.h"
@@ -11,17 +14,20 @@
 namespace krbrowser {
 namespace {
 
+// The texts are read before the sort: while it runs the items move, so a
+// comparison must not look them up in the list.
 struct SortContext {
-  HWND list;
-  int column;
+  std::unordered_map<LPARAM, std::string> texts;
   int direction;
 };
 
 int CALLBACK compare_items(LPARAM a, LPARAM b, LPARAM context) {
   const auto* c = reinterpret_cast<const SortContext*>(context);
-  return CompareListTexts(ListItemText(c->list, static_cast<int>(a), c->column).c_str(),
-                          ListItemText(c->list, static_cast<int>(b), c->column).c_str(),
-                          c->direction);
+  const auto text = [c](LPARAM item) {
+    const auto at = c->texts.find(item);
+    return at == c->texts.end() ? "" : at->second.c_str();
+  };
+  return CompareListTexts(text(a), text(b), c->direction);
 }
 
 }  // namespace
@@ -37,8 +43,11 @@ std::string ListItemText(HWND list, int item, int column) {
 }
 
 void SortListByColumnText(HWND list, int column, int direction) {
-  SortContext c = {list, column, direction};
-  SendMessageA(list, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&c),
+  SortContext c = {{}, direction};
+  const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i)
+    c.texts[bxrListView_GetItemlParam(list, i, 0)] = ListItemText(list, i, column);
+  SendMessageA(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&c),
                reinterpret_cast<LPARAM>(&compare_items));
 }
 

@@ -12,6 +12,7 @@ void SelectListItem(HWND list, int index);
 std::string ListItemText(HWND list, int item, int column);
 // Sorts the items by the texts of a column, compared without regard to case
 // (CompareListTexts): direction 1 ascending, any other value descending.
+// Each item must carry its own item data (lParam).
 void SortListByColumnText(HWND list, int column, int direction);
 }  // namespace krbrowser
 

@@ -253,6 +253,12 @@ void UpdatePartsSearchButton(HWND dialog) {
   EnableWindow(ctl(dialog, kPsButton), search_allowed(dialog) ? TRUE : FALSE);
 }
 
+void ResetPartsSearchState() {
+  g_sort = SearchSort();
+  g_total = 0;
+  g_just_selected = false;
+}
+
 }  // namespace krbrowser
 
 extern "C" {

@@ -20,6 +20,9 @@ void OnPartsSearchListNotify(HWND dialog, NMHDR* header);
 // Enables the search button when the text is not blank or a history entry is
 // selected.
 void UpdatePartsSearchButton(HWND dialog);
+// Puts the process-wide search state (sort column and directions, the last
+// total, the just-selected flag) back to how the process starts (tests).
+void ResetPartsSearchState();
 
 }  // namespace krbrowser
 
