@@ -88,12 +88,7 @@ class PartsSearchPanel : public onlinetest::ServiceTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(Attach("krtest_partssearch"));
-    krlayer::OnlineHost& h = krlayer::Host();
-    h.message = [](int, int, int) {};
-    h.message_arg = [](int, int, int, const char*) {};
-    h.message_text = [](const char*, int) {};
-    h.login_dialog = [] { return 1; };
-    bxrOnLineInit(0, 0);
+    StartQuietClient();
     krbrowser::ResetPartsSearchState();
   }
   void TearDown() override {
@@ -290,6 +285,18 @@ TEST_F(PartsSearchPanel, WithoutTheSwitchTheCountTextHasTheTotalOnly) {
   EXPECT_EQ(Text(krbrowser::kPsCount), res_text(KRRES_S_PS_COUNT, 2));
   EXPECT_EQ(Column(0), (std::vector<std::string>{"M6", "M8"}));
   EXPECT_EQ(Column(1), (std::vector<std::string>{"bolt", "nut"}));
+
+  // A reply file without the marker leaves the panel reset.
+  const std::string unmarked = dir_.file("unmarked.tmp");
+  spit(unmarked, reply.substr(0, reply.size() - 1));
+  EXPECT_EQ(bxrReadPartsSearchResultFile(dialog_, 0, 0, unmarked.c_str()), 0);
+  EXPECT_EQ(ListView_GetItemCount(List()), 0);
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(List())), 0);
+  char empty[256] = {};
+  KRResLoadString(KRRES_S_SEARCH_EMPTY, empty, sizeof empty);
+  EXPECT_EQ(Text(krbrowser::kPsCount), empty);
+  EXPECT_EQ(bxrReadPartsSearchResultFile(dialog_, 0, 0, nullptr), 0);
+  EXPECT_EQ(bxrReadPartsSearchResultFile(nullptr, 0, 0, unmarked.c_str()), 0);
 }
 
 TEST_F(PartsSearchPanel, HeaderClickSortsAndChoosingARowSelectsItsPart) {
