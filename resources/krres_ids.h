@@ -991,6 +991,8 @@
    column titles and messages. */
 #define KRRES_STRINGS_CATDLG(X)                                                 \
   X(KRRES_S_HOTKEY_BAD_NAME, 48, "")      /* hot-key name not letters/digits */ \
+  X(KRRES_S_PS_COUNT_PAGE, 178, "ddd")    /* parts search: total, first, last */ \
+  X(KRRES_S_PS_COUNT, 179, "d")           /* parts search: total */            \
   X(KRRES_S_HOTKEY_COL_NAME, 206, "")     /* column: hot-key name */           \
   X(KRRES_S_HOTKEY_COL_TITLE, 207, "")    /* column: catalog item title */     \
   X(KRRES_S_HOTKEY_COL_MODEL, 208, "")    /* column: model name */             \
@@ -1008,6 +1010,10 @@
   X(KRRES_CMD_TB_PARTS_INFO, 16910, "")   /* toolbar: parts information */
 
 #define KRRES_S_HOTKEY_BAD_NAME 48
+#define KRRES_S_PS_COUNT_PAGE 178
+#define KRRES_S_PS_COUNT 179
+/* The parts search service's message boxes take the find caption. */
+#define KRRES_S_PS_MESSAGE_CAPTION KRRES_S_ED_FIND_CAPTION
 #define KRRES_S_HOTKEY_COL_NAME 206
 #define KRRES_S_HOTKEY_COL_TITLE 207
 #define KRRES_S_HOTKEY_COL_MODEL 208

@@ -11,12 +11,7 @@ class EditorServiceTest : public onlinetest::ServiceTest {
   void AttachEditor() {
     ASSERT_NO_FATAL_FAILURE(Attach("krtest_editor"));
     Ini("FUNC", "EDIT", "1");
-    krlayer::OnlineHost& h = krlayer::Host();
-    h.message = [](int, int, int) {};
-    h.message_arg = [](int, int, int, const char*) {};
-    h.message_text = [](const char*, int) {};
-    h.login_dialog = [] { return 1; };
-    bxrOnLineInit(0, 0);
+    StartQuietClient();
   }
 };
 

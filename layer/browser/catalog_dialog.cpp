@@ -27,6 +27,7 @@
 #include "layer_window_utils.h"
 #include "main_dialog.h"
 #include "online_session.h"
+#include "parts_search.h"
 #include "proc_guard.h"
 
 namespace {
@@ -228,10 +229,12 @@ void init_dialog(HWND dialog) {
     if (edit) BxrLoadSubClass(edit, reinterpret_cast<LONG_PTR>(GetDlgItem(dialog, id)), dialog, 0);
   }
   TreeView_SetImageList(tree_of(dialog), bxrCreateCatImageList(1), TVSIL_NORMAL);
+  krbrowser::InitPartsSearch(dialog);
 }
 
 void destroy_dialog(HWND dialog) {
   KillTimer(dialog, kExpandTimer);
+  krbrowser::EndPartsSearch(dialog);
   bxrFreeFavoriteTree(GetDlgItem(dialog, KRRES_C_CAT_FAVORITES));
   for (int id : kPaneCombos) {
     HWND edit = combo_edit(dialog, id);
@@ -259,7 +262,8 @@ void on_enter(HWND dialog, int id) {
       krbrowser::OnCatComboEnter(dialog, id);
       return;
     case KRRES_C_PS_TEXT:
-      return;  // the parts search panel's own
+      krbrowser::OnPartsSearchEnter(dialog);
+      return;
     case KRRES_C_CAT_HOTKEY_COMBO: {
       char name[kHotKeyTextLimit] = {};
       GetDlgItemTextA(dialog, id, name, sizeof name);
@@ -292,6 +296,7 @@ void on_command(HWND dialog, int id, int code) {
       return;
     }
     default:
+      krbrowser::OnPartsSearchCommand(dialog, id, code);
       return;
   }
 }
@@ -344,6 +349,10 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
       NMHDR* header = reinterpret_cast<NMHDR*>(lparam);
       if (header && header->idFrom == KRRES_C_CAT_FAVORITES) {
         on_favorites_notify(dialog, header);
+        return 0;
+      }
+      if (header && header->idFrom == KRRES_C_PS_LIST) {
+        krbrowser::OnPartsSearchListNotify(dialog, header);
         return 0;
       }
       if (!header || header->idFrom != KRRES_C_CAT_TREE) return 0;

@@ -20,6 +20,7 @@
 #include "layer_window_utils.h"
 #include "main_dialog.h"
 #include "online_session.h"
+#include "parts_search.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
     case krbrowser::kPaneCmdPartsSearch:
       for (int id : shown) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
       align_count_text(dialog, !with_modes);
+      krbrowser::UpdatePartsSearchButton(dialog);
       break;
     default:
       for (int id : shown) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);

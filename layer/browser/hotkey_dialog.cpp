@@ -24,6 +24,8 @@
 
 namespace {
 
+using krbrowser::ListItemText;
+
 constexpr int kNameSize = 256;
 constexpr int kTextSize = 300;
 constexpr int kPartsIDSize = 1024;
@@ -42,16 +44,6 @@ DialogState* state_of(HWND dialog) {
 HWND list_of(HWND dialog) { return GetDlgItem(dialog, KRRES_C_HK_LIST); }
 
 int item_count(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
-
-std::string item_text(HWND list, int item, int column) {
-  char text[kPartsIDSize] = {};
-  LVITEMA li = {};
-  li.iSubItem = column;
-  li.pszText = text;
-  li.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&li));
-  return text;
-}
 
 void set_text(HWND list, int item, int column, const std::string& text) {
   LVITEMA li = {};
@@ -90,24 +82,9 @@ void free_items(HWND list) {
   }
 }
 
-struct SortContext {
-  HWND list;
-  int column;
-  int direction;
-};
-
-int CALLBACK compare_items(LPARAM a, LPARAM b, LPARAM context) {
-  const auto* c = reinterpret_cast<const SortContext*>(context);
-  return krbrowser::CompareListTexts(item_text(c->list, static_cast<int>(a), c->column).c_str(),
-                                     item_text(c->list, static_cast<int>(b), c->column).c_str(),
-                                     c->direction);
-}
-
 void sort_list(HWND dialog, int column) {
   const DialogState* s = state_of(dialog);
-  SortContext c = {list_of(dialog), column, s ? s->directions[column] : 1};
-  SendMessageA(c.list, LVM_SORTITEMSEX, reinterpret_cast<WPARAM>(&c),
-               reinterpret_cast<LPARAM>(&compare_items));
+  krbrowser::SortListByColumnText(list_of(dialog), column, s ? s->directions[column] : 1);
 }
 
 void update_buttons(HWND dialog) {
@@ -139,9 +116,9 @@ int add_hot_key(HWND dialog) {
   if (bxrIsStrNullSpace(name) || bxrIsStrNullSpace(text) || k.partsid.empty()) return -1;
   HWND list = list_of(dialog);
   for (int i = 0; i < item_count(list); ++i) {
-    if (krbrowser::CompareListTexts(item_text(list, i, 0).c_str(), name, 1) != 0) continue;
-    const std::string old_name = item_text(list, i, 0), old_title = item_text(list, i, 1),
-                      old_model = item_text(list, i, 2);
+    if (krbrowser::CompareListTexts(ListItemText(list, i, 0).c_str(), name, 1) != 0) continue;
+    const std::string old_name = ListItemText(list, i, 0), old_title = ListItemText(list, i, 1),
+                      old_model = ListItemText(list, i, 2);
     const int answer =
         bxrIsStrNullSpace(old_model.c_str())
             ? KRResBoxMessageByID(dialog, KRRES_S_HOTKEY_REPLACE_NM, KRRES_S_ED_QUESTION,
@@ -188,8 +165,8 @@ bool save_hot_keys(HWND dialog) {
   int n = 0;
   for (int i = 0; i < item_count(list); ++i) {
     const char* partsid = partsid_of(list, i);
-    const std::string name = item_text(list, i, 0), title = item_text(list, i, 1),
-                      model = item_text(list, i, 2);
+    const std::string name = ListItemText(list, i, 0), title = ListItemText(list, i, 1),
+                      model = ListItemText(list, i, 2);
     if (!partsid || bxrIsStrNullSpace(partsid) || bxrIsStrNullSpace(name.c_str()) ||
         bxrIsStrNullSpace(title.c_str()))
       continue;

@@ -1,12 +1,55 @@
 // The list-view helpers the application layer exports: items with an image
-// and the 3D overlay, columns, the selected item and its data.
+// and the 3D overlay, columns, the selected item and its data; cell texts
+// and sorting by a column's texts.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+#include <unordered_map>
+
+#include "catalog_dialog_rules.h"
 #include "catalog_tree.h"
 #include "layer_resources.h"
 
 namespace krbrowser {
+namespace {
+
+// The texts are read before the sort: while it runs the items move, so a
+// comparison must not look them up in the list.
+struct SortContext {
+  std::unordered_map<LPARAM, std::string> texts;
+  int direction;
+};
+
+int CALLBACK compare_items(LPARAM a, LPARAM b, LPARAM context) {
+  const auto* c = reinterpret_cast<const SortContext*>(context);
+  const auto text = [c](LPARAM item) {
+    const auto at = c->texts.find(item);
+    return at == c->texts.end() ? "" : at->second.c_str();
+  };
+  return CompareListTexts(text(a), text(b), c->direction);
+}
+
+}  // namespace
+
+std::string ListItemText(HWND list, int item, int column) {
+  char text[1024] = {};
+  LVITEMA li = {};
+  li.iSubItem = column;
+  li.pszText = text;
+  li.cchTextMax = sizeof text;
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&li));
+  return text;
+}
+
+void SortListByColumnText(HWND list, int column, int direction) {
+  SortContext c = {{}, direction};
+  const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i)
+    c.texts[bxrListView_GetItemlParam(list, i, 0)] = ListItemText(list, i, column);
+  SendMessageA(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&c),
+               reinterpret_cast<LPARAM>(&compare_items));
+}
 
 void SelectListItem(HWND list, int index) {
   LVITEMA state = {};

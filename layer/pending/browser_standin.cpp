@@ -1,7 +1,7 @@
-// Stand-in of the catalog browser's windows that are not built yet
-// (favourites, search panel), keeping their
-// contract for the rest of the browser and the application services. Each of
-// them replaces its part as it is built.
+// What the catalog browser still takes from a stand-in: the reply of the
+// main dialog to a parts request from another process (counted), the online
+// switch read from the online client, and a selection that tests set without
+// the catalog tree.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -88,57 +88,6 @@ extern "C" {
 // The online switches and requests are the online client's own.
 int bxrIsOnLine(void) { return BxrCheckOnLineStatus(); }
 
-
-// Combo fill of the search result file: 4-byte lead, then records of a
-// 4-byte length, the title and a 4-byte catalog ID; the file ends with
-// "bxrikrok".
-int bxrReadCatSearchResultFile(HWND combo, const char* path) {
-  FILE* f = path ? std::fopen(path, "rb") : nullptr;
-  if (!f) return 0;
-  std::string data;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && data.size() < (1u << 24))
-    data.append(chunk, n);
-  std::fclose(f);
-  if (data.size() < 12 || data.compare(data.size() - 8, 8, "bxrikrok") != 0) return 0;
-  auto le32 = [&](size_t at) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(data.data()) + at;
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-  };
-  const size_t end = data.size() - 8;
-  for (size_t at = 4; at + 4 <= end;) {
-    const uint32_t len = le32(at);
-    if (len > end - at - 4 || end - at - 4 - len < 4) break;
-    const std::string title = data.substr(at + 4, len);
-    const uint32_t id = le32(at + 4 + len);
-    const LRESULT item = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
-    if (item >= 0) SendMessageA(combo, CB_SETITEMDATA, static_cast<WPARAM>(item), id);
-    at += 8 + len;
-  }
-  return 1;
-}
-
-int bxrReadPartsSearchResultFile(HWND panel, int sum, int page, const char* path) {
-  (void)panel;
-  FILE* f = path ? std::fopen(path, "rb") : nullptr;
-  if (!f) return 0;
-  std::fclose(f);
-  auto& calls = krbrowser::standin::Record();
-  calls.parts_search_sum = sum;
-  calls.parts_search_page = page;
-  return 1;
-}
-
-int bxrEnablePartsSearchCtls(HWND panel, int enable) {
-  if (!panel) return 0;
-  static const int kIds[] = {1133, 1134, 1135, 1137, 1142, 1143, 1146};
-  for (int id : kIds) EnableWindow(GetDlgItem(panel, id), enable ? TRUE : FALSE);
-  return 1;
-}
-
-void bxrFreeSearchResultItemData(LPARAM data) { std::free(reinterpret_cast<void*>(data)); }
 
 
 

@@ -27,7 +27,6 @@ struct Selection {
 struct Calls {
   int product_type = 0x20;
   int saved_online_status = 0;
-  int parts_search_sum = -1, parts_search_page = -1;
   // The main command window's calls into the browser's other windows.
   int parts_sent = 0;           // bxrSendCurPartToWindow
 };

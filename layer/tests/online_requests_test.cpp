@@ -252,8 +252,10 @@ TEST_F(OnlineRequestsTest, EveryRequestSendsItsGoldenTextAndItsReplyLandsWhereIt
   HWND panel = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 10, 10, owner.hwnd(), nullptr, nullptr,
                              nullptr);
   EXPECT_EQ(bxrOnLinePartsCodeSearch(panel, "M8", 1, 2, 3, 0, 10, 1), 1);
-  EXPECT_EQ(krbrowser::standin::Record().parts_search_page, 1);
-  EXPECT_EQ(krbrowser::standin::Record().parts_search_sum, 10);
+  // The reply lands in the file that the panel's reader is given.
+  char reply_file[256];
+  BxrGetTempFileName(reply_file, sizeof reply_file, "kestrel04.tmp");
+  EXPECT_EQ(slurp(reply_file), "RESULT");
 
   // Request texts for other programs, here sent as the parts list would.
   char line[1024];

@@ -83,6 +83,17 @@ class ServiceTest : public ::testing::Test {
     krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
   }
 
+  // Starts the client with its own messages quiet and its login dialog
+  // answered with OK.
+  void StartQuietClient() {
+    krlayer::OnlineHost& h = krlayer::Host();
+    h.message = [](int, int, int) {};
+    h.message_arg = [](int, int, int, const char*) {};
+    h.message_text = [](const char*, int) {};
+    h.login_dialog = [] { return 1; };
+    bxrOnLineInit(0, 0);
+  }
+
   std::string base() const { return "http://127.0.0.1:" + port_; }
   void Ini(const char* section, const char* key, const std::string& value) {
     ASSERT_TRUE(prof_.WriteString(section, key, value.c_str(), app_ + "bxrinfo.ini"));

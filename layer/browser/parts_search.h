@@ -1,0 +1,40 @@
+// The parts search panel of the catalog dialog (pane 16906): the search
+// with its history, match mode and pages, the result list filled from the
+// online service's reply file, its sorting and row choice, and the rows' URL
+// attributes; also the catalog search reply that fills a catalog combo.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+namespace krbrowser {
+
+// The catalog dialog's hooks into the panel.
+void InitPartsSearch(HWND dialog);     // loads the settings
+void EndPartsSearch(HWND dialog);      // saves them and resets the panel
+void OnPartsSearchEnter(HWND dialog);  // Enter in the search text: a new search
+// Commands of 1133, 1134, 1135 and 1139; false for other controls.
+bool OnPartsSearchCommand(HWND dialog, int id, int code);
+// Notifications of the result list 1137.
+void OnPartsSearchListNotify(HWND dialog, NMHDR* header);
+// Enables the search button when the text is not blank or a history entry is
+// selected.
+void UpdatePartsSearchButton(HWND dialog);
+// Puts the process-wide search state (sort column and directions, the last
+// total, the just-selected flag) back to how the process starts (tests).
+void ResetPartsSearchState();
+
+}  // namespace krbrowser
+
+extern "C" {
+int bxrReadPartsSearchResultFile(HWND dialog, int sum, int page, const char* path);
+int bxrReadCatSearchResultFile(HWND combo, const char* path);
+void bxrRunPartsSearch(HWND dialog, int take_typed, int sum, int sort_id, int* directions);
+int bxrEnablePartsSearchCtls(HWND dialog, int enable);
+int bxrLoadPartsSearchSettings(HWND dialog);
+int bxrSavePartsSearchSettings(HWND dialog);
+int bxrGetSelSearchResultPartsID(HWND dialog, char* buf, int size);
+int bxrGetSelSearchResultURL(HWND dialog, char* buf, int size);
+int bxrFillSearchPageCombo(HWND dialog, int total, int page, int page_size);
+void bxrFreeSearchResultItemData(LPARAM data);
+}
