@@ -81,8 +81,11 @@ import urllib.parse
 from http.server import BaseHTTPRequestHandler, HTTPServer
 
 MAX_BODY = 1 << 20          # request bodies above this are refused
-LIFETIME = 15 * 60          # the server stops by itself after this many seconds
-MAX_REQUESTS = 10000        # ... or after this many requests
+# A server left behind stops by itself after this many seconds; the test run
+# stops it sooner, and a whole run on a slow two-core machine takes over an
+# hour (with 15 minutes the editor's online tests found it gone).
+LIFETIME = 3 * 60 * 60
+MAX_REQUESTS = 100000       # ... or after this many requests
 HOLD_LIMIT = 20             # a held reply is sent after this many seconds at most
 
 FORM_TYPE = "application/x-www-form-urlencoded"
