@@ -238,6 +238,12 @@ int width_of(HWND toolbar, int command) {
   return info.cx;
 }
 
+// The menu set-up at creation shows the user database button only where
+// catalog editing is on.
+bool user_database_hidden(int command) {
+  return command == 16903 && !(bxrIsEditEnabled(0) && bxrIsFuncEdit());
+}
+
 TEST_F(CatalogDialog, ToolBarHoldsItsButtonsInOrderWithTheMainIniSettings) {
   struct Case {
     const char* width;      // TOOLBARWIDTH/16898
@@ -253,7 +259,7 @@ TEST_F(CatalogDialog, ToolBarHoldsItsButtonsInOrderWithTheMainIniSettings) {
     for (const auto& e : krbrowser::CmdToolBarLayout(false)) {
       const bool hidden_by_ini =
           c.invisible && std::string(c.invisible) == "1" && (e.command == 16899 || e.command == 7000);
-      want.push_back({e.command, e.hidden || hidden_by_ini});
+      want.push_back({e.command, e.hidden || hidden_by_ini || user_database_hidden(e.command)});
     }
     EXPECT_EQ(buttons_of(Bar()), want) << c.width;
     EXPECT_EQ(width_of(Bar(), 16898), c.want_width) << c.width;
@@ -278,7 +284,7 @@ TEST_F(CatalogDialog, OnlinePairComesWithTheSwitchTheLibraryAndTheProductBit) {
   // mode's button together with the separator in front of it.
   std::vector<Button> want;
   for (const auto& e : krbrowser::CmdToolBarLayout(true))
-    want.push_back({e.command, e.hidden || e.command == 4000});
+    want.push_back({e.command, e.hidden || e.command == 4000 || user_database_hidden(e.command)});
   EXPECT_EQ(buttons_of(Bar()), want);
   EXPECT_EQ(width_of(Bar(), 16902), 70);
   // A click switches to the check the button shows: unchecked stays offline.
