@@ -151,7 +151,7 @@ bool WritePricesWith(const CellReader& read, const CellWriter& write, const Half
   const std::string date_spec = setting.GetColumnSpec("DELIVERYDATE");
   const auto put = [&](const std::string& spec, int row, const std::string& text) {
     if (IsBlankText(spec.c_str()) || row <= 0) return;
-    write(spec + std::to_string(row), text);
+    write(spec, row, text);
   };
   bool matched = false;
   const int complete = std::min(list.count, static_cast<int>(list.entries.size()));

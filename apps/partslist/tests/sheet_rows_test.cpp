@@ -131,7 +131,9 @@ class PriceWriteTest : public ::testing::Test {
   bool Write(const CXlsSetting& s) {
     return WritePricesWith(
         [this](const std::string& a) { return cells_.count(a) ? cells_[a] : std::string(); },
-        [this](const std::string& a, const std::string& t) { written_.push_back(a + "=" + t); },
+        [this](const std::string& spec, int row, const std::string& t) {
+          written_.push_back(spec + std::to_string(row) + "=" + t);
+        },
         HalfWidthCp932, s, list_);
   }
   void Entry(const char* code, const char* price, const char* unit, const char* date) {
