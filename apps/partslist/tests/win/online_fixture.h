@@ -77,16 +77,9 @@ class OnlineListTest : public ListDialogTest {
   }
   std::string Requests() { return Slurp(folder_ + "/requests.log"); }
 
-  // Logs in as alice (the service gives key 77) with the stored user ID,
-  // else through the login dialog; the user ID and key are then stored.
+  // Logs in through the login dialog as alice (the service gives key 77);
+  // the user ID and key are then stored. The layer logs in once per process.
   void Login() {
-    bxrWriteSettingofStr("OLLOGIN", "USERID", "alice");
-    {
-      krtest::MessageBoxCatcher boxes;
-      krtest::DialogDriver driver([](HWND dialog) { krtest::DialogDriver::Click(dialog, IDCANCEL); });
-      bxrSetOnLineStatusByStatusAndMsgMode(1, 1, 0);
-    }
-    if (BxrCheckOnLineStatus() == 1) return;
     static int logins = 0;
     logins = 0;
     krtest::DialogDriver driver([](HWND dialog) {

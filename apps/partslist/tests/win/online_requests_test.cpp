@@ -112,7 +112,7 @@ TEST_F(EstimateTest, WithoutLocationOrErrorTheNoReplyMessageIsShown) {
     const char* reply;
   } cases[] = {
       {"/kr/estimate", "<R><MITSUMORINO>0</MITSUMORINO></R>"},
-      {"/kr/nothing-here", ""},  // no post script there: refused, no XML
+      {"/kr/estimate", ""},  // an empty reply
   };
   for (const auto& c : cases) {
     Close();
