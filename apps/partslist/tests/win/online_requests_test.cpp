@@ -228,7 +228,7 @@ TEST_F(OnlineListTest, ProjectDialogListsProjectsAndReturnsTheChosenNumber) {
         }
       }
       open_enabled_before = IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE;
-      if (c.row == 1) krtest::PixelProbe(dialog).SaveArtifact("partslist_project_dialog.bmp");
+      if (c.row == 1) krtest::PixelProbe(dialog).SaveArtifact("partslist_project_dialog");
       if (c.row >= 0) {
         LVITEMA item = {};
         item.state = item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

@@ -46,7 +46,7 @@ TEST_F(OnlineListTest, RowsEstimateProjectAndPricesMakeTheRoundTrip) {
   EXPECT_EQ(krpartslist::OpenSpreadsheetInput(dialog_), 0);  // only brought forward
   EXPECT_EQ(krtest::DialogDriver::Text(input, 1248), "D");
   krtest::PumpMessages();
-  krtest::PixelProbe(input).SaveArtifact("partslist_sheet_input.bmp");
+  krtest::PixelProbe(input).SaveArtifact("partslist_sheet_input");
   // Whole column E selected while the count edit has the focus names it.
   SetFocus(GetDlgItem(input, 1248));
   EXPECT_EQ(standin.Fire(1558, L"$E:$E"), 1);
@@ -106,7 +106,7 @@ TEST_F(OnlineListTest, RowsEstimateProjectAndPricesMakeTheRoundTrip) {
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), step[1]) << step[0];
   }
   krtest::PumpMessages();
-  krtest::PixelProbe(prices).SaveArtifact("partslist_price_output.bmp");
+  krtest::PixelProbe(prices).SaveArtifact("partslist_price_output");
   Press(prices, 1000);
   EXPECT_EQ(krpartslist::GetPriceOutputWindow(), nullptr);
   const std::vector<std::string> puts = standin.LogStartingWith("put Range(");
@@ -118,6 +118,34 @@ TEST_F(OnlineListTest, RowsEstimateProjectAndPricesMakeTheRoundTrip) {
   EXPECT_EQ(Setting("PARTSLIST\\JUCHNOXLSFILE", "120"), book);
   Close();
   DeleteFileA(book.c_str());
+}
+
+}  // namespace
+}  // namespace pltest
+
+namespace pltest {
+namespace {
+
+TEST_F(ListDialogTest, InputDialogFollowsWorkbooksAndClosesWithThem) {
+  sheettest::XlsStandin standin("book C:\\data\\first.xlsx\nsheet S\nbook C:\\data\\second.xlsx\n"
+                                "sheet T\nactive A1\n");
+  ASSERT_NE(Open(), nullptr);
+  ASSERT_EQ(krpartslist::OpenSpreadsheetInput(dialog_), 1);
+  HWND input = krpartslist::GetSpreadsheetInputWindow();
+  ASSERT_NE(input, nullptr);
+  // The active workbook is the second; its mapping is changed, then the
+  // first becomes active: the second's mapping is kept for it.
+  EXPECT_EQ(krpartslist::GetListHeadData(dialog_)->sheet_name, "C:\\data\\second.xlsx");
+  SetDlgItemTextA(input, 1246, "K");
+  EXPECT_EQ(standin.Fire(1568, L"first.xlsx"), 1);
+  EXPECT_EQ(krpartslist::GetListHeadData(dialog_)->sheet_name, "C:\\data\\first.xlsx");
+  SetDlgItemTextA(input, 1246, "M");
+  EXPECT_EQ(standin.Fire(1568, L"second.xlsx"), 1);
+  EXPECT_EQ(krtest::DialogDriver::Text(input, 1246), "K");
+  // A workbook about to close closes the dialog.
+  EXPECT_EQ(standin.Fire(1570, L""), 1);
+  EXPECT_EQ(krpartslist::GetSpreadsheetInputWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(input));
 }
 
 }  // namespace
