@@ -7,24 +7,19 @@
 
 #include "bxrstr.h"
 #include "layer_utils.h"
+#include "online_lists.h"
 
 namespace krpartslist {
 
 namespace {
 
-std::string Cut(const char* text, size_t max) {
-  std::string s = text ? text : "";
-  if (s.size() > max) s.resize(max);
-  return s;
-}
+std::string Cut(const char* text, size_t max) { return CutText(text, max); }
 
 void AddPair(std::string* body, const std::string& name, const std::string& value) {
   body->append(name).append("=").append(value).append("&");
 }
 
-bool SameTag(const char* tag, const char* name) {
-  return tag && std::strlen(tag) == std::strlen(name) && SameNameIgnoringCase(tag, name);
-}
+bool SameTag(const char* tag, const char* name) { return SameElementName(tag, name); }
 
 int ReadPostElement(const char* tag, const char* text, void* context) {
   auto* reply = static_cast<PostReply*>(context);

@@ -14,17 +14,20 @@ namespace {
 // The service's lists have at most this many entries; more are not kept.
 constexpr int kMaxListEntries = 100000;
 
-bool SameTag(const char* tag, const char* name) {
-  return tag && std::strlen(tag) == std::strlen(name) && SameNameIgnoringCase(tag, name);
-}
-
-std::string Cut(const char* text) {
-  std::string s = text ? text : "";
-  if (s.size() > static_cast<size_t>(kListTextMax)) s.resize(kListTextMax);
-  return s;
-}
+bool SameTag(const char* tag, const char* name) { return SameElementName(tag, name); }
+std::string Cut(const char* text) { return CutText(text, kListTextMax); }
 
 }  // namespace
+
+bool SameElementName(const char* tag, const char* name) {
+  return tag && name && SameNameIgnoringCase(tag, name);
+}
+
+std::string CutText(const char* text, size_t max) {
+  std::string s = text ? text : "";
+  if (s.size() > max) s.resize(max);
+  return s;
+}
 
 int ReadProjectElement(const char* tag, const char* text, void* context) {
   auto* r = static_cast<ProjectListReader*>(context);

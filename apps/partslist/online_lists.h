@@ -10,6 +10,11 @@ namespace krpartslist {
 
 constexpr int kListTextMax = 1023;  // texts of the lists are cut here
 
+// Reply element names are compared whole, letter case ignored.
+bool SameElementName(const char* tag, const char* name);
+// A reply text cut at `max` bytes (null gives "").
+std::string CutText(const char* text, size_t max);
+
 // One row of the project dialog.
 struct ProjectRow {
   std::string title;

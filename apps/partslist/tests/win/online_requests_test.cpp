@@ -138,30 +138,24 @@ TEST_F(EstimateTest, WithoutLocationOrErrorTheNoReplyMessageIsShown) {
 TEST_F(EstimateTest, MissingAddressDoesNothingAndMissingLoginAsksForItFirst) {
   Script(PostReplyScript("/kr/estimate", "<R><MITSUMORINO>3</MITSUMORINO></R>"));
   Fill();
-  // Not logged in: the online settings dialog comes first; cancelled, nothing is sent.
-  {
-    int dialogs = 0;
-    krtest::DialogDriver driver([&dialogs](HWND dialog) {
-      ++dialogs;
-      krtest::DialogDriver::Click(dialog, IDCANCEL);
-    });
-    krtest::MessageBoxCatcher boxes;
-    Press(dialog_, KRRES_C_PL_ESTIMATE);
-    EXPECT_GE(dialogs, 1);
-    EXPECT_EQ(Posts(), "");
-    EXPECT_EQ(krpartslist::GetListHeadData(dialog_)->estimate_number, 0);
-  }
-  // No address: nothing at all, not even the settings dialog.
-  Ini("ONLINESET", "ESTIMATEURL", "");
   int dialogs = 0;
   krtest::DialogDriver driver([&dialogs](HWND dialog) {
     ++dialogs;
     krtest::DialogDriver::Click(dialog, IDCANCEL);
   });
   krtest::MessageBoxCatcher boxes;
+  // Not logged in: the online settings dialog comes first; cancelled, nothing is sent.
+  Press(dialog_, KRRES_C_PL_ESTIMATE);
+  EXPECT_GE(dialogs, 1);
+  EXPECT_EQ(Posts(), "");
+  EXPECT_EQ(krpartslist::GetListHeadData(dialog_)->estimate_number, 0);
+  // No address: nothing at all, not even the settings dialog.
+  Ini("ONLINESET", "ESTIMATEURL", "");
+  dialogs = 0;
+  const size_t shown = boxes.boxes().size();
   Press(dialog_, KRRES_C_PL_ESTIMATE);
   EXPECT_EQ(dialogs, 0);
-  EXPECT_TRUE(boxes.boxes().empty());
+  EXPECT_EQ(boxes.boxes().size(), shown);
   EXPECT_EQ(Posts(), "");
 }
 
