@@ -656,7 +656,9 @@
   X(KRRES_S_SH_NOT_STARTED, 24617, "")   /* the spreadsheet did not start */   \
   X(KRRES_S_SH_NOT_RUNNING, 24621, "")   /* not connected to the spreadsheet */ \
   X(KRRES_S_SH_PLACE_STATUS, 24622, "ssd") /* workbook, sheet, first row */    \
-  X(KRRES_S_SH_NO_EVENTS, 24624, "")     /* events not connected */
+  X(KRRES_S_SH_INPUT_STATUS, 24623, "ss") /* workbook, sheet of the input */   \
+  X(KRRES_S_SH_NO_EVENTS, 24624, "")     /* events not connected */            \
+  X(KRRES_S_SH_PRICE_STATUS, 24628, "ss") /* workbook, sheet of the prices */
 
 #define KRRES_S_SH_COL_HINNMEI KRRES_S_PL_COL_HINNMEI
 #define KRRES_S_SH_COL_COUNT KRRES_S_PL_COL_COUNT
@@ -668,6 +670,8 @@
 #define KRRES_S_SH_NOT_RUNNING 24621
 #define KRRES_S_SH_PLACE_STATUS 24622
 #define KRRES_S_SH_NO_EVENTS 24624
+#define KRRES_S_SH_INPUT_STATUS 24623
+#define KRRES_S_SH_PRICE_STATUS 24628
 /* Variable grid window (template 193) beside the parts data list: open the
    referred part in the catalog (3), emphasise it in the draw view (1032),
    back one level (1205); its context menu item, the value tool-tip formats
@@ -800,6 +804,7 @@
   X(KRRES_S_PL_SAVE_ASK, 24613, "")        /* save the changes? */              \
   X(KRRES_S_PL_NOT_LIST_FILE, 24620, "s")  /* not a parts list file */          \
   X(KRRES_S_PL_WRITE_FAILED, 24627, "s")   /* file cannot be written */         \
+  X(KRRES_S_PL_NO_POST_REPLY, 24626, "")   /* the estimate or order got no answer */ \
   X(KRRES_CMD_PL_UP, 16642, "")            /* toolbar texts */                  \
   X(KRRES_CMD_PL_DOWN, 16643, "")                                               \
   X(KRRES_CMD_PL_EDIT, 16644, "")                                               \
@@ -831,6 +836,7 @@
 #define KRRES_S_PL_SAVE_ASK 24613
 #define KRRES_S_PL_NOT_LIST_FILE 24620
 #define KRRES_S_PL_WRITE_FAILED 24627
+#define KRRES_S_PL_NO_POST_REPLY 24626
 #define KRRES_CMD_PL_UP 16642
 #define KRRES_CMD_PL_DOWN 16643
 #define KRRES_CMD_PL_EDIT 16644

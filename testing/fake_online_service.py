@@ -67,6 +67,18 @@ a save of a section needs the file it names among the uploads.
 
 An upload from a user with an edit right is stored as DIR/uploads/<file
 name as sent>.
+
+The parts list program's requests: the step statuses of LIST_STEPS (the
+project list, the price list with its order number "JuchNo") are answered
+for a known user with the right login key and the step among the user's
+rights, with the scripted reply of that name (kind "raw": the XML as it is).
+Its estimate and direct-order posts go to addresses of their own: a POST
+whose path (without the query) is a key of "posts",
+    "posts": {"/kr/estimate": {"text": "<REPLY>...</REPLY>", "hold": false}},
+carries the form "UID=..&PWD=..&AMODE=..&..."; UID must name a scripted user
+and PWD be that user's key, else the reply is REFUSED_POST. The path with
+its query and the decoded parameters are appended to DIR/posts.log, one
+request per block.
 """
 import json
 import os
@@ -142,6 +154,9 @@ FUNCTIONS = {
     "GetXMLInfo": (("XMLINFO", "PRICE"), []),
 }
 BEFORE_FUNCN = {"GetXMLInfo": ["?JuchNo"]}
+# Step statuses of the parts list's XML requests, with their parameters.
+LIST_STEPS = {"GetAnkenList": [], "GetAnkenPriceInfoList": ["JuchNo"]}
+REFUSED_POST = b"<KRXML><STATUS>9</STATUS><ERRMSG>login refused</ERRMSG></KRXML>"
 
 DECIMAL = re.compile(r"-?[0-9]+\Z")
 
@@ -219,6 +234,8 @@ def check_form(method, path, ctype, body):
         expected = []
     elif step == "WriteDLInfo":
         expected = DOWNLOAD_REPORT
+    elif step in LIST_STEPS:
+        expected = LIST_STEPS[step]
     else:
         candidates = [n for n, (steps, _) in FUNCTIONS.items() if sent_with(steps, step)]
         before = []
@@ -336,6 +353,9 @@ class Handler(BaseHTTPRequestHandler):
         ctype = self.headers.get("Content-Type", "")
         if self.command == "POST" and ctype.startswith("multipart/"):
             return self.upload(script, *check_upload(ctype, body))
+        post = script.get("posts", {}).get(self.path.partition("?")[0])
+        if post is not None:
+            return self.order_post(script, post, ctype, body)
         params = check_form(self.command, self.path, ctype, body)
         users = script.get("users", {})
         nologin = script.get("nologin")
@@ -361,6 +381,8 @@ class Handler(BaseHTTPRequestHandler):
             return frame(b"WriteDL=1;") if key_ok else b"bxrikrerr"
         if func is None and step == "Logout":
             return frame(b"Logout=1;") if key_ok else b"bxrikrerr"
+        if func is None and step in LIST_STEPS:
+            func = step
         open_to_all = nologin and step != "KRDBEDIT" and func in nologin.get("rights", [])
         if not open_to_all and (not key_ok or func not in user.get("rights", [])):
             return b"bxrikrerr"
@@ -381,6 +403,29 @@ class Handler(BaseHTTPRequestHandler):
         if kind == "raw":
             return data
         return b"bxrikrerr"
+
+    def order_post(self, script, post, ctype, body):
+        """An estimate request or direct order of the parts list."""
+        if self.command != "POST" or ctype != FORM_TYPE:
+            raise Departure("an order post is a form POST, not %s %r" % (self.command, ctype))
+        text = body.decode("latin-1")
+        if not text.endswith("&"):
+            raise Departure("the order form does not end with '&'")
+        pairs = split_params(text[:-1], "order post")
+        params = dict(pairs)
+        if [n for n, _ in pairs[:6]] != ["UID", "PWD", "AMODE", "RegMNo", "RegDONo", "KRLTitle"]:
+            raise Departure("order post: the head is %r" % [n for n, _ in pairs[:6]])
+        with open(os.path.join(self.server.folder, "posts.log"), "a", encoding="latin-1") as log:
+            log.write("POST %s\n" % self.path)
+            for name, value in pairs:
+                log.write("%s=%s\n" % (name, value))
+            log.write("----\n")
+        user = script.get("users", {}).get(params["UID"])
+        if user is None or params["PWD"] != str(user.get("key")):
+            return REFUSED_POST
+        self.held = bool(post.get("hold", False))
+        return (bytes.fromhex(post["hex"]) if "hex" in post
+                else post.get("text", "").encode("latin-1"))
 
     def edit(self, script, params, user, data):
         name = params["KrUserID"]
@@ -460,7 +505,7 @@ def serve(folder):
 
 def start(folder):
     os.makedirs(folder, exist_ok=True)
-    for name in ("port", "pid", "stop", "requests.log", "departures.log"):
+    for name in ("port", "pid", "stop", "requests.log", "departures.log", "posts.log"):
         try:
             os.remove(os.path.join(folder, name))
         except OSError:

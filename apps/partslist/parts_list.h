@@ -73,6 +73,7 @@ class PartsList {
   bool SetCell(int row, int column, const char* text);
   KRCommPartsRow* Record(int row) const;
   PartsListHeadData& Head() { return head_; }
+  const PartsListHeadData& Head() const { return head_; }
   void MarkModified() { head_.modified = 1; }
   // The settings value PARTSLIST\CPCF, used when the head data's format is blank.
   std::string settings_code_format;

@@ -56,11 +56,15 @@ class FakeServiceKeepsTheForms(unittest.TestCase):
         script = {
             "users": {"alice": {"key": 77, "status": 26, "edit": "all", "pairs": "ServerType=0;",
                                 "rights": ["GetOnLineCatInfo", "GetOnLinePartsDataFile",
-                                           "ImportSection", "DelCatInfo", "GetCatInfoURL"]}},
+                                           "ImportSection", "DelCatInfo", "GetCatInfoURL",
+                                           "GetAnkenList", "GetAnkenPriceInfoList"]}},
             "replies": {"GetOnLineCatInfo": {"text": "CAT"}, "GetOnLinePartsDataFile": {
                 "kind": "datafile", "text": "D"}, "ImportSection": {"text": "reval=1;"},
                 "DelCatInfo": {"text": "reval=1;"},
-                "GetCatInfoURL": {"text": "http://x/"}},
+                "GetCatInfoURL": {"text": "http://x/"},
+                "GetAnkenList": {"kind": "raw", "text": "<KRXMLSTATUS>P</KRXMLSTATUS>"},
+                "GetAnkenPriceInfoList": {"kind": "raw", "text": "<KRXMLSTATUS>Q</KRXMLSTATUS>"}},
+            "posts": {"/kr/estimate": {"text": "<R><MITSUMORINO>5</MITSUMORINO></R>"}},
             "nologin": {"maker": "qv", "name": "Single", "pairs": "AccessID=nl;",
                         "rights": ["GetCatInfoURL"]},
         }
@@ -132,6 +136,31 @@ class FakeServiceKeepsTheForms(unittest.TestCase):
             with self.subTest(name):
                 self.assertTrue(self.send(body, path=path).startswith(reply))
                 self.assertEqual(self.departures(), "")
+
+    def test_parts_list_requests(self):
+        # The project and price lists by their step statuses.
+        self.assertEqual(self.send(form(common(step="GetAnkenList"))),
+                         b"<KRXMLSTATUS>P</KRXMLSTATUS>")
+        self.assertEqual(self.send(form(common(step="GetAnkenPriceInfoList") +
+                                        [("JuchNo", "DO_7")])), b"<KRXMLSTATUS>Q</KRXMLSTATUS>")
+        self.assertEqual(self.departures(), "")
+        self.assertEqual(self.send(form(common(step="GetAnkenList", key=78))), b"bxrikrerr")
+        self.assertEqual(self.send(form(common(step="GetAnkenPriceInfoList"))), b"bxrikrerr")
+        self.assertIn("JuchNo expected", self.departures())
+        # The estimate post at its own address, with its query; the login is checked.
+        head = [("UID", "alice"), ("PWD", "77"), ("AMODE", "0"), ("RegMNo", "0"),
+                ("RegDONo", "0"), ("KRLTitle", "a&b")]
+        reply = self.send(form(head + [("KRMAKERID[0]", "3")]) + "&", path="/kr/estimate?s=1")
+        self.assertEqual(reply, b"<R><MITSUMORINO>5</MITSUMORINO></R>")
+        head[1] = ("PWD", "76")
+        self.assertIn(b"login refused", self.send(form(head) + "&", path="/kr/estimate"))
+        self.assertEqual(self.departures(), "")
+        with open(os.path.join(self.folder, "posts.log"), encoding="latin-1") as f:
+            log = f.read()
+        self.assertIn("POST /kr/estimate?s=1\nUID=alice\nPWD=77\nAMODE=0\nRegMNo=0\n"
+                      "RegDONo=0\nKRLTitle=a&b\nKRMAKERID[0]=3\n----\n", log)
+        self.assertEqual(self.send(form(head), path="/kr/estimate"), b"bxrikrerr")
+        self.assertIn("does not end with", self.departures())
 
     def test_departures_are_refused_and_logged(self):
         good = [("SBID", "0"), ("CATID", "5"), ("ATYPE", "0"), ("ACRight", "0"),

@@ -18,9 +18,12 @@
 #include "layer_window_utils.h"
 #include "list_dialog.h"
 #include "list_file_commands.h"
+#include "online_requests.h"
 #include "parts_list.h"
+#include "price_output_dialog.h"
 #include "shared_parts.h"
 #include "shared_parts_memory.h"
+#include "sheet_input_dialog.h"
 
 namespace krpartslist {
 
@@ -171,6 +174,13 @@ void OnRegisteredMessage(HWND window, WPARAM request) {
 
 void OnStartCatalog(HWND dialog, const char* parts_id) { StartCatalogProgram(dialog, parts_id); }
 void OnCsvOutput(HWND dialog) { ExportPartsListCsv(dialog); }
+void OnSheetInput(HWND dialog) { OpenSpreadsheetInput(dialog); }
+
+// The price output starts with the choice of a project.
+void OnPriceOutput(HWND dialog) {
+  std::string number;
+  if (ChooseProject(dialog, &number) == 1) OpenPriceOutput(GetParent(dialog), number.c_str());
+}
 
 }  // namespace
 
@@ -284,6 +294,16 @@ int StartCatalogProgram(HWND dialog, const char* parts_id) {
   return result;
 }
 
+void InstallListCommandHooks() {
+  if (kOnlineOrdering) {
+    SetListDialogHooks({OnStartCatalog, SendEstimateRequest, SendDirectOrder, OnSheetInput,
+                        OnCsvOutput, OnPriceOutput});
+    SetOpenPriceOutputWindow(GetPriceOutputWindow);
+  } else {
+    SetListDialogHooks({OnStartCatalog, nullptr, nullptr, OnSheetInput, OnCsvOutput, nullptr});
+  }
+}
+
 HWND CreateListMainWindow(HINSTANCE instance) {
   g.instance = instance;
   if (!g.message) g.message = RegisterWindowMessageA(KESTREL_MESSAGE_TABLE);
@@ -302,7 +322,7 @@ HWND CreateListMainWindow(HINSTANCE instance) {
   wc.lpszClassName = kListMainClass;
   if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
 
-  SetListDialogHooks({OnStartCatalog, nullptr, nullptr, nullptr, OnCsvOutput, nullptr});
+  InstallListCommandHooks();
   setBxrhInstance(instance);
   RECT desktop = {};
   const bool sized = GetWindowRect(GetDesktopWindow(), &desktop) != 0;

@@ -41,6 +41,9 @@ int ListProgramMain(HINSTANCE instance, const char* command_line, int show);
 // Registers the class (menu and icon from `instance`) and creates the main
 // window with its list dialog; the program's start, and the tests', use it.
 HWND CreateListMainWindow(HINSTANCE instance);
+// Gives the list dialog's buttons and toolbar their commands (catalog
+// program, online requests, spreadsheet input, CSV output, price output).
+void InstallListCommandHooks();
 // The list dialog of the main window.
 HWND GetListMainDialog();
 LRESULT CALLBACK ListMainWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
