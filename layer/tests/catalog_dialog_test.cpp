@@ -19,8 +19,10 @@
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"
 #include "cmd_toolbar.h"
+#include "layer_edition.h"
 #include "layer_window_utils.h"
 #include "main_geometry.h"
+#include "online_edit.h"
 #include "toolbar_buttons.h"
 
 namespace {
