@@ -150,12 +150,15 @@ TEST_F(CmdPanel, ExCadSwitchAddsOrRemovesTheOutsideCadTypes) {
 }
 
 TEST_F(CmdPanel, ElementCountDrivesButtonsAndMenuAndOutputReachesTheLibrary) {
+  // An edition with catalog editing: without it the menu set-up removes the
+  // editing menu, and the catalog data export with it.
+  const int code = layertest::kLocalCode | 0x4;
   Func("KESTREL_INFO", "1");
   Func("DXF_EX", "1");
   Func("KESTREL_EX", "1");
   {
     krtest::HostWindow none(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
-    ASSERT_NE(Create(none, "CATID=77\t"), nullptr);
+    ASSERT_NE(Create(none, "CATID=77\t", code), nullptr);
     EXPECT_EQ(bxrUpdateCmdStates(), 0);
     for (int id : {KRRES_C_CMD_OUTPUT, KRRES_C_CMD_SHEET, KRRES_C_CMD_PARTS_LIST}) {
       EXPECT_TRUE(Shown(id)) << id;
@@ -169,7 +172,7 @@ TEST_F(CmdPanel, ElementCountDrivesButtonsAndMenuAndOutputReachesTheLibrary) {
     krtest::PumpMessages();
   }
   krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
-  ASSERT_NE(Create(host, "4"), nullptr);
+  ASSERT_NE(Create(host, "4", code), nullptr);
   EXPECT_EQ(bxrUpdateCmdStates(), bxr_geteledata_count());
   EXPECT_GT(bxr_geteledata_count(), 0);
   for (int id : {KRRES_C_CMD_OUTPUT, KRRES_C_CMD_SHEET, KRRES_C_CMD_PARTS_LIST})
