@@ -153,6 +153,7 @@ TEST_F(CmdPanel, ElementCountDrivesButtonsAndMenuAndOutputReachesTheLibrary) {
   // An edition with catalog editing: without it the menu set-up removes the
   // editing menu, and the catalog data export with it.
   const int code = layertest::kLocalCode | 0x4;
+  Func("EDIT", "1");
   Func("KESTREL_INFO", "1");
   Func("DXF_EX", "1");
   Func("KESTREL_EX", "1");
