@@ -48,9 +48,9 @@ void ReadOneRow(const CellReader& read, const CXlsSetting& setting, const char* 
   std::string model, maker;
   for (int i = 0; i < setting.GetColumnCount(); ++i) {
     const std::string key = setting.GetColumnKey(i);
-    const std::string spec = setting.GetColumnSpec(key.c_str());
-    if (IsBlankText(spec.c_str())) continue;
-    std::string value = ReadColumnSpecValueWith(read, spec.c_str(), r);
+    const std::string column_text = setting.GetColumnSpec(key.c_str());
+    if (IsBlankText(column_text.c_str())) continue;
+    std::string value = ReadColumnSpecValueWith(read, column_text.c_str(), r);
     if (IsBlankText(value.c_str())) continue;
     std::string trimmed = Trim(value);
     if (trimmed.size() > kValueMax) trimmed.resize(kValueMax);
@@ -149,9 +149,9 @@ bool WritePricesWith(const CellReader& read, const CellWriter& write, const Half
   const std::string price_spec = setting.GetColumnSpec("SUMPRICE");
   const std::string unit_spec = setting.GetColumnSpec("TANKA");
   const std::string date_spec = setting.GetColumnSpec("DELIVERYDATE");
-  const auto put = [&](const std::string& spec, int row, const std::string& text) {
-    if (IsBlankText(spec.c_str()) || row <= 0) return;
-    write(spec, row, text);
+  const auto put = [&](const std::string& column_text, int row, const std::string& text) {
+    if (IsBlankText(column_text.c_str()) || row <= 0) return;
+    write(column_text, row, text);
   };
   bool matched = false;
   const int complete = std::min(list.count, static_cast<int>(list.entries.size()));

@@ -21,9 +21,9 @@ namespace krpartslist {
 void ReadSheetRowsWith(const CellReader& read, const CXlsSetting& setting, const char* marker,
                        KRCommPartsRowMap* map);
 
-// Writes one cell: the address is the column specification taken whole
+// Writes one cell: the address is the stored column text taken whole
 // followed by the row number.
-using CellWriter = std::function<void(const std::string& spec, int row, const std::string& text)>;
+using CellWriter = std::function<void(const std::string& column, int row, const std::string& text)>;
 // Converts a text to half-width characters (letters, digits and signs).
 using HalfWidthMap = std::function<std::string(const std::string& text)>;
 

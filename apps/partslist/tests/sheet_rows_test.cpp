@@ -131,8 +131,8 @@ class PriceWriteTest : public ::testing::Test {
   bool Write(const CXlsSetting& s) {
     return WritePricesWith(
         [this](const std::string& a) { return cells_.count(a) ? cells_[a] : std::string(); },
-        [this](const std::string& spec, int row, const std::string& t) {
-          written_.push_back(spec + std::to_string(row) + "=" + t);
+        [this](const std::string& column_text, int row, const std::string& t) {
+          written_.push_back(column_text + std::to_string(row) + "=" + t);
         },
         HalfWidthCp932, s, list_);
   }

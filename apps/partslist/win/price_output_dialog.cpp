@@ -137,10 +137,10 @@ int PriceOutputEvent(void* user, int event, IDispatch* object, int) {
   return HandleSheetEvent(static_cast<HWND>(user), &g_price, kPriceKind, event, object, nullptr);
 }
 
-void WritePriceCell(CExcelApp* wrapper, IDispatch* sheet, const char* spec, int row,
+void WritePriceCell(CExcelApp* wrapper, IDispatch* sheet, const char* column_text, int row,
                     const char* text) {
-  if (!wrapper || !sheet || !text || row <= 0 || !spec || bxrIsStrNullSpace(spec)) return;
-  const std::string address = std::string(spec) + std::to_string(row);
+  if (!wrapper || !sheet || !text || row <= 0 || !column_text || bxrIsStrNullSpace(column_text)) return;
+  const std::string address = std::string(column_text) + std::to_string(row);
   wrapper->WriteCell(sheet, address.c_str(), text);
 }
 
@@ -149,8 +149,8 @@ bool WritePricesToSheet(CExcelApp* wrapper, IDispatch* sheet, const CXlsSetting&
   if (!wrapper || !sheet) return false;
   return WritePricesWith(
       [&](const std::string& address) { return wrapper->ReadCell(sheet, address.c_str(), true); },
-      [&](const std::string& spec, int row, const std::string& text) {
-        WritePriceCell(wrapper, sheet, spec.c_str(), row, text.c_str());
+      [&](const std::string& column_text, int row, const std::string& text) {
+        WritePriceCell(wrapper, sheet, column_text.c_str(), row, text.c_str());
       },
       HalfWidthBySystem, setting, list);
 }

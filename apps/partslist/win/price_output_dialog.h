@@ -22,7 +22,7 @@ int PriceOutputEvent(void* dialog, int event, IDispatch* object, int reserved);
 void RunPriceOutput(HWND list_dialog, const CXlsSetting& setting);
 bool WritePricesToSheet(CExcelApp* wrapper, IDispatch* sheet, const CXlsSetting& setting,
                         const PriceInfoList& list);
-void WritePriceCell(CExcelApp* wrapper, IDispatch* sheet, const char* spec, int row,
+void WritePriceCell(CExcelApp* wrapper, IDispatch* sheet, const char* column_text, int row,
                     const char* text);
 // The open dialog, or null.
 HWND GetPriceOutputWindow();
