@@ -174,6 +174,46 @@ TEST_F(OnlineServiceTest, LoginRequestsDownloadsAndLogoutSendExactlyTheGoldenTex
   EXPECT_EQ(log, golden) << "request log: KR_BUILD_DIR/online-service/requests.normalised.log";
 }
 
+// The host window owns the login dialog. A host that was destroyed without
+// being unset (the window of a program that closed it) leaves the dialog
+// without an owner: it is still shown, and a second login in the same run
+// goes through like the first.
+TEST_F(OnlineServiceTest, LoginDialogShowsAfterTheHostWindowIsGone) {
+  Script(std::string("{") + kUsers + "}");
+  krtest::ParentRecorder live;
+  HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(gone, nullptr);
+  DestroyWindow(gone);
+  const struct {
+    HWND host;
+    HWND owner;  // of the login dialog
+  } cases[] = {{live.hwnd(), live.hwnd()}, {gone, nullptr}, {gone, nullptr}};
+  for (const auto& c : cases) {
+    const HWND previous = setBxrParentDialog(c.host);
+    static HWND owner;
+    static int logins;
+    owner = reinterpret_cast<HWND>(-1);
+    logins = 0;
+    {
+      krtest::DialogDriver driver([](HWND dialog) {
+        if (!GetDlgItem(dialog, KRRES_C_LOGIN_USERID)) return;
+        ++logins;
+        owner = GetWindow(dialog, GW_OWNER);
+        SetDlgItemTextA(dialog, KRRES_C_LOGIN_USERID, "alice");
+        krtest::DialogDriver::Click(dialog, IDOK);
+      });
+      bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
+    }
+    setBxrParentDialog(previous);
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(owner, c.owner);
+    EXPECT_EQ(BxrCheckOnLineStatus(), 1);
+    bxrSetOnLineStatusByStatusAndMsgMode(0, 1, 0);
+    EXPECT_EQ(BxrCheckOnLineStatus(), 0);
+  }
+}
+
 TEST_F(OnlineServiceTest, RefusedOrUnknownLoginStaysOffline) {
   Script(std::string("{") + kUsers + "}");
   krlayer::Host().login_dialog = [] { return 1; };

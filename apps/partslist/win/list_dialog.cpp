@@ -223,6 +223,9 @@ void OnDestroy(HWND dialog) {
   RemovePropA(dialog, kHeadDataProperty);
   BxrOnLine_UnLoad();
   BxrWinInternet_UnLoad();
+  // The layer's dialogs are owned by this dialog no longer.
+  const HWND host = setBxrParentDialog(nullptr);
+  if (host != dialog) setBxrParentDialog(host);
   RemovePropA(dialog, kStateProperty);
   delete state;
 }

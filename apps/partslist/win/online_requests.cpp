@@ -17,6 +17,7 @@
 #include "list_view.h"
 #include "online_session.h"
 #include "online_transport.h"
+#include "web_post.h"
 
 extern "C" {
 int bxrSetOnLinePropertyWithResetStatus(int reset);
@@ -50,68 +51,34 @@ std::string Stored(int (*get)(char*, int)) {
   return text;
 }
 
-struct InternetHandle {
-  HINTERNET h = nullptr;
-  ~InternetHandle() {
-    if (h) InternetCloseHandle(h);
-  }
-};
-
 void ShowError(HWND owner, const std::string& text) {
   KRBoxMessageByCaptionResID(owner, text.c_str(), KRRES_S_APP_ERROR_CAPTION, MB_ICONSTOP);
 }
 
-// Sends the request; the reply or "" on any failure.
+// Sends the form to the address with its query; the reply or "" on any
+// failure.
 std::string SendPost(const char* address, const std::string& body) {
-  URL_COMPONENTSA parts = {};
-  char scheme[1024] = {}, host[1024] = {}, user[1024] = {}, password[1024] = {}, path[1024] = {},
-       extra[1024] = {};
-  parts.dwStructSize = sizeof parts;
-  parts.lpszScheme = scheme;
-  parts.dwSchemeLength = sizeof scheme;
-  parts.lpszHostName = host;
-  parts.dwHostNameLength = sizeof host;
-  parts.lpszUserName = user;
-  parts.dwUserNameLength = sizeof user;
-  parts.lpszPassword = password;
-  parts.dwPasswordLength = sizeof password;
-  parts.lpszUrlPath = path;
-  parts.dwUrlPathLength = sizeof path;
-  parts.lpszExtraInfo = extra;
-  parts.dwExtraInfoLength = sizeof extra;
-  if (!InternetCrackUrlA(address, 0, 0, &parts)) return "";
-  const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-  if (!secure && parts.nScheme != INTERNET_SCHEME_HTTP) return "";
-  InternetHandle session, connection, request;
-  session.h = InternetOpenA("InternetKestrel", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (!session.h) return "";
-  connection.h = InternetConnectA(session.h, host, parts.nPort, nullptr, nullptr,
-                                  INTERNET_SERVICE_HTTP, 0, 0);
-  if (!connection.h) return "";
-  // The query of the address belongs to the request; certificates are
-  // checked and an https post is never redirected to plain http.
-  const std::string object = std::string(*path ? path : "/") + extra;
-  const char* accept[] = {"*/*", nullptr};
-  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS |
-                INTERNET_FLAG_NO_UI | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_CACHE_ASYNC;
-  if (secure) flags |= INTERNET_FLAG_SECURE;
-  request.h = HttpOpenRequestA(connection.h, "POST", object.c_str(), nullptr, nullptr, accept,
-                               flags, 0);
-  if (!request.h) return "";
-  static const char kHeader[] = "Content-Type: application/x-www-form-urlencoded\r\n";
-  if (!HttpSendRequestA(request.h, kHeader, static_cast<DWORD>(std::strlen(kHeader)),
-                        const_cast<char*>(body.data()), static_cast<DWORD>(body.size())))
+  krlayer::WebTarget target;
+  if (!krlayer::CrackWebTarget(address, std::strlen(address), &target, nullptr)) return "";
+  HINTERNET session =
+      InternetOpenA("InternetKestrel", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!session) return "";
+  krlayer::PostHandles post;
+  if (!krlayer::OpenFormPost(session, target, target.path + target.extra, 0, &post, nullptr))
     return "";
-  std::vector<char> reply(kReplyMax + 1, '\0');
-  size_t used = 0;
-  while (used < static_cast<size_t>(kReplyMax)) {
-    DWORD want = static_cast<DWORD>(std::min<size_t>(kPieceSize, kReplyMax - used));
-    DWORD got = 0;
-    if (!InternetReadFile(request.h, reply.data() + used, want, &got) || got == 0) break;
-    used += got;
+  std::string reply;
+  if (krlayer::SendFormPost(post.request, body, nullptr)) {
+    std::vector<char> piece(kPieceSize);
+    while (reply.size() < static_cast<size_t>(kReplyMax)) {
+      const DWORD want =
+          static_cast<DWORD>(std::min<size_t>(kPieceSize, kReplyMax - reply.size()));
+      DWORD got = 0;
+      if (!InternetReadFile(post.request, piece.data(), want, &got) || got == 0) break;
+      reply.append(piece.data(), got);
+    }
   }
-  return std::string(reply.data(), used);
+  krlayer::ClosePost(&post);
+  return reply;
 }
 
 void SendPostCommand(HWND dialog, int mode) {

@@ -36,6 +36,11 @@ inline void Spit(const std::string& path, const std::string& text) {
   f << text;
 }
 
+// The users part of every script: alice with key 77 may ask for the lists.
+constexpr const char* kAlice =
+    R"("users": {"alice": {"key": 77, "status": 26, "pairs": "ServerType=0;AccessID=acc1;",
+                 "rights": ["GetAnkenList", "GetAnkenPriceInfoList"]}})";
+
 class OnlineListTest : public ListDialogTest {
  protected:
   void SetUp() override {
@@ -48,6 +53,9 @@ class OnlineListTest : public ListDialogTest {
     for (const char* log : {"/requests.log", "/posts.log", "/departures.log"})
       Spit(folder_ + log, "");
     std::remove((folder_ + "/release").c_str());
+    // The service knows alice from the start: a login never depends on the
+    // script a test run before left behind.
+    Script(std::string("{") + kAlice + "}");
     Ini("SET", "TITLE", "Kestrel");
     Ini("FUNC", "ONLINE", "1");
     Ini("ONLINESET", "LOGINADDR", Base() + "/kr/login.dll");
@@ -97,10 +105,5 @@ class OnlineListTest : public ListDialogTest {
 
   std::string folder_, port_;
 };
-
-// The users part of every script: alice with key 77 may ask for the lists.
-constexpr const char* kAlice =
-    R"("users": {"alice": {"key": 77, "status": 26, "pairs": "ServerType=0;AccessID=acc1;",
-                 "rights": ["GetAnkenList", "GetAnkenPriceInfoList"]}})";
 
 }  // namespace pltest

@@ -105,6 +105,112 @@ TEST_F(EstimateTest, EstimateGoesToItsAddressWithTheQueryAndSendsStoredNumbersBa
   EXPECT_NE(Requests().find("Content-Type: application/x-www-form-urlencoded"), std::string::npos);
 }
 
+// The prefix's handler of http addresses, pointed at a recorder program of
+// ours for the life of the object: a copy of the catalog stand-in, which
+// writes its command line into "catalog_args.txt" beside itself.
+class HttpHandlerRecorder {
+ public:
+  HttpHandlerRecorder() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    folder_ = std::string(temp) + "kr_plonline_http";
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    const std::string exe = folder_ + "\\recorder.exe";
+    if (!CopyFileA("partslist_catalog_standin.exe", exe.c_str(), FALSE)) {
+      error_ = "copy: " + std::to_string(GetLastError());
+      return;
+    }
+    DeleteFileA(args().c_str());
+    HKEY key = nullptr;
+    const LONG created = RegCreateKeyExA(HKEY_CLASSES_ROOT, kKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                         nullptr, &key, nullptr);
+    if (created != ERROR_SUCCESS) {
+      error_ = "registry: " + std::to_string(created);
+      return;
+    }
+    char old[2048] = {};
+    DWORD size = sizeof old;
+    had_old_ = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old),
+                                &size) == ERROR_SUCCESS;
+    old_ = old;
+    const std::string command = "\"" + exe + "\" \"%1\"";
+    if (RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>(command.size() + 1)) != ERROR_SUCCESS)
+      error_ = "registry value";
+    RegCloseKey(key);
+  }
+  ~HttpHandlerRecorder() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+      if (had_old_)
+        RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()),
+                       static_cast<DWORD>(old_.size() + 1));
+      else
+        RegDeleteValueA(key, nullptr);
+      RegCloseKey(key);
+    }
+    DeleteFileA(args().c_str());
+    DeleteFileA((folder_ + "\\recorder.exe").c_str());
+    RemoveDirectoryA(folder_.c_str());
+  }
+  // What failed in setting up the handler, "" when it is in place.
+  const std::string& error() const { return error_; }
+  bool Ran() const { return GetFileAttributesA(args().c_str()) != INVALID_FILE_ATTRIBUTES; }
+  void Clear() const { DeleteFileA(args().c_str()); }
+  // The recorded command line once the recorder has run; "" when it did not
+  // within the bound.
+  std::string Recorded() const {
+    for (int i = 0; i < 6000; ++i) {
+      if (Ran()) return Slurp(args());
+      krtest::PumpMessages();
+      Sleep(10);
+    }
+    return "";
+  }
+
+ private:
+  static constexpr const char* kKey = "http\\shell\\open\\command";
+  std::string args() const { return folder_ + "\\catalog_args.txt"; }
+  std::string folder_, old_, error_;
+  bool had_old_ = false;
+};
+
+// A refused post with a page to show: the page opens with the error appended
+// to its address, in the program the system opens web pages with; a page
+// that is no web address is not opened.
+TEST_F(EstimateTest, LocationWithStatusThreeOpensThePageWithTheError) {
+  HttpHandlerRecorder recorder;
+  ASSERT_EQ(recorder.error(), "");
+  Login();
+  const std::string page = Base() + "/kr/page";
+  const struct {
+    std::string location;
+    std::string opened;  // "" when nothing may open
+  } cases[] = {
+      {page + "?site=3", page + "?site=3&errcd=3&errmsg=no+user"},
+      {page, page + "?errcd=3&errmsg=no+user"},
+      {"file:///c:/windows/win.ini", ""},
+  };
+  for (const auto& c : cases) {
+    Close();
+    Script(PostReplyScript("/kr/estimate", "<R><STATUS>3</STATUS><LOCATION>" + c.location +
+                                               "</LOCATION><ERRMSG>no user</ERRMSG></R>"));
+    Fill();
+    krtest::MessageBoxCatcher boxes;
+    Press(dialog_, KRRES_C_PL_ESTIMATE);
+    if (c.opened.empty()) {
+      ASSERT_EQ(boxes.boxes().size(), 1u) << c.location;
+      EXPECT_NE(boxes.boxes()[0].text.find(c.location.substr(0, 8)), std::string::npos)
+          << boxes.boxes()[0].text;
+      EXPECT_FALSE(recorder.Ran());
+      continue;
+    }
+    EXPECT_EQ(boxes.boxes().size(), 0u) << c.location;
+    EXPECT_EQ(recorder.Recorded(), "\"" + c.opened + "\"") << c.location;
+    recorder.Clear();
+  }
+}
+
 TEST_F(EstimateTest, WithoutLocationOrErrorTheNoReplyMessageIsShown) {
   Login();
   const struct {

@@ -422,3 +422,58 @@ TEST_F(PartsListProcess, ClosingWithChangesAsksFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+HWND FindChildOfClass(HWND parent, const char* class_name) {
+  struct Search {
+    const char* name;
+    HWND found;
+  } search = {class_name, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (lstrcmpiA(name, s->name) != 0) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The program as built with and without online ordering: the estimate and
+// direct-order buttons and the price output command exist only with it.
+TEST_F(PartsListProcess, OnlineOrderingButtonsExistOnlyInTheProgramBuiltWithIt) {
+  const struct {
+    const char* program;  // built beside the test
+    bool ordering;
+  } cases[] = {{"partslist.exe", true}, {"partslist_general.exe", false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(fs::exists(c.program)) << c.program;
+    fs::copy(c.program, exe_, fs::copy_options::overwrite_existing);
+    Program program(exe_, "");
+    HWND main = program.MainWindow();
+    ASSERT_NE(main, nullptr) << c.program;
+    HWND dialog = Dialog(main);
+    for (int button : {1235, 1242}) {
+      ASSERT_NE(GetDlgItem(dialog, button), nullptr) << c.program << " " << button;
+      EXPECT_EQ(IsWindowVisible(GetDlgItem(dialog, button)) != FALSE, c.ordering)
+          << c.program << " " << button;
+    }
+    HWND toolbar = FindChildOfClass(dialog, TOOLBARCLASSNAMEA);
+    ASSERT_NE(toolbar, nullptr) << c.program;
+    DWORD_PTR index = 0;
+    SendMessageTimeoutA(toolbar, TB_COMMANDTOINDEX, 16663, 0, SMTO_BLOCK, kWait, &index);
+    EXPECT_EQ(static_cast<int>(index) >= 0, c.ordering) << c.program;
+    // The list program has a button of its own next to it.
+    SendMessageTimeoutA(toolbar, TB_COMMANDTOINDEX, 16649, 0, SMTO_BLOCK, kWait, &index);
+    EXPECT_GE(static_cast<int>(index), 0) << c.program;
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_NE(program.Ended(), -1) << c.program;
+  }
+}
+
+}  // namespace

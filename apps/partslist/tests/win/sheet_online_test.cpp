@@ -4,6 +4,7 @@
 // prices written into the matching rows of the same workbook.
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,103 @@ TEST_F(ListDialogTest, InputDialogFollowsWorkbooksAndClosesWithThem) {
   EXPECT_EQ(standin.Fire(1570, L""), 1);
   EXPECT_EQ(krpartslist::GetSpreadsheetInputWindow(), nullptr);
   EXPECT_FALSE(IsWindow(input));
+}
+
+}  // namespace
+}  // namespace pltest
+
+namespace pltest {
+namespace {
+
+// With no workbook open the input asks for one, starting at the last input's
+// file; the stand-in opens the file chosen. Cancelled, no dialog opens.
+TEST_F(ListDialogTest, InputWithoutWorkbookAsksForOneAtTheLastInput) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(sizeof temp, temp);
+  const std::string folder = std::string(temp) + "kr_plonline_input";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string book = folder + "\\parts.xlsx";
+  Spit(book, "");
+  bxrWriteSettingofStr("PARTSLIST", "INPUT", book.c_str());
+  ASSERT_NE(Open(), nullptr);
+  for (const bool choose : {false, true}) {
+    sheettest::XlsStandin standin("-");
+    std::string start_folder, start_name;
+    HWND common = nullptr;
+    krtest::Later later([&] {
+      char text[MAX_PATH] = {};
+      SendMessageA(common, CDM_GETFOLDERPATH, sizeof text, reinterpret_cast<LPARAM>(text));
+      start_folder = text;
+      start_name = krtest::DialogDriver::Text(common, 1148);  // the file name box
+      krtest::DialogDriver::Click(common, choose ? IDOK : IDCANCEL);
+    });
+    int asked = 0;
+    krtest::DialogDriver driver([&](HWND dialog) {
+      if (!GetDlgItem(dialog, 1148)) return;  // the input dialog itself
+      ++asked;
+      common = dialog;
+      later.Post();
+    });
+    EXPECT_EQ(krpartslist::OpenSpreadsheetInput(dialog_), choose ? 1 : 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(start_folder, folder);
+    EXPECT_NE(start_name.find("parts.xlsx"), std::string::npos) << start_name;
+    const int opened = standin.Count("call Workbooks.Open(\"" + book + "\", true)");
+    EXPECT_EQ(opened, choose ? 1 : 0);
+    HWND input = krpartslist::GetSpreadsheetInputWindow();
+    EXPECT_EQ(input != nullptr, choose);
+    if (input) {
+      EXPECT_EQ(krpartslist::GetListHeadData(dialog_)->sheet_name, book);
+      DestroyWindow(input);
+    }
+  }
+  DeleteFileA(book.c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+}  // namespace pltest
+
+namespace pltest {
+namespace {
+
+// The workbook remembered for a processing number opens without asking,
+// whether the spreadsheet has it open already or not; a number without one
+// asks for the workbook.
+TEST_F(ListDialogTest, PriceOutputOpensTheWorkbookRememberedForTheNumber) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(sizeof temp, temp);
+  const std::string book = std::string(temp) + "kr_plonline_prices.xlsx";
+  Spit(book, "");
+  bxrWriteSettingofStr("PARTSLIST\\JUCHNOXLSFILE", "120", book.c_str());
+  ASSERT_NE(Open(), nullptr);
+  const struct {
+    const char* number;
+    bool already_open;  // the stand-in holds the workbook
+    int dialogs;        // open dialogs asked
+    int opens;          // Workbooks.Open calls
+  } cases[] = {{"120", false, 0, 1}, {"120", true, 0, 0}, {"121", true, 1, 0}};
+  for (const auto& c : cases) {
+    sheettest::XlsStandin standin(c.already_open ? "book " + book + "\nsheet S\nactive A1\n"
+                                                 : std::string("-"));
+    int asked = 0;
+    krtest::DialogDriver driver([&asked](HWND dialog) {
+      if (!GetDlgItem(dialog, 1148)) return;  // the price output dialog itself
+      ++asked;
+      krtest::DialogDriver::Click(dialog, IDCANCEL);
+    });
+    const int shown = krpartslist::OpenPriceOutput(dialog_, c.number);
+    EXPECT_EQ(asked, c.dialogs) << c.number;
+    EXPECT_EQ(standin.Count("call Workbooks.Open(\"" + book + "\", false)"), c.opens) << c.number;
+    EXPECT_EQ(shown, c.dialogs ? 0 : 1) << c.number;
+    if (HWND prices = krpartslist::GetPriceOutputWindow()) {
+      EXPECT_NE(krtest::DialogDriver::Text(prices, 1259).find("kr_plonline_prices.xlsx"),
+                std::string::npos)
+          << krtest::DialogDriver::Text(prices, 1259);
+      DestroyWindow(prices);
+    }
+  }
+  DeleteFileA(book.c_str());
 }
 
 }  // namespace

@@ -45,8 +45,14 @@ bool unprotect(const std::vector<unsigned char>& sealed, std::vector<unsigned ch
   return true;
 }
 
+// The owner of the client's dialogs and messages: the host window while it is
+// one. A program may destroy the window it made the host without unsetting
+// it; a dialog owned by a handle that is no window is never shown and reads
+// as cancelled, so every later login of that run would fail unseen.
 HWND host_window() {
-  return krlayer::Host().host_window ? static_cast<HWND>(krlayer::Host().host_window()) : nullptr;
+  HWND host =
+      krlayer::Host().host_window ? static_cast<HWND>(krlayer::Host().host_window()) : nullptr;
+  return host && IsWindow(host) ? host : nullptr;
 }
 
 void* open_busy_popup() { return bxrOpenBusyPopup(krbrowser::ModuleInstance().GetHandle()); }

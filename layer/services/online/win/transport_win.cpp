@@ -18,34 +18,21 @@
 #include "online_session.h"
 #include "online_transport.h"
 #include "online_wire.h"
+#include "web_post.h"
 
 namespace {
 
 using krlayer::Host;
 
 // The handles of one sent request.
-struct Handles {
-  HINTERNET session = nullptr;
-  HINTERNET connect = nullptr;
-  HINTERNET request = nullptr;
-};
+using Handles = krlayer::PostHandles;
+using SendError = krlayer::PostError;
 
-void close_handles(Handles* h) {
-  if (h->request) bxrInternetCloseHandle(h->request);
-  if (h->connect) bxrInternetCloseHandle(h->connect);
-  if (h->session) bxrInternetCloseHandle(h->session);
-  *h = Handles();
-}
+void close_handles(Handles* h) { krlayer::ClosePost(h); }
 
 // The module's open request: its connection and session are closed with it.
 Handles g_open;
 std::atomic<int> g_busy{0};
-
-// The step that failed and its Windows error, shown by the UI thread.
-struct SendError {
-  const char* step = nullptr;
-  DWORD code = 0;
-};
 
 void WINAPI no_status(HINTERNET, DWORD_PTR, DWORD, LPVOID, DWORD) {}
 
@@ -60,65 +47,23 @@ bool send_request(const bxrInternetConnectContext* ctx, Handles* out, SendError*
     err->code = ERROR_INTERNET_UNRECOGNIZED_SCHEME;
     return false;
   }
-  char host[1024] = {}, path[4096] = {}, extra[4096] = {};
-  URL_COMPONENTSA parts = {};
-  parts.dwStructSize = sizeof parts;
-  parts.lpszHostName = host;
-  parts.dwHostNameLength = sizeof host;
-  parts.lpszUrlPath = path;
-  parts.dwUrlPathLength = sizeof path;
-  parts.lpszExtraInfo = extra;
-  parts.dwExtraInfoLength = sizeof extra;
-  if (!InternetCrackUrlA(url.c_str(), static_cast<DWORD>(url.size()), 0, &parts)) {
-    err->step = "InternetCrackUrl";
-    err->code = GetLastError();
-    return false;
-  }
-  const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-  Handles h;
-  h.session = bxrInternetOpen("InternetKestrel", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-  if (!h.session) {
+  krlayer::WebTarget target;
+  if (!krlayer::CrackWebTarget(url.c_str(), url.size(), &target, err)) return false;
+  HINTERNET session =
+      bxrInternetOpen("InternetKestrel", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!session) {
     err->step = "InternetOpen";
     err->code = GetLastError();
     return false;
   }
-  bxrInternetSetStatusCallback(h.session, reinterpret_cast<void*>(&no_status));
-  h.connect = InternetConnectA(h.session, host, parts.nPort, nullptr, nullptr,
-                               INTERNET_SERVICE_HTTP, 0,
-                               reinterpret_cast<DWORD_PTR>(ctx));
-  if (!h.connect) {
-    err->step = "InternetConnect";
-    err->code = GetLastError();
-    close_handles(&h);
-    return false;
-  }
+  bxrInternetSetStatusCallback(session, reinterpret_cast<void*>(&no_status));
   std::string request_path, body;
-  krlayer::SplitRequest(path, extra, bxrGetOnLineServerType(), &request_path, &body);
-  if (request_path.empty()) request_path = "/";
-  const char* accept[] = {"*/*", nullptr};
-  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
-                INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS | INTERNET_FLAG_NO_UI |
-                INTERNET_FLAG_PRAGMA_NOCACHE;
-  if (secure) flags |= INTERNET_FLAG_SECURE;
-  h.request = HttpOpenRequestA(h.connect, "POST", request_path.c_str(), nullptr, nullptr, accept,
-                               flags, reinterpret_cast<DWORD_PTR>(ctx));
-  if (!h.request) {
-    err->step = "HttpOpenRequest";
-    err->code = GetLastError();
-    close_handles(&h);
+  krlayer::SplitRequest(target.path, target.extra, bxrGetOnLineServerType(), &request_path, &body);
+  Handles h;
+  if (!krlayer::OpenFormPost(session, target, request_path, reinterpret_cast<DWORD_PTR>(ctx), &h,
+                             err))
     return false;
-  }
-  if (ctx->unsent) {
-    *out = h;
-    return true;
-  }
-  static const char kType[] = "Content-Type: application/x-www-form-urlencoded\r\n";
-  HttpAddRequestHeadersA(h.request, kType, static_cast<DWORD>(sizeof kType - 1),
-                         HTTP_ADDREQ_FLAG_REPLACE | HTTP_ADDREQ_FLAG_ADD);
-  if (!HttpSendRequestA(h.request, nullptr, 0, body.empty() ? nullptr : &body[0],
-                        static_cast<DWORD>(body.size()))) {
-    err->step = "HttpSendRequest";
-    err->code = GetLastError();
+  if (!ctx->unsent && !krlayer::SendFormPost(h.request, body, err)) {
     close_handles(&h);
     return false;
   }
