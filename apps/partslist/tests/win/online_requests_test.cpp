@@ -116,7 +116,13 @@ class HttpHandlerRecorder {
     folder_ = std::string(temp) + "kr_plonline_http";
     CreateDirectoryA(folder_.c_str(), nullptr);
     const std::string exe = folder_ + "\\recorder.exe";
-    if (!CopyFileA("partslist_catalog_standin.exe", exe.c_str(), FALSE)) {
+    // Beside this program (a file dialog of an earlier test may have moved
+    // the current folder).
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string standin = self;
+    standin = standin.substr(0, standin.find_last_of('\\') + 1) + "partslist_catalog_standin.exe";
+    if (!CopyFileA(standin.c_str(), exe.c_str(), FALSE)) {
       error_ = "copy: " + std::to_string(GetLastError());
       return;
     }
