@@ -149,21 +149,11 @@ TEST_F(ListDialogTest, InputDialogFollowsWorkbooksAndClosesWithThem) {
   EXPECT_FALSE(IsWindow(input));
 }
 
-}  // namespace
-}  // namespace pltest
-
-namespace pltest {
-namespace {
-
 // With no workbook open the input asks for one, starting at the last input's
 // file; the stand-in opens the file chosen. Cancelled, no dialog opens.
 TEST_F(ListDialogTest, InputWithoutWorkbookAsksForOneAtTheLastInput) {
-  char temp[MAX_PATH] = {};
-  GetTempPathA(sizeof temp, temp);
-  const std::string folder = std::string(temp) + "kr_plonline_input";
-  CreateDirectoryA(folder.c_str(), nullptr);
-  const std::string book = folder + "\\parts.xlsx";
-  Spit(book, "");
+  const std::string book = TempFile("kr_plonline_input.xlsx");
+  const std::string folder = book.substr(0, book.find_last_of('\\'));
   bxrWriteSettingofStr("PARTSLIST", "INPUT", book.c_str());
   ASSERT_NE(Open(), nullptr);
   for (const bool choose : {false, true}) {
@@ -187,7 +177,7 @@ TEST_F(ListDialogTest, InputWithoutWorkbookAsksForOneAtTheLastInput) {
     EXPECT_EQ(krpartslist::OpenSpreadsheetInput(dialog_), choose ? 1 : 0);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(start_folder, folder);
-    EXPECT_NE(start_name.find("parts.xlsx"), std::string::npos) << start_name;
+    EXPECT_NE(start_name.find("kr_plonline_input.xlsx"), std::string::npos) << start_name;
     const int opened = standin.Count("call Workbooks.Open(\"" + book + "\", true)");
     EXPECT_EQ(opened, choose ? 1 : 0);
     HWND input = krpartslist::GetSpreadsheetInputWindow();
@@ -198,23 +188,13 @@ TEST_F(ListDialogTest, InputWithoutWorkbookAsksForOneAtTheLastInput) {
     }
   }
   DeleteFileA(book.c_str());
-  RemoveDirectoryA(folder.c_str());
 }
-
-}  // namespace
-}  // namespace pltest
-
-namespace pltest {
-namespace {
 
 // The workbook remembered for a processing number opens without asking,
 // whether the spreadsheet has it open already or not; a number without one
 // asks for the workbook.
 TEST_F(ListDialogTest, PriceOutputOpensTheWorkbookRememberedForTheNumber) {
-  char temp[MAX_PATH] = {};
-  GetTempPathA(sizeof temp, temp);
-  const std::string book = std::string(temp) + "kr_plonline_prices.xlsx";
-  Spit(book, "");
+  const std::string book = TempFile("kr_plonline_prices.xlsx");
   bxrWriteSettingofStr("PARTSLIST\\JUCHNOXLSFILE", "120", book.c_str());
   ASSERT_NE(Open(), nullptr);
   const struct {
