@@ -66,6 +66,8 @@ class ModeStep {
   // open. A failure is thrown as StepError.
   virtual int Record(RunContext& run, CatInfo& record, int depth) = 0;
   virtual void End(RunContext& run) = 0;
+  // After a failed walk: by default the same as End.
+  virtual void Abort(RunContext& run) { End(run); }
 };
 
 // A failure inside a record step; the text becomes the "err=" part of the
@@ -80,7 +82,7 @@ std::unique_ptr<ModeStep> MakeSqlStep();
 std::unique_ptr<ModeStep> MakeCopyStep();
 std::unique_ptr<ModeStep> MakeMakersStep();
 std::unique_ptr<ModeStep> MakeMediaStep();
-// The mode's step; null for the spreadsheet report (not in this library yet).
+// The mode's step.
 std::unique_ptr<ModeStep> MakeModeStep(int mode);
 
 class RunContext {
@@ -136,5 +138,9 @@ std::string MakeRunFolders(ToolEnv& env, const std::string& chosen, const RunOpt
 // The run whose walk is in progress (the core's size and count callbacks
 // carry no context of their own).
 RunContext* CurrentRun();
+
+// The core's not-existing callback of the parts counts (modes 0 and 1): one
+// line of the run's missing-section list per section a parts row names.
+void NotExistReport(int64_t a, void* b, int64_t c);
 
 }  // namespace krtool
