@@ -124,6 +124,30 @@ std::string Narrow(const std::wstring& text) {
   return s;
 }
 
+xlsbook::BookData BookData(const Workbook& book) {
+  xlsbook::BookData data;
+  data.title = Narrow(book.title);
+  for (const auto& sheet : book.sheets) {
+    xlsbook::SheetData d = sheet->layout;
+    d.name = Narrow(sheet->name);
+    for (const auto& [at, value] : sheet->cells) {
+      std::string text;
+      char number[64];
+      switch (value.kind) {
+        case CellValue::kText: text = Narrow(value.text); break;
+        case CellValue::kEmpty: case CellValue::kError: break;
+        default:
+          std::snprintf(number, sizeof number, "%g", value.number);
+          text = number;
+          break;
+      }
+      d.cells[{at.second, at.first}] = text;
+    }
+    data.sheets.push_back(d);
+  }
+  return data;
+}
+
 bool LoadFixture(const std::wstring& path, Model* model, std::string* error) {
   std::ifstream in(path.c_str(), std::ios::binary);
   if (!in) {

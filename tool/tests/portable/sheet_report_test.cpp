@@ -107,6 +107,27 @@ TEST_P(SheetGolden, MatchesGolden) {
   EXPECT_TRUE(env_.sheets.quit);
 }
 
+TEST_P(SheetGolden, FiguresAgreeWithTheDataListAndTheCatalog) {
+  if (GetParam()) {
+    UseSamples();
+  } else {
+    Generate();
+  }
+  krtool::RunOptions check;
+  check.mode = krtool::kModeCheck;
+  const std::string datalist = Run(check) + "datalist.txt";
+  RunSheets();
+  std::string dumps;
+  for (const SavedBook& s : env_.sheets.saved) dumps += s.dump;
+  const std::string dump_file = dir_.file("dumps.txt");
+  krtest::write_file(dump_file, dumps);
+  std::string out;
+  EXPECT_EQ(0, RunPython("check_sheets.py", {dump_file, datalist, db_ + "/kestrel.tdm",
+                                             db_ + "/kestrel.tdi"}, &out))
+      << out;
+  EXPECT_NE(std::string::npos, out.find("rows ")) << out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogs, SheetGolden, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "Samples" : "Generated");
