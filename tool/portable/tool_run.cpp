@@ -128,6 +128,7 @@ bool RunContext::Run(const std::string& chosen_folder) {
   // same process leaks into this one.
   errors_.clear();
   cancel_ = false;
+  start_failed_ = false;
   class_name_.clear();
   maker_name_.clear();
   not_exist_count_ = 0;
@@ -137,6 +138,7 @@ bool RunContext::Run(const std::string& chosen_folder) {
 
   std::unique_ptr<ModeStep> step = MakeModeStep(options_.mode);
   if (!step || !step->Start(*this)) {
+    start_failed_ = true;
     WriteErrorListFiles(folder_, errors_, options_.mode);
     return false;
   }

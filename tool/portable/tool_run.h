@@ -115,6 +115,9 @@ class RunContext {
   // early (folder levels, the mode's start step, a failed walk).
   bool Run(const std::string& chosen_folder);
 
+  // The mode's start step failed (the run ended with the error list files).
+  bool start_failed() const { return start_failed_; }
+
   const std::string& class_name() const { return class_name_; }
   const std::string& maker_name() const { return maker_name_; }
 
@@ -124,6 +127,7 @@ class RunContext {
   std::string folder_;
   std::vector<std::string> errors_;
   bool cancel_ = false;
+  bool start_failed_ = false;
   std::string class_name_, maker_name_;
   TextFile not_exist_;
   int not_exist_count_ = 0;

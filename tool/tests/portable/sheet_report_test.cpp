@@ -293,6 +293,28 @@ TEST_F(SheetReport, UnavailableSpreadsheetEndsTheRunWithTheErrorFiles) {
 }
 
 TEST_F(SheetReport, FailedCallIsAnErrorOfItsRecord) {
+  // Merging the head cells fails for every depth-2 record: each becomes an
+  // error entry and the run still saves the workbooks.
+  Generate();
+  env_.sheet_fail = "Merge";
+  bool ok = false;
+  RunSheets(0, &ok);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(3u, env_.sheets.saved.size());
+  const std::vector<std::string> want = {"3=Level 3,err=Merge failed", "7=Plain's part,err=Merge failed",
+                                         "8=Unpublished part,err=Merge failed",
+                                         "9=Missing data,err=Merge failed",
+                                         "10=Folder with data,err=Merge failed",
+                                         "14=Other part,err=Merge failed",
+                                         "16=Under unpublished,err=Merge failed"};
+  std::vector<std::string> got;
+  for (const std::string& e : errors_)
+    if (e.find("err=") != std::string::npos) got.push_back(e);
+  EXPECT_EQ(want, got);
+  EXPECT_NE(std::string::npos, File("errlist.txt").find("1:3=Level 3,err=Merge failed\r\n"));
+}
+
+TEST_F(SheetReport, FailedStartEndsTheRun) {
   Generate();
   env_.sheet_fail = "SetSheetName";
   bool ok = false;
