@@ -17,22 +17,8 @@ using krpartslist::kAutoGet;
 using krpartslist::kAutoMethod;
 using krpartslist::kAutoPut;
 
-VARIANT Text(const std::string& text) {
-  VARIANT v;
-  VariantInit(&v);
-  const std::wstring w = krpartslist::ToWide(text.c_str());
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
-  return v;
-}
-
-VARIANT Int(int n) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = n;
-  return v;
-}
+VARIANT Text(const std::string& text) { return krpartslist::TextArg(text.c_str()); }
+VARIANT Int(int n) { return krpartslist::IntArg(n); }
 
 VARIANT Real(double d) {
   VARIANT v;
