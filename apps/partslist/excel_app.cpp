@@ -34,22 +34,6 @@ bool IsObject(const VARIANT& v) {
   return reinterpret_cast<uintptr_t>(v.pdispVal) != static_cast<uintptr_t>(0xCCCCCCCCu);
 }
 
-VARIANT TextArg(const char* text) {
-  VARIANT v;
-  VariantInit(&v);
-  const std::wstring w = ToWide(text);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
-  return v;
-}
-
-VARIANT IntArg(int n) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = n;
-  return v;
-}
 
 CellValue ToCellValue(const VARIANT& v) {
   CellValue c;
@@ -80,6 +64,23 @@ std::string LoadText(int id) {
 }
 
 }  // namespace
+
+VARIANT TextArg(const char* text) {
+  VARIANT v;
+  VariantInit(&v);
+  const std::wstring w = ToWide(text);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
+  return v;
+}
+
+VARIANT IntArg(int n) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = n;
+  return v;
+}
 
 std::wstring ToWide(const char* text) {
   if (!text || !*text) return {};

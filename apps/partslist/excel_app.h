@@ -106,6 +106,11 @@ class CExcelApp {
   bool com_ = false;
 };
 
+// Argument variants of AutoWrap: a text (multibyte, current code page) and
+// a 4-byte integer.
+VARIANT TextArg(const char* text);
+VARIANT IntArg(int n);
+
 // Multibyte (current code page) and UTF-16 conversions of the wrapper.
 std::wstring ToWide(const char* text);
 std::string ToMultiByte(const wchar_t* text);

@@ -2,7 +2,10 @@
 // by name from the program folder, its exports looked up and called with the
 // host window, while the catalog browser (bxrlayer.dll) is open on a copy of
 // the packed sample catalog in that host.
+#include <regex>
+
 #include "bxrtool_menu_fixture.h"
+#include "xls_standin_fixture.h"
 
 namespace {
 
@@ -210,6 +213,80 @@ TEST_F(ToolMenu, OutputDialogEnablingRules) {
   const std::vector<std::string> want = {"1", "0", "1", "1100", "0100", "0011", "0000",
                                          "0000", "01", "1", "011", "open"};
   EXPECT_EQ(want, seen);
+}
+
+// A file named in UTF-8 (the names of the saved workbooks hold Japanese).
+std::string ReadUtf8Named(const std::string& path) {
+  std::wstring wide(path.size() + 1, L'\0');
+  wide.resize(static_cast<size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), static_cast<int>(wide.size())) - 1));
+  FILE* f = _wfopen(wide.c_str(), L"rb");
+  if (!f) return "<missing " + path + ">";
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+// Dates of the run and of the files differ between machines.
+std::string WithoutDates(const std::string& text) {
+  static const std::regex date("[0-9]{4}\xe5\xb9\xb4[0-9]{1,2}\xe6\x9c\x88[0-9]{1,2}\xe6\x97\xa5"
+                               "( [0-9:]{8}|\xe7\x8f\xbe\xe5\x9c\xa8)");
+  return std::regex_replace(text, date, "<DATE>");
+}
+
+TEST_F(OutputDialog, SpreadsheetReportSavesTheWorkbooksOfTheGolden) {
+  sheettest::XlsStandin xls("-");
+  OpenBrowser(2);
+  bxrWriteSettingofBinary("BXRTOOL", "ACCESSRIGHTCODE", "\xff\xff\xff\xff", 4);
+  krtest::MessageBoxCatcher boxes;
+  EXPECT_EQ(2, RunModes({1016}, false, false));
+  EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes()[0].text;
+  ASSERT_EQ(1u, statuses_.size());
+  EXPECT_EQ("\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb5\x82\xbd\x81" "B", statuses_[0]);
+  // The native run on the same catalog wrote the golden: one section per
+  // saved workbook, "=== saved <OUT>\\...\\NAME format 51" and its dump.
+  const std::string golden = ReadAll(krtest::data_path(KR_TOOL_GOLDEN_DIR, "samples_sheet.txt"));
+  size_t at = golden.find("=== saved ");
+  int sections = 0;
+  while (at != std::string::npos) {
+    const size_t line_end = golden.find('\n', at);
+    const std::string head = golden.substr(at, line_end - at);
+    size_t next = golden.find("\n=== ", line_end);
+    const std::string dump = golden.substr(line_end + 1, next == std::string::npos ? std::string::npos
+                                                                                   : next + 1 - line_end - 1);
+    const size_t name_start = head.find_last_of('\\') + 1;
+    const std::string name = head.substr(name_start, head.rfind(" format ") - name_start);
+    EXPECT_EQ(" format 51", head.substr(head.rfind(" format ")));
+    // The folder as the tool names it, in UTF-8 for the wide file name.
+    EXPECT_EQ(WithoutDates(dump), WithoutDates(ReadUtf8Named(Folder("xls") + name))) << name;
+    ++sections;
+    at = next == std::string::npos ? next : golden.find("=== saved ", next);
+    if (at == std::string::npos) break;
+  }
+  EXPECT_EQ(2, sections);
+  EXPECT_EQ(2u, xls.LogStartingWith("saved ").size());
+  for (const std::string& line : xls.LogStartingWith("saved "))
+    EXPECT_NE(std::string::npos, line.find(" format 51")) << line;
+  EXPECT_NE(std::string::npos, ReadAll(Folder("xls") + "errlist.txt").find("sum=0\r\n"));
+  // The instance started for the run is gone again.
+  EXPECT_TRUE(xls.WaitAllEnded(10000));
+}
+
+TEST_F(OutputDialog, SpreadsheetReportWithoutTheSpreadsheet) {
+  OpenBrowser(2);
+  bxrWriteSettingofBinary("BXRTOOL", "ACCESSRIGHTCODE", "\xff\xff\xff\xff", 4);
+  krtest::MessageBoxCatcher boxes;
+  EXPECT_EQ(2, RunModes({1016}, false, false));
+  ASSERT_EQ(1u, boxes.boxes().size());
+  // Excelが起動出来ませんでした
+  EXPECT_EQ("Excel\x82\xaa\x8bN\x93\xae\x8fo\x97\x88\x82\xdc\x82\xb9\x82\xf1\x82\xc5\x82\xb5\x82\xbd",
+            boxes.boxes()[0].text);
+  EXPECT_EQ("err_sum=0\r\nsum=0\r\n", ReadAll(Folder("xls") + "errlist.txt"));
+  EXPECT_EQ("notexist_sum=0\r\nsum=0\r\n", ReadAll(Folder("xls") + "than4list.txt"));
+  EXPECT_FALSE(fs::exists(Folder("xls") + "not-exist-data.txt"));
 }
 
 TEST_F(OutputDialog, CancelStopsTheWalkAndTheFilesAreStillWhole) {

@@ -126,13 +126,6 @@ std::string ComputedWithInput(const std::string& path, int catid) {
   return list;
 }
 
-void NotExistReport(int64_t a, void* b, int64_t c) {
-  RunContext* run = CurrentRun();
-  if (!run || c != -1) return;
-  const CatInfo* record = reinterpret_cast<const CatInfo*>(static_cast<intptr_t>(a));
-  if (record) run->NotExistLine(*record, static_cast<const char*>(b));
-}
-
 void FreeSections(bxrlist*& list) {
   if (!list) return;
   for (bxrlist* at = bxrlist_MoveFirst(list); at && list->cursor; at = bxrlist_MoveNext(list))

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalog/bxrcatinfo.h"
+#include "sheet_app.h"
 
 namespace krtool {
 
@@ -50,6 +52,12 @@ class ToolEnv {
   virtual void Progress(const std::string& /*status*/, bool /*show*/) {}
   // Called for every entry added to the error list.
   virtual void ErrorAdded(const std::string& /*entry*/) {}
+
+  // The spreadsheet application for the parts report; null when it cannot
+  // be started.
+  virtual std::unique_ptr<SheetApp> StartSheets() { return nullptr; }
+  // A message box owned by the dialog.
+  virtual void ShowMessage(const std::string& /*text*/) {}
 };
 
 }  // namespace krtool

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bxrstr.h"
+#include "sheet_report.h"
 #include "tool_texts.h"
 
 namespace krtool {
@@ -23,6 +24,13 @@ std::string CatTitle(const CatInfo& record) {
 
 RunContext* CurrentRun() { return g_current_run; }
 
+void NotExistReport(int64_t a, void* b, int64_t c) {
+  RunContext* run = CurrentRun();
+  if (!run || c != -1) return;
+  const CatInfo* record = reinterpret_cast<const CatInfo*>(static_cast<intptr_t>(a));
+  if (record) run->NotExistLine(*record, static_cast<const char*>(b));
+}
+
 const char* ModeFolderName(int mode) {
   static const char* const kNames[] = {"checkdata", "xls", "partsindexlistdb", "sql",
                                        "data", "makerlist", "nsis"};
@@ -32,6 +40,7 @@ const char* ModeFolderName(int mode) {
 std::unique_ptr<ModeStep> MakeModeStep(int mode) {
   switch (mode) {
     case kModeCheck: return MakeCheckStep();
+    case kModeSheet: return MakeSheetStep();
     case kModeIndex: return MakeIndexStep();
     case kModeSql: return MakeSqlStep();
     case kModeCopy: return MakeCopyStep();
@@ -119,6 +128,7 @@ bool RunContext::Run(const std::string& chosen_folder) {
   // same process leaks into this one.
   errors_.clear();
   cancel_ = false;
+  start_failed_ = false;
   class_name_.clear();
   maker_name_.clear();
   not_exist_count_ = 0;
@@ -128,6 +138,7 @@ bool RunContext::Run(const std::string& chosen_folder) {
 
   std::unique_ptr<ModeStep> step = MakeModeStep(options_.mode);
   if (!step || !step->Start(*this)) {
+    start_failed_ = true;
     WriteErrorListFiles(folder_, errors_, options_.mode);
     return false;
   }
@@ -143,7 +154,13 @@ bool RunContext::Run(const std::string& chosen_folder) {
 
   CloseNotExistFile();
   g_current_run = this;
-  step_->End(*this);
+  // A walk that failed leaves the spreadsheet report unsaved; every other
+  // output finishes what it has.
+  if (walked == 1 || cancel_) {
+    step_->End(*this);
+  } else {
+    step_->Abort(*this);
+  }
   g_current_run = previous;
   step_ = nullptr;
   if (!WriteErrorListFiles(folder_, errors_, options_.mode)) FileError(folder_ + "errlist.txt");

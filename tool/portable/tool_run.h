@@ -66,6 +66,8 @@ class ModeStep {
   // open. A failure is thrown as StepError.
   virtual int Record(RunContext& run, CatInfo& record, int depth) = 0;
   virtual void End(RunContext& run) = 0;
+  // After a failed walk: by default the same as End.
+  virtual void Abort(RunContext& run) { End(run); }
 };
 
 // A failure inside a record step; the text becomes the "err=" part of the
@@ -80,7 +82,7 @@ std::unique_ptr<ModeStep> MakeSqlStep();
 std::unique_ptr<ModeStep> MakeCopyStep();
 std::unique_ptr<ModeStep> MakeMakersStep();
 std::unique_ptr<ModeStep> MakeMediaStep();
-// The mode's step; null for the spreadsheet report (not in this library yet).
+// The mode's step.
 std::unique_ptr<ModeStep> MakeModeStep(int mode);
 
 class RunContext {
@@ -113,6 +115,9 @@ class RunContext {
   // early (folder levels, the mode's start step, a failed walk).
   bool Run(const std::string& chosen_folder);
 
+  // The mode's start step failed (the run ended with the error list files).
+  bool start_failed() const { return start_failed_; }
+
   const std::string& class_name() const { return class_name_; }
   const std::string& maker_name() const { return maker_name_; }
 
@@ -122,6 +127,7 @@ class RunContext {
   std::string folder_;
   std::vector<std::string> errors_;
   bool cancel_ = false;
+  bool start_failed_ = false;
   std::string class_name_, maker_name_;
   TextFile not_exist_;
   int not_exist_count_ = 0;
@@ -136,5 +142,9 @@ std::string MakeRunFolders(ToolEnv& env, const std::string& chosen, const RunOpt
 // The run whose walk is in progress (the core's size and count callbacks
 // carry no context of their own).
 RunContext* CurrentRun();
+
+// The core's not-existing callback of the parts counts (modes 0 and 1): one
+// line of the run's missing-section list per section a parts row names.
+void NotExistReport(int64_t a, void* b, int64_t c);
 
 }  // namespace krtool

@@ -4,6 +4,7 @@
 
 #include "bxrtool_res.h"
 #include "catalog_queries.h"
+#include "excel_sheets.h"
 #include "kr_port.h"
 #include "layer_window_utils.h"
 
@@ -135,6 +136,12 @@ void WinEnv::ErrorAdded(const std::string& entry) {
   const int width = static_cast<int>(entry.size()) * 6;
   if (width > static_cast<int>(SendMessageA(list, LB_GETHORIZONTALEXTENT, 0, 0)))
     SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(width), 0);
+}
+
+std::unique_ptr<SheetApp> WinEnv::StartSheets() { return StartExcelSheets(); }
+
+void WinEnv::ShowMessage(const std::string& text) {
+  MessageBoxA(dialog_, text.c_str(), "BxrTool", MB_OK | MB_ICONERROR);
 }
 
 }  // namespace krtool

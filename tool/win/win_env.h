@@ -33,6 +33,8 @@ class WinEnv : public ToolEnv {
   std::string LastErrorText() override;
   void Progress(const std::string& status, bool show) override;
   void ErrorAdded(const std::string& entry) override;
+  std::unique_ptr<SheetApp> StartSheets() override;
+  void ShowMessage(const std::string& text) override;
 
  private:
   HWND dialog_;

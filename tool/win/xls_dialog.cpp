@@ -264,7 +264,8 @@ void XlsDialog::RunOutput() {
   SetRunning(false);
   if (ok) {
     SetDlgItemTextA(hwnd(), IDC_XLS_STATUS, kRunDone);
-  } else if (!run.folder().empty()) {
+  } else if (!run.folder().empty() && !(mode_ == kModeSheet && run.start_failed())) {
+    // The spreadsheet report that cannot start has said so already.
     bxrErrMsgBox(hwnd(), "BxrTool");
   }
   if (SUCCEEDED(com)) CoUninitialize();

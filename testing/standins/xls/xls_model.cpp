@@ -10,62 +10,14 @@
 
 namespace xlsstandin {
 
-namespace {
-
-// One cell reference: optional "$", letters, optional "$", digits; either
-// part may be missing but not both.
-bool ParseRef(const std::wstring& t, int* col, int* row) {
-  size_t i = 0;
-  if (i < t.size() && t[i] == L'$') ++i;
-  int c = 0;
-  size_t letters = 0;
-  while (i < t.size() && iswalpha(t[i]) && t[i] < 128) {
-    c = c * 26 + (towupper(t[i]) - L'A' + 1);
-    if (++letters > 3) return false;
-    ++i;
-  }
-  if (i < t.size() && t[i] == L'$') ++i;
-  int r = 0;
-  size_t digits = 0;
-  while (i < t.size() && t[i] >= L'0' && t[i] <= L'9') {
-    r = r * 10 + (t[i] - L'0');
-    if (++digits > 7) return false;
-    ++i;
-  }
-  if (i != t.size() || (letters == 0 && digits == 0) || letters == 0) return false;
-  if (digits > 0 && r == 0) return false;
-  *col = c;
-  *row = r;
-  return true;
-}
-
-}  // namespace
-
-std::wstring ColumnName(int col) {
-  std::wstring name;
-  while (col > 0) {
-    const int rem = (col - 1) % 26;
-    name.insert(name.begin(), static_cast<wchar_t>(L'A' + rem));
-    col = (col - 1) / 26;
-  }
-  return name;
-}
+std::wstring ColumnName(int col) { return Widen(xlsbook::ColumnName(col)); }
 
 bool ParseArea(const std::wstring& text, Area* area) {
-  const size_t colon = text.find(L':');
-  int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
-  if (!ParseRef(colon == std::wstring::npos ? text : text.substr(0, colon), &c1, &r1)) return false;
-  if (colon == std::wstring::npos) {
-    c2 = c1;
-    r2 = r1;
-  } else if (!ParseRef(text.substr(colon + 1), &c2, &r2)) {
-    return false;
-  }
-  // Whole columns on both sides or on neither.
-  if ((r1 == 0) != (r2 == 0)) return false;
-  if (c2 < c1) std::swap(c1, c2);
-  if (r2 < r1) std::swap(r1, r2);
-  *area = {c1, r1, c2, r2};
+  for (wchar_t c : text)
+    if (c >= 128) return false;
+  xlsbook::Range r;
+  if (!xlsbook::ParseRange(Narrow(text), &r)) return false;
+  *area = {r.col1, r.row1, r.col2, r.row2};
   return true;
 }
 
@@ -122,6 +74,30 @@ std::string Narrow(const std::wstring& text) {
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), s.data(), n,
                       nullptr, nullptr);
   return s;
+}
+
+xlsbook::BookData BookData(const Workbook& book) {
+  xlsbook::BookData data;
+  data.title = Narrow(book.title);
+  for (const auto& sheet : book.sheets) {
+    xlsbook::SheetData d = sheet->layout;
+    d.name = Narrow(sheet->name);
+    for (const auto& [at, value] : sheet->cells) {
+      std::string text;
+      char number[64];
+      switch (value.kind) {
+        case CellValue::kText: text = Narrow(value.text); break;
+        case CellValue::kEmpty: case CellValue::kError: break;
+        default:
+          std::snprintf(number, sizeof number, "%g", value.number);
+          text = number;
+          break;
+      }
+      d.cells[{at.second, at.first}] = text;
+    }
+    data.sheets.push_back(d);
+  }
+  return data;
 }
 
 bool LoadFixture(const std::wstring& path, Model* model, std::string* error) {

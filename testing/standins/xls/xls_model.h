@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "sheet_book.h"
+
 namespace xlsstandin {
 
 // A rectangle of cells, 1-based; rows 0 and 0 mean whole columns.
@@ -38,11 +40,15 @@ struct Sheet {
   std::map<std::pair<int, int>, CellValue> cells;  // (col, row)
   std::vector<Area> merges;
   Area active{1, 1, 1, 1};
+  // Frame lines, fills, alignment, column widths, page setup and page
+  // breaks (cells and the name stay above).
+  xlsbook::SheetData layout;
   // The merged area holding a cell, or the cell itself.
   Area MergeAreaOf(int col, int row) const;
 };
 
 struct Workbook {
+  std::wstring title;
   std::wstring full_name;
   std::wstring name;
   std::vector<std::shared_ptr<Sheet>> sheets;
@@ -69,6 +75,9 @@ struct Model {
 // The last workbook and its first sheet are active. False when the file
 // cannot be read or a line is not understood.
 bool LoadFixture(const std::wstring& path, Model* model, std::string* error);
+
+// The workbook with its cells as the shared workbook model has them (UTF-8).
+xlsbook::BookData BookData(const Workbook& book);
 
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& text);  // UTF-8

@@ -17,6 +17,7 @@
 
 #include "kr_port.h"
 #include "kr_test_util.h"
+#include "recording_sheet.h"
 #include "bxrsettings.h"
 #include "layer_settings.h"
 #include "tool_catalog_gen.h"
@@ -134,6 +135,18 @@ class NativeEnv : public krtool::ToolEnv {
   }
 
   std::string selected_title;
+
+  // The spreadsheet of the parts report: what the runs recorded, whether it
+  // can be started, and the member that fails.
+  RecordingSheets::Record sheets;
+  bool sheets_unavailable = false;
+  std::string sheet_fail;
+  std::vector<std::string> messages;
+  std::unique_ptr<krtool::SheetApp> StartSheets() override {
+    if (sheets_unavailable) return nullptr;
+    return std::make_unique<RecordingSheets>(&sheets, sheet_fail);
+  }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
 
   static std::vector<std::string> ProfileLines(const std::string& file) {
     std::vector<std::string> lines;
