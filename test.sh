@@ -51,13 +51,16 @@ done
 status=0
 run_tests() {
   echo "== test $1"
-  ctest --preset "$1" -j "$jobs" || status=1
+  ctest --preset "$1" -j "$2" || status=1
   phase_done "test $1"
 }
-run_tests native
-run_tests fuzz
-run_tests win64
-[ "$x86" = 1 ] && run_tests win32
+run_tests native "$jobs"
+run_tests fuzz "$jobs"
+# Window tests under Wine run in lanes of their own (one more than there are
+# cores, see cmake/Kestrel.cmake) and wait on Wine and the X server part of
+# the time: one test more than there are cores.
+run_tests win64 $((jobs + 1))
+[ "$x86" = 1 ] && run_tests win32 $((jobs + 1))
 echo "== time of each phase (minutes:seconds)"
 printf '   %s\n' "${phase_times[@]}"
 exit $status

@@ -8,10 +8,13 @@
 #       keeps one file per area, joined here under LIBRARY/EXPORTS). A test
 #       compares the DLL's export table with those names. Natively <name> is an
 #       alias of the static library.
-#   kr_test(name SOURCES ... [LINKS ...] [WINDOW])
+#   kr_test(name SOURCES ... [LINKS ...] [WINDOW] [SHARDS n [APART filter]])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
 #       presets it runs through Wine with an Xvfb display (WINDOW marks a test
-#       that opens windows).
+#       that opens windows). SHARDS splits a long program into n entries
+#       name_shard_1..n by GoogleTest's sharding; the cases matching the
+#       GoogleTest filter APART stay together in the entry called name (for
+#       cases that share an outside peer), the shards run the rest.
 #   kr_fuzz(fuzz_<name> SOURCES ... [LINKS ...] [RUNS n])
 #       A libFuzzer target (fuzz preset), run boundedly over fuzz/corpus/<name>/.
 #   kr_bench(name SOURCES ... [LINKS ...])
@@ -44,6 +47,21 @@ if(KR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Lanes of the window tests under Wine (see kr_wine_lanes_assign below).
+if(WIN32 AND KR_TESTS AND NOT DEFINED KR_WINE_LANES)
+  execute_process(COMMAND nproc OUTPUT_VARIABLE kr_cores OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT kr_cores MATCHES "^[0-9]+$")
+    set(kr_cores 2)
+  endif()
+  # Window tests wait on Wine and the X server much of the time: one lane
+  # more than there are cores, at most four.
+  math(EXPR kr_lanes "${kr_cores} + 1")
+  if(kr_lanes GREATER 4)
+    set(kr_lanes 4)
+  endif()
+  set(KR_WINE_LANES ${kr_lanes} CACHE STRING "Lanes (own Wine prefix and display) for window tests under Wine")
+endif()
+
 if(KR_TESTS)
   if(WIN32)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -53,13 +71,15 @@ if(KR_TESTS)
     set(KR_GTEST_MAIN gtest_main)
     # Tests under Wine share one prefix, set up once before the first of them.
     add_test(NAME wine_start
-      COMMAND ${CMAKE_SOURCE_DIR}/testing/wine-prefix.sh start ${CMAKE_BINARY_DIR})
+      COMMAND ${CMAKE_SOURCE_DIR}/testing/wine-prefix.sh start ${CMAKE_BINARY_DIR} ${KR_WINE_LANES})
     add_test(NAME wine_stop
       COMMAND ${CMAKE_SOURCE_DIR}/testing/wine-prefix.sh stop ${CMAKE_BINARY_DIR})
     set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
     set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
-    add_test(NAME xvfb_start COMMAND ${CMAKE_SOURCE_DIR}/testing/xvfb.sh start ${CMAKE_BINARY_DIR})
-    add_test(NAME xvfb_stop COMMAND ${CMAKE_SOURCE_DIR}/testing/xvfb.sh stop ${CMAKE_BINARY_DIR})
+    add_test(NAME xvfb_start
+      COMMAND ${CMAKE_SOURCE_DIR}/testing/xvfb.sh start ${CMAKE_BINARY_DIR} ${KR_WINE_LANES})
+    add_test(NAME xvfb_stop
+      COMMAND ${CMAKE_SOURCE_DIR}/testing/xvfb.sh stop ${CMAKE_BINARY_DIR} ${KR_WINE_LANES})
     set_tests_properties(xvfb_start PROPERTIES FIXTURES_SETUP xvfb)
     set_tests_properties(xvfb_stop PROPERTIES FIXTURES_CLEANUP xvfb)
   else()
@@ -101,7 +121,7 @@ function(kr_library name)
 endfunction()
 
 function(kr_test name)
-  cmake_parse_arguments(A "WINDOW" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "WINDOW" "SHARDS;APART" "SOURCES;LINKS" ${ARGN})
   if(NOT KR_TESTS)
     return()
   endif()
@@ -110,20 +130,129 @@ function(kr_test name)
   target_compile_definitions(${name} PRIVATE
     KR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     KR_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-    ENVIRONMENT "KR_BUILD_DIR=${CMAKE_BINARY_DIR};KR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(env "KR_BUILD_DIR=${CMAKE_BINARY_DIR};KR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(entries ${name})
+  if(A_SHARDS)
+    # Every case runs exactly once: the APART cases in the entry called name,
+    # the others spread over the shards by their index.
+    set(entries)
+    if(A_APART)
+      add_test(NAME ${name} COMMAND ${name} --gtest_filter=${A_APART})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+      list(APPEND entries ${name})
+      set(rest --gtest_filter=-${A_APART})
+    endif()
+    foreach(shard RANGE 1 ${A_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}_shard_${shard} COMMAND ${name} ${rest})
+      set_tests_properties(${name}_shard_${shard} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${index};KR_TEST_SHARD=${shard}")
+      list(APPEND entries ${name}_shard_${shard})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  endif()
+  set_tests_properties(${entries} PROPERTIES WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   if(WIN32)
     # Every Wine test gets the display: the first program of a wineserver
     # session starts Wine's desktop, and a desktop started without a display
     # stays without one for every later program of that session.
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "wine;xvfb")
+    set_tests_properties(${entries} PROPERTIES FIXTURES_REQUIRED "wine;xvfb")
     if(A_WINDOW)
-      # Window tests share one display and its focus: one at a time.
-      set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+      # Window tests share a display and its focus: one at a time on each.
+      set_tests_properties(${entries} PROPERTIES RESOURCE_LOCK display)
     endif()
+    kr_wine_lanes_at_end()
   endif()
+endfunction()
+
+# Window tests under Wine run in lanes: lane 0 is the build's own Wine prefix
+# and display (lock "display"); lane k (1..KR_WINE_LANES-1) has a copy of
+# that prefix and a display of its own under lanes/k (lock "display_k"), so
+# the registry and the focus of one lane never meet another's. At the end of
+# each folder that registers a test, every test there holding the "display"
+# lock moves to a lane: tests named in testing/wine-lanes.txt (name and
+# seconds taken) as spread there by longest first onto the least loaded lane,
+# others onto the least loaded lane when they are met. A test's lane reaches
+# the Wine runner as KR_WINE_LANE.
+if(WIN32 AND KR_TESTS)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/testing/wine-lanes.txt kr_lane_lines REGEX "^[A-Za-z0-9_]+ [0-9]+$")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/testing/wine-lanes.txt)
+  # Longest first onto the least loaded lane.
+  set(kr_lane_costs)
+  foreach(line IN LISTS kr_lane_lines)
+    string(REPLACE " " ";" pair "${line}")
+    list(GET pair 0 test)
+    list(GET pair 1 cost)
+    math(EXPR key "1000000 + ${cost}")
+    list(APPEND kr_lane_costs "${key}:${test}")
+    set_property(GLOBAL PROPERTY KR_WINE_COST_${test} ${cost})
+  endforeach()
+  list(SORT kr_lane_costs COMPARE NATURAL ORDER DESCENDING)
+  math(EXPR kr_last_lane "${KR_WINE_LANES} - 1")
+  foreach(lane RANGE 0 ${kr_last_lane})
+    set_property(GLOBAL PROPERTY KR_WINE_LOAD_${lane} 0)
+  endforeach()
+endif()
+
+# The least loaded lane, charged with cost seconds.
+function(kr_wine_lane_take cost out)
+  math(EXPR last "${KR_WINE_LANES} - 1")
+  set(best 0)
+  get_property(best_load GLOBAL PROPERTY KR_WINE_LOAD_0)
+  foreach(lane RANGE ${last})
+    get_property(load GLOBAL PROPERTY KR_WINE_LOAD_${lane})
+    if(load LESS best_load)
+      set(best ${lane})
+      set(best_load ${load})
+    endif()
+  endforeach()
+  math(EXPR load "${best_load} + ${cost}")
+  set_property(GLOBAL PROPERTY KR_WINE_LOAD_${best} ${load})
+  set(${out} ${best} PARENT_SCOPE)
+endfunction()
+
+if(WIN32 AND KR_TESTS)
+  foreach(entry IN LISTS kr_lane_costs)
+    string(REGEX REPLACE "^[0-9]+:" "" test "${entry}")
+    get_property(cost GLOBAL PROPERTY KR_WINE_COST_${test})
+    kr_wine_lane_take(${cost} lane)
+    set_property(GLOBAL PROPERTY KR_WINE_LANE_OF_${test} ${lane})
+  endforeach()
+endif()
+
+function(kr_wine_lanes_at_end)
+  get_property(done DIRECTORY PROPERTY KR_WINE_LANES_DEFERRED)
+  if(NOT done)
+    set_property(DIRECTORY PROPERTY KR_WINE_LANES_DEFERRED ON)
+    cmake_language(DEFER CALL kr_wine_lanes_assign)
+  endif()
+endfunction()
+
+function(kr_wine_lanes_assign)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    get_test_property(${test} RESOURCE_LOCK locks)
+    if(NOT locks OR NOT "display" IN_LIST locks)
+      continue()
+    endif()
+    get_property(lane GLOBAL PROPERTY KR_WINE_LANE_OF_${test})
+    get_property(cost GLOBAL PROPERTY KR_WINE_COST_${test})
+    if("${lane}" STREQUAL "")
+      set(cost 20)
+      kr_wine_lane_take(${cost} lane)
+    endif()
+    # The longest start first, whatever ctest measured before.
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+    if(lane EQUAL 0)
+      continue()
+    endif()
+    list(TRANSFORM locks REPLACE "^display$" "display_${lane}")
+    set_tests_properties(${test} PROPERTIES RESOURCE_LOCK "${locks}")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "KR_WINE_LANE=${lane}")
+  endforeach()
 endfunction()
 
 # Adds target to the group target group (made on first use), so that a preset

@@ -1,13 +1,17 @@
 #!/bin/sh
 # Runs one Windows test program under Wine (the cross presets' test emulator).
-# The prefix lives in the build folder; Wine takes code page 932 from LC_ALL.
+# The prefix lives in the build folder (a window test's lane has its own, see
+# wine-env.sh); Wine takes code page 932 from LC_ALL.
 exe="$1"
 shift
 build="${KR_BUILD_DIR:-$(cd "$(dirname "$exe")/.." && pwd)}"
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/wine-prefix.sh" start "$build" || exit 1
 . "$here/wine-env.sh"
-if [ -z "${DISPLAY:-}" ] && [ -f "$build/xvfb.display" ]; then
+if [ "$lane_dir" != "$build" ] && [ -f "$lane_dir/xvfb.display" ]; then
+  DISPLAY="$(cat "$lane_dir/xvfb.display")"
+  export DISPLAY
+elif [ -z "${DISPLAY:-}" ] && [ -f "$build/xvfb.display" ]; then
   DISPLAY="$(cat "$build/xvfb.display")"
   export DISPLAY
 fi

@@ -57,6 +57,10 @@ class ServiceTest : public ::testing::Test {
   void Attach(const char* keyname) {
     const char* build = std::getenv("KR_BUILD_DIR");
     ASSERT_NE(build, nullptr) << "run through ctest";
+    // The shards of a test program run beside other tests and do not hold
+    // the service: its suites belong to the program's APART filter.
+    ASSERT_EQ(std::getenv("KR_TEST_SHARD"), nullptr)
+        << "a test of the online service runs in a shard: add its suite to the APART filter of kr_test";
     folder_ = std::string(build) + "/online-service";
     port_ = slurp(folder_ + "/port");
     ASSERT_FALSE(port_.empty()) << "the fake online service is not running";
