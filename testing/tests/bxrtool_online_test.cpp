@@ -28,16 +28,6 @@ using bxrtooltest::ToolMenu;
 const std::string kError = "\x83G\x83\x89\x81[";  // エラー
 const std::string kTitle = "\x83^\x83" "C\x83g\x83\x8b";  // タイトル
 
-std::string Hex(const std::string& bytes) {
-  static const char d[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
-
 // A form value as the service received it, decoded.
 std::string FormDecode(const std::string& text) {
   std::string out;
@@ -170,7 +160,7 @@ TEST_F(OnlineTool, LinkEditorReadsTheReplyAndSendsTheLinksThatFit) {
   // Either case, CR before LF, a last line without a line feed.
   const std::string reply = "url=http://a.example/1\r\nTITLE=" + kTitle +
                             "\r\nURL=http://b.example/2\nX=1\ntitle=B";
-  Script(R"("GetCatInfoURL": {"kind": "framed", "hex": ")" + Hex(reply) +
+  Script(R"("GetCatInfoURL": {"kind": "framed", "hex": ")" + krtest::hex(reply) +
          R"("}, "WriteCatInfoURL": {"text": "reval=1;"})");
   ASSERT_NO_FATAL_FAILURE(OpenBrowser(4));
   ASSERT_NO_FATAL_FAILURE(Login());
@@ -327,7 +317,7 @@ TEST_F(OnlineTool, AttributeDialogSendsTheFlagsToTheService) {
   ASSERT_FALSE(bxrGetCatInfoByCatID(104, &none));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Script(R"("GetOnLineCatInfo": {"kind": "framed", "hex": ")" + Hex(catalog) +
+    Script(R"("GetOnLineCatInfo": {"kind": "framed", "hex": ")" + krtest::hex(catalog) +
                R"("}, "WriteCatInfoAttr": {"text": ")" + c.reply + R"("})",
            c.edit_right);
     ASSERT_NO_FATAL_FAILURE(Login());
