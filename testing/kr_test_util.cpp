@@ -64,4 +64,14 @@ std::string data_path(const char* data_dir, const std::string& name) {
 #endif
 }
 
+std::string hex(const std::string& bytes) {
+  static const char d[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += d[c >> 4];
+    out += d[c & 15];
+  }
+  return out;
+}
+
 }  // namespace krtest

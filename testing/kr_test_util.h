@@ -29,4 +29,8 @@ bool write_file(const std::string& path, const std::string& text);
 // Path of a fixture in the calling test's data folder (KR_TEST_DATA_DIR).
 std::string data_path(const char* data_dir, const std::string& name);
 
+// Bytes as lower-case hexadecimal digits, two a byte (the fake online
+// service's scripts carry replies that are not text this way).
+std::string hex(const std::string& bytes);
+
 }  // namespace krtest

@@ -32,15 +32,7 @@ inline void spit(const std::string& path, const std::string& text) {
   f << text;
 }
 
-inline std::string hex(const std::string& bytes) {
-  static const char d[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += d[c >> 4];
-    out += d[c & 15];
-  }
-  return out;
-}
+using krtest::hex;
 
 inline std::string le32(uint32_t v) {
   std::string s(4, '\0');

@@ -5,7 +5,9 @@
 #include "bxrtool_menu_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "tool_texts.h"
 
@@ -235,6 +237,87 @@ TEST_F(LinkEditor, StoresALinkUnderTheLockAndCountsIt) {
   ASSERT_EQ(1u, boxes.boxes().size());
   EXPECT_EQ(kError, boxes.boxes()[0].caption);
   EXPECT_EQ(0u, boxes.boxes()[0].text.find("\x95\xd2\x8fW\x92\x86"));  // 編集中
+}
+
+// Editors in two processes: this test program runs again as the second
+// editor (the disabled test below) on the same catalog folder, while the
+// first holds its dialog open, after it closed, and while it is killed with
+// the dialog open.
+TEST_F(LinkEditor, ASecondProcessIsLockedOutUntilTheFirstEnds) {
+  OpenBrowser(4);
+  Command edit = Export("bxrCatInfoEditURL");
+  ASSERT_NE(nullptr, edit);
+  const std::string lock = xml_ + ".tmp$$$";
+  char exe[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, exe, sizeof exe);
+  auto second = [&](const char* mode) {
+    SetEnvironmentVariableA("KR_TOOL_SECOND_EDITOR", (db_.path() + "|" + mode).c_str());
+    auto child = std::make_unique<krtest::ChildProcess>(
+        exe, "--gtest_also_run_disabled_tests --gtest_filter=LinkEditor.DISABLED_SecondEditor");
+    SetEnvironmentVariableA("KR_TOOL_SECOND_EDITOR", nullptr);
+    EXPECT_TRUE(child->started()) << mode;
+    return child;
+  };
+  int while_open = -1;
+  bool held = false;
+  {
+    krtest::DialogDriver driver([&](HWND d) {
+      held = fs::exists(lock);
+      while_open = second("locked")->Ended(120000);
+      krtest::DialogDriver::Click(d, IDCANCEL);
+    });
+    EXPECT_EQ(1, edit(host_.hwnd()));
+  }
+  EXPECT_TRUE(held);
+  EXPECT_EQ(0, while_open) << "the second editor did not get the lock message";
+  EXPECT_FALSE(fs::exists(lock));
+  EXPECT_EQ(0, second("open")->Ended(120000)) << "the second editor did not open after the first closed";
+  EXPECT_FALSE(fs::exists(lock));
+
+  // The lock of a process that ends with its editor open goes with it.
+  {
+    auto holder = second("hold");
+    EXPECT_TRUE(krtest::WaitUntil([&] { return fs::exists(lock) || !holder->running(); }, 120000));
+    EXPECT_TRUE(holder->running());
+  }
+  EXPECT_FALSE(fs::exists(lock));
+  krtest::MessageBoxCatcher boxes;
+  krtest::DialogDriver driver([](HWND d) { krtest::DialogDriver::Click(d, IDCANCEL); });
+  EXPECT_EQ(1, edit(host_.hwnd()));
+  EXPECT_EQ(1, driver.seen());
+  EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The second editor of the test above, in a process of its own: "locked"
+// expects the lock message (the dialog closes at once), "open" the dialog and no message,
+// "hold" keeps the dialog open until the process is ended.
+TEST_F(LinkEditor, DISABLED_SecondEditor) {
+  const char* env = std::getenv("KR_TOOL_SECOND_EDITOR");
+  if (!env) GTEST_SKIP() << "run by ASecondProcessIsLockedOutUntilTheFirstEnds";
+  const std::string arg = env;
+  const std::string folder = arg.substr(0, arg.find('|')), mode = arg.substr(arg.find('|') + 1);
+  bxrWriteDataBasePathSetting((folder + "\\").c_str());
+  bxrSetDataBasePath(folder.c_str());
+  char path[1024] = {};
+  bxrGetPartsInfoLinkDBXMLFileName(path, sizeof path);
+  ASSERT_EQ(0u, std::string(path).find(folder)) << path;
+  OpenBrowser(4);
+  Command edit = Export("bxrCatInfoEditURL");
+  ASSERT_NE(nullptr, edit);
+  krtest::MessageBoxCatcher boxes;
+  krtest::DialogDriver driver([&](HWND d) {
+    if (mode == "hold") Sleep(INFINITE);
+    krtest::DialogDriver::Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(1, edit(host_.hwnd()));
+  if (mode == "locked") {
+    ASSERT_EQ(1u, boxes.boxes().size());
+    EXPECT_EQ(kError, boxes.boxes()[0].caption);
+    EXPECT_EQ(krtool::kLockMessage, boxes.boxes()[0].text);
+  } else {
+    EXPECT_EQ(1, driver.seen());
+    EXPECT_TRUE(boxes.boxes().empty());
+  }
 }
 
 // Model-number matching on copies of the small fixture files: the three

@@ -42,11 +42,12 @@ bool ApplyAccessRights(int catalog_id, uint32_t rights, RightsScope scope) {
   return false;
 }
 
-AttrResult ApplyCatalogAttributes(int catalog_id, const AttrChoice& choice,
+AttrResult ApplyCatalogAttributes(const CatInfo& selected, const AttrChoice& choice,
                                   const OnlineAttrWrite& online) {
   AttrResult r;
-  CatInfo rec{};
-  if (!bxrGetCatInfoByCatID(catalog_id, &rec)) {
+  const int catalog_id = selected.ID;
+  CatInfo rec = selected;
+  if (!online && !bxrGetCatInfoByCatID(catalog_id, &rec)) {
     r.ok = false;
     return r;
   }

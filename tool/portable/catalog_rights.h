@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/bxrcatinfo.h"
+
 namespace krtool {
 
 struct Edition {
@@ -43,10 +45,12 @@ struct AttrResult {
   bool ok = true;     // every write and request succeeded
 };
 
-// The attribute flags of the record: the maker and standard flags first,
-// then the raw 3D flag (offline the ancestors' raw 3D flag is derived
-// again). online: null writes the catalog database.
-AttrResult ApplyCatalogAttributes(int catalog_id, const AttrChoice& choice,
+// The attribute flags of the selected record: the maker and standard flags
+// first, then the raw 3D flag (offline the ancestors' raw 3D flag is derived
+// again). online: null writes the catalog database, where each step reads
+// the record again by its ID; online the selected record as the tree holds
+// it is the start, as the service's catalogs are not in the local database.
+AttrResult ApplyCatalogAttributes(const CatInfo& selected, const AttrChoice& choice,
                                   const OnlineAttrWrite& online);
 
 }  // namespace krtool

@@ -61,7 +61,7 @@ void CatalogSettingDialog::Apply() {
       return bxrOnlineEdit_WriteCatItemAttr(owner, id, static_cast<int>(attr), kind);
     };
   }
-  const AttrResult r = ApplyCatalogAttributes(rec.ID, choice, online);
+  const AttrResult r = ApplyCatalogAttributes(rec, choice, online);
   if (!r.ok) ReportFailure(hwnd());
   else if (r.writes) RefreshTree();
 }

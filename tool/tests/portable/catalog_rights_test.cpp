@@ -75,12 +75,17 @@ TEST(Editions, TheRqmEditionIsShownOnlyWhenHeld) {
 }
 
 TEST_F(Rights, AttributeFlagsOfflineAndOnline) {
+  auto record = [](int id) {
+    CatInfo r{};
+    EXPECT_TRUE(bxrGetCatInfoByCatID(id, &r)) << id;
+    return r;
+  };
   // The raw 3D flag on the part: one write, and the ancestors derive 0x08.
   krtool::AttrChoice choice;
-  const krtool::AttrResult r = krtool::ApplyCatalogAttributes(4, choice, nullptr);
+  const krtool::AttrResult r = krtool::ApplyCatalogAttributes(record(4), choice, nullptr);
   EXPECT_EQ(0, r.writes);  // nothing differs
   choice.raw3d = true;
-  const krtool::AttrResult raw = krtool::ApplyCatalogAttributes(4, choice, nullptr);
+  const krtool::AttrResult raw = krtool::ApplyCatalogAttributes(record(4), choice, nullptr);
   EXPECT_TRUE(raw.ok);
   EXPECT_EQ(1, raw.writes);
   std::map<int, std::string> recs = Records();
@@ -88,8 +93,13 @@ TEST_F(Rights, AttributeFlagsOfflineAndOnline) {
   EXPECT_NE(std::string::npos, recs[5].find("attr=0x03"));
   // The maker and standard flags: one write of both.
   choice.maker = choice.jis = true;
-  EXPECT_EQ(1, krtool::ApplyCatalogAttributes(4, choice, nullptr).writes);
+  EXPECT_EQ(1, krtool::ApplyCatalogAttributes(record(4), choice, nullptr).writes);
   EXPECT_NE(std::string::npos, Records()[4].find("attr=0x5b"));
+  // Offline a record the database does not hold is a failure.
+  CatInfo unknown{};
+  unknown.ID = 99;
+  unknown.ATTR = 0x48;
+  EXPECT_FALSE(krtool::ApplyCatalogAttributes(unknown, choice, nullptr).ok);
 
   // Online: the requests carry the new flags and their kinds; nothing is
   // written locally, and a failed request is reported.
@@ -100,12 +110,17 @@ TEST_F(Rights, AttributeFlagsOfflineAndOnline) {
     return answer;
   };
   krtool::AttrChoice off;
-  EXPECT_TRUE(krtool::ApplyCatalogAttributes(4, off, online).ok);
+  EXPECT_TRUE(krtool::ApplyCatalogAttributes(record(4), off, online).ok);
   EXPECT_EQ((std::vector<std::string>{"4:11:0", "4:3:2"}), sent);
   EXPECT_NE(std::string::npos, Records()[4].find("attr=0x5b"));
+  // The service's catalogs are not in the local database: the flags start
+  // from the record as selected.
+  sent.clear();
+  EXPECT_TRUE(krtool::ApplyCatalogAttributes(unknown, off, online).ok);
+  EXPECT_EQ((std::vector<std::string>{"99:8:0", "99:0:2"}), sent);
   answer = 0;
-  EXPECT_FALSE(krtool::ApplyCatalogAttributes(4, off, online).ok);
-  EXPECT_FALSE(krtool::ApplyCatalogAttributes(99, off, online).ok);
+  EXPECT_FALSE(krtool::ApplyCatalogAttributes(record(4), off, online).ok);
+  EXPECT_FALSE(krtool::ApplyCatalogAttributes(unknown, off, online).ok);
 }
 
 }  // namespace
