@@ -343,7 +343,8 @@ bool options_action(const std::string& line) {
     }
     std::string key;
     in >> key;
-    const WPARAM vk = key == "enter" ? VK_RETURN : static_cast<WPARAM>(std::toupper(key[0]));
+    const WPARAM vk =
+        key == "enter" ? VK_RETURN : static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(key[0])));
     SendMessageW(edit, WM_KEYDOWN, vk, 1);
     SendMessageW(edit, WM_KEYUP, vk, 0xC0000001);
   } else if (verb == "click") {
