@@ -34,11 +34,22 @@
 //                              at a time, the keyboard focus, a message sent
 //                              (its answer printed), its visibility, a
 //                              screenshot into the artifacts folder
+//   press ID KEY | tip ID      in the edit field of a combo box of the
+//                              dialog: a key pressed and released ("enter"
+//                              or a letter or digit), the tool-tip text it
+//                              gives for its text
+//   active                     which window is active (main, the options
+//                              dialog, none or another)
+//   hooked CLASS               the windows of a class ("*" for all) whose
+//                              window procedure lies in the plug-in, and
+//                              those that were destroyed while it did (since
+//                              the last "hooked")
 // The parts list dialog takes, when it opens, the queued input lines up to
 // "close": rows, select N, csv PATH, click ID, wait FILE (prints the file
 // when a started program has written it), shot NAME, drawing, highlighted.
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +126,78 @@ std::string escaped(const std::u16string& text) {
 }
 
 HWND g_main = nullptr;
+
+// The plug-in's image in memory: a window procedure inside it is the
+// plug-in's subclass.
+const char* g_plugin_begin = nullptr;
+const char* g_plugin_end = nullptr;
+
+void set_plugin_image(HMODULE module) {
+  const auto* base = reinterpret_cast<const char*>(module);
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+  g_plugin_begin = base;
+  g_plugin_end = base + nt->OptionalHeader.SizeOfImage;
+}
+
+bool hooked_by_plugin(HWND window) {
+  // Read with the window's own character set, so that the procedure itself
+  // comes back and not a conversion handle.
+  const auto* proc = reinterpret_cast<const char*>(IsWindowUnicode(window)
+                                                       ? GetWindowLongPtrW(window, GWLP_WNDPROC)
+                                                       : GetWindowLongPtrA(window, GWLP_WNDPROC));
+  return proc >= g_plugin_begin && proc < g_plugin_end;
+}
+
+std::string class_of(HWND window) {
+  char cls[64] = {};
+  GetClassNameA(window, cls, sizeof cls);
+  return cls;
+}
+
+// "Edit 1001 of 1006": class, control id and the id of the control it lies in.
+std::string describe(HWND window) {
+  std::string text = class_of(window) + " " + std::to_string(GetDlgCtrlID(window));
+  HWND parent = GetParent(window);
+  if (parent && (GetWindowLongW(parent, GWL_STYLE) & WS_CHILD))
+    text += " of " + std::to_string(GetDlgCtrlID(parent));
+  return text;
+}
+
+// Windows that got WM_DESTROY while the plug-in's procedure was theirs.
+std::vector<std::string> g_destroyed_hooked;
+
+LRESULT CALLBACK watch_destroy(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && call->message == WM_DESTROY && hooked_by_plugin(call->hwnd))
+    g_destroyed_hooked.push_back(describe(call->hwnd));
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+BOOL CALLBACK collect_window(HWND window, LPARAM out) {
+  reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
+  return TRUE;
+}
+
+void print_hooked(const std::string& cls) {
+  auto wanted = [&cls](const std::string& text) {
+    return cls == "*" || text.compare(0, cls.size() + 1, cls + " ") == 0;
+  };
+  std::vector<std::string> lines;
+  for (const std::string& d : g_destroyed_hooked)
+    if (wanted(d)) lines.push_back("destroyed while hooked: " + d);
+  g_destroyed_hooked.clear();
+  std::vector<HWND> tops, all;
+  EnumThreadWindows(GetCurrentThreadId(), collect_window, reinterpret_cast<LPARAM>(&tops));
+  for (HWND top : tops) {
+    all.push_back(top);
+    EnumChildWindows(top, collect_window, reinterpret_cast<LPARAM>(&all));
+  }
+  for (HWND w : all)
+    if (hooked_by_plugin(w) && wanted(describe(w))) lines.push_back("hooked " + describe(w));
+  if (lines.empty()) lines.push_back("hooked none");
+  for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+}
 
 // The drawing with the record keys (made from the clock and random numbers)
 // written as <key>.
@@ -207,7 +290,23 @@ bool options_action(const std::string& line) {
     std::printf("options dialog %s\n", !dialog ? "none" : (IsWindowVisible(dialog) ? "shown" : "hidden"));
     return true;
   }
-  if (verb != "click" && verb != "type" && verb != "focus" && verb != "query" && verb != "shot")
+  if (verb == "active") {
+    HWND active = GetActiveWindow();
+    const char* name = active == g_main   ? "main"
+                       : !active          ? "none"
+                       : active == dialog ? "options dialog"
+                                          : "other";
+    std::printf("active %s\n", name);
+    return true;
+  }
+  if (verb == "hooked") {
+    std::string cls = "*";
+    in >> cls;
+    print_hooked(cls);
+    return true;
+  }
+  if (verb != "click" && verb != "type" && verb != "focus" && verb != "query" && verb != "shot" &&
+      verb != "press" && verb != "tip")
     return false;
   if (!dialog) {
     std::printf("no options dialog\n");
@@ -228,7 +327,27 @@ bool options_action(const std::string& line) {
   int id = 0;
   in >> id;
   HWND control = GetDlgItem(dialog, id);
-  if (verb == "click") {
+  if (verb == "press" || verb == "tip") {
+    HWND edit = FindWindowExW(control, nullptr, L"Edit", nullptr);
+    if (!edit) {
+      std::printf("no edit field\n");
+      return true;
+    }
+    if (verb == "tip") {
+      NMTTDISPINFOA request = {};
+      request.hdr.hwndFrom = edit;
+      request.hdr.code = TTN_GETDISPINFOA;
+      SendMessageA(edit, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+      std::printf("tip %s\n", request.lpszText ? utf8_of_acp(request.lpszText).c_str() : "none");
+      return true;
+    }
+    std::string key;
+    in >> key;
+    const WPARAM vk =
+        key == "enter" ? VK_RETURN : static_cast<WPARAM>(std::toupper(static_cast<unsigned char>(key[0])));
+    SendMessageW(edit, WM_KEYDOWN, vk, 1);
+    SendMessageW(edit, WM_KEYUP, vk, 0xC0000001);
+  } else if (verb == "click") {
     SendMessageW(control, BM_CLICK, 0, 0);
   } else if (verb == "focus") {
     SetFocus(control);
@@ -374,6 +493,8 @@ int main(int argc, char** argv) {
     if (slash != std::string::npos) SetCurrentDirectoryA(folder.substr(0, slash).c_str());
   }
   HMODULE plugin = LoadLibraryA(argv[1]);
+  if (plugin) set_plugin_image(plugin);
+  SetWindowsHookExW(WH_CALLWNDPROC, watch_destroy, nullptr, GetCurrentThreadId());
   EntryPoint entry =
       plugin ? reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(plugin, "zcrxEntryPoint"))) : nullptr;
   if (!entry) {

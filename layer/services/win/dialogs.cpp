@@ -94,21 +94,6 @@ ATOM bxrRegisterClass(HINSTANCE module, const char* class_name, int menu_id, WND
   return RegisterClassExA(&wc);
 }
 
-HFONT bxrCreateFontByLangID(HWND window, int lang_id) {
-  if (!window) return nullptr;
-  HFONT source = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
-  if (!source && GetParent(window))
-    source = reinterpret_cast<HFONT>(SendMessageA(GetParent(window), WM_GETFONT, 0, 0));
-  if (!source) source = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-  LOGFONTA lf = {};
-  if (!source || !GetObjectA(source, sizeof lf, &lf)) return nullptr;
-  LOGFONTA font = {};
-  font.lfHeight = lf.lfHeight;
-  font.lfWeight = FW_NORMAL;
-  font.lfCharSet = static_cast<BYTE>(krlayer::CharSetByLangId(lang_id));
-  return CreateFontIndirectA(&font);
-}
-
 HFONT bxrSetFontByLangID(HWND window, int lang_id) {
   HFONT font = bxrCreateFontByLangID(window, lang_id);
   if (font) SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);

@@ -214,18 +214,6 @@ int bxrGetWindowRectInParent(HWND window, HWND other, RECT* rect) {
 
 HWND bxrSetActiveWindow(HWND window) { return window ? SetActiveWindow(window) : nullptr; }
 
-int bxrGetTextExtentPoint(HWND window, const char* text, int count, SIZE* size) {
-  if (!window || !text || !size || count < 0) return 0;
-  HDC dc = GetDC(window);
-  if (!dc) return 0;
-  HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
-  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-  const BOOL ok = GetTextExtentPoint32A(dc, text, count, size);
-  if (old) SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return ok ? 1 : 0;
-}
-
 int bxrIsTextRect(HWND control, POINT point, const char* text, int alignment) {
   if (!control) return 0;
   char own[kTextSize] = {};

@@ -21,6 +21,7 @@
 #include "kr_dialog.h"
 #include "kr_wide_text.h"
 #include "krzw_res.h"
+#include "layer_window_utils.h"
 #include "place_command.h"
 #include "placement_options.h"
 #include "plugin_entry.h"
@@ -63,6 +64,20 @@ bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST
 
 // Gives the activation back to the plug-in's host window.
 void activate_host() { SetActiveWindow(static_cast<HWND>(PluginHostWindow())); }
+
+// The edit field inside a combo box of the dialog.
+HWND combo_edit(HWND dialog, int id) {
+  HWND combo = GetDlgItem(dialog, id);
+  return combo ? BxrGethWndFromClass(combo, "Edit") : nullptr;
+}
+
+// Subclasses the edit field of a combo box: its Enter (which hands the
+// activation back), key-ups and clicks reach the dialog with the combo box,
+// and it shows its text as a tool tip when the text is wider than the field.
+void subclass_combo_edit(HWND dialog, int id) {
+  HWND edit = combo_edit(dialog, id);
+  if (edit) BxrLoadSubClass(edit, reinterpret_cast<LONG_PTR>(GetDlgItem(dialog, id)), dialog, 0);
+}
 
 class CKRACADDialog : public krdlg::Dialog {
  public:
@@ -145,7 +160,16 @@ class CKRACADDialog : public krdlg::Dialog {
       SetWindowLongPtrW(hwnd(), DWLP_MSGRESULT, 1);
       return TRUE;
     });
+    // The combo boxes' edit fields go back to their own procedure before
+    // the controls are destroyed.
+    OnMessage(WM_DESTROY, [this](WPARAM, LPARAM) -> INT_PTR {
+      for (int combo : {kLayerCombo, kGroupCombo, kAngleCombo})
+        BxrUnLoadSubClass(combo_edit(hwnd(), combo));
+      return FALSE;
+    });
   }
+  // The window goes while the handlers' object still exists.
+  ~CKRACADDialog() override { Destroy(); }
 
   ZcApDocument* document() const { return document_; }
 
@@ -169,14 +193,17 @@ class CKRACADDialog : public krdlg::Dialog {
     tick(kLayerBox, o.layers == 1);
     EnableWindow(Item(kLayerCombo), o.layers == 1);
     FillOptionLayerCombo(hwnd(), kLayerCombo, o.layer_name);
+    subclass_combo_edit(hwnd(), kLayerCombo);
     KRPlacementOptions& w = PlacementOptions();
     BoundbxrGetPartsModelName(w.group_text, sizeof w.group_text);
     SetWindowTextW(Item(kGroupCombo), wide(w.group_text).c_str());
+    subclass_combo_edit(hwnd(), kGroupCombo);
     tick(kAngleBox, o.fixed_angle == 1);
     EnableWindow(Item(kAngleCombo), o.fixed_angle == 1);
     char angle[64];
     std::snprintf(angle, sizeof angle, "%.3f", o.translate.angle);
     SetWindowTextW(Item(kAngleCombo), wide(angle).c_str());
+    subclass_combo_edit(hwnd(), kAngleCombo);
     return TRUE;
   }
 
