@@ -214,10 +214,15 @@ std::string redrawn(Ctx&) {
              : "unchanged";
 }
 
-std::string style_and_flag(Ctx& c) {
-  const bool style = (GetWindowLongA(c.tree, GWL_STYLE) & 0x400) != 0;
-  return std::string(style ? "style" : "no style") + " flag " +
-         int_text(bxrGetTreeSingleExpand(c.main));
+void note_single_expand(Ctx& c) { c.before = bxrGetTreeSingleExpand(c.main); }
+
+// The tree's single-expand style and the record's flag, against what they
+// were before.
+std::string single_expand(Ctx& c) {
+  const int style = (GetWindowLongA(c.tree, GWL_STYLE) & 0x400) != 0 ? 1 : 0;
+  const int flag = bxrGetTreeSingleExpand(c.main);
+  return std::string(style == flag ? "style follows" : "style differs") +
+         (flag == c.before ? ", flag kept" : ", flag inverted");
 }
 
 TEST_F(MainCommands, EveryRowReachesItsAction) {
@@ -280,18 +285,23 @@ TEST_F(MainCommands, EveryRowReachesItsAction) {
        [](Ctx& c) { colours_dialog(c, IDOK); }, redrawn, "redrawn"},
       {"line-type colours cancelled leave the view", KRRES_CMD_LT_COLOR,
        [](Ctx& c) { colours_dialog(c, IDCANCEL); }, redrawn, "unchanged"},
-      {"single expand once sets the style, stored at closing", KRRES_CMD_SINGLE_EXPAND, nullptr,
+      {"single expand once inverts the style, stored at closing", KRRES_CMD_SINGLE_EXPAND,
+       note_single_expand,
        [](Ctx& c) {
-         const std::string seen = style_and_flag(c);
+         const std::string seen = single_expand(c);
+         const int flag = bxrGetTreeSingleExpand(c.main);
          BxrExitCmd();
          int stored = -1;
          bxrReadSettingofBinary("SELSET", "MTVS", &stored, sizeof stored);
-         return seen + " stored " + int_text(stored);
+         return seen + (stored == flag ? ", stored" : ", not stored");
        },
-       "style flag 1 stored 1"},
+       "style follows, flag inverted, stored"},
       {"single expand twice gives the style back", KRRES_CMD_SINGLE_EXPAND,
-       [](Ctx& c) { SendMessageA(c.main, WM_COMMAND, KRRES_CMD_SINGLE_EXPAND, 0); },
-       style_and_flag, "no style flag 0"},
+       [](Ctx& c) {
+         note_single_expand(c);
+         SendMessageA(c.main, WM_COMMAND, KRRES_CMD_SINGLE_EXPAND, 0);
+       },
+       single_expand, "style follows, flag kept"},
       {"3D program edit without the editor leaves the section key empty", KRRES_CMD_DRAW3D_EDIT,
        [](Ctx& c) { c.boxes = std::make_unique<krtest::MessageBoxCatcher>(); },
        [](Ctx& c) {
@@ -319,19 +329,18 @@ TEST_F(MainCommands, EveryRowReachesItsAction) {
                 int_text(static_cast<int>(c.boxes->boxes().size()));
        },
        "0 boxes 0"},
-      {"the catalog page of a local catalog is a file, which the opener refuses",
-       KRRES_CMD_CAT_PAGE,
-       [](Ctx&) { bxrWritePrivateInifileString("SET", "PARTSINFOLINKDBM", "links.htm"); },
-       [](Ctx&) {
-         char url[1024] = {};
-         bxrGetCurrentCatURL(url, sizeof url, nullptr, 0);
-         return std::string(url).substr(0, 8) + " opened " +
-                int_text(static_cast<int>(g_opened.size()));
+      {"a catalog without a page address opens nothing and says so", KRRES_CMD_CAT_PAGE,
+       [](Ctx& c) { c.boxes = std::make_unique<krtest::MessageBoxCatcher>(); },
+       [](Ctx& c) {
+         return "opened " + int_text(static_cast<int>(g_opened.size())) + " boxes " +
+                int_text(static_cast<int>(c.boxes->boxes().size()));
        },
-       "file:/// opened 0"},
+       "opened 0 boxes 1"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
+    // A row that switched the database leaves the setting to the next one.
+    bxrWriteDataBasePathSetting((db_.path() + "\\").c_str());
     krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
     Ctx c;
     c.test = this;
