@@ -18,6 +18,7 @@
 
 #include "browser_parts.h"
 #include "catalog_browser_fixture.h"
+#include "kr_peer_record.h"
 #include "kr_win_harness.h"
 #include "layer_resources.h"
 #include "shared_parts.h"
@@ -30,22 +31,7 @@ constexpr char kBoltRow[] = "CATID=4\tDTID=3\t";
 
 using Record = std::map<std::string, std::string>;
 
-// A record of the two programs: name=value items, each ended by a NUL.
-Record read_record(const std::string& path) {
-  Record out;
-  const auto bytes = krtest::read_file(path);
-  std::string item;
-  for (unsigned char c : bytes) {
-    if (c != 0) {
-      item.push_back(static_cast<char>(c));
-      continue;
-    }
-    const size_t eq = item.find('=');
-    if (eq != std::string::npos) out[item.substr(0, eq)] = item.substr(eq + 1);
-    item.clear();
-  }
-  return out;
-}
+Record read_record(const std::string& path) { return krtest::ReadPeerRecord(path); }
 
 class HandOver : public CatalogBrowser {
  protected:

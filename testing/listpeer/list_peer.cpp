@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "kr_peer_record.h"
 #include "shared_parts.h"
 
 extern "C" HWND BxrShowUpCmd(void);
@@ -43,16 +44,10 @@ UINT g_msg = 0;
 bool g_replied = false;
 LPARAM g_reply_from = 0;
 
-std::string g_out;
+krtest::PeerRecord g_out;
 
-void put(const char* name, const std::string& value) {
-  g_out += name;
-  g_out += '=';
-  g_out += value;
-  g_out.push_back('\0');
-}
-
-void put_number(const char* name, unsigned long long value) { put(name, std::to_string(value)); }
+void put(const char* name, const std::string& value) { g_out.Put(name, value); }
+void put_number(const char* name, unsigned long long value) { g_out.PutNumber(name, value); }
 
 using Getter = int (*)(char*, int);
 void put_field(const char* name, Getter get, int size) {
@@ -65,10 +60,7 @@ int write_out() {
   put("end", "1");  // the record is whole
   char file[MAX_PATH] = {};
   if (GetEnvironmentVariableA("KR_LIST_PEER_OUT", file, sizeof file) == 0) return 2;
-  FILE* f = std::fopen(file, "wb");
-  if (!f) return 2;
-  const bool ok = std::fwrite(g_out.data(), 1, g_out.size(), f) == g_out.size();
-  return std::fclose(f) == 0 && ok ? 0 : 2;
+  return g_out.Write(file) ? 0 : 2;
 }
 
 // The text of the parts memory, read as the list programs read it.

@@ -20,10 +20,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "kr_peer_record.h"
 #include "shared_parts.h"
 
 extern "C" {
@@ -51,25 +50,15 @@ constexpr char kBearingRow[] = "CATID=11\tDTID=2\t";
 constexpr char kWashersTitle[] = "Plain washers ISO 7089 (JIS B 1256)";
 constexpr int kPartsListButton = 1235;
 
-std::string g_out;
+krtest::PeerRecord g_out;
 
-void put(const char* name, const std::string& value) {
-  g_out += name;
-  g_out += '=';
-  g_out += value;
-  g_out.push_back('\0');
-}
-void put_number(const char* name, unsigned long long value) { put(name, std::to_string(value)); }
+void put(const char* name, const std::string& value) { g_out.Put(name, value); }
+void put_number(const char* name, unsigned long long value) { g_out.PutNumber(name, value); }
 void put_window(const char* name, HWND window) {
   put_number(name, reinterpret_cast<uintptr_t>(window));
 }
 
-int write_out(const char* file) {
-  FILE* f = std::fopen(file, "wb");
-  if (!f) return 2;
-  const bool ok = std::fwrite(g_out.data(), 1, g_out.size(), f) == g_out.size();
-  return std::fclose(f) == 0 && ok ? 0 : 2;
-}
+int write_out(const char* file) { return g_out.Write(file) ? 0 : 2; }
 
 template <class Getter>
 std::string text_of(Getter get, int size = 1024) {
@@ -115,27 +104,12 @@ int run_peer(const std::string& peer, const std::string& args) {
   return static_cast<int>(code);
 }
 
-std::string peer_record() {
-  char file[MAX_PATH] = {};
-  GetEnvironmentVariableA("KR_LIST_PEER_OUT", file, sizeof file);
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The value of one item of the list program's record.
 std::string peer_item(const std::string& name) {
-  const std::string record = peer_record();
-  const std::string key = name + "=";
-  for (size_t at = 0; at < record.size();) {
-    const size_t end = record.find('\0', at);
-    const std::string item = record.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (item.rfind(key, 0) == 0) return item.substr(key.size());
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
-  return {};
+  char file[MAX_PATH] = {};
+  GetEnvironmentVariableA("KR_LIST_PEER_OUT", file, sizeof file);
+  auto record = krtest::ReadPeerRecord(file);
+  return record[name];
 }
 
 LRESULT CALLBACK host_proc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
