@@ -888,7 +888,8 @@
 /* View container and command panel: the option panel (0x6F), the colours
    dialog (0x7B), the catalog and data property dialog (130) and the
    paste-mode box (150); the caption format, the caption menu, the property
-   texts and the list programs' start failure. */
+   texts, the list programs' start failure and the hand-over without a
+   message number. */
 #define KRRES_STRINGS_VIEWCONT(X)                                              \
   X(KRRES_S_VIEW_CAPTION, 9, "s")          /* caption: the model name */       \
   X(KRRES_S_VIEW_COPY_MODEL, 186, "")      /* menu: copy the model name */     \
@@ -899,7 +900,8 @@
   X(KRRES_S_PROP_NO_TIME, 194, "")         /* no time known */                 \
   X(KRRES_S_PROP_TIME_FORMAT, 195, "dddddd") /* y, m, d, h, min, s */          \
   X(KRRES_S_PROP_NO_FILE, 196, "")         /* data file cannot be opened */    \
-  X(KRRES_S_RUN_LIST_FAILED, 24597, "s")   /* list program not started */
+  X(KRRES_S_RUN_LIST_FAILED, 24597, "s")   /* list program not started */      \
+  X(KRRES_S_NO_LIST_MESSAGE, 24598, "")    /* no hand-over message number */
 
 #define KRRES_S_VIEW_CAPTION 9
 #define KRRES_S_VIEW_COPY_MODEL 186
@@ -911,6 +913,7 @@
 #define KRRES_S_PROP_TIME_FORMAT 195
 #define KRRES_S_PROP_NO_FILE 196
 #define KRRES_S_RUN_LIST_FAILED 24597
+#define KRRES_S_NO_LIST_MESSAGE 24598
 
 #define KRRES_DIALOGS_VIEWCONT(X)                        \
   X(KRRES_D_VIEW_OPTIONS, 0x6F)   /* option panel */      \

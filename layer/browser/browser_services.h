@@ -161,7 +161,6 @@ int KR3DLink_Free(void);
 // Online client and core functions these services call.
 void* bxrSetOnLineStatusByStatus(int state);
 int bxrReadOnLineStatusSetting(void);
-int bxrIsOnLine(void);
 int bxrGetOnLineProductType(void);
 HANDLE bxrStartOnLinePartsDataDownload(HWND progress, const char* data_id, char* path, int size);
 void bxrCancelOnLineDownload(int value);

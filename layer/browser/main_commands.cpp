@@ -13,6 +13,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
+#include "lib_links.h"
 #include "main_dialog.h"
 #include "menus.h"
 #include "online_session.h"
@@ -44,11 +45,14 @@ void toggle_single_expand(HWND main) {
   krbrowser::ApplyTreeSingleExpand(krbrowser::CatalogDialog().GetHandle(), flag);
 }
 
-// IGES or STEP output through the 3D library; the main dialog's view is
-// current again afterwards, and a part written joins the recent parts.
-void output_3d(HWND main, bool iges) {
+// DXF output through the DXF library's dialog, IGES or STEP output through
+// the 3D library: the main dialog's view is current again afterwards, and a
+// part written joins the recent parts.
+void output_part(HWND main, int id) {
   HWND host = krbrowser::HostWindow().GetHandle();
-  const int written = iges ? KR3DLink_SetPartsToIGES(host) : KR3DLink_SetPartsToSTEP(host);
+  const int written = id == KRRES_CMD_DXF_OUT    ? BxrDxfLink_OutByDlg(host)
+                      : id == KRRES_CMD_IGES_OUT ? KR3DLink_SetPartsToIGES(host)
+                                                 : KR3DLink_SetPartsToSTEP(host);
   bxrSetCurDrawView(bxrGetMainDrawViewWnd(main));
   if (written) bxrAddRecentParts(main);
 }
@@ -115,9 +119,13 @@ void RunMainCommand(HWND main, WPARAM wparam, LPARAM lparam) {
     case KRRES_CMD_HOTKEYS:
       bxrShowHotKeyDlg(main, KRGetCurLangID());
       return;
+    case KRRES_CMD_DXF_OUT:
     case KRRES_CMD_IGES_OUT:
     case KRRES_CMD_STEP_OUT:
-      output_3d(main, id == KRRES_CMD_IGES_OUT);
+      output_part(main, id);
+      return;
+    case KRRES_CMD_CAD_CAPTURE:
+      BxrDxfLink_GetEleFromCadDB(HostWindow().GetHandle());
       return;
     default:
       break;

@@ -188,7 +188,7 @@ void renew_tree_tips(HWND main) {
   SetWindowLongPtrA(tree, GWL_STYLE, style & ~static_cast<LONG_PTR>(kTreeNoToolTips));
 }
 
-INT_PTR shell_message(HWND shell, UINT msg) {
+INT_PTR shell_message(HWND shell, UINT msg, WPARAM wparam) {
   switch (msg) {
     case WM_INITDIALOG:
       if (!BxrCreateCmd(shell, krbrowser::OwnerWindow().GetHandle(), BxrgAppCode(nullptr), 1,
@@ -207,6 +207,8 @@ INT_PTR shell_message(HWND shell, UINT msg) {
       BxrResetCmd(shell);
       return 1;
     default:
+      if (msg != 0 && msg == KRGetKRListMsgID(nullptr) && wparam == 2)
+        krbrowser::ShowSharedPart(shell);
       return 0;
   }
 }
@@ -231,7 +233,7 @@ HWND BxrCreateCmd(HWND host, HWND owner, int app_code, int mode, const char* par
 
 INT_PTR CALLBACK bxrKestrelShellProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   return krbrowser::GuardProc("MainDlg", 1, dialog, msg, wparam, lparam,
-                              [&] { return shell_message(dialog, msg); });
+                              [&] { return shell_message(dialog, msg, wparam); });
 }
 
 int BxrCreateKestrel(HWND owner, int app_code, char* partsid) {

@@ -80,6 +80,8 @@ void write_int_setting(const char* section, const char* key, int value) {
 // The four panes, the toolbar and the message of the hand-over protocol.
 bxrMainDialogRecord* create_children(HWND main) {
   auto* rec = new bxrMainDialogRecord();
+  // The command panel publishes the current part while it is created.
+  krbrowser::RegisterCurrentPart();
   rec->view_container = create_pane(main, KRRES_D_VIEW_CONTAINER, bxrViewDlgProc);
   rec->data_list = create_pane(main, KRRES_D_DATA_LIST, bxrDataDlgProc);
   rec->command_panel = create_pane(main, KRRES_D_CMD_PANEL, bxrCmdDlgProc);
@@ -171,6 +173,7 @@ void destroy_dialog(HWND main) {
   bxrMainDialogRecord* rec = krbrowser::MainRecord(main);
   if (rec) write_int_setting("SELSET", "MTVS", rec->tree_single_expand);
   release_record(main, rec);
+  krbrowser::ReleaseHandOver();
   if (!BxrCheckOnLineStatus()) bxrWriteDataBaseStatus(bxrGetDataBaseStatus());
   bxr_currentdb_free();
   bxrFreeCommonControls();

@@ -40,6 +40,14 @@ void RunMainCommand(HWND main_dialog, WPARAM wparam, LPARAM lparam);
 // owner first).
 void RequestMainClose(HWND main_dialog, bool activate_owner);
 
+// The hand-over between processes: the layer publishes the browser's current
+// part once it is registered; the publisher of the replies is freed with the
+// main dialog; the modal shell shows the part or runs the search that another
+// program stored in the shared record (and clears that search).
+void RegisterCurrentPart();
+void ReleaseHandOver();
+int ShowSharedPart(HWND shell);
+
 }  // namespace krbrowser
 
 extern "C" {

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "browser_services.h"
-#include "browser_standin.h"
 #include "bxrsettings.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
@@ -121,7 +120,6 @@ class CatalogBrowser : public ::testing::Test {
     fs::copy(krtest::data_path(KR_SAMPLE_CATALOG_DIR, "00010001"),
              fs::path(db_.path()) / "00010001");
     bxrWriteDataBasePathSetting((db_.path() + "\\").c_str());
-    krbrowser::standin::Reset();
     KRSetNotWriteRectStatus(0);
     bxrSetDataBaseStatus(0);
     bxrSysCurrentDrawView(0, 0);
@@ -139,7 +137,6 @@ class CatalogBrowser : public ::testing::Test {
     RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, key_.c_str());
     krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
-    krbrowser::standin::Reset();
     BxrgEditRight(&edit_right_);
     BxrgOutDataRight(&out_right_);
     BxrgPartsAccessRight(&access_right_);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "browser_services.h"
-#include "browser_standin.h"
+#include "catalog_path.h"
 #include "bxrsettings.h"
 #include "catalog_edit.h"
 #include "paste_box_driver.h"
@@ -69,7 +69,7 @@ class CatalogEditOnline : public onlinetest::ServiceTest {
     BxrgAppType(&app_type_);
     bxrSetDataBasePath(db_path_);
     bxrSetDataBaseCatfileName(db_name_);
-    krbrowser::standin::Reset();
+    path_.Drop();
     KRsetSpecifiedMakerFileName("");
     Detach();
   }
@@ -96,11 +96,9 @@ class CatalogEditOnline : public onlinetest::ServiceTest {
     spit(folder_ + "/requests.log", "");
   }
   // Shows ACME > Hex Bolts > (104 "M6", 102 "M8") with `selected` chosen, in
-  // the catalog dialog of the stand-in; returns the dialog.
+  // a catalog dialog of the test's own; returns the dialog.
   HWND Show(int selected) {
-    krbrowser::standin::Selection sel;
-    sel.path = {{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}};
-    krbrowser::standin::SetSelection(sel);
+    path_.Show({{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}});
     HWND dialog = krbrowser::CatalogDialog().GetHandle();
     HWND tree = krbrowser::TreeOfDialog(dialog);
     HTREEITEM m8 = TreeView_GetSelection(tree);
@@ -142,6 +140,7 @@ class CatalogEditOnline : public onlinetest::ServiceTest {
 
   int app_type_ = 0;
   char db_path_[1024] = {}, db_name_[1024] = {};
+  layertest::CatalogPath path_;
 };
 
 TEST_F(CatalogEditOnline, EveryEditSendsExactlyItsFields) {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "browser_services.h"
-#include "browser_standin.h"
 #include "catalog_browser_fixture.h"
 #include "bxrfacade.h"
 #include "core_api.h"
@@ -52,7 +51,6 @@ class DrawViewWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     krtest::UsePackedCatalog();
-    krbrowser::standin::Reset();
     bxrcurrentdbfree(bxrGetCurrentDB());
     bxr_currentdb_ini(1);
     SetWindowPos(parent_.hwnd(), HWND_TOP, 0, 0, 640, 480, SWP_SHOWWINDOW);
@@ -70,7 +68,6 @@ class DrawViewWindow : public ::testing::Test {
     DestroyWindow(v);
     krbrowser::MainDialog().SetHandle(nullptr);
     krbrowser::CurrentDrawView().SetHandle(nullptr);
-    krbrowser::standin::Reset();
     bxrcurrentdbfree(bxrGetCurrentDB());
     krtest::ForgetPackedCatalog();
   }

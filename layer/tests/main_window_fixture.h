@@ -19,7 +19,7 @@
 #include "bxrsettings.h"
 #include "catalog/bxrcatinfo.h"
 #include "browser_services.h"
-#include "browser_standin.h"
+#include "catalog_path.h"
 #include "core_api.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
@@ -121,7 +121,6 @@ class MainWindow : public ::testing::Test {
     const std::string keyword = std::string("krtest_main_") + info->name();
     bxrWritePrivateInifileString("SET", "KEYNAME", keyword.c_str());
     key_ = std::string(krlayer::kProductKey) + "\\" + keyword;
-    krbrowser::standin::Reset();
     KRSetNotWriteRectStatus(0);
     app_code_ = BxrgAppCode(nullptr);
     edit_ = BxrgEditRight(nullptr);
@@ -142,7 +141,6 @@ class MainWindow : public ::testing::Test {
     RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, key_.c_str());
     krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
-    krbrowser::standin::Reset();
     // The browser set the edition for the whole process: the other tests
     // get theirs back.
     BxrgAppCode(&app_code_);

@@ -89,7 +89,6 @@ TEST_F(MainWindow, CreationSetsTheEditionAndTheHandOverWindow) {
   EXPECT_EQ(bxrGetBrowserReady(), 1);
   // Without a parts ID the saved one is selected.
   EXPECT_EQ(read_str("SELSET", "PARTSID_CAT"), "CATID=9\t");
-  const auto& calls = krbrowser::standin::Record();
   HWND combo = GetDlgItem(krbrowser::CatalogDialog().GetHandle(), KRRES_C_CAT_HOTKEY_COMBO);
   ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 1);
   char line[64] = {};
@@ -99,9 +98,15 @@ TEST_F(MainWindow, CreationSetsTheEditionAndTheHandOverWindow) {
   // The menu was trimmed: without a 3D library there is no information box.
   EXPECT_EQ(GetMenuState(GetMenu(host.hwnd()), KRRES_CMD_INFO, MF_BYCOMMAND),
             static_cast<UINT>(-1));
-  // The registered hand-over message with wParam 4 sends the current part.
-  SendMessageA(main, KRGetKRListMsgID(nullptr), 4, reinterpret_cast<LPARAM>(owner_.hwnd()));
-  EXPECT_EQ(calls.parts_sent, 1);
+  // The registered hand-over message with wParam 4 sends the current part:
+  // wParam 1 with the main dialog comes back to the window in lParam.
+  const UINT list_msg = KRGetKRListMsgID(nullptr);
+  owner_.clear();
+  SendMessageA(main, list_msg, 4, reinterpret_cast<LPARAM>(owner_.hwnd()));
+  krtest::PumpMessages();
+  ASSERT_EQ(owner_.count(list_msg), 1);
+  EXPECT_EQ(owner_.messages().back().wparam, 1u);
+  EXPECT_EQ(owner_.messages().back().lparam, reinterpret_cast<LPARAM>(main));
   // A null host makes nothing.
   EXPECT_EQ(BxrCreateCmdEx(nullptr, owner_.hwnd(), kStandaloneCode, 0, nullptr, nullptr), nullptr);
   EXPECT_EQ(BxrResetCmd(nullptr), 0);
@@ -219,9 +224,7 @@ TEST_F(MainWindow, CloseHidesThenTheTimerEndsDialogAndHostOnce) {
   krtest::HostWindow host(kClientW, kClientH, move_main);
   HWND main = Create(host);
   ASSERT_NE(main, nullptr);
-  krbrowser::standin::Selection sel;
-  sel.path = {{7, "ACME", 0x40, ""}, {42, "Bolts", 0, ""}};
-  krbrowser::standin::SetSelection(sel);
+  layertest::CatalogPath path({{7, "ACME", 0x40, ""}, {42, "Bolts", 0, ""}});
   bxrSysCurrentDrawView(0, 3);
   bxrSysCurrentDataIndex(0, 5);
   bxrSetDataBaseStatus(1);

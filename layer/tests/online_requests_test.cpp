@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "browser_services.h"
-#include "browser_standin.h"
+#include "catalog_path.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "data_list_grid.h"
@@ -97,16 +97,13 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     h.message_text = [](const char* text, int) { g_seen->texts.push_back(text); };
     h.login_dialog = [] { return 1; };
     bxrOnLineInit(0, 0);
-    krbrowser::standin::Reset();
-    krbrowser::standin::Selection sel;
-    sel.path = {{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}};
-    krbrowser::standin::SetSelection(sel);
+    path_.Show({{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}});
     bxrSysCurrentDrawView(0, 0);
     // The current part's model name and parts row come from the core.
     ASSERT_TRUE(part_.Load(layertest::kSampleBearings, 2));
   }
   void TearDown() override {
-    krbrowser::standin::Reset();
+    path_.Drop();
     KRsetSpecifiedMakerFileName("");
     Detach();
     g_seen = nullptr;
@@ -146,6 +143,7 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
   Seen seen_;
   krtest::MessageBoxCatcher boxes_;
   layertest::SamplePart part_;
+  layertest::CatalogPath path_;
 };
 
 int count_items(const char*, const char*, void* data) {
@@ -366,9 +364,7 @@ TEST_F(OnlineRequestsTest, EditsFollowTheEditRightOnBothSidesAndUploadsAreExact)
 
   // Without the right for the selected maker nothing is sent.
   ClearLog();
-  krbrowser::standin::Selection other;
-  other.path = {{200, "Other Maker", 0x40, ""}, {201, "Pins", 0, ""}};
-  krbrowser::standin::SetSelection(other);
+  path_.Show({{200, "Other Maker", 0x40, ""}, {201, "Pins", 0, ""}});
   seen_.messages.clear();
   seen_.texts.clear();
   EXPECT_EQ(bxrIsEditEnabled(0), 0);
@@ -408,9 +404,7 @@ TEST_F(OnlineRequestsTest, DownloadLogIsSentOnlyOnlineWithAReportSwitchAndAModel
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);  // offline
   Login();
   ClearLog();
-  krbrowser::standin::Selection sel;
-  sel.path = {{100, "ACME", 0x40, ""}};
-  krbrowser::standin::SetSelection(sel);
+  path_.Show({{100, "ACME", 0x40, ""}});
   layertest::SamplePart::Unload();  // no parts data: no model name
   EXPECT_EQ(bxrWriteOnLineDownloadInfo(1), 0);
   krlayer::Session().download_report = 0;

@@ -18,7 +18,7 @@
 
 #include "browser_services.h"
 #include "catalog_tree.h"
-#include "browser_standin.h"
+#include "catalog_path.h"
 #include "draw_view.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
@@ -94,10 +94,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     golden_ = layertest::golden_blocks(
         krtest::data_path(KR_CORE_TEST_DATA_DIR, "iso4017_hexbolt_drawings.golden"));
 
-    krbrowser::standin::Reset();
-    krbrowser::standin::Selection sel;
-    sel.path = {{2, "JIS/ISO standard parts", 0x40, ""}, {kHexBolt, "Hex", 0, ""}};
-    krbrowser::standin::SetSelection(sel);
+    path_.Show({{2, "JIS/ISO standard parts", 0x40, ""}, {kHexBolt, "Hex", 0, ""}});
     main_ = CreateWindowA("STATIC", "main", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
                           nullptr, nullptr);
     view_ = BxrCreatDrawDlg(main_);
@@ -105,7 +102,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
     krbrowser::MainDialog().SetHandle(main_);
   }
   void TearDown() override {
-    krbrowser::standin::Reset();
+    path_.Drop();
     krbrowser::MainDialog().SetHandle(nullptr);
     DestroyWindow(view_);
     DestroyWindow(main_);
@@ -143,6 +140,7 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
   krtest::MessageBoxCatcher boxes_;
   std::map<std::string, std::string> golden_;
   HWND main_ = nullptr, view_ = nullptr;
+  layertest::CatalogPath path_;
 };
 
 TEST_F(ReadDrawingExports, OfflineReadsTheRowsDataFileAndDrawsAndUnlocks) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "browser_services.h"
-#include "browser_standin.h"
+#include "catalog_path.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "core_api.h"
@@ -39,13 +39,11 @@ class Sandbox {
     krlayer::SetTestPlatform(nullptr, nullptr, nullptr, dir_.path() + "\\", 0);
     bxrWritePrivateInifileString("SET", "KEYNAME", keyword.c_str());
     key_ = std::string(krlayer::kProductKey) + "\\" + keyword;
-    krbrowser::standin::Reset();
   }
   ~Sandbox() {
     RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str());
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, key_.c_str());
     krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
-    krbrowser::standin::Reset();
   }
   const std::string& folder() const { return dir_.path(); }
 
@@ -138,7 +136,6 @@ TEST(DownloadProgress, EndsWithTheWorkersExitCode) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);  // asks, stays
     PostMessageA(dialog, WM_TIMER, 101, 0);
   });
-  krbrowser::standin::Reset();
   bxrCancelOnLineDownload(0);
   const auto old = krbrowser::SetDownloadStarter(finished_start);
   char buf[64] = "DATA-77";
@@ -364,9 +361,7 @@ TEST(LinkUrl, CopiedToTheClipboard) {
   // The maker's ID as key and the parts ID of the selection, encoded.
   bxrcurrentdbfree(bxrGetCurrentDB());
   bxrSysCurrentDrawView(0, 1);
-  krbrowser::standin::Selection sel;
-  sel.path = {{7, "ACME", 0x40, ""}, {42, "Bolts", 0, ""}};
-  krbrowser::standin::SetSelection(sel);
+  layertest::CatalogPath path({{7, "ACME", 0x40, ""}, {42, "Bolts", 0, ""}});
   ASSERT_EQ(KRGetKRLinkURL(owner.hwnd()), 1);
   EXPECT_EQ(clipboard_text(owner.hwnd()),
             "http://parts.example/link?mifid=7&PARTSID=DBS%3D0%26OLS%3D0%26CATID%3D42%26DTID%3D0"
@@ -409,12 +404,11 @@ TEST(PartsCode, RecordOfASamplePartCarriesTheCoresModelName) {
   ASSERT_EQ(model.rfind("ISO 4017 M", 0), 0u) << model;
   // The catalog page of a local catalog item: the parts-info link database.
   bxrWritePrivateInifileString("SET", "PARTSINFOLINKDBM", "links.htm");
-  krbrowser::standin::Selection sel;
-  sel.path = {{42, "Bolts", 0, "http://x/"}};
-  krbrowser::standin::SetSelection(sel);
+  std::vector<layertest::CatalogItem> items = {{42, "Bolts", 0, "http://x/"}};
+  layertest::CatalogPath path(items);
   EXPECT_EQ(KRWriteCurPartsCodePartsID(), 0);  // no maker
-  sel.path.insert(sel.path.begin(), {7, "ACME", 0x40, ""});
-  krbrowser::standin::SetSelection(sel);
+  items.insert(items.begin(), {7, "ACME", 0x40, ""});
+  path.Show(items);
   EXPECT_EQ(KRWriteCurPartsCodePartsID(), 1);
   char buf[1024];
   EXPECT_EQ(KRGetKRMakerIDFromPartsCode(model.c_str(), "ACME", buf, sizeof buf), 1);

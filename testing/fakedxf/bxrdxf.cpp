@@ -13,7 +13,8 @@
 // without bxrDXFOutForHAITI.
 // For the browser's DXF link a fourth form exports only
 //   bxrDxfIn|<path>            (answers KR_FAKEDXF_DXFIN, 0 when unset)
-//   bxrDxfOutbyDlg|<owner>|<CAD type id>   (answers 44)
+//   bxrDxfOutbyDlg|<owner>|<CAD type id>   (answers KR_FAKEDXF_OUTBYDLG,
+//                                           44 when unset)
 // and lacks bxrGetEleFromCadDB. Each load of the library appends "load" to
 // the file named by KR_FAKEDXF_LOAD_LOG.
 #include <windows.h>
@@ -51,7 +52,8 @@ int bxrDxfIn(const char* path) {
 
 int bxrDxfOutbyDlg(HWND owner, int cad_type_id) {
   record("bxrDxfOutbyDlg|" + window(owner) + "|" + std::to_string(cad_type_id));
-  return 44;
+  const std::string answer = env("KR_FAKEDXF_OUTBYDLG");
+  return answer.empty() ? 44 : std::atoi(answer.c_str());
 }
 
 int bxrDXFOutForHAITI(const char* path, int crlf, int title, int cad_type_id) {

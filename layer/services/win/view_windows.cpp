@@ -18,6 +18,7 @@
 #include "bxrmodelname.h"
 #include "bxrpartsid.h"
 #include "krres_ids.h"
+#include "online_session.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ int bxrSetStatusByPartsIDString(const char* partsid) {
       bxrSetOnLineStatusByStatus(0);
     else if (ols != 1)
       bxrSetOnLineStatusByStatus(bxrReadOnLineStatusSetting());
-    else if (!bxrIsOnLine())
+    else if (BxrCheckOnLineStatus() != 1)
       bxrSetOnLineStatusByStatus(1);
     dbs = 0;
   }
