@@ -17,6 +17,7 @@
 #include "catalog_browser_fixture.h"
 #include "catalog_edit.h"
 #include "layer_window_utils.h"
+#include "online_test_util.h"
 
 namespace {
 
@@ -79,16 +80,6 @@ class CatalogRename : public CatalogBrowser {
 
   int app_type_ = 0;
 };
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-  }
-  return out;
-}
 
 TEST_F(CatalogRename, F2StartsTheEditEnterKeepsEscapeDiscards) {
   krtest::HostWindow host(1000, 700);
@@ -153,7 +144,7 @@ TEST_F(CatalogRename, F2StartsTheEditEnterKeepsEscapeDiscards) {
   // What the catalog reader has to find: catalog ID, title bytes, display bit.
   for (int id : {kBolts, kHexBolt, kNuts, kHexNut}) {
     const CatInfo r = Rec(id);
-    expect << id << '\t' << Hex(r.TITLE) << '\t' << ((r.ATTR & 0x02) ? 1 : 0) << '\n';
+    expect << id << '\t' << onlinetest::hex(r.TITLE) << '\t' << ((r.ATTR & 0x02) ? 1 : 0) << '\n';
   }
   expect.close();
   fs::copy(fs::path(db_.path()) / "kestrel.tdm", out / "kestrel.tdm");
