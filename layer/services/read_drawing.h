@@ -32,6 +32,10 @@ struct ReadDrawHost {
 
 // The host of this process; every member may stay null.
 ReadDrawHost& ReadHost();
+// Fills the steps of the host record that nothing else has put with the
+// platform's own (Windows only); the internet library's loading calls it, so
+// that a part's data is downloaded online before any drawing was read.
+void EnsureReadHost();
 
 // Reads row and view into the draw data keyed by `view` and draws it. The
 // program is read anew with `new_data`, when the section, the data ID or the

@@ -30,8 +30,12 @@ void rebuild_grid(int value) { bxrRebuildDataListGrid(krbrowser::DataList().GetH
 void caption() { bxrSetViewPartsNameText(krbrowser::ViewContainer().GetHandle(), nullptr); }
 void unlock() { BxrSetWindowLockStatus(1); }
 
+}  // namespace
+
+namespace krlayer {
+
 // Puts the Windows steps into the host record where nothing else was put.
-void ensure_host() {
+void EnsureReadHost() {
   krlayer::ReadDrawHost& host = krlayer::ReadHost();
   if (!host.download) host.download = download;
   if (!host.downloaded) host.downloaded = downloaded;
@@ -40,6 +44,12 @@ void ensure_host() {
   if (!host.caption) host.caption = caption;
   if (!host.unlock) host.unlock = unlock;
 }
+
+}  // namespace krlayer
+
+namespace {
+
+void ensure_host() { krlayer::EnsureReadHost(); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../layer_resources.h"
+#include "../read_drawing.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ int BxrWinInternet_Load(void) {
     if (!g_inet.entries[i]) return 0;
   }
   g_inet.loaded = true;
+  // Reading a part's data by catalog ID downloads it online from now on.
+  krlayer::EnsureReadHost();
   return 1;
 }
 
