@@ -8,7 +8,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "browser_standin.h"
+#include "catalog_path.h"
 #include "krcad.h"
 #include "krcad_state.h"
 #include "layer_resources.h"
@@ -260,7 +260,7 @@ void CadOutTest::SetUp() {
   started_ = CreateEventA(nullptr, FALSE, FALSE, event.c_str());
   set_env("KR_STANDIN_EVENT", event);
   ClearRegistry();
-  krbrowser::standin::Reset();
+  path_.Drop();
   krcad::SetCurrentId(1);
 }
 
@@ -272,7 +272,7 @@ void CadOutTest::TearDown() {
   set_env("TEMP", saved_temp_);
   krlayer::SetTestPlatform(nullptr, nullptr, nullptr, "", 0);
   ClearRegistry();
-  krbrowser::standin::Reset();
+  path_.Drop();
   krcad::SetCurrentId(1);
   if (started_) CloseHandle(started_);
 }

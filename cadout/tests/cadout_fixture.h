@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog_path.h"
 #include "handover_text.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
@@ -99,6 +100,9 @@ class CadOutTest : public ::testing::Test {
   const std::string& temp() const { return temp_; }
   HWND owner() const { return owner_.hwnd(); }
   std::string owner_text() const;
+
+  // The browser's selection as this library reads it.
+  layertest::CatalogPath path_;
 
   // Copies the DXF library stand-in ("full", "noattr" or "nohaiti").
   void AddDxfLibrary(const char* form);

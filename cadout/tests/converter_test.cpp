@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "browser_standin.h"
 #include "cadout_fixture.h"
 #include "krcad.h"
 #include "krres_ids.h"
@@ -24,14 +23,11 @@ class Converter : public cadtest::CadOutTest {
     AddDxfLibrary("full");
     ASSERT_TRUE(part_.Load(layertest::kSampleHexBolts, 3));
     ASSERT_FALSE(layertest::SamplePart::ModelName().empty());
-    krbrowser::standin::Selection selection;
-    selection.path = {{1, "Standard parts", 0x10, ""},
-                      {2, "Pellam Parts", 0x40, "https://parts.example/pellam"},
-                      {3, "Bolts", 0, ""},
-                      {4, "Hexagon bolts", 0, ""},
-                      {5, "ISO 4017", 0, "https://parts.example/iso4017"}};
-    selection.part = true;
-    krbrowser::standin::SetSelection(selection);
+    path_.Show({{1, "Standard parts", 0x10, ""},
+                {2, "Pellam Parts", 0x40, "https://parts.example/pellam"},
+                {3, "Bolts", 0, ""},
+                {4, "Hexagon bolts", 0, ""},
+                {5, "ISO 4017", 0, "https://parts.example/iso4017"}});
     MakeCurrent(101);
   }
   std::string Info(const char* key) const {

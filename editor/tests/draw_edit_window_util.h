@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "browser_standin.h"
 #include "bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"

@@ -253,10 +253,8 @@ class DrawManageOnline : public edtest::EditorServiceTest {
 
 TEST_F(DrawManageOnline, ListDeleteRenameCopyImportAndExportGoToTheService) {
   edtest::Family family;
-  krbrowser::standin::Selection sel;  // the family lies below maker 100, which alice may edit
-  sel.path = {{100, "ACME", 0x40, ""}, {4, "Bolts", 0, ""}};
-  sel.part = true;
-  krbrowser::standin::SetSelection(sel);
+  // The family lies below maker 100, which alice may edit.
+  edtest::selection().Show({{100, "ACME", 0x40, ""}, {4, "Bolts", 0, ""}});
   spit(folder_ + "/script.json",
        R"({"users": {"alice": {"key": 77, "status": 26, "edit": [100],
           "pairs": "ServerType=0;AccessID=acc1;ProductType=32768;EditRightKey=100;URLForWriteData=)" +

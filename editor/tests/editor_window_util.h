@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "browser_standin.h"
+#include "catalog_path.h"
 #include "bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrgrid.h"
@@ -35,6 +35,13 @@ namespace edtest {
 
 constexpr int kSampleID = 4;
 
+// The browser's selection as the editor reads it: a catalog path shown in a
+// hidden catalog dialog, one for the whole test program.
+inline layertest::CatalogPath& selection() {
+  static layertest::CatalogPath path;
+  return path;
+}
+
 // Loads a family's data file as the current data context, and makes the
 // browser's selection the family's catalog item with that data file.
 inline void load_family(const std::string& file) {
@@ -42,11 +49,7 @@ inline void load_family(const std::string& file) {
   bxr_currentdb_free();
   bxr_currentdb_ini(1);
   EXPECT_EQ(bxr_getdatafromfile(file.c_str(), "BXRDATA", kSampleID), 1);
-  krbrowser::standin::Reset();
-  krbrowser::standin::Selection sel;
-  sel.path = {{1, "Parts", 0x40, ""}, {kSampleID, "Bolts", 0, ""}};
-  sel.part = true;
-  krbrowser::standin::SetSelection(sel);
+  selection().Show({{1, "Parts", 0x40, ""}, {kSampleID, "Bolts", 0, ""}});
 }
 
 // A copy of a data file loaded as the current data context.

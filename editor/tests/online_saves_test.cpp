@@ -60,10 +60,7 @@ class OnlineSaves : public edtest::EditorServiceTest {
     spit(folder_ + "/requests.log", "");
   }
   void Select(int catalog) {
-    krbrowser::standin::Selection sel;
-    sel.path = {{100, "ACME", 0x40, ""}, {catalog, "Bolts", 0, ""}};
-    sel.part = true;
-    krbrowser::standin::SetSelection(sel);
+    edtest::selection().Show({{100, "ACME", 0x40, ""}, {catalog, "Bolts", 0, ""}});
   }
   // Points the temporary folder somewhere else for the rest of the test.
   void SetTemp(const std::string& folder) {
