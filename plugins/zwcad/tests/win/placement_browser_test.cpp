@@ -16,6 +16,7 @@
 #include <string>
 
 #include "acad_settings.h"
+#include "catalog/bxrcatinfo.h"
 #include "core_binding.h"
 #include "drawing_records.h"
 #include "host_state.h"
@@ -31,6 +32,9 @@ namespace {
 
 constexpr const char* kProductKey = "SOFTWARE\\Brixane Co Ltd\\Kestrel\\";
 constexpr const char* kKeyword = "krtest_zwplace";
+// The sample catalog's bolts: item 4 below "Bolts" (3) below the maker
+// "JIS/ISO standard parts" (2) below "Mechanical parts" (1).
+constexpr int kAboveTheMaker = 1;
 
 std::string built(const std::string& name) {
   const char* dir = std::getenv("KR_BUILD_DIR");
@@ -167,6 +171,14 @@ TEST_F(PlacementThroughBrowser, BoltChosenInTheBrowserMatchesTheGoldenDrawing) {
   ASSERT_GT(BoundbxrGetClassName(class_name, sizeof class_name), 0);
   ASSERT_GT(BoundbxrGetCurPartsID(partsid, sizeof partsid), 0);
   EXPECT_NE(std::string(partsid).find("CATID=4\t"), std::string::npos) << partsid;
+  // The class is the catalog item directly above the maker, as the core's
+  // catalog database gives its title.
+  using CatInfoByID = CatInfo* (*)(int, CatInfo*);
+  const auto by_id = reinterpret_cast<CatInfoByID>(resolve(GetModuleHandleA("bxrbase.dll"), "bxrGetCatInfoByCatID"));
+  ASSERT_NE(by_id, nullptr);
+  CatInfo above;
+  ASSERT_NE(by_id(kAboveTheMaker, &above), nullptr);
+  EXPECT_EQ(std::string(class_name), std::string(above.TITLE, strnlen(above.TITLE, sizeof above.TITLE)));
 
   PlacePartGeometry(Options());
   const std::string dump = zrxhost::DumpDrawing();
