@@ -205,15 +205,6 @@ int bxrIsSiryouAvailable(int online) {
   return krbrowser::file_exists(krbrowser::documents_folder() + krbrowser::kDocumentsFile) ? 1 : 0;
 }
 
-int bxrGetVersionText(char* buf, int size) {
-  if (!buf || size <= 0) return 0;
-  std::memset(buf, 0, static_cast<size_t>(size));
-  char ini[krbrowser::kUrlSize] = {};
-  if (krbrowser::HostInterfaceVersion().empty()) bxrGetHaitiVerNo(ini, sizeof ini);
-  const std::string text = krbrowser::VersionText(krbrowser::HostInterfaceVersion(), ini);
-  return bxr_strncpy(buf, text.c_str(), size);
-}
-
 int bxrShowVersionBox(HWND owner) {
   char title[krbrowser::kUrlSize] = {};
   BxrGetAppTitle(BxrgAppCode(nullptr), title, sizeof title);

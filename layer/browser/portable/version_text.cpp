@@ -1,6 +1,12 @@
 // Version texts of the layer and of the host interface.
 #include "version_text.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "bxrstr.h"
+#include "layer_edition.h"
+
 namespace krbrowser {
 namespace {
 std::string g_host_version;
@@ -31,3 +37,27 @@ std::string VersionBoxText(const std::string& title, const std::string& platform
 }
 
 }  // namespace krbrowser
+
+extern "C" {
+
+int bxrSetInterfaceCommandVersionInfo(const char* text) {
+  return krbrowser::SetHostInterfaceVersion(text);
+}
+
+int bxrGetInterfaceCommandVersionInfo(char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  const int limit = std::min(size, static_cast<int>(krbrowser::kHostVersionMax) + 1);
+  return bxr_strncpy(buf, krbrowser::HostInterfaceVersion().c_str(), limit);
+}
+
+int bxrGetVersionText(char* buf, int size) {
+  if (!buf || size <= 0) return 0;
+  std::memset(buf, 0, static_cast<size_t>(size));
+  char ini[krbrowser::kHostVersionMax + 1] = {};
+  if (krbrowser::HostInterfaceVersion().empty()) bxrGetHaitiVerNo(ini, sizeof ini);
+  const std::string text = krbrowser::VersionText(krbrowser::HostInterfaceVersion(), ini);
+  return bxr_strncpy(buf, text.c_str(), size);
+}
+
+}  // extern "C"

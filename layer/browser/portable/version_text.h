@@ -1,5 +1,6 @@
 // The layer's version text, the host interface's version text that a CAD
-// plug-in gives, and the version box's text.
+// plug-in gives, and the version box's text; the exported functions over
+// them.
 #pragma once
 
 #include <string>
@@ -25,3 +26,12 @@ std::string VersionBoxText(const std::string& title, const std::string& platform
                            const std::string& version);
 
 }  // namespace krbrowser
+
+extern "C" {
+// Exported: the host interface's version text that a CAD plug-in gives
+// (kept, or copied out with at most size - 1 characters), and the version
+// text the version box shows.
+int bxrSetInterfaceCommandVersionInfo(const char* text);
+int bxrGetInterfaceCommandVersionInfo(char* buf, int size);
+int bxrGetVersionText(char* buf, int size);
+}

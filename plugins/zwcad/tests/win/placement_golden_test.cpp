@@ -2,7 +2,9 @@
 // (bxrbase.dll) reads the part and runs its drawing program, the plug-in's
 // placement puts it into the stand-in drawing, whose dump is compared with a
 // reviewed golden file. The part's texts come from the test's stand-in of
-// the browser queries until the application layer exports them.
+// the browser queries, which gives a catalog page address so that every
+// entity gets its hyperlink; placement_browser_test.cpp takes them from the
+// real browser.
 #include <windows.h>
 
 #include <gtest/gtest.h>

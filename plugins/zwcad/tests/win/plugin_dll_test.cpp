@@ -1,7 +1,7 @@
-// The plug-in DLL and the binding under Windows: libraries found beside the
-// plug-in before the search path, all or nothing, the load and unload of the
-// plug-in module through the stand-in host, and the names the real
-// application layer does not export yet.
+// The plug-in DLL and the binding under Windows: every bound name exported by
+// the real core libraries, libraries found beside the plug-in before the
+// search path, all or nothing, and the load and unload of the plug-in module
+// beside the real libraries through the stand-in host.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@ constexpr const char* kProductKey = "SOFTWARE\\Brixane Co Ltd\\Kestrel";
 
 std::string build_dir() { return std::getenv("KR_BUILD_DIR") ? std::getenv("KR_BUILD_DIR") : ".."; }
 std::string standin(const std::string& rel) { return build_dir() + "/standins/" + rel; }
+std::string built(const std::string& name) { return build_dir() + "/bin/" + name; }
 
 void* resolve(void* module, const char* name) {
   return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
@@ -66,22 +67,20 @@ EntryPoint entry_of(HMODULE plugin) {
   return reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(plugin, "zcrxEntryPoint")));
 }
 
-TEST(PluginDll, NamesTheApplicationLayerStillLacks) {
+TEST(PluginDll, TheRealLibrariesExportEveryBoundName) {
   HMODULE layer = LoadLibraryA("bxrlayer.dll");
   ASSERT_NE(layer, nullptr);
   const char* missing[krbind::kLayerNameCount] = {};
   const int n = krbind::MissingNames(krbind::kLayer, layer, resolve, missing, krbind::kLayerNameCount);
+  std::string list;
+  for (int i = 0; i < n && i < krbind::kLayerNameCount; ++i) list += std::string(" ") + missing[i];
+  EXPECT_EQ(n, 0) << "bxrlayer.dll lacks:" << list;
   HMODULE base = LoadLibraryA("bxrbase.dll");
   ASSERT_NE(base, nullptr);
   EXPECT_EQ(krbind::MissingNames(krbind::kBase, base, resolve, nullptr, 0), 0);
   FreeLibrary(base);
   FreeLibrary(layer);
-  if (n > 0) {
-    std::string list;
-    for (int i = 0; i < n; ++i) list += std::string(" ") + missing[i];
-    GTEST_SKIP() << "bxrlayer.dll does not export " << n << " of the 33 names yet:" << list;
-  }
-  // Every name is there: the real libraries bind from the program's folder.
+  // The real libraries bind from the program's folder.
   EXPECT_EQ(BindBxrBaseLibrary(GetModuleHandleA(nullptr)), 1);
   EXPECT_EQ(BindBxrLayerLibrary(GetModuleHandleA(nullptr)), 1);
   UnbindBxrBaseLibrary();
@@ -114,11 +113,14 @@ class PluginModule : public ::testing::Test {
     set_root_text("CMDNAMEKEY", nullptr);
     zrxhost::Reset();
   }
-  // Loads a copy of the plug-in beside the given layer library.
+  // Loads a copy of the plug-in beside copies of the real base library and
+  // of the given layer library.
   HMODULE Load(Folder** keep, const std::string& layer) {
-    *keep = new Folder({{build_dir() + "/bin/krzw2015.dll", "krzw2015.dll"},
-                        {standin("zwcore/bxrbase.dll"), "bxrbase.dll"},
-                        {standin(layer), "bxrlayer.dll"}});
+    *keep = new Folder({{built("krzw2015.dll"), "krzw2015.dll"},
+                        {built("bxrbase.dll"), "bxrbase.dll"},
+                        {built("bxrcode.dll"), "bxrcode.dll"},
+                        {built("bxrgrid.dll"), "bxrgrid.dll"},
+                        {layer, "bxrlayer.dll"}});
     return LoadLibraryA((*keep)->file("krzw2015.dll").c_str());
   }
 };
@@ -134,7 +136,7 @@ TEST_F(PluginModule, LoadRegistersTheCommandsWithThePrefixAndUnloadRemovesThem) 
   for (const Case& c : cases) {
     set_root_text("CMDNAMEKEY", c.prefix);
     Folder* folder = nullptr;
-    HMODULE plugin = Load(&folder, "zwcore/bxrlayer.dll");
+    HMODULE plugin = Load(&folder, built("bxrlayer.dll"));
     ASSERT_NE(plugin, nullptr);
     const EntryPoint entry = entry_of(plugin);
     ASSERT_NE(entry, nullptr);
@@ -155,7 +157,7 @@ TEST_F(PluginModule, LoadRegistersTheCommandsWithThePrefixAndUnloadRemovesThem) 
 
 TEST_F(PluginModule, ALayerLackingANameRefusesTheLoadAndUnbindsTheCore) {
   Folder* folder = nullptr;
-  HMODULE plugin = Load(&folder, "zwcore_lacking/bxrlayer.dll");
+  HMODULE plugin = Load(&folder, standin("zwcore_lacking/bxrlayer.dll"));
   ASSERT_NE(plugin, nullptr);
   EXPECT_EQ(entry_of(plugin)(1, plugin), 3);
   EXPECT_EQ(zrxhost::ToUtf8(zrxhost::CommandLine()), "\nLayerDllのﾛｰﾄﾞが失敗しました。\n");
