@@ -202,9 +202,20 @@ std::string recent_added(Ctx& c) { return std::to_string(c.test->RecentUses() - 
 
 std::string int_text(int v) { return std::to_string(v); }
 
+// Answers the line-type colours dialog with `button`. The dialog first moves
+// off the screen and the view is painted and marked again, so that closing
+// the dialog uncovers nothing: only the command's own redraw can change the
+// marked view.
 void colours_dialog(Ctx& c, int button) {
-  c.driver = std::make_unique<krtest::DialogDriver>(
-      [button](HWND dialog) { krtest::DialogDriver::Click(dialog, button); });
+  c.driver = std::make_unique<krtest::DialogDriver>([button](HWND dialog) {
+    SetWindowPos(dialog, nullptr, -4000, -4000, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND canvas = bxrGetDrawViewCanvas(krbrowser::CurrentDrawView().GetHandle());
+    UpdateWindow(canvas);
+    mark(canvas);
+    ValidateRect(canvas, nullptr);
+    krtest::DialogDriver::Click(dialog, button);
+  });
   mark(bxrGetDrawViewCanvas(krbrowser::CurrentDrawView().GetHandle()));
 }
 
