@@ -138,7 +138,7 @@ class CheckedFiles {
                        std::to_string(update_id) + "\t" +
                        std::to_string(bxrGetComPressFileAttr(container.c_str())) + "\t" +
                        std::to_string(bxrGetComPressFileVerNo(container.c_str())) + "\t" +
-                       (title.empty() ? "-" : hex(title)) + "\n";
+                       (title.empty() ? "-" : krtest::hex(title)) + "\n";
     for (size_t k = 0; k < sections.size(); ++k) {
       const std::string text_name = name + "." + std::to_string(k) + ".txt";
       spit(Folder() + text_name, sections[k].text);
@@ -148,15 +148,6 @@ class CheckedFiles {
   }
 
  private:
-  static std::string hex(const std::string& bytes) {
-    static const char d[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-      out += d[c >> 4];
-      out += d[c & 15];
-    }
-    return out;
-  }
   static int& Count() {
     static int n = 0;
     return n;

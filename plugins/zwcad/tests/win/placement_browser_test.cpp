@@ -26,6 +26,7 @@
 #include "memory_platform.h"
 #include "place_command.h"
 #include "place_geometry.h"
+#include "placement_fixed.h"
 #include "plugin_settings.h"
 
 namespace {
@@ -146,16 +147,6 @@ class PlacementThroughBrowser : public ::testing::Test {
     return result;
   }
 
-  krzw::KRPlacementOptions Options() {
-    krzw::KRPlacementOptions o = krzw::PlacementOptions();
-    o.translate.x = 200;
-    o.translate.y = 100;
-    o.translate.angle = 90;
-    o.group = 1;
-    std::strcpy(o.group_text, "M6x20");
-    return o;
-  }
-
   krtest::TempDir app_, db_;
   HMODULE layer_ = nullptr;
   krtest::ParentRecorder owner_;
@@ -180,7 +171,7 @@ TEST_F(PlacementThroughBrowser, BoltChosenInTheBrowserMatchesTheGoldenDrawing) {
   ASSERT_NE(by_id(kAboveTheMaker, &above), nullptr);
   EXPECT_EQ(std::string(class_name), std::string(above.TITLE, strnlen(above.TITLE, sizeof above.TITLE)));
 
-  PlacePartGeometry(Options());
+  PlacePartGeometry(zwtest::FixedPlacementOptions());
   const std::string dump = zrxhost::DumpDrawing();
   // The record holds what the browser answers.
   EXPECT_EQ(count(dump, std::string("1=\"CLASSN=") + class_name + "\""), 1) << dump;

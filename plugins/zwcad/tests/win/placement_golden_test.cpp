@@ -23,6 +23,7 @@
 #include "kr_test_util.h"
 #include "memory_platform.h"
 #include "place_geometry.h"
+#include "placement_fixed.h"
 #include "plugin_settings.h"
 
 namespace {
@@ -115,23 +116,13 @@ class PlacementGolden : public ::testing::Test {
     return n;
   }
 
-  krzw::KRPlacementOptions Options() {
-    krzw::KRPlacementOptions o = krzw::PlacementOptions();
-    o.translate.x = 200;
-    o.translate.y = 100;
-    o.translate.angle = 90;
-    o.group = 1;
-    std::strcpy(o.group_text, "M6x20");
-    return o;
-  }
-
   int marker_ = 0;
   layertest::MemoryRegistry registry_;
 };
 
 TEST_F(PlacementGolden, PlacedBoltMatchesTheGoldenDrawing) {
   const std::map<int, int> types = ElementTypes();
-  PlacePartGeometry(Options());
+  PlacePartGeometry(zwtest::FixedPlacementOptions());
   const std::string dump = zrxhost::DumpDrawing();
   // Every line, circle and arc of the part, and the base point first.
   EXPECT_EQ(Count(dump, " LINE "), types.count(1) ? types.at(1) : 0);
@@ -150,9 +141,9 @@ TEST_F(PlacementGolden, PlacedBoltMatchesTheGoldenDrawing) {
 }
 
 TEST_F(PlacementGolden, GroupsNumberOnAndAnErasedNameIsTakenAgain) {
-  PlacePartGeometry(Options());
-  PlacePartGeometry(Options());
-  PlacePartGeometry(Options());
+  PlacePartGeometry(zwtest::FixedPlacementOptions());
+  PlacePartGeometry(zwtest::FixedPlacementOptions());
+  PlacePartGeometry(zwtest::FixedPlacementOptions());
   std::string dump = zrxhost::DumpDrawing();
   for (const char* name : {"KESTRELACAD_GROUP #", "KESTRELACAD_GROUP1 #", "KESTRELACAD_GROUP2 #"})
     EXPECT_EQ(Count(dump, name), 1) << name;
@@ -160,7 +151,7 @@ TEST_F(PlacementGolden, GroupsNumberOnAndAnErasedNameIsTakenAgain) {
   // The user erases the second part's group: the next part takes its name.
   const size_t at = dump.find("KESTRELACAD_GROUP1 #") + std::strlen("KESTRELACAD_GROUP1 #");
   zrxhost::EraseById(std::stoll(dump.substr(at)) + 0xFF);
-  PlacePartGeometry(Options());
+  PlacePartGeometry(zwtest::FixedPlacementOptions());
   dump = zrxhost::DumpDrawing();
   EXPECT_EQ(Count(dump, "KESTRELACAD_GROUP1 #"), 2) << dump;
   EXPECT_EQ(Count(dump, "KESTRELACAD_GROUP3"), 0);
@@ -172,7 +163,7 @@ TEST_F(PlacementGolden, KindsLeftOutAndReplacementWithoutElements) {
   int chains = 0;
   for (int i = 0; i < Boundbxr_geteledata_count(); ++i) chains += Boundbxr_geteledata_linetype(i) == 3;
   ASSERT_GT(chains, 0) << "the bolt's drawing has centre lines";
-  PlacePartGeometry(Options());
+  PlacePartGeometry(zwtest::FixedPlacementOptions());
   std::string dump = zrxhost::DumpDrawing();
   EXPECT_EQ(Count(dump, "linetype=CENTER"), 0) << dump;
   EXPECT_EQ(Count(dump, " XRECORD "), 1);
@@ -183,7 +174,7 @@ TEST_F(PlacementGolden, KindsLeftOutAndReplacementWithoutElements) {
   krzw::PlacementOptions().refer_part = ids.back();
   core_fn<int (*)(uint64_t)>("bxrgDelDrawDataByID")(kDrawId);
   ASSERT_EQ(Boundbxr_geteledata_count(), 0);
-  PlacePartGeometry(Options());
+  PlacePartGeometry(zwtest::FixedPlacementOptions());
   dump = zrxhost::DumpDrawing();
   EXPECT_TRUE(zrxhost::ModelSpaceIds().empty()) << dump;
   EXPECT_EQ(Count(dump, "XRECORD erased"), 1) << dump;
