@@ -67,9 +67,6 @@ HWND find_control(HWND parent, int id) {
   return search.found;
 }
 
-time_t fixed_clock() { return 1797253509; }
-int g_draw = 0;
-int counting_random() { return ++g_draw; }
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -102,12 +99,7 @@ class PlacementThroughBrowser : public ::testing::Test {
     krbind::Unbind(krbind::kLayer);
     ASSERT_EQ(krbind::BindModule(krbind::kBase, GetModuleHandleA("bxrbase.dll"), resolve, nullptr), 1);
     ASSERT_EQ(krbind::BindModule(krbind::kLayer, layer_, resolve, nullptr), 1);
-    krplug::SetSettingsRegistry(&registry_);
-    KRAcadSetDefaultSettings();
-    krzw::LoadPlacementOptions();
-    LoadDefaultLineTypes();
-    g_draw = 0;
-    krzw::SetRecordKeySource(fixed_clock, counting_random);
+    zwtest::StartPlacementGolden(&registry_);
   }
   void TearDown() override {
     BoundBxrExitCmd();

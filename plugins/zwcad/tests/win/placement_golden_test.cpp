@@ -49,9 +49,6 @@ void* layer_resolve(void* module, const char* name) {
   return zwtest::FakeResolve(module, name);
 }
 
-time_t fixed_clock() { return 1797253509; }
-int g_draw = 0;
-int counting_random() { return ++g_draw; }
 
 class PlacementGolden : public ::testing::Test {
  protected:
@@ -64,12 +61,7 @@ class PlacementGolden : public ::testing::Test {
     krbind::Unbind(krbind::kLayer);
     ASSERT_EQ(krbind::BindModule(krbind::kBase, core(), resolve, nullptr), 1);
     ASSERT_EQ(krbind::BindModule(krbind::kLayer, &marker_, layer_resolve, nullptr), 1);
-    krplug::SetSettingsRegistry(&registry_);
-    KRAcadSetDefaultSettings();
-    krzw::LoadPlacementOptions();
-    LoadDefaultLineTypes();
-    g_draw = 0;
-    krzw::SetRecordKeySource(fixed_clock, counting_random);
+    zwtest::StartPlacementGolden(&registry_);
     ASSERT_TRUE(LoadSamplePart(0));
   }
   void TearDown() override {
