@@ -118,6 +118,7 @@ int bxrReDrawEle(HWND view) {
   look.bits = s->bits;
   look.attr_highlight = s->attr_highlight;
   look.attr_code = s->attr_code;
+  ++s->draws;
   return krdraw::DrawAllElements(canvas, host, s->info, look);
 }
 

@@ -29,7 +29,6 @@ namespace {
 using layertest::CatalogBrowser;
 
 constexpr char kBoltRow[] = "CATID=4\tDTID=3\t";
-constexpr COLORREF kMarker = RGB(255, 0, 255);
 
 // The catalog dialog's answer to the end of a label edit, seen before the
 // dialog would rename anything: "kept", "discarded" or "none".
@@ -43,50 +42,6 @@ LRESULT CALLBACK label_end_recorder(HWND window, UINT msg, WPARAM wparam, LPARAM
     return 0;
   }
   return CallWindowProcA(g_catalog_proc, window, msg, wparam, lparam);
-}
-
-// Pixels of a window's client area that are not the marker colour, read from
-// the window itself without asking it to paint.
-int unmarked_pixels(HWND window) {
-  RECT r;
-  GetClientRect(window, &r);
-  const int w = r.right, h = r.bottom;
-  if (w <= 0 || h <= 0) return -1;
-  HDC dc = GetDC(window);
-  HDC mem = CreateCompatibleDC(dc);
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  int count = 0;
-  if (bmp && bits) {
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* px = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < w * h; ++i)
-      if ((px[i] & 0xFFFFFF) != 0xFF00FF) ++count;
-    SelectObject(mem, old);
-  }
-  if (bmp) DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(window, dc);
-  return count;
-}
-
-void mark(HWND window) {
-  RECT r;
-  GetClientRect(window, &r);
-  HDC dc = GetDC(window);
-  HBRUSH brush = CreateSolidBrush(kMarker);
-  FillRect(dc, &r, brush);
-  DeleteObject(brush);
-  GdiFlush();
-  ReleaseDC(window, dc);
 }
 
 std::vector<std::string> g_opened;
@@ -155,6 +110,9 @@ struct Ctx {
   int before = 0;
   std::unique_ptr<krtest::DialogDriver> driver;
   std::unique_ptr<krtest::MessageBoxCatcher> boxes;
+  // Runs as soon as the command returns, before queued messages are handled.
+  std::function<void(Ctx&)> after_command;
+  std::string seen;
 };
 
 struct Row {
@@ -202,28 +160,37 @@ std::string recent_added(Ctx& c) { return std::to_string(c.test->RecentUses() - 
 
 std::string int_text(int v) { return std::to_string(v); }
 
-// Answers the line-type colours dialog with `button`. The dialog first moves
-// off the screen and the view is painted and marked again, so that closing
-// the dialog uncovers nothing: only the command's own redraw can change the
-// marked view.
-void colours_dialog(Ctx& c, int button) {
-  c.driver = std::make_unique<krtest::DialogDriver>([button](HWND dialog) {
-    SetWindowPos(dialog, nullptr, -4000, -4000, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    HWND canvas = bxrGetDrawViewCanvas(krbrowser::CurrentDrawView().GetHandle());
-    UpdateWindow(canvas);
-    mark(canvas);
-    ValidateRect(canvas, nullptr);
-    krtest::DialogDriver::Click(dialog, button);
-  });
-  mark(bxrGetDrawViewCanvas(krbrowser::CurrentDrawView().GetHandle()));
+krdraw::DrawViewState& current_view_state() {
+  return *krbrowser::DrawViewStateOf(krbrowser::CurrentDrawView().GetHandle());
 }
 
-std::string redrawn(Ctx&) {
-  return unmarked_pixels(bxrGetDrawViewCanvas(krbrowser::CurrentDrawView().GetHandle())) > 0
-             ? "redrawn"
-             : "unchanged";
+// The view's draws when the line-type colours dialog is destroyed. The
+// browser's timers (the grid's emphasis, the tree's expansion) may draw the
+// view at any time before or after the command, but never between the
+// dialog's end and the command's return, where no message is handled: the
+// draws there are the command's own.
+WNDPROC g_colours_proc = nullptr;
+unsigned g_draws_at_close = 0;
+
+LRESULT CALLBACK colours_closing(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_DESTROY) g_draws_at_close = current_view_state().draws;
+  return CallWindowProcA(g_colours_proc, dialog, msg, wparam, lparam);
 }
+
+// Answers the line-type colours dialog with `button`.
+void colours_dialog(Ctx& c, int button) {
+  g_draws_at_close = current_view_state().draws;
+  c.driver = std::make_unique<krtest::DialogDriver>([button](HWND dialog) {
+    g_colours_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(colours_closing)));
+    krtest::DialogDriver::Click(dialog, button);
+  });
+  c.after_command = [](Ctx& c) {
+    c.seen = current_view_state().draws > g_draws_at_close ? "redrawn" : "unchanged";
+  };
+}
+
+std::string seen_at_return(Ctx& c) { return c.driver->seen() == 1 ? c.seen : "no dialog"; }
 
 void note_single_expand(Ctx& c) { c.before = bxrGetTreeSingleExpand(c.main); }
 
@@ -293,9 +260,9 @@ TEST_F(MainCommands, EveryRowReachesItsAction) {
        },
        recent_added, "1"},
       {"line-type colours confirmed redraw the view", KRRES_CMD_LT_COLOR,
-       [](Ctx& c) { colours_dialog(c, IDOK); }, redrawn, "redrawn"},
+       [](Ctx& c) { colours_dialog(c, IDOK); }, seen_at_return, "redrawn"},
       {"line-type colours cancelled leave the view", KRRES_CMD_LT_COLOR,
-       [](Ctx& c) { colours_dialog(c, IDCANCEL); }, redrawn, "unchanged"},
+       [](Ctx& c) { colours_dialog(c, IDCANCEL); }, seen_at_return, "unchanged"},
       {"single expand once inverts the style, stored at closing", KRRES_CMD_SINGLE_EXPAND,
        note_single_expand,
        [](Ctx& c) {
@@ -363,6 +330,7 @@ TEST_F(MainCommands, EveryRowReachesItsAction) {
     g_opened.clear();
     if (row.prepare) row.prepare(c);
     SendMessageA(c.main, WM_COMMAND, row.command, 0);
+    if (c.after_command) c.after_command(c);
     krtest::PumpMessages();
     EXPECT_EQ(row.observe(c), row.expected);
     c.driver.reset();

@@ -30,6 +30,7 @@ struct DrawViewState {
   DrawViewState& operator=(const DrawViewState&) = delete;
 
   int no_redraw = 0;
+  unsigned draws = 0;  // times every element has been drawn, whatever asked for it
   int mouse = kMouseIdle;
   int pending = kPendingNone;
   unsigned left_press = 0;   // tick at the press, then the press duration
