@@ -26,6 +26,16 @@ set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
 
 add_compile_options(-Wall -Wextra)
 
+# Each target's sources are compiled in batches, one translation unit a
+# batch: the Windows, standard and test framework headers are parsed once a
+# batch rather than once a file, which is most of a build's time. A source
+# that cannot share a unit with others says so with the source property
+# SKIP_UNITY_BUILD_INCLUSION.
+option(KR_UNITY "Compile each target's sources in batches" ON)
+set(KR_UNITY_BATCH 8 CACHE STRING "Sources in one batch of a unity build")
+set(CMAKE_UNITY_BUILD ${KR_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KR_UNITY_BATCH})
+
 if(WIN32)
   add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 WINVER=0x0601 _WIN32_WINNT=0x0601)
   if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
