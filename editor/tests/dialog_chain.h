@@ -55,12 +55,12 @@ class Chain {
   }
 
  private:
-  // A message box of this thread is there (the dialogs the driver records
-  // are not message boxes): its caller has not gone on yet.
   struct BoxSearch {
     const Chain* self;
     bool found;
   };
+  // A message box of this thread is there (the dialogs the driver records
+  // are not message boxes): its caller has not gone on yet.
   bool box_open() const {
     BoxSearch search = {this, false};
     EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&search));
