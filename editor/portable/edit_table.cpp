@@ -4,11 +4,6 @@
 #include <set>
 
 namespace kredit {
-namespace {
-
-std::string text(const char* p) { return p ? std::string(p) : std::string(); }
-
-}  // namespace
 
 EditTable EditTable::Empty() {
   EditTable t;
@@ -23,13 +18,13 @@ EditTable LoadTable(const bxrdata* d) {
       (d->varCount > 0 && !d->vars))
     return EditTable::Empty();
   EditTable t;
-  t.modelTemplate = text(d->modelTemplate);
+  t.modelTemplate = TextOrEmpty(d->modelTemplate);
   const size_t nv = static_cast<size_t>(d->varCount);
   t.vars.resize(nv);
   for (size_t v = 0; v < nv; ++v) {
     const VarData& var = d->vars[v];
     TableVar& tv = t.vars[v];
-    tv.name = text(var.name);
+    tv.name = TextOrEmpty(var.name);
     tv.record = RecordFromVarData(var);
     if (var.question.entries)
       for (int e = 0; e < var.question.entryCount; ++e)
@@ -40,16 +35,16 @@ EditTable LoadTable(const bxrdata* d) {
   for (size_t r = 0; r < t.rows.size(); ++r) {
     const PartsRow& row = d->rows[r];
     TableRow& tr = t.rows[r];
-    tr.name = text(row.partsName);
+    tr.name = TextOrEmpty(row.partsName);
     tr.attr = AttrFromPartsData(row.attr);
     tr.cells.resize(nv);
     if (!row.cells) continue;
     for (size_t v = 0; v < nv; ++v) {
       const OriginalData& c = row.cells[v];
       TableCell& tc = tr.cells[v];
-      tc.text = text(c.value.rawText);
+      tc.text = TextOrEmpty(c.value.rawText);
       if (c.custom)
-        for (int k = 0; k < c.customCount; ++k) tc.choices.push_back(text(c.custom[k].rawText));
+        for (int k = 0; k < c.customCount; ++k) tc.choices.push_back(TextOrEmpty(c.custom[k].rawText));
       if (d->vars[v].referStatus == 1) tc.referID = c.referDataID;
     }
   }

@@ -9,7 +9,6 @@
 namespace kredit {
 namespace {
 
-std::string text(const char* p) { return p ? std::string(p) : std::string(); }
 // A copy in the core's allocation, so that the core's free operations
 // release it; a missing text stays missing.
 char* dup(const char* p) { return p ? bxrsetstr(nullptr, p) : nullptr; }
@@ -37,17 +36,17 @@ VarRecord RecordFromVarData(const VarData& v) {
   r.referVarID = v.referVarID;
   r.referListMode = v.referListMode;
   r.unitStepMode = v.question.unitStepMode;
-  r.unitFormat = text(v.unitFormat);
-  r.title = text(v.title);
-  r.prefix = text(v.prefix);
-  r.suffix = text(v.suffix);
-  r.calcFunc = text(v.calcFunc);
-  r.attentionMsg = text(v.attentionMsg);
-  r.stepText = text(v.question.stepText);
-  r.minExpr = text(v.question.minExpr);
-  r.maxExpr = text(v.question.maxExpr);
-  r.minOperator = text(v.question.minOperator);
-  r.maxOperator = text(v.question.maxOperator);
+  r.unitFormat = TextOrEmpty(v.unitFormat);
+  r.title = TextOrEmpty(v.title);
+  r.prefix = TextOrEmpty(v.prefix);
+  r.suffix = TextOrEmpty(v.suffix);
+  r.calcFunc = TextOrEmpty(v.calcFunc);
+  r.attentionMsg = TextOrEmpty(v.attentionMsg);
+  r.stepText = TextOrEmpty(v.question.stepText);
+  r.minExpr = TextOrEmpty(v.question.minExpr);
+  r.maxExpr = TextOrEmpty(v.question.maxExpr);
+  r.minOperator = TextOrEmpty(v.question.minOperator);
+  r.maxOperator = TextOrEmpty(v.question.maxOperator);
   return r;
 }
 
@@ -55,10 +54,10 @@ RowAttr AttrFromPartsData(const PartsDataAttr& a) {
   RowAttr r;
   r.invisible = a.invisible;
   r.partsID = a.partsID;
-  r.sectionName = text(a.sectionName);
-  r.section3DName = text(a.section3DName);
+  r.sectionName = TextOrEmpty(a.sectionName);
+  r.section3DName = TextOrEmpty(a.section3DName);
   r.viewDigits = std::string(a.views.viewDigits, strnlen(a.views.viewDigits, sizeof a.views.viewDigits));
-  r.thirdField = text(a.thirdField);
+  r.thirdField = TextOrEmpty(a.thirdField);
   return r;
 }
 

@@ -12,6 +12,9 @@
 
 namespace kredit {
 
+// A core text as a string; a missing text is empty.
+inline std::string TextOrEmpty(const char* p) { return p ? std::string(p) : std::string(); }
+
 // The fields of a variable that the editor reads and writes.
 struct VarRecord {
   int type = 0;

@@ -18,7 +18,6 @@
 namespace kredit {
 namespace {
 
-const char kDataSection[] = "BXRDATA";
 constexpr int kLineBuffer = 16384;
 constexpr int kPathBuffer = 1024;
 

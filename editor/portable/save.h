@@ -12,6 +12,9 @@
 
 namespace kredit {
 
+// The section that holds the parts data.
+constexpr char kDataSection[] = "BXRDATA";
+
 // Writes a text to a file, replacing it.
 enum class FileWrite { Written, OpenFailed, WriteFailed };
 FileWrite WriteTextFile(const std::string& path, const std::string& text);

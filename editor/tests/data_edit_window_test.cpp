@@ -15,7 +15,7 @@
 #include "layer_resources.h"
 #include "shared_parts.h"
 
-namespace {
+namespace data_edit_window_test {
 
 using edtest::click;
 using edtest::Family;
@@ -401,4 +401,4 @@ TEST_F(DataEditWindow, AFaultWhileSettingUpShowsTheErrorBoxAndRestoresTheCommand
   }
 }
 
-}  // namespace
+}  // namespace data_edit_window_test

@@ -55,27 +55,28 @@ class Chain {
   }
 
  private:
+  struct BoxSearch {
+    const Chain* self;
+    bool found;
+  };
   // A message box of this thread is there (the dialogs the driver records
   // are not message boxes): its caller has not gone on yet.
   bool box_open() const {
-    struct Search {
-      const Chain* self;
-      bool found;
-    } search = {this, false};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          char name[16] = {};
-          GetClassNameA(w, name, sizeof name);
-          if (std::string(name) != "#32770") return TRUE;
-          for (HWND d : s->self->dialogs_)
-            if (d == w) return TRUE;
-          s->found = true;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    BoxSearch search = {this, false};
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&search));
     return search.found;
+  }
+  // An enumeration callback: the callback calling convention, which a
+  // lambda cannot have in 32-bit builds.
+  static BOOL CALLBACK FindBox(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<BoxSearch*>(p);
+    char name[16] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (std::string(name) != "#32770") return TRUE;
+    for (HWND d : s->self->dialogs_)
+      if (d == w) return TRUE;
+    s->found = true;
+    return FALSE;
   }
   static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     auto* self = reinterpret_cast<Chain*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));

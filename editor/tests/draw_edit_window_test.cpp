@@ -20,7 +20,7 @@
 #include "layer_settings.h"
 #include "programs/bxrprg.h"
 
-namespace {
+namespace draw_edit_window_test {
 
 using krtest::WindowDriver;
 using pgtest::cell;
@@ -686,4 +686,4 @@ TEST_F(ExtensionLibrary, NoLibraryWithoutTheEventEntryABlankKeyOrNoSection) {
   EXPECT_TRUE(Events().empty());
 }
 
-}  // namespace
+}  // namespace draw_edit_window_test

@@ -23,7 +23,7 @@
 
 extern "C" int bxrCreateDrawManageWindow(HWND owner, const char* data_file);
 
-namespace {
+namespace draw_manage_test {
 
 using edtest::Chain;
 using edtest::enabled;
@@ -319,4 +319,4 @@ TEST_F(DrawManageOnline, ListDeleteRenameCopyImportAndExportGoToTheService) {
   EXPECT_EQ(onlinetest::slurp(exported), section + "[V_HEXBOLT_0_END]\r\n");
 }
 
-}  // namespace
+}  // namespace draw_manage_test

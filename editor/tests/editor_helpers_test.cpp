@@ -12,7 +12,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 
-namespace {
+namespace editor_helpers_test {
 
 using edtest::click;
 using edtest::Family;
@@ -145,4 +145,4 @@ TEST(EditorLibrary, ViewTitlesThroughTheExport) {
   FreeLibrary(lib);
 }
 
-}  // namespace
+}  // namespace editor_helpers_test

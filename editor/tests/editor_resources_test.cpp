@@ -12,7 +12,7 @@
 
 #include "krres_ids.h"
 
-namespace {
+namespace editor_resources_test {
 
 void collect_commands(HMENU menu, std::set<int>* ids) {
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -79,4 +79,4 @@ TEST_P(EditorResources, HoldTheDrawingProgramEditorsMenu) {
 INSTANTIATE_TEST_SUITE_P(Languages, EditorResources, ::testing::Values("krresjp.dll", "krrescn.dll"),
                          [](const auto& info) { return std::string(info.param, 7); });
 
-}  // namespace
+}  // namespace editor_resources_test

@@ -23,7 +23,7 @@ extern "C" int bxrSavePrgEleFile(HWND owner, const char* data_file, int row, int
                                  int parts_id, int new_part, uint64_t draw_id, char* name,
                                  int* error);
 
-namespace {
+namespace online_saves_test {
 
 using edtest::Family;
 using edtest::run_window;
@@ -164,4 +164,4 @@ TEST_F(OnlineSaves, TheProgramExportUploadsItsSection) {
       << log;
 }
 
-}  // namespace
+}  // namespace online_saves_test

@@ -14,7 +14,7 @@
 #include "krres_ids.h"
 #include "prg_save.h"
 
-namespace {
+namespace prg_save_test {
 
 using edtest::Family;
 
@@ -97,4 +97,4 @@ TEST_F(ProgramSave, QuestionsNameTheRowAndViewAndRetryUntilCancelled) {
   EXPECT_EQ(calls, 2);
 }
 
-}  // namespace
+}  // namespace prg_save_test

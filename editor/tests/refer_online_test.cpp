@@ -24,7 +24,7 @@
 #include "read_drawing.h"
 #include "refer_dialogs.h"
 
-namespace {
+namespace refer_online_test {
 
 using edtest::Chain;
 using edtest::Family;
@@ -183,4 +183,4 @@ TEST_F(ReferencesOnline, TheReferencedFamilyIsDownloadedAndOnlyFromTheService) {
   }
 }
 
-}  // namespace
+}  // namespace refer_online_test

@@ -21,7 +21,7 @@
 #include "read_drawing.h"
 #include "refer_dialogs.h"
 
-namespace {
+namespace refer_test {
 
 using edtest::Chain;
 using edtest::checked;
@@ -277,4 +277,4 @@ TEST_F(References, PickerOkWithoutARowEmptiesAndCancelKeeps) {
               }});
 }
 
-}  // namespace
+}  // namespace refer_test

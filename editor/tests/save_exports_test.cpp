@@ -14,7 +14,7 @@
 #include "editor_window_util.h"
 #include "programs/bxrprg.h"
 
-namespace {
+namespace save_exports_test {
 
 using edtest::Family;
 
@@ -126,4 +126,4 @@ TEST_F(SaveExports, UnusableArgumentsAnswerZero) {
   EXPECT_EQ(error, 1);
 }
 
-}  // namespace
+}  // namespace save_exports_test

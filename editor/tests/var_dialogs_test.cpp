@@ -20,7 +20,7 @@
 #include "editor_window_util.h"
 #include "krres_ids.h"
 
-namespace {
+namespace var_dialogs_test {
 
 using edtest::Chain;
 using edtest::checked;
@@ -415,4 +415,4 @@ TEST_F(VarDialogs, PartsRowOkWritesChangesOnlyAndTheInvisibleCheckFollowsTheAppT
   EXPECT_TRUE(second.view3);
 }
 
-}  // namespace
+}  // namespace var_dialogs_test

@@ -18,7 +18,7 @@
 #include "records.h"
 #include "shared_parts.h"
 
-namespace {
+namespace data_edit_window {
 
 using namespace kredit;
 
@@ -385,17 +385,20 @@ LRESULT CALLBACK DataEditWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
                            [&] { return handle(window, msg, wparam, lparam); });
 }
 
-}  // namespace
+}  // namespace data_edit_window
 
 namespace kredit {
 // Makes the window procedure fail on its next command, or with `setup` the
 // next window fail after its creation (tests only).
-void DataEditFaultForTest(bool setup) { (setup ? g_fault_setup : g_fault_next) = true; }
-HWND DataEditGridForTest() { return g.grid; }
+void DataEditFaultForTest(bool setup) {
+  (setup ? data_edit_window::g_fault_setup : data_edit_window::g_fault_next) = true;
+}
+HWND DataEditGridForTest() { return data_edit_window::g.grid; }
 }  // namespace kredit
 
 extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char* data_file,
                                        const char* section) {
+  using namespace data_edit_window;
   EditorWindowRun run;
   run.className = kClassName;
   run.menuID = KRRES_M_DATA_EDIT;

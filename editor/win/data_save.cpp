@@ -20,8 +20,6 @@
 namespace kredit {
 namespace {
 
-const char kDataSection[] = "BXRDATA";
-
 int ask(HWND window, int text_id, UINT buttons) {
   return KRResBoxMessageByID(window, text_id, KRRES_S_ED_QUESTION, buttons | MB_ICONQUESTION,
                              EditorTitle(window).c_str());

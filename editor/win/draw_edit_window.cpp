@@ -24,7 +24,7 @@
 extern "C" int BxrReadEleFromDataBase(HWND view, int grid, int grid_value, int new_data, double angle,
                                       int mirror);
 
-namespace {
+namespace draw_edit_window {
 
 using namespace kredit;
 
@@ -319,18 +319,19 @@ LRESULT CALLBACK DrawEditWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
                            [&] { return handle(window, msg, wparam, lparam); });
 }
 
-}  // namespace
+}  // namespace draw_edit_window
 
 namespace kredit {
 // The window's children and a fault in its next command (tests only).
-HWND PrgEditGridForTest() { return g.grid; }
-HWND PrgEditViewForTest() { return g.view; }
-HWND PrgEditListForTest() { return g.list; }
-void PrgEditFaultForTest() { g_fault_next = true; }
+HWND PrgEditGridForTest() { return draw_edit_window::g.grid; }
+HWND PrgEditViewForTest() { return draw_edit_window::g.view; }
+HWND PrgEditListForTest() { return draw_edit_window::g.list; }
+void PrgEditFaultForTest() { draw_edit_window::g_fault_next = true; }
 }  // namespace kredit
 
 extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char* data_file,
                                        const char* section, const char* ex_section) {
+  using namespace draw_edit_window;
   EditorWindowRun run;
   run.className = kClassName;
   run.menuID = KRRES_M_PRG_EDIT;

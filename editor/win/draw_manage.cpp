@@ -32,7 +32,7 @@ extern "C" int KRGetOnLineDataSectionInfo(HWND list, const char* data_file, cons
 namespace kredit {
 namespace {
 
-const char kCaption[] = "DrawManage";
+const char kDrawManageCaption[] = "DrawManage";
 constexpr int kLineSize = 16384;
 constexpr int kPathSize = 1024;
 
@@ -129,7 +129,7 @@ INT_PTR name_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 INT_PTR CALLBACK name_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
-  return GuardedDialog(kCaption, dialog, msg, wparam,
+  return GuardedDialog(kDrawManageCaption, dialog, msg, wparam,
                        [&] { return name_message(dialog, msg, wparam, lparam); });
 }
 
@@ -316,7 +316,7 @@ std::string current_section() {
   return s;
 }
 
-INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam) {
+INT_PTR draw_manage_message(HWND dialog, UINT msg, WPARAM wparam) {
   switch (msg) {
     case WM_INITDIALOG: {
       const std::string current = current_section();
@@ -364,7 +364,7 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam) {
 }
 
 INT_PTR CALLBACK draw_manage_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
-  return GuardedDialog(kCaption, dialog, msg, wparam, [&] { return dialog_message(dialog, msg, wparam); });
+  return GuardedDialog(kDrawManageCaption, dialog, msg, wparam, [&] { return draw_manage_message(dialog, msg, wparam); });
 }
 
 }  // namespace

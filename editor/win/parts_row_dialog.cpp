@@ -21,7 +21,7 @@
 namespace kredit {
 namespace {
 
-const char kCaption[] = "PDataEdit";
+const char kPartsRowCaption[] = "PDataEdit";
 
 struct Target {
   HWND grid = nullptr;
@@ -87,7 +87,7 @@ void store_dialog(HWND dialog) {
   SetDataChanged(1);
 }
 
-INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam) {
+INT_PTR parts_row_message(HWND dialog, UINT msg, WPARAM wparam) {
   switch (msg) {
     case WM_INITDIALOG:
       init_dialog(dialog);
@@ -118,7 +118,7 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam) {
 }
 
 INT_PTR CALLBACK parts_row_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
-  return GuardedDialog(kCaption, dialog, msg, wparam, [&] { return dialog_message(dialog, msg, wparam); });
+  return GuardedDialog(kPartsRowCaption, dialog, msg, wparam, [&] { return parts_row_message(dialog, msg, wparam); });
 }
 
 }  // namespace

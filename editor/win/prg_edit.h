@@ -54,6 +54,8 @@ int PrgGridLineText(HWND grid, int line, std::string* out, const char* sep = nul
 std::vector<std::string> PrgGridProgramLines(HWND grid);
 int PrgGridLineCount(HWND grid);
 int PrgGridCurrentLine(HWND grid);
+// Redraws the title and value lines.
+void PrgGridRepaintHeaders(HWND grid);
 
 // ---- Edits and runs -----------------------------------------------------------------
 bxrprg* PrgGridToProgram(HWND grid, bxrprg* program, int n);

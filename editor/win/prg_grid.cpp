@@ -337,12 +337,12 @@ int PrgGridFillLine(HWND grid, int line) {
   return 1;
 }
 
-namespace {
-
-void repaint_headers(HWND grid) {
+void PrgGridRepaintHeaders(HWND grid) {
   bxrReDrawTitleGrid(grid, kPrgTitleLine);
   bxrReDrawTitleGrid(grid, kPrgValueLine);
 }
+
+namespace {
 
 // Line 0 as an empty variable command.
 void fill_empty_line(HWND grid) {
@@ -362,7 +362,7 @@ int PrgGridNew(HWND grid) {
   bxrSetFuncKeyStatus(grid, 1);
   fill_empty_line(grid);
   PrgGridShowCurrent(grid);
-  repaint_headers(grid);
+  PrgGridRepaintHeaders(grid);
   return 1;
 }
 

@@ -61,11 +61,6 @@ std::vector<std::string> line_fields(HWND grid, int line) {
   return f;
 }
 
-void repaint_headers(HWND grid) {
-  bxrReDrawTitleGrid(grid, kPrgTitleLine);
-  bxrReDrawTitleGrid(grid, kPrgValueLine);
-}
-
 }  // namespace
 
 bxrprg* PrgGridToProgram(HWND grid, bxrprg* program, int n) {
@@ -102,7 +97,7 @@ int PrgGridRefreshLine(HWND view, HWND grid, int line, int cell) {
   if (!PrgGridRun(view, grid, PrgGridLineCount(grid))) return 0;
   bxrdrawele(1, view);
   PrgGridShowCurrent(grid);
-  repaint_headers(grid);
+  PrgGridRepaintHeaders(grid);
   bxrReDrawColCellGrid(grid, PrgWholeLine(line), PrgWholeCell(cell), PrgWholeLine(line),
                        PrgWholeCell(cell));
   PrgGridFillLine(grid, line);
@@ -223,7 +218,7 @@ int PrgGridStep(HWND view, HWND grid) {
   if (!PrgGridRun(view, grid, step.runLines)) return 0;
   bxrdrawele(1, view);
   PrgGridShowCurrent(grid);
-  repaint_headers(grid);
+  PrgGridRepaintHeaders(grid);
   return 1;
 }
 

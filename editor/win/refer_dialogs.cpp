@@ -51,12 +51,12 @@ struct TargetState {
   int key = 0;
   bool changed = false;
 };
-TargetState g_target;
+TargetState g_refer_target;
 
 int selected_var_id(HWND dialog) {
   HWND combo = GetDlgItem(dialog, KRRES_C_RT_VARS);
   const LRESULT sel = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-  if (sel == CB_ERR) return g_target.info.referVarID;
+  if (sel == CB_ERR) return g_refer_target.info.referVarID;
   return static_cast<int>(SendMessageA(combo, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
 }
 
@@ -79,19 +79,19 @@ void fill_target_combo(HWND dialog) {
   HWND combo = GetDlgItem(dialog, KRRES_C_RT_VARS);
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   char path[1024] = {};
-  if (bxrGetDatFileNameByCatID(g_target.info.referPartsID, "BXRDATA", path, sizeof path) > 0) {
+  if (bxrGetDatFileNameByCatID(g_refer_target.info.referPartsID, "BXRDATA", path, sizeof path) > 0) {
     bxrcurrentdb temp;
     bxrcurrentdbini(0, &temp);
-    if (bxrgetdatafromfile(&temp, path, "BXRDATA", g_target.info.referPartsID) == 1 &&
+    if (bxrgetdatafromfile(&temp, path, "BXRDATA", g_refer_target.info.referPartsID) == 1 &&
         temp.data.loaded) {
       const bxrdata& d = temp.data;
       char parts_name[256] = {};
       KRResLoadString(KRRES_S_ED_PARTS_NAME, parts_name, sizeof parts_name);
       const int first = add_combo_entry(combo, parts_name, -1);
-      if (g_target.info.referVarID == -1) SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(first), 0);
-      const VarData* referred = var_by_id(d, g_target.info.referVarID);
+      if (g_refer_target.info.referVarID == -1) SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(first), 0);
+      const VarData* referred = var_by_id(d, g_refer_target.info.referVarID);
       const std::string wanted = referred ? MbUpper(text_of(referred->name)) : std::string();
-      bool selected = g_target.info.referVarID == -1;
+      bool selected = g_refer_target.info.referVarID == -1;
       for (int i = 0; d.vars && i < d.varCount; ++i) {
         const VarData& v = d.vars[i];
         if (v.referStatus == 1 || v.type == 2 || v.id < 0 || bxrIsStrNullSpace(v.name)) continue;
@@ -109,26 +109,26 @@ void fill_target_combo(HWND dialog) {
 
 void browse_target(HWND dialog) {
   CatInfo record = {};
-  record.ID = g_target.info.referPartsID;
-  if (!bxrGetPartsInfoFromBrowse(dialog, g_target.key, &record)) return;
-  if (bxrcurrentdb* db = bxrGetCurrentDB()) bxrdelchilddb(db, g_target.info.referPartsID);
+  record.ID = g_refer_target.info.referPartsID;
+  if (!bxrGetPartsInfoFromBrowse(dialog, g_refer_target.key, &record)) return;
+  if (bxrcurrentdb* db = bxrGetCurrentDB()) bxrdelchilddb(db, g_refer_target.info.referPartsID);
   char id[16];
   std::snprintf(id, sizeof id, "%d", record.ID);
   SetDlgItemTextA(dialog, KRRES_C_RT_CATALOG, id);
-  g_target.info.referPartsID = record.ID;
-  g_target.changed = true;
+  g_refer_target.info.referPartsID = record.ID;
+  g_refer_target.changed = true;
   fill_target_combo(dialog);
 }
 
 void target_ok(HWND dialog) {
-  if (g_target.changed) {
+  if (g_refer_target.changed) {
     bxrcurrentdb* db = bxrGetCurrentDB();
-    if (db) bxrdelchilddb(db, g_target.info.referPartsID);
-    g_target.info.referVarID = selected_var_id(dialog);
+    if (db) bxrdelchilddb(db, g_refer_target.info.referPartsID);
+    g_refer_target.info.referVarID = selected_var_id(dialog);
     const std::string cat = DlgText(dialog, KRRES_C_RT_CATALOG);
-    if (!bxrIsStrNullSpace(cat.c_str())) g_target.info.referPartsID = std::atoi(cat.c_str());
-    g_target.info.referListMode = IsDlgButtonChecked(dialog, KRRES_C_RT_OPTION) == BST_CHECKED ? 1 : 0;
-    if (db) bxrAddChildDataFromDataBaseByCatID(g_target.info.referPartsID);
+    if (!bxrIsStrNullSpace(cat.c_str())) g_refer_target.info.referPartsID = std::atoi(cat.c_str());
+    g_refer_target.info.referListMode = IsDlgButtonChecked(dialog, KRRES_C_RT_OPTION) == BST_CHECKED ? 1 : 0;
+    if (db) bxrAddChildDataFromDataBaseByCatID(g_refer_target.info.referPartsID);
   }
   EndDialog(dialog, 1);
 }
@@ -137,9 +137,9 @@ INT_PTR target_message(HWND dialog, UINT msg, WPARAM wparam) {
   switch (msg) {
     case WM_INITDIALOG: {
       CheckDlgButton(dialog, KRRES_C_RT_OPTION,
-                     g_target.info.referListMode ? BST_CHECKED : BST_UNCHECKED);
+                     g_refer_target.info.referListMode ? BST_CHECKED : BST_UNCHECKED);
       char id[16];
-      std::snprintf(id, sizeof id, "%d", g_target.info.referPartsID);
+      std::snprintf(id, sizeof id, "%d", g_refer_target.info.referPartsID);
       SetDlgItemTextA(dialog, KRRES_C_RT_CATALOG, id);
       fill_target_combo(dialog);
       return TRUE;
@@ -151,13 +151,13 @@ INT_PTR target_message(HWND dialog, UINT msg, WPARAM wparam) {
           break;
         case KRRES_C_RT_VARS:
           if (HIWORD(wparam) == CBN_SELCHANGE) {
-            g_target.info.referVarID = selected_var_id(dialog);
-            g_target.changed = true;
+            g_refer_target.info.referVarID = selected_var_id(dialog);
+            g_refer_target.changed = true;
             option_enabling(dialog);
           }
           break;
         case KRRES_C_RT_OPTION:
-          g_target.changed = true;
+          g_refer_target.changed = true;
           break;
         case IDOK:
           target_ok(dialog);
@@ -337,11 +337,11 @@ void set_type(HWND dialog, int type) {
 
 int ReferTargetDialog(HWND owner, int key, ReferVarInfo* info) {
   if (!info) return 0;
-  g_target = {*info, key, false};
+  g_refer_target = {*info, key, false};
   const INT_PTR result =
       bxrBoxDialogWithParam(EditorModule(), KRRES_D_REFER_TARGET, owner, target_proc, 0);
-  if (result == 1) *info = g_target.info;
-  g_target = {};
+  if (result == 1) *info = g_refer_target.info;
+  g_refer_target = {};
   return result == 1 ? 1 : 0;
 }
 

@@ -22,17 +22,17 @@
 namespace kredit {
 namespace {
 
-const char kCaption[] = "VData_Edit";
+const char kVarDialogCaption[] = "VData_Edit";
 const char kReferProp[] = "PROP_REFERVARINFO";
 constexpr UINT kMsgEnter = 1125, kMsgKeyUp = 1127;
 constexpr int kTextLimit = 1024;
 
 // The variable being edited while the dialog is open.
-struct Target {
+struct VarTarget {
   HWND grid = nullptr;
   int var = 0;  // whole-grid position
 };
-Target g_target;
+VarTarget g_var_target;
 
 const int kEntryButtons[] = {KRRES_C_VD_UP,     KRRES_C_VD_DOWN,  KRRES_C_VD_DELETE,
                              KRRES_C_VD_ADD,    KRRES_C_VD_CHANGE, KRRES_C_VD_CLEAR,
@@ -152,8 +152,8 @@ void subclass_controls(HWND dialog, bool on) {
 }
 
 void init_dialog(HWND dialog) {
-  HWND grid = g_target.grid;
-  const int var = g_target.var;
+  HWND grid = g_var_target.grid;
+  const int var = g_var_target.var;
   SendDlgItemMessageA(dialog, KRRES_C_VD_MIN, CB_LIMITTEXT, kTextLimit, 0);
   SendDlgItemMessageA(dialog, KRRES_C_VD_MAX, CB_LIMITTEXT, kTextLimit, 0);
   SendDlgItemMessageA(dialog, KRRES_C_VD_ENTRY, EM_LIMITTEXT, kTextLimit, 0);
@@ -210,8 +210,8 @@ void init_dialog(HWND dialog) {
 }
 
 void store_dialog(HWND dialog) {
-  HWND grid = g_target.grid;
-  const int var = g_target.var;
+  HWND grid = g_var_target.grid;
+  const int var = g_var_target.var;
   VarData* v = GridItem<VarData>(grid, 1, var);
   if (!v) return;
   VarDialogInput in;
@@ -417,7 +417,7 @@ void on_key_up(HWND dialog, WPARAM key) {
   update_entry_buttons(dialog);
 }
 
-INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+INT_PTR var_dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_INITDIALOG:
       init_dialog(dialog);
@@ -445,8 +445,8 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 INT_PTR CALLBACK var_data_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
-  return GuardedDialog(kCaption, dialog, msg, wparam,
-                       [&] { return dialog_message(dialog, msg, wparam, lparam); });
+  return GuardedDialog(kVarDialogCaption, dialog, msg, wparam,
+                       [&] { return var_dialog_message(dialog, msg, wparam, lparam); });
 }
 
 // After OK: a reference variable's cells (and those of every variable that
@@ -476,10 +476,10 @@ int VarDataDialog(HWND window, HWND grid, int, int var_whole) {
   const VarData* v = GridItem<VarData>(grid, 1, var_whole);
   const bool had_record = v != nullptr;
   const VarRecord before = v ? RecordFromVarData(*v) : VarRecord();
-  g_target = {grid, var_whole};
+  g_var_target = {grid, var_whole};
   const INT_PTR result =
       bxrBoxDialogWithParam(EditorModule(), KRRES_D_VAR_DATA, window, var_data_proc, 0);
-  g_target = {};
+  g_var_target = {};
   if (result == 1) refresh_after(grid, var_whole, had_record, before);
   bxrReDrawGrid(grid);
   return result == 1 ? 1 : 0;
