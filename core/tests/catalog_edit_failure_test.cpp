@@ -10,13 +10,14 @@
 #include "catalog_faults.h"
 
 using edittest::base_tree;
+using edittest::kAfter;
+using edittest::kBefore;
+using edittest::kLast;
 using edittest::EditTest;
 using edittest::Op;
 using edittest::OpKind;
 
 namespace {
-
-constexpr int kBefore = 1, kAfter = 2, kLast = 3;
 
 struct Case {
   const char* what;
