@@ -91,8 +91,6 @@ class EditFailureTest : public EditTest {
   }
 };
 
-}  // namespace
-
 // The write hook fails the n-th write of the catalog file or of the index,
 // for n = 0, 1, ... until the edit gets through; the failed write either
 // writes nothing or only its first bytes.
@@ -268,3 +266,5 @@ TEST_F(EditFailureTest, CorruptFilesAreRefusedUnchanged) {
     EXPECT_EQ(before, files()) << c.what;
   }
 }
+
+}  // namespace

@@ -79,8 +79,6 @@ EleData* draw(bxrcurrentdb* db, int row, int view) {
   return db->currentDraw ? db->currentDraw->elements : nullptr;
 }
 
-}  // namespace
-
 TEST_F(NutWasher, ItemsHaveDataFilesThatRead) {
   for (const NutWasherFamily& f : kNutWasherFamilies) {
     SCOPED_TRACE(f.catid);
@@ -239,3 +237,5 @@ TEST_F(NutWasher, Size10WasherDimensions) {
   EXPECT_NEAR(20, face.y2 - face.y1, 1e-9);
   bxrcurrentdbfree(&db);
 }
+
+}  // namespace
