@@ -22,6 +22,8 @@ constexpr int kEntriesPerBlock = 240;
 constexpr int kTitleSize = 180;
 constexpr int kTitleMax = 179;
 constexpr int kMaxStoredChunk = 32768;  // larger chunk or directory lengths are corrupt
+// Offsets in the file are signed 32-bit: nothing may be stored past this.
+constexpr int64_t kMaxOffset = INT32_MAX;
 constexpr int kTableBytes = kEntriesPerBlock * kEntrySize + 4;  // expansion target, 16324
 static_assert(kTableBytes <= kBlockSize + 4);
 

@@ -1,6 +1,5 @@
 // Adding, replacing, deleting and extracting sections.
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,6 @@
 using namespace bxr;
 
 namespace {
-
-constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 
 bool nonempty(const char* s) { return s && *s; }
 

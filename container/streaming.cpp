@@ -2,7 +2,6 @@
 // as a new container, piece by piece, to a caller's output function.
 #include <cinttypes>
 #include <cstring>
-#include <limits>
 
 #include "bxrcode.h"
 #include "format.h"
@@ -10,8 +9,6 @@
 using namespace bxr;
 
 namespace {
-
-constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 
 struct Output {
   BxrDataOutFunc func;

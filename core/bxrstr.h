@@ -98,6 +98,10 @@ char* new_text(const char* src, size_t n);
 inline char* new_text(const char* src) {
   return new_text(src ? src : "", src ? std::strlen(src) : 0);
 }
+// The text a getter returns for a missing one.
+inline constexpr char kEmpty[] = "";
+// True when both texts are present and equal byte for byte.
+inline bool same_text(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 // Index of the last byte c that stands outside double-byte characters, -1
 // when there is none.
 int last_single(const char* text, char c);

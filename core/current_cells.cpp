@@ -20,7 +20,7 @@ constexpr int kValueSize = 1024;
 // print format.
 constexpr int kMaxFractionDigits = 340;
 
-bool same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+using bxr::same_text;
 
 // Prints a number with the format built from a unit or step text; false when
 // the print is blank or the text gives no usable format.
@@ -61,12 +61,12 @@ const QuestionEntry* set_value(bxrcurrentdb* db, bxrcurrentdata* cur, int var, c
   const bxrdata& d = db->data;
   if (bxrCheckDataDataList(const_cast<bxrdata*>(&d), d.currentRow) && d.rows[d.currentRow].cells) {
     const OriginalData& cell = d.rows[d.currentRow].cells[var];
-    if (same(cell.value.value, value)) found = &cell.value;
+    if (same_text(cell.value.value, value)) found = &cell.value;
     for (int i = 0; !found && cell.custom && i < cell.customCount; ++i)
-      if (same(cell.custom[i].value, value)) found = &cell.custom[i];
+      if (same_text(cell.custom[i].value, value)) found = &cell.custom[i];
   }
   for (int i = 0; !found && v.question.entries && i < v.question.entryCount; ++i)
-    if (same(v.question.entries[i].value, value)) found = &v.question.entries[i];
+    if (same_text(v.question.entries[i].value, value)) found = &v.question.entries[i];
   // 3. The cell takes the match's number, flag and texts, or the bare value.
   // The text may be the cell's own value, so the new entry is built first.
   QuestionEntry& e = cur->cells[var].entry;
@@ -96,7 +96,7 @@ const QuestionEntry* bxrSetCurrentValue(bxrcurrentdb* db, int var, const char* t
 int bxrCurrentData_CellByName(const bxrcurrentdata* cur, const char* name) {
   if (!cur || !name || !cur->cells) return -1;
   for (int i = 0; i < cur->cellCount; ++i)
-    if (same(cur->cells[i].name, name)) return i;
+    if (same_text(cur->cells[i].name, name)) return i;
   return -1;
 }
 
@@ -199,7 +199,7 @@ extern "C" int bxrGetVarValue(bxrcurrentdata* cur, const char* name, char* buffe
   int c = bxrCurrentData_CellByName(cur, name);
   if (c >= 0) return bxr_strncpy(buffer, cur->cells[c].entry.value ? cur->cells[c].entry.value : "", size);
   for (int i = 0; cur && cur->prgVars && i < cur->prgVarCount; ++i)
-    if (same(cur->prgVars[i].name, name))
+    if (same_text(cur->prgVars[i].name, name))
       return bxr_strncpy(buffer, cur->prgVars[i].value ? cur->prgVars[i].value : "", size);
   return 0;
 }

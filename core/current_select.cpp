@@ -23,7 +23,7 @@ constexpr double kFarAway = 20000000.0;
 
 std::string text_of(const char* t) { return t ? t : ""; }
 
-bool same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+using bxr::same_text;
 
 // What the value choice of one variable works with.
 struct Selection {
@@ -73,7 +73,7 @@ Choice custom_choice(const Selection& s) {
   const OriginalData& c = s.cell;
   if (s.base.empty()) return text_of(c.custom[0].value);
   for (int i = 0; i < c.customCount; ++i)
-    if (same(c.custom[i].value, s.base.c_str())) return text_of(c.custom[i].value);
+    if (same_text(c.custom[i].value, s.base.c_str())) return text_of(c.custom[i].value);
   return (s.v.mode & 1) ? s.base : text_of(c.custom[0].value);
 }
 

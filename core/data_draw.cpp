@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kEmpty[] = "";
+using bxr::kEmpty;
 constexpr int kSectionValuesSize = 1024;
 
 void free_draw_data(DrawData* dd) {

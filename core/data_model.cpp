@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kEmpty[] = "";
+using bxr::kEmpty;
 
 void free_text(char*& text) {
   bxr_free(text);

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kPathSize = 1024;
-
 void copy_field(char* field, const char* text) { bxr_strncpy(field, text, kBxrEnumTextSize); }
 
 void append_field(char* field, const char* text) {
@@ -46,7 +44,7 @@ struct CountWalk {
 int visit_count(CatDbFile&, CatInfo* info, void* arg, void*) {
   auto* w = static_cast<CountWalk*>(arg);
   if (info->FCID != 0) return 0;
-  char path[kPathSize];
+  char path[BXRCAT_PATH_SIZE];
   bxrGetDatFileName(1, info, path, sizeof path);
   BxrPartsCountInfo part{};
   part.sections = w->count->sections;
@@ -104,7 +102,7 @@ int bxrGetChildCatInfo_PartsIndexList(CatInfo* info, BxrPartsEnumInfo* e,
   if (!info || !e) return 0;
   bxrWriteCurPartsFolderInfo(info, report, e);
   if (info->FCID != 0) return 0;
-  char path[kPathSize];
+  char path[BXRCAT_PATH_SIZE];
   bxrGetDatFileName(1, info, path, sizeof path);
   return bxrGetPartsIndexList(info, path, e, report, 1);
 }

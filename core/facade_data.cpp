@@ -7,6 +7,7 @@
 #include "bxrdrawing.h"
 #include "bxrenum.h"
 #include "bxrfacade.h"
+#include "facade_context.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "bxrvalues.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-bxrcurrentdb* db() { return bxrGetCurrentDB(); }
+using bxr::facade::db;
 
 bxrcurrentdata* current() {
   DrawData* dd = bxr::current_draw();

@@ -2,12 +2,13 @@
 // limits and no-reset status.
 #include "bxrdata_internal.h"
 #include "bxrfacade.h"
+#include "facade_context.h"
 #include "bxrvalues.h"
 #include "geometry/bxrgeom.h"
 
 namespace {
 
-bxrcurrentdb* db() { return bxrGetCurrentDB(); }
+using bxr::facade::db;
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool same(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+using bxr::same_text;
 
 bool row_ok(bxrcurrentdb* db, int row) {
   return bxrCheckDataDataList(&db->data, row) && db->data.rows[row].cells;
@@ -126,7 +126,7 @@ const char* current_text(bxrcurrentdb* db, int var, int what, bool valueFallback
   if (bxrCheckDataDataList(const_cast<bxrdata*>(&d), d.currentRow) && d.rows[d.currentRow].cells) {
     const OriginalData& oc = d.rows[d.currentRow].cells[var];
     for (int i = 0; oc.custom && i < oc.customCount; ++i)
-      if (same(oc.custom[i].value, cell.value)) {
+      if (same_text(oc.custom[i].value, cell.value)) {
         t = entry_text(oc.custom[i], what);
         if (!bxrIsStrNull(t)) return t;
         break;
@@ -134,7 +134,7 @@ const char* current_text(bxrcurrentdb* db, int var, int what, bool valueFallback
   }
   const QuestionData& q = d.vars[var].question;
   for (int i = 0; q.entries && i < q.entryCount; ++i)
-    if (same(q.entries[i].value, cell.value)) {
+    if (same_text(q.entries[i].value, cell.value)) {
       t = entry_text(q.entries[i], what);
       if (!bxrIsStrNull(t)) return t;
       break;
@@ -165,7 +165,7 @@ const char* bxrSearchQuestionData(bxrdata* data, int var, const char* text) {
   if (!q.entries || q.entryCount <= 0) return nullptr;
   if (bxrIsStrNull(text)) return q.entries[0].value;
   for (int i = 0; i < q.entryCount; ++i)
-    if (same(q.entries[i].value, text)) return q.entries[i].value;
+    if (same_text(q.entries[i].value, text)) return q.entries[i].value;
   return (v.mode & 1) ? text : q.entries[0].value;
 }
 
@@ -231,20 +231,20 @@ const QuestionEntry* bxrFindEntryForValue(bxrcurrentdb* db, int var, int row, co
       !row_ok(db, row))
     return nullptr;
   const OriginalData& cell = db->data.rows[row].cells[var];
-  if (same(cell.value.value, text)) return &cell.value;
+  if (same_text(cell.value.value, text)) return &cell.value;
   for (int i = 0; cell.custom && i < cell.customCount; ++i)
-    if (same(cell.custom[i].value, text)) return &cell.custom[i];
+    if (same_text(cell.custom[i].value, text)) return &cell.custom[i];
   const QuestionData& q = db->data.vars[var].question;
   for (int i = 0; q.entries && i < q.entryCount; ++i)
-    if (same(q.entries[i].value, text)) return &q.entries[i];
+    if (same_text(q.entries[i].value, text)) return &q.entries[i];
   return nullptr;
 }
 
 int bxrIndexInEntries(const QuestionEntry* entries, int count, const char* text) {
   if (!entries || bxrIsStrNull(text)) return -1;
-  if (count == 0) return same(entries[0].value, text) ? 0 : -1;
+  if (count == 0) return same_text(entries[0].value, text) ? 0 : -1;
   for (int i = 0; i < count; ++i)
-    if (same(entries[i].value, text)) return i;
+    if (same_text(entries[i].value, text)) return i;
   return -1;
 }
 

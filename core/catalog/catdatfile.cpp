@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kPathSize = 1024;
-
 bool user_form(int plain) { return plain == 0 && bxrIsUserCatInfo() == 1; }
 
 std::string sub_dir(bool user, const CatInfo& info) {
@@ -43,10 +41,10 @@ std::string dat_path(int plain, int withFolder, const CatInfo& info) {
   bool user = user_form(plain);
   std::string path;
   if (withFolder) {
-    char folder[kPathSize + 2] = {};
+    char folder[BXRCAT_PATH_SIZE + 2] = {};
     bxrGetDataBasePath(folder);
-    folder[kPathSize - 1] = 0;
-    if (!bxrIsStrNullSpace(folder)) bxrAddDirMark(folder, kPathSize);
+    folder[BXRCAT_PATH_SIZE - 1] = 0;
+    if (!bxrIsStrNullSpace(folder)) bxrAddDirMark(folder, BXRCAT_PATH_SIZE);
     path = folder;
   }
   return path + sub_dir(user, info) + file_name(user, info);
@@ -118,8 +116,8 @@ extern "C" int bxrGetNewChildCatInfoSubDirID(int parentcatid) {
 
 extern "C" int bxrCheckDataExist(const CatInfo* info) {
   if (!info) return 0;
-  char path[kPathSize];
-  if (bxrGetDatFileNameEx(0, 1, info, path, kPathSize) <= 0) return 0;
+  char path[BXRCAT_PATH_SIZE];
+  if (bxrGetDatFileNameEx(0, 1, info, path, BXRCAT_PATH_SIZE) <= 0) return 0;
   FILE* f = kr_fopen(path, "rb");
   if (!f) return 0;
   std::fclose(f);

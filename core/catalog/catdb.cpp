@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kPathSize = 1024;
 constexpr char kUserCatFile[] = "kestrel_u.tdm";
 
 bool magic_ok(const uint8_t* p) {
@@ -47,26 +46,26 @@ bool read_header(uint8_t* bytes) {
 // The catalog database file name without folder, empty when none is set.
 static std::string cat_file_name() {
   if (bxrGetDataBaseStatus() != 0) return kUserCatFile;
-  char name[kPathSize] = {};
+  char name[BXRCAT_PATH_SIZE] = {};
   bxrGetDataBaseCatfileName(name);
-  name[kPathSize - 1] = 0;
+  name[BXRCAT_PATH_SIZE - 1] = 0;
   if (bxrIsStrNullSpace(name)) return std::string();
   return name;
 }
 
 std::string bxrCatDbPath() {
-  char buf[kPathSize];
-  int n = bxrGetCatInfoFileName(1, buf, kPathSize);
+  char buf[BXRCAT_PATH_SIZE];
+  int n = bxrGetCatInfoFileName(1, buf, BXRCAT_PATH_SIZE);
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
 std::string bxrCatIndexPath() {
   std::string db = bxrCatDbPath();
   if (db.empty()) return db;
-  char buf[kPathSize];
-  if (!bxrGetNewFileNameByNewExpand(db.c_str(), buf, kPathSize, ".tdi")) return std::string();
+  char buf[BXRCAT_PATH_SIZE];
+  if (!bxrGetNewFileNameByNewExpand(db.c_str(), buf, BXRCAT_PATH_SIZE, ".tdi")) return std::string();
   // A name cut short by the buffer would name another file.
-  if (std::strlen(buf) + 1 >= static_cast<size_t>(kPathSize)) return std::string();
+  if (std::strlen(buf) + 1 >= static_cast<size_t>(BXRCAT_PATH_SIZE)) return std::string();
   return buf;
 }
 
@@ -75,11 +74,11 @@ extern "C" int bxrGetCatInfoFileName(int withFolder, char* buf, int size) {
   std::memset(buf, 0, static_cast<size_t>(size));
   std::string name = cat_file_name();
   if (name.empty()) return 0;
-  char path[kPathSize + 2] = {};
+  char path[BXRCAT_PATH_SIZE + 2] = {};
   if (withFolder) {
     bxrGetDataBasePath(path);
-    path[kPathSize - 1] = 0;
-    if (!bxrIsStrNullSpace(path)) bxrAddDirMark(path, kPathSize);
+    path[BXRCAT_PATH_SIZE - 1] = 0;
+    if (!bxrIsStrNullSpace(path)) bxrAddDirMark(path, BXRCAT_PATH_SIZE);
   }
   std::string full = std::string(path) + name;
   // Never written in part: a cut path names another file.
@@ -91,9 +90,9 @@ extern "C" int bxrGetCatInfoFileName(int withFolder, char* buf, int size) {
 extern "C" char* bxrGetCatInfoExFileNameByNewExpand(char* buf, int size, const char* ext) {
   if (!buf || !ext || size <= 0) return nullptr;
   std::memset(buf, 0, static_cast<size_t>(size));
-  char name[kPathSize];
-  if (bxrGetCatInfoFileName(0, name, kPathSize) <= 0) return buf;
-  char out[kPathSize + 64];
+  char name[BXRCAT_PATH_SIZE];
+  if (bxrGetCatInfoFileName(0, name, BXRCAT_PATH_SIZE) <= 0) return buf;
+  char out[BXRCAT_PATH_SIZE + 64];
   if (!bxrGetNewFileNameByNewExpand(name, out, static_cast<int>(sizeof out), ext)) return buf;
   size_t n = std::strlen(out);
   if (n + 1 <= static_cast<size_t>(size)) std::memcpy(buf, out, n);
@@ -568,9 +567,9 @@ extern "C" int bxrgetDataBaseLangIDByCodePage(int codepage) { return codepage ==
 extern "C" int BxrCreateNewCatInfoFile(const char* title, int codepage) {
   std::string dbpath = bxrCatDbPath();
   std::string idxpath = bxrCatIndexPath();
-  char folder[kPathSize] = {};
+  char folder[BXRCAT_PATH_SIZE] = {};
   bxrGetDataBasePath(folder);
-  folder[kPathSize - 1] = 0;
+  folder[BXRCAT_PATH_SIZE - 1] = 0;
   if (dbpath.empty() || idxpath.empty() || bxrIsStrNullSpace(folder)) return 0;
   // An existing database is never overwritten.
   for (const std::string* p : {&dbpath, &idxpath}) {

@@ -21,6 +21,8 @@ constexpr int BXRCAT_HDR_MAGIC = 20;    // ATTR: "BXR1" or "KRS1"
 constexpr int BXRCAT_HDR_LANG = 40;     // DL: language ID << 24
 constexpr int BXRCAT_HDR_SYSTEM = 64;   // SDID: 1 in a system database
 constexpr int32_t BXRCAT_MAX_CATID = 2147483647;
+// Room for the paths of the catalog files and the folders they sit in.
+constexpr int BXRCAT_PATH_SIZE = 1024;
 
 // Which catalog file a write goes to.
 enum : int {

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kPathSize = 1024;
-
 // One edit on the catalog database file opened for update and, for edits
 // that change index slots, the index file opened for update as well (both
 // open before anything is written, so a read-only file refuses the edit up
@@ -497,10 +495,10 @@ extern "C" int BxrCatInfo_MoveDataFileByCatID(int catid, BxrMoveDataFileProc cal
   for (int32_t p : all) {
     CatInfo rec;
     if (!e.get(p, &rec)) return 0;
-    char oldpath[kPathSize], newpath[kPathSize];
-    if (bxrGetDatFileName(1, &rec, oldpath, kPathSize) <= 0) return 0;
+    char oldpath[BXRCAT_PATH_SIZE], newpath[BXRCAT_PATH_SIZE];
+    if (bxrGetDatFileName(1, &rec, oldpath, BXRCAT_PATH_SIZE) <= 0) return 0;
     rec.SDID = sdid;
-    if (bxrGetDatFileName(1, &rec, newpath, kPathSize) <= 0) return 0;
+    if (bxrGetDatFileName(1, &rec, newpath, BXRCAT_PATH_SIZE) <= 0) return 0;
     if (!e.put(rec, 1)) return e.fail();
     e.keep();
     callback(oldpath, newpath);

@@ -4,14 +4,15 @@
 #include <initializer_list>
 
 #include "geometry/bxrisect.h"
+#include "geometry/isect_compare.h"
 
 using bxr::to_degrees;
 using bxr::to_radians;
 
 namespace {
 
-bool eq(double a, double b) { return bxrIsequalofLen(a, b) != 0; }
-bool in_range(double a, double b, double v) { return BxrIsinLenlimit(a, b, v) != 0; }
+using bxr::isect::eq;
+using bxr::isect::in_range;
 
 struct Pt {
   double x, y;

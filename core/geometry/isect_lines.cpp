@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "geometry/bxrisect.h"
+#include "geometry/isect_compare.h"
 
 namespace {
 
-bool eq(double a, double b) { return bxrIsequalofLen(a, b) != 0; }
-bool in_range(double a, double b, double v) { return BxrIsinLenlimit(a, b, v) != 0; }
+using bxr::isect::eq;
+using bxr::isect::in_range;
 
 // A segment as four values with the end of smaller x first.
 struct Seg {

@@ -11,12 +11,11 @@
 
 namespace {
 
-constexpr int kSide = kShowBlockSide;
 constexpr double kStartDistance = 1000000.0;
 
 bool filled(const ShowBlock& c) { return c.eles && c.count > 0; }
 
-int clamp(int v) { return v < 0 ? 0 : (v > kSide - 1 ? kSide - 1 : v); }
+int clamp(int v) { return v < 0 ? 0 : (v > kShowBlockSide - 1 ? kShowBlockSide - 1 : v); }
 
 // The best candidate so far of a snap search.
 struct Snap {
@@ -41,8 +40,8 @@ struct Snap {
 // skipped); f(index) offers their intersections.
 template <typename F>
 int each_other(ShowBlock* grid, int row, int col, int ele, F f) {
-  if (!grid || row < 0 || row > kSide - 1 || col < 0 || col > kSide - 1) return 0;
-  const ShowBlock& cell = grid[row * kSide + col];
+  if (!grid || row < 0 || row > kShowBlockSide - 1 || col < 0 || col > kShowBlockSide - 1) return 0;
+  const ShowBlock& cell = grid[row * kShowBlockSide + col];
   if (!cell.eles) return 0;
   int improved = 0;
   for (int k = 0; k < cell.count; ++k) {
@@ -295,27 +294,27 @@ namespace bxr {
 
 bool pick_window(const ShowBlock* grid, int cell, PickWindow* w) {
   if (!grid || cell < 0 || !w) return false;
-  const int row = clamp(cell / kSide);
-  const int col = clamp(cell % kSide);
+  const int row = clamp(cell / kShowBlockSide);
+  const int col = clamp(cell % kShowBlockSide);
   *w = {row, row, col, col};
-  if (filled(grid[row * kSide + col])) return true;
+  if (filled(grid[row * kShowBlockSide + col])) return true;
   for (int j = col; j >= 0; --j)
-    if (filled(grid[row * kSide + j])) {
+    if (filled(grid[row * kShowBlockSide + j])) {
       w->c0 = j;
       break;
     }
   for (int i = row; i >= 0; --i)
-    if (filled(grid[i * kSide + w->c0])) {
+    if (filled(grid[i * kShowBlockSide + w->c0])) {
       w->r0 = i;
       break;
     }
-  for (int j = col; j < kSide; ++j)
-    if (filled(grid[row * kSide + j])) {
+  for (int j = col; j < kShowBlockSide; ++j)
+    if (filled(grid[row * kShowBlockSide + j])) {
       w->c1 = j;
       break;
     }
-  for (int i = row; i < kSide; ++i)
-    if (filled(grid[i * kSide + w->c1])) {
+  for (int i = row; i < kShowBlockSide; ++i)
+    if (filled(grid[i * kShowBlockSide + w->c1])) {
       w->r1 = i;
       break;
     }
@@ -334,7 +333,7 @@ int bxrGetSearchEleIndex(ShowBlock* grid, int cell, double x, double y) {
   double bestDist = kStartDistance;
   for (int i = w.r0; i <= w.r1; ++i)
     for (int j = w.c0; j <= w.c1; ++j) {
-      const ShowBlock& c = grid[i * kSide + j];
+      const ShowBlock& c = grid[i * kShowBlockSide + j];
       if (!filled(c)) continue;
       for (int k = 0; k < c.count; ++k) {
         const int e = c.eles[k];
@@ -367,7 +366,7 @@ int bxrSearchEle(ShowBlock* grid, int cell, double x, double y, double* sx, doub
   if (!bxr::pick_window(grid, cell, &w)) return -1;
   for (int i = w.r0; i <= w.r1; ++i)
     for (int j = w.c0; j <= w.c1; ++j) {
-      const ShowBlock& c = grid[i * kSide + j];
+      const ShowBlock& c = grid[i * kShowBlockSide + j];
       if (!filled(c)) continue;
       for (int k = 0; k < c.count; ++k)
         if (c.eles[k] >= 0) offer_element(s, grid, i, j, c.eles[k], st);

@@ -1,6 +1,5 @@
 // The element store: life cycle, the adders of every element kind with the
 // running extents, and the payload records behind the elements.
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -34,17 +33,11 @@ void free_payload(void* p) {
 
 // Capacity of the element arrays for n elements. They grow by doubling (the
 // record has no capacity field, so the capacity follows from the count).
-int capacity_for(int n) {
-  if (n <= 0) return 0;
-  if (n <= 16) return 16;
-  return static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
-}
-
 // Makes room for one more element in both arrays; false on an exhausted heap
 // (an array that did grow stays grown).
 bool reserve_one(EleData* s) {
-  int cap_now = capacity_for(s->count);
-  int cap_next = capacity_for(s->count + 1);
+  int cap_now = bxrArrayCapacity(s->count, 16);
+  int cap_next = bxrArrayCapacity(s->count + 1, 16);
   if (cap_next <= cap_now && s->eles && s->nextShow) return true;
   size_t cap = static_cast<size_t>(cap_next);
   void* ns = bxr_realloc(s->nextShow, cap * sizeof(int32_t));

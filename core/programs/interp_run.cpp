@@ -2,7 +2,6 @@
 // single-element and bookkeeping commands: settings, conditions, messages,
 // show-variable and extended commands. Copies, loops and rectangles live in
 // interp_repeat.cpp, the set command in interp_setcmd.cpp.
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,17 +41,11 @@ struct RunScope {
 
 // Arrays of the current data grow by doubling; the capacity follows from the
 // count (the record keeps no capacity).
-int capacity_for(int n) {
-  if (n <= 0) return 0;
-  if (n <= 8) return 8;
-  return static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
-}
-
 template <typename T>
 bool grow_one(T*& array, int count) {
   if (count < 0 || count >= (1 << 24)) return false;
-  if (array && capacity_for(count + 1) <= capacity_for(count)) return true;
-  size_t cap = static_cast<size_t>(capacity_for(count + 1));
+  if (array && bxrArrayCapacity(count + 1, 8) <= bxrArrayCapacity(count, 8)) return true;
+  size_t cap = static_cast<size_t>(bxrArrayCapacity(count + 1, 8));
   void* grown = bxr_realloc(array, cap * sizeof(T));
   if (!grown) return false;
   array = static_cast<T*>(grown);

@@ -3,9 +3,19 @@
 // the command type query, the text element and the element marks.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 
 #include "programs/bxrprg.h"
+
+// The capacity an array of n items is kept at: none for no items, `least`
+// for a few, otherwise the next power of two, so appending one at a time
+// reallocates only when the count passes a power of two.
+inline int bxrArrayCapacity(int n, int least) {
+  if (n <= 0) return 0;
+  if (n <= least) return least;
+  return static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
+}
 
 // ---- Program lines ----------------------------------------------------------------
 // Largest program line the reader delivers (16383 bytes and the terminator).

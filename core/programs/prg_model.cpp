@@ -1,7 +1,6 @@
 // The drawing program record: parsing one program line into a command with
 // its operand block (the setters), releasing commands and programs, the
 // index check and the condition record's life cycle.
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -106,12 +105,6 @@ const Layout& layout_of(int type) {
 // Capacity of a command array of n records. The array grows by doubling, so
 // appending n commands moves O(n) records; the capacity follows from the
 // count alone, because the record has no field for it.
-int capacity_for(int n) {
-  if (n <= 0) return 0;
-  if (n <= 8) return 8;
-  return static_cast<int>(std::bit_ceil(static_cast<unsigned>(n)));
-}
-
 void free_texts(PrgCmd* c) {
   char** texts[] = {&c->colour, &c->lineType, &c->spare1, &c->spare2, &c->gotoText, &c->comment};
   for (char** t : texts) {
@@ -177,8 +170,8 @@ int append_command(bxrprg* prg, int type, const char* line) {
   std::string_view comment;
   if (ok && comment_of(f, &comment)) ok = (cmd.comment = copy(comment)) != nullptr;
 
-  if (ok && capacity_for(prg->count + 1) > capacity_for(prg->count)) {
-    size_t cap = static_cast<size_t>(capacity_for(prg->count + 1));
+  if (ok && bxrArrayCapacity(prg->count + 1, 8) > bxrArrayCapacity(prg->count, 8)) {
+    size_t cap = static_cast<size_t>(bxrArrayCapacity(prg->count + 1, 8));
     void* grown = bxr_realloc(prg->cmds, cap * sizeof(PrgCmd));
     if (grown) {
       prg->cmds = static_cast<PrgCmd*>(grown);

@@ -9,12 +9,12 @@
 #endif
 
 using cattest::CatalogTest;
+using cattest::kMaker;
 using cattest::kShown;
 using cattest::Node;
 
 namespace {
 
-constexpr uint32_t kMaker = kShown | BXRCAT_ATTR_MAKER;
 
 #ifdef _WIN32
 const char kSep[] = "\\";

@@ -10,13 +10,14 @@
 #include "catalog_faults.h"
 
 using edittest::base_tree;
+using edittest::kAfter;
+using edittest::kBefore;
+using edittest::kLast;
 using edittest::EditTest;
 using edittest::Op;
 using edittest::OpKind;
 
 namespace {
-
-constexpr int kBefore = 1, kAfter = 2, kLast = 3;
 
 struct Case {
   const char* what;
@@ -89,8 +90,6 @@ class EditFailureTest : public EditTest {
     }
   }
 };
-
-}  // namespace
 
 // The write hook fails the n-th write of the catalog file or of the index,
 // for n = 0, 1, ... until the edit gets through; the failed write either
@@ -267,3 +266,5 @@ TEST_F(EditFailureTest, CorruptFilesAreRefusedUnchanged) {
     EXPECT_EQ(before, files()) << c.what;
   }
 }
+
+}  // namespace

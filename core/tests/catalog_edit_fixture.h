@@ -11,6 +11,10 @@ namespace edittest {
 using cattest::kShown;
 using cattest::Node;
 
+// The placement modes of the edits: before or after the reference record, or
+// as its last child.
+constexpr int kBefore = 1, kAfter = 2, kLast = 3;
+
 // 1 Alpha              6 Beta (ACR 0x10)     8 Gamma
 //   2 Alpha one          7 Beta one
 //   3 Alpha two

@@ -152,8 +152,6 @@ class EditSequenceTest : public EditTest {
   edittest::DataFiles data_;
 };
 
-}  // namespace
-
 TEST_F(EditSequenceTest, SystemCatalog) {
   for (unsigned seed = 1; seed <= 4 && !HasFatalFailure(); ++seed) run_seed(seed, false);
 }
@@ -161,3 +159,5 @@ TEST_F(EditSequenceTest, SystemCatalog) {
 TEST_F(EditSequenceTest, NewUserCatalog) {
   for (unsigned seed = 11; seed <= 14 && !HasFatalFailure(); ++seed) run_seed(seed, true);
 }
+
+}  // namespace

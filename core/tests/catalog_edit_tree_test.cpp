@@ -4,14 +4,11 @@
 #include "catalog_edit_fixture.h"
 
 using edittest::base_tree;
+using edittest::kAfter;
+using edittest::kBefore;
+using edittest::kLast;
 using edittest::EditTest;
 using edittest::Model;
-
-namespace {
-
-constexpr int kBefore = 1, kAfter = 2, kLast = 3;
-
-}  // namespace
 
 TEST_F(EditTest, AddPlacesByMode) {
   struct Case {

@@ -32,6 +32,7 @@ struct Node {
 inline int32_t pos_of(int index) { return BXRCAT_FILE_RECORD_SIZE * (index + 1); }
 
 constexpr uint32_t kShown = BXRCAT_ATTR_LIVE | BXRCAT_ATTR_DISPLAY;
+constexpr uint32_t kMaker = kShown | BXRCAT_ATTR_MAKER;
 
 class CatalogTest : public ::testing::Test {
  protected:

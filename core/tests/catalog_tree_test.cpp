@@ -4,6 +4,7 @@
 
 using cattest::CatalogTest;
 using cattest::collect;
+using cattest::kMaker;
 using cattest::kShown;
 using cattest::Node;
 using cattest::pos_of;
@@ -11,7 +12,6 @@ using cattest::Visit;
 
 namespace {
 
-constexpr uint32_t kMaker = kShown | BXRCAT_ATTR_MAKER;
 constexpr uint32_t kHidden = BXRCAT_ATTR_LIVE;  // live, not displayed
 
 // A catalog of two classes with makers, sub-groups and items:

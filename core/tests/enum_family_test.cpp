@@ -46,7 +46,7 @@ struct Seen {
 };
 Seen* g_seen = nullptr;
 
-void on_line(int64_t catid, void* rec, int64_t zero) {
+void on_family_line(int64_t catid, void* rec, int64_t zero) {
   auto* e = static_cast<BxrPartsEnumInfo*>(rec);
   g_seen->lines.push_back(std::to_string(catid) + "|" + e->partsID + "|" + e->optionText + "|" +
                           e->modelName + "|" + std::to_string(zero));
@@ -78,7 +78,7 @@ class EnumFamily : public ::testing::Test {
     e->valueProc = on_value;
     CatInfo info{};
     info.ID = 7;
-    int r = bxrGetPartsIndexList(&info, path.c_str(), e, on_line, combine);
+    int r = bxrGetPartsIndexList(&info, path.c_str(), e, on_family_line, combine);
     std::free(e);
     return r;
   }
@@ -181,9 +181,9 @@ TEST_F(EnumFamily, FailuresAndTheCurrentContextIsRestored) {
   CatInfo info{};
   info.ID = 7;
   BxrPartsEnumInfo e{};
-  EXPECT_EQ(0, bxrGetPartsIndexList(&info, "", &e, on_line, 1));
-  EXPECT_EQ(0, bxrGetPartsIndexList(&info, dir.file("missing.dat").c_str(), &e, on_line, 1));
-  EXPECT_EQ(0, bxrGetPartsIndexList(nullptr, "x.dat", &e, on_line, 1));
+  EXPECT_EQ(0, bxrGetPartsIndexList(&info, "", &e, on_family_line, 1));
+  EXPECT_EQ(0, bxrGetPartsIndexList(&info, dir.file("missing.dat").c_str(), &e, on_family_line, 1));
+  EXPECT_EQ(0, bxrGetPartsIndexList(nullptr, "x.dat", &e, on_family_line, 1));
   EXPECT_TRUE(seen.lines.empty());
   EXPECT_EQ(before, bxrGetCurrentDB());
   ASSERT_EQ(1, run(family({kA}, {}, {"|R1\t1;1;2;"}), 0));
@@ -196,7 +196,7 @@ struct Sections {
   std::vector<std::string> names;
 };
 Sections* g_sections = nullptr;
-void on_section(int64_t, void* name, int64_t pos) {
+void on_family_section(int64_t, void* name, int64_t pos) {
   g_sections->names.push_back(std::string(static_cast<const char*>(name)) + "@" +
                               (pos < 0 ? "-" : "found"));
 }
@@ -220,7 +220,7 @@ class EnumCount : public EnumFamily {
     CatInfo info{};
     info.ID = 7;
     c->combine = combine;
-    return bxrGetPartsCount(&info, path.c_str(), c, on_section);
+    return bxrGetPartsCount(&info, path.c_str(), c, on_family_section);
   }
   Sections sections;
 };
@@ -273,13 +273,13 @@ TEST_F(EnumCount, EmptyPathAndUnreadableFiles) {
   c.total = 9;
   bxrcurrentdb* db = bxrGetCurrentDB();
   ASSERT_EQ(nullptr, db->currentDraw);
-  EXPECT_EQ(0, bxrGetPartsCount(nullptr, "", &c, on_section));
+  EXPECT_EQ(0, bxrGetPartsCount(nullptr, "", &c, on_family_section));
   EXPECT_EQ((std::vector<std::string>{"@-"}), sections.names);
   EXPECT_EQ(0, c.viewCount[3]);
   EXPECT_EQ(0, c.total);
   sections.names.clear();
   CatInfo info{};
-  EXPECT_EQ(0, bxrGetPartsCount(&info, dir.file("missing.dat").c_str(), &c, on_section));
+  EXPECT_EQ(0, bxrGetPartsCount(&info, dir.file("missing.dat").c_str(), &c, on_family_section));
   EXPECT_EQ((std::vector<std::string>{"@-"}), sections.names);
 }
 

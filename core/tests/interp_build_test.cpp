@@ -15,7 +15,7 @@
 
 namespace {
 
-using interptest::Family;
+using interptest::ProgramFamily;
 
 std::string two_views() {
   return interptest::parts_data({"1=A,0,1,0,,,0,,,,0,0,-1,0,'A'"}, "02",
@@ -27,7 +27,7 @@ const std::vector<std::pair<std::string, std::string>> kTwoViewPrograms = {
     {"V_P_2", "[V_P_2]\n1,3,1,7,,0,0,0,5\n[V_P_2_END]\n"}};
 
 TEST(InterpBuild, NewDrawDataHasValuesButNoProgram) {
-  Family f(two_views(), kTwoViewPrograms);
+  ProgramFamily f(two_views(), kTwoViewPrograms);
   ASSERT_TRUE(f.loaded);
   ASSERT_EQ(bxrCreateNewDrawData(42, &f.db, 0, 2), 1);
   DrawData* dd = f.db.currentDraw;
@@ -45,7 +45,7 @@ TEST(InterpBuild, NewDrawDataHasValuesButNoProgram) {
 }
 
 TEST(InterpBuild, SingleViewAndRebuild) {
-  Family f(two_views(), kTwoViewPrograms);
+  ProgramFamily f(two_views(), kTwoViewPrograms);
   ASSERT_TRUE(f.loaded);
   DrawData* dd = f.draw(0, 0);
   ASSERT_NE(dd, nullptr);
@@ -69,7 +69,7 @@ TEST(InterpBuild, SingleViewAndRebuild) {
 }
 
 TEST(InterpBuild, AllViewsSideBySide) {
-  Family f(two_views(), kTwoViewPrograms);
+  ProgramFamily f(two_views(), kTwoViewPrograms);
   ASSERT_TRUE(f.loaded);
   bxrTranslate place;
   bxrTranslate_ini(&place);
@@ -96,7 +96,7 @@ TEST(InterpBuild, AllViewsSideBySide) {
 }
 
 TEST(InterpBuild, AllViewsRefuseAWorkDrawDataAsTarget) {
-  Family f(two_views(), kTwoViewPrograms);
+  ProgramFamily f(two_views(), kTwoViewPrograms);
   ASSERT_TRUE(f.loaded);
   ASSERT_EQ(bxrCreateNewDrawData(5, &f.db, 0, 0), 1);
   DrawData* five = f.db.currentDraw;
@@ -151,7 +151,7 @@ std::string parent_data() {
 }
 
 TEST_F(SetCommand, DrawsTheChildMirroredTurnedAndMoved) {
-  Family f(parent_data(),
+  ProgramFamily f(parent_data(),
            {{"V_P_0", "[V_P_0]\n1,2,1,7,,0,0,0\n2,9,1,3,1,0,100,50,90,W2,0\n"
                       "3,2,1,7,,0,1,0\n[V_P_0_END]\n"}},
            100);
@@ -193,7 +193,7 @@ TEST_F(SetCommand, DrawsTheChildMirroredTurnedAndMoved) {
 }
 
 TEST_F(SetCommand, AllViewsOfTheChildAreDrawnToo) {
-  Family f(parent_data(),
+  ProgramFamily f(parent_data(),
            {{"V_P_0", "[V_P_0]\n1,9,1,3,0,0,0,0,0,W2,8\n[V_P_0_END]\n"}}, 100);
   ASSERT_TRUE(f.loaded);
   f.draw(0, 0);
@@ -204,7 +204,7 @@ TEST_F(SetCommand, AllViewsOfTheChildAreDrawnToo) {
 }
 
 TEST_F(SetCommand, NestingIsBounded) {
-  Family f(parent_data(),
+  ProgramFamily f(parent_data(),
            {{"V_P_0", "[V_P_0]\n1,9,1,3,0,0,0,0,0,W2,0\n[V_P_0_END]\n"}}, 100);
   ASSERT_TRUE(f.loaded);
   interptest::Limits one({1 << 20, 1 << 18, 1});

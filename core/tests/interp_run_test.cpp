@@ -10,7 +10,7 @@
 
 namespace {
 
-using interptest::Family;
+using interptest::ProgramFamily;
 using interptest::Prog;
 
 double reg(const char* name) { return bxrCalcTempVars(1, name, 0); }
@@ -144,7 +144,7 @@ std::string family_data() {
 }
 
 TEST(InterpRun, DollarSettingsSetPartVariables) {
-  Family f(family_data(),
+  ProgramFamily f(family_data(),
            {{"V_P_0", "[V_P_0]\n1,0,,,,0,$D=20,$S=$m8,$nothing=4\n2,2,1,7,,0,W5,W2\n"
                       "3,10,4,5,,,W4=$m8,K=1\n4,2,1,7,,0,K,0\n[V_P_0_END]\n"}});
   ASSERT_TRUE(f.loaded);
@@ -164,7 +164,7 @@ TEST(InterpRun, DollarSettingsSetPartVariables) {
 }
 
 TEST(InterpRun, SetCommandWithoutReferenceAddsNothingAndDoesNotJump) {
-  Family f(family_data(),
+  ProgramFamily f(family_data(),
            {{"V_P_0", "[V_P_0]\n1,9,1,7,0,3,0,0,0,W6,0\n2,2,1,7,,0,1,0\n3,9,1,7,0,3,0,0,0,W99,0\n"
                       "4,2,1,7,,0,2,0\n[V_P_0_END]\n"}});
   ASSERT_TRUE(f.loaded);

@@ -68,11 +68,11 @@ inline std::string parts_data(const std::vector<std::string>& vars, const std::s
 }
 
 // A data file in a temporary folder read into a context of its own.
-struct Family {
+struct ProgramFamily {
   krtest::TempDir dir;
   bxrcurrentdb db;
   std::string path;
-  Family(const std::string& data, const std::vector<std::pair<std::string, std::string>>& programs,
+  ProgramFamily(const std::string& data, const std::vector<std::pair<std::string, std::string>>& programs,
          int key = 1, const std::string& file = "family.dat") {
     bxrcurrentdbini(1, &db);
     path = dir.file(file);
@@ -81,9 +81,9 @@ struct Family {
     loaded = datatest::pack_sections(path, sections) &&
              bxrgetdatafromfile(&db, path.c_str(), "BXRDATA", key) == 1;
   }
-  ~Family() { bxrcurrentdbfree(&db); }
-  Family(const Family&) = delete;
-  Family& operator=(const Family&) = delete;
+  ~ProgramFamily() { bxrcurrentdbfree(&db); }
+  ProgramFamily(const ProgramFamily&) = delete;
+  ProgramFamily& operator=(const ProgramFamily&) = delete;
   // Builds the drawing of a row and view into draw data 1000, current.
   DrawData* draw(int row, int view, const bxrTranslate* place = nullptr) {
     bxrCreateNewDrawData(1000, &db, row, view < 8 ? view : 0);

@@ -160,3 +160,5 @@ TEST(ModelName, SampleFamilyKeepsAFractionalSize) {
 }
 
 }  // namespace
+
+#undef NASHI

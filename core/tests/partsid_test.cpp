@@ -26,8 +26,6 @@ class PartsID : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(PartsID, ParsesEveryItem) {
   const char* text = "DBS=1\tOLS=0\tCATID=123\tDTID=7\tVIEWID=2\tVIEW3DSS=1\tMAKERID=9\tVAR3=10\tVAR12=M8\t";
   ASSERT_EQ(bxrPartsIDAnalysis(text), 1);
@@ -147,3 +145,5 @@ TEST(SameParts, ComparesKeysAndVarItems) {
   EXPECT_EQ(bxrPartsIDAnalysis_GetCatID(), 77);  // the process-wide record is untouched
   bxrPartsIDAnalysis_UnLoad();
 }
+
+}  // namespace

@@ -23,8 +23,6 @@ class GridItemDataTest : public testing::Test {
   static const OwnedItem* Item(GridCell* c) { return static_cast<const OwnedItem*>(c->item_data.Data()); }
 };
 
-}  // namespace
-
 TEST_F(GridItemDataTest, CopyCallsTheCallbackOnceAndOverwritingReleasesFirst) {
   auto g = MakeGrid(2, 2, 1, 1);
   ASSERT_TRUE(g);
@@ -251,3 +249,5 @@ TEST_F(GridItemDataTest, RandomOperationsNeverLeakOrReleaseTwice) {
     }
   }
 }
+
+}  // namespace

@@ -127,6 +127,8 @@ KR_GRID_SETTER(bxrSetCellBGColor, true, COLORREF, bg_color)
 KR_GRID_SETTER(bxrSetCellCellBGColor, false, COLORREF, bg_color)
 KR_GRID_GETTER(bxrGetCellSubCellStatus, true, int, sub_cell_status)
 KR_GRID_SETTER(bxrSetCellSubCellStatus, true, int, sub_cell_status)
+#undef KR_GRID_GETTER
+#undef KR_GRID_SETTER
 
 // ---- List texts -------------------------------------------------------------------------
 
@@ -255,6 +257,7 @@ KR_GRID_COUNT(bxrGetFixColCount, g->FixedCols())
 KR_GRID_COUNT(bxrGetFixRowCount, g->FixedRows())
 KR_GRID_COUNT(bxrGetFixColStatus, g->top_header.position_numbering)
 KR_GRID_COUNT(bxrGetFixRowStatus, g->line_headers.line_numbering)
+#undef KR_GRID_COUNT
 
 BXRGRID_API int bxrGetRowWidth(HWND grid, int row) {
   GridCell* c = CellOf(grid, true, 0, row);

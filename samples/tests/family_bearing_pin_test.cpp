@@ -79,8 +79,6 @@ bool has_radius(const Drawing& d, double r) {
                      [&](double x) { return std::fabs(x - r) < 1e-9; });
 }
 
-}  // namespace
-
 TEST_F(SampleFamilies, DataFilesReadAndEveryRowDrawsInBothViews) {
   for (const Family& f : kFamilies) {
     SCOPED_TRACE(f.catid);
@@ -183,3 +181,5 @@ TEST_F(SampleFamilies, Pin6CarriesTheTableValues) {
   EXPECT_DOUBLE_EQ(-2, side.minx);
   bxrcurrentdbfree(&db);
 }
+
+}  // namespace

@@ -29,7 +29,7 @@ struct ViewShape {
   int lines, circles, arcs;
 };
 
-struct Family {
+struct NutWasherFamily {
   int catid;
   const char* file;      // the packed data file, below the catalog folder
   const char* sections[3];
@@ -38,7 +38,7 @@ struct Family {
   ViewShape side, top;       // views 0 and 1
 };
 
-const Family kFamilies[] = {
+const NutWasherFamily kNutWasherFamilies[] = {
     {9, "00010001/00000009.dat", {"BXRDATA", "V_HEXNUT_0", "V_HEXNUT_1"}, 5, 10, "M3", "M24",
      {9, 0, 0}, {8, 2, 1}},
     {10, "00010001/0000000a.dat", {"BXRDATA", "V_WASHER_0", "V_WASHER_1"}, 4, 10, "3", "24",
@@ -47,7 +47,7 @@ const Family kFamilies[] = {
 
 class NutWasher : public sampletest::PackedCatalog {
  protected:
-  static std::string path_of(const Family& f) {
+  static std::string path_of(const NutWasherFamily& f) {
     return krtest::data_path(KR_SAMPLE_CATALOG_DIR, f.file);
   }
 };
@@ -79,10 +79,8 @@ EleData* draw(bxrcurrentdb* db, int row, int view) {
   return db->currentDraw ? db->currentDraw->elements : nullptr;
 }
 
-}  // namespace
-
 TEST_F(NutWasher, ItemsHaveDataFilesThatRead) {
-  for (const Family& f : kFamilies) {
+  for (const NutWasherFamily& f : kNutWasherFamilies) {
     SCOPED_TRACE(f.catid);
     CatInfo info;
     ASSERT_NE(nullptr, bxrGetCatInfoByCatID(f.catid, &info));
@@ -118,8 +116,8 @@ TEST_F(NutWasher, SizeTablesAreConsistent) {
   bxrdata nut, washer;
   bxrdata_ini(&nut);
   bxrdata_ini(&washer);
-  ASSERT_EQ(&nut, bxrdataread(&nut, path_of(kFamilies[0]).c_str(), "BXRDATA"));
-  ASSERT_EQ(&washer, bxrdataread(&washer, path_of(kFamilies[1]).c_str(), "BXRDATA"));
+  ASSERT_EQ(&nut, bxrdataread(&nut, path_of(kNutWasherFamilies[0]).c_str(), "BXRDATA"));
+  ASSERT_EQ(&washer, bxrdataread(&washer, path_of(kNutWasherFamilies[1]).c_str(), "BXRDATA"));
   ASSERT_EQ(nut.rowCount, washer.rowCount);
   for (int row = 0; row < nut.rowCount; ++row) {
     const double dia = cell(&nut, 0, row), s = cell(&nut, 2, row), m = cell(&nut, 3, row),
@@ -144,7 +142,7 @@ TEST_F(NutWasher, SizeTablesAreConsistent) {
 }
 
 TEST_F(NutWasher, EveryRowDrawsInBothViews) {
-  for (const Family& f : kFamilies) {
+  for (const NutWasherFamily& f : kNutWasherFamilies) {
     SCOPED_TRACE(f.catid);
     bxrcurrentdb db;
     bxrcurrentdbini(1, &db);
@@ -174,7 +172,7 @@ TEST_F(NutWasher, EveryRowDrawsInBothViews) {
 TEST_F(NutWasher, M10NutDimensions) {
   bxrcurrentdb db;
   bxrcurrentdbini(1, &db);
-  const std::string path = path_of(kFamilies[0]);
+  const std::string path = path_of(kNutWasherFamilies[0]);
   ASSERT_EQ(1, bxrgetdatafromfile(&db, path.c_str(), "BXRDATA", 9));
   const int row = 5;
   ASSERT_STREQ("M10", bxrgetPartsName(&db.data, row));
@@ -215,7 +213,7 @@ TEST_F(NutWasher, M10NutDimensions) {
 TEST_F(NutWasher, Size10WasherDimensions) {
   bxrcurrentdb db;
   bxrcurrentdbini(1, &db);
-  const std::string path = path_of(kFamilies[1]);
+  const std::string path = path_of(kNutWasherFamilies[1]);
   ASSERT_EQ(1, bxrgetdatafromfile(&db, path.c_str(), "BXRDATA", 10));
   const int row = 5;
   ASSERT_STREQ("10", bxrgetPartsName(&db.data, row));
@@ -239,3 +237,5 @@ TEST_F(NutWasher, Size10WasherDimensions) {
   EXPECT_NEAR(20, face.y2 - face.y1, 1e-9);
   bxrcurrentdbfree(&db);
 }
+
+}  // namespace

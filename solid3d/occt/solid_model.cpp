@@ -9,6 +9,7 @@
 
 #include <new>
 
+#include "angles.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "kr3d_sink.h"
@@ -16,8 +17,6 @@
 
 namespace kr3d {
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 bool IsBody(const KRSolid_SolidInfoData* r) {
   return r->kind == KRSOLID_EXTRUDE || r->kind == KRSOLID_REVOLVE;

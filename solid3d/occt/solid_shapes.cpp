@@ -18,12 +18,12 @@
 #include <sstream>
 #include <utility>
 
+#include "angles.h"
 #include "kr3d_sink.h"
 
 namespace kr3d {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTolerance = 1e-5;
 
 bool Equal(double a, double b) { return std::fabs(a - b) <= kTolerance; }

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "angles.h"
 #include "bxrfacade.h"
 #include "kr3d_sink.h"
 #include "programs/bxrprg.h"
@@ -19,7 +20,6 @@
 namespace kr3d {
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr int kCentreLine = 3;  // line type of elements that never form a profile
 
 double Radians(double degrees) { return degrees / 180.0 * kPi; }

@@ -35,6 +35,8 @@
 
 namespace kr3dtest {
 
+inline constexpr double kPi = 3.141592653589793;
+
 // The exchange classes report their transfers on the console; the tests
 // keep it quiet.
 inline const bool kQuietLibrary = [] {

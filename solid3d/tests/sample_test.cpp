@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using kr3dtest::kPi;
 constexpr int kHexBolt = 4;
 constexpr int kWasher = 10;
 

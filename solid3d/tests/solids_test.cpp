@@ -21,7 +21,7 @@ using kr3dtest::BoundingBox;
 using kr3dtest::ExpectBox;
 using kr3dtest::Volume;
 
-constexpr double kPi = 3.141592653589793;
+using kr3dtest::kPi;
 
 std::string Fmt(const char* format, double a, double b, double c, double d) {
   char buf[256];

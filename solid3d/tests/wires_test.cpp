@@ -17,7 +17,7 @@ namespace {
 
 using kr3dtest::Record;
 
-constexpr double kPi = 3.141592653589793;
+using kr3dtest::kPi;
 
 // The rectangle (0, 0) - (10, 5), edge by edge.
 const std::string kBottom = "1,1,1,7,,0,0,0,10,0";

@@ -60,21 +60,24 @@ std::string bin_folder() {
   return p.substr(0, p.find_last_of('\\') + 1);
 }
 
+// A window search by control ID: what it looks for and what it found.
+struct ControlSearch {
+  int id;
+  HWND found;
+};
+// Window enumeration callbacks are stdcall on x86, which a lambda does not
+// convert to: they are plain functions.
+BOOL CALLBACK match_control(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<ControlSearch*>(p);
+  if (GetDlgCtrlID(w) != s->id) return TRUE;
+  s->found = w;
+  return FALSE;
+}
+
 // The control of a dialog's descendants, null when none.
 HWND find_control(HWND root, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      root,
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (GetDlgCtrlID(w) != s->id) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ControlSearch search{id, nullptr};
+  EnumChildWindows(root, match_control, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 void click(HWND control) {
@@ -86,21 +89,16 @@ void tick(HWND box, bool on) {
   SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), BN_CLICKED),
                reinterpret_cast<LPARAM>(box));
 }
+BOOL CALLBACK match_window_with_control(HWND w, LPARAM p) {
+  auto* s = reinterpret_cast<ControlSearch*>(p);
+  if (!find_control(w, s->id)) return TRUE;
+  s->found = w;
+  return FALSE;
+}
 // The thread's top-level window holding a control, null when none.
 HWND window_with(int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        if (!find_control(w, s->id)) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ControlSearch search{id, nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), match_window_with_control, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

@@ -46,8 +46,6 @@ char16_t* own(ZcDbObject* owner, const char16_t* text) {
   return owner->texts.back()->data();
 }
 
-std::u16string u16(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
-
 int find_entry(const ZcDbObject* table, const char16_t* name, bool upper, ZcDbObjectId* id) {
   const std::u16string key = upper ? Upper(u16(name)) : u16(name);
   for (const auto& e : table->entries) {

@@ -67,6 +67,8 @@ ZcDbObject* Lookup(ZcDbObjectId id);
 // Adds an object made outside the database; returns its new id.
 ZcDbObjectId Adopt(ZcDbObject* obj);
 std::u16string Upper(const std::u16string& text);
+// A caller's text (null reads as empty).
+inline std::u16string u16(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
 // Copies the items of a list up to `stop` (exclusive), their texts into
 // copies the object owns.
 void StoreItems(ZcDbObject* owner, std::vector<ZcResBuf>* items, const ZcResBuf* list,

@@ -37,8 +37,6 @@ std::vector<std::u16string> g_sent;
 std::vector<std::u16string> g_unlocked;
 void* g_main_window = nullptr;
 
-std::u16string u16(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
-
 bool same_name(const std::u16string& a, const std::u16string& b) { return Upper(a) == Upper(b); }
 
 }  // namespace
