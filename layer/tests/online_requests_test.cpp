@@ -59,7 +59,7 @@ using onlinetest::hex;
 using onlinetest::le32;
 
 // A catalog list in the text transfer form.
-std::string catalog_buffer() {
+std::string requests_catalog_buffer() {
   std::string b = "BXRCATINFO" + le32(1) + le32(3);
   b += "<KMPARTS_INFO>KRINFO_ID=100\tKRINFO_BID=248\tKRINFO_ATTR=67\tKRINFO_TITLE=ACME</KMPARTS_INFO>";
   b += "<KMPARTS_INFO>KRINFO_ID=101\tKRINFO_BID=496\tKRINFO_PID=248\tKRINFO_TITLE=Hex Bolts</KMPARTS_INFO>";
@@ -153,9 +153,9 @@ int count_items(const char*, const char*, void* data) {
 
 TEST_F(OnlineRequestsTest, EveryRequestSendsItsGoldenTextAndItsReplyLandsWhereItBelongs) {
   const std::string replies =
-      R"("GetOnLineCatInfo": {"kind": "framed", "hex": ")" + hex(catalog_buffer()) + R"("},
-      "GetOnLineCatInfoByCatTitle": {"kind": "framed", "hex": ")" + hex(catalog_buffer()) + R"("},
-      "OnLineSearchPartsByID": {"kind": "framed", "hex": ")" + hex(catalog_buffer()) + R"("},
+      R"("GetOnLineCatInfo": {"kind": "framed", "hex": ")" + hex(requests_catalog_buffer()) + R"("},
+      "GetOnLineCatInfoByCatTitle": {"kind": "framed", "hex": ")" + hex(requests_catalog_buffer()) + R"("},
+      "OnLineSearchPartsByID": {"kind": "framed", "hex": ")" + hex(requests_catalog_buffer()) + R"("},
       "GetOnLineData": {"kind": "raw", "text": "[VIEW 0]\r\nL 0 0 10 10\r\n"},
       "GetSectionListInfo": {"kind": "framed",
         "text": "SECNAME=VIEW0\r\nsecname=VIEW1\r\nSECNAME=VIEW1\r\nOTHER=x\nSECNAME=LAST"},
