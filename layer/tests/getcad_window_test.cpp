@@ -64,16 +64,16 @@ class BoxDriver {
   int seen() const { return seen_; }
 
  private:
+  // The thread's first top window that holds the panel, into *p.
+  static BOOL CALLBACK find_box(HWND w, LPARAM p) {
+    if (!panel_of(w)) return TRUE;
+    *reinterpret_cast<HWND*>(p) = w;
+    return FALSE;
+  }
+
   void Run() {
     HWND box = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-          if (!panel_of(w)) return TRUE;
-          *reinterpret_cast<HWND*>(p) = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&box));
+    EnumThreadWindows(GetCurrentThreadId(), find_box, reinterpret_cast<LPARAM>(&box));
     if (!box) return;
     ++seen_;
     act_(box, panel_of(box));
