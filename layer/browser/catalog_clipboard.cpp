@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kPathSize = 1024;
+constexpr int kClipboardPathSize = 1024;
 
 // The drag state of the tree: dragging starts nothing, a begin-drag only
 // empties it.
@@ -30,11 +30,11 @@ bool take(HWND dialog, krbrowser::ClipKind kind, bool online_name) {
   const CatInfo* selected = BxrGetCurCatInfoByItem(dialog);
   if (!selected) return false;
   const bool online = krbrowser::OnlineNow();
-  char catalog[kPathSize] = {};
+  char catalog[kClipboardPathSize] = {};
   if (!online || kind == krbrowser::ClipKind::kCut) {
     if (bxrGetCatInfoFileName(1, catalog, sizeof catalog) <= 0 || !catalog[0]) return false;
   }
-  char data[kPathSize] = {};
+  char data[kClipboardPathSize] = {};
   if (online_name)
     bxrGetDatFileNameByStatus(1, data, sizeof data, selected);
   else

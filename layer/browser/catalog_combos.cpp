@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kTextSize = 256;
+constexpr int kComboTextSize = 256;
 constexpr int kMakerFileSize = 1024;
 
 int add_catalog(void* user, CatInfo* info, int) {
@@ -71,7 +71,7 @@ void OnCatComboEnter(HWND dialog, int id) {
   HWND combo = GetDlgItem(dialog, id);
   if (!combo) return;
   if (id == kCatSearchCombo) {
-    char text[kTextSize] = {};
+    char text[kComboTextSize] = {};
     GetWindowTextA(combo, text, sizeof text);
     bxrSetWindowLockKeep(1);
     bxrSearchCatToComboEx(combo, text);

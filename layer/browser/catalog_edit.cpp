@@ -34,10 +34,6 @@ constexpr int kPathSize = 1024;
 constexpr int kSectionNameSize = 64;
 constexpr int kTitleTextSize = 1024;
 
-std::string title_of(const CatInfo& record) {
-  return std::string(record.TITLE, strnlen(record.TITLE, BXRCAT_TITLE_SIZE));
-}
-
 CatInfo* record_of(HWND tree, HTREEITEM item) {
   return item ? bxrGetTreeItemCatInfo(tree, item) : nullptr;
 }
@@ -360,7 +356,7 @@ int bxrDeleteCurCatItem(HWND dialog) {
   HTREEITEM item = tree ? TreeView_GetSelection(tree) : nullptr;
   const CatInfo* selected = record_of(tree, item);
   if (!selected || !bxrIsEditEnabled(0)) return 0;
-  const std::string title = title_of(*selected);
+  const std::string title = krbrowser::CatalogTitle(*selected);
   const bool folder = selected->FCID != 0;
   if (!krbrowser::AskYesNo(dialog, folder ? KRRES_S_CAT_DELETE_FOLDER_ASK : KRRES_S_CAT_DELETE_ASK,
                            title.c_str(), title.c_str()))
@@ -393,7 +389,7 @@ int bxrClearCurCatItemData(HWND dialog) {
   const CatInfo* selected = BxrGetCurCatInfoByItem(dialog);
   if (!selected || selected->FCID != 0 || !bxrIsEditEnabled(0)) return 0;
   const CatInfo record = *selected;
-  const std::string title = title_of(record);
+  const std::string title = krbrowser::CatalogTitle(record);
   if (!krbrowser::AskYesNo(dialog, KRRES_S_CAT_CLEAR_DATA_ASK, title.c_str())) return 0;
   bxrClearCatClipboard(0);
   EditLock lock(krbrowser::HostWindow().GetHandle());

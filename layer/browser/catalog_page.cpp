@@ -37,12 +37,6 @@ int in_database_folder(char* buf, int size, const char* name) {
   return static_cast<int>(path.size());
 }
 
-std::string title_of(const CatInfo& record) {
-  char title[BXRCAT_TITLE_SIZE + 1] = {};
-  std::memcpy(title, record.TITLE, BXRCAT_TITLE_SIZE);
-  return title;
-}
-
 }  // namespace
 
 extern "C" {
@@ -72,7 +66,7 @@ int bxrGetCurrentCatURLByCatInfo(const CatInfo* record, char* url, int size, cha
   query.cur_id = record->ID;
   query.cad_type = krbrowser::CatPageCadType(bxrGetOnLineProductType(), bxrGetProductType(),
                                              online, bxrGetOnLineLoginStatus());
-  query.title = title_of(*record);
+  query.title = krbrowser::CatalogTitle(*record);
   query.xml_file = krbrowser::XmlFileName(catalog_file);
   char mark[kTextSize] = {};
   bxrGetOnLinePODBPathMark(mark, sizeof mark);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kPathSize = 1024;
+constexpr int kPastePathSize = 1024;
 
 // Data files of a cut-paste that could not be moved.
 std::vector<std::string> g_unmoved;
@@ -90,7 +90,7 @@ int paste_copy_local(HWND dialog) {
   std::string source = clip.data_file;
   DownloadedFile download;
   if (clip.online) {
-    char path[kPathSize] = {};
+    char path[kPastePathSize] = {};
     bxr_strncpy(path, clip.data_file.c_str(), sizeof path);
     download.active = true;
     const INT_PTR result =

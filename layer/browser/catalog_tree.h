@@ -8,7 +8,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "catalog/bxrcatinfo.h"
@@ -19,6 +21,11 @@
 #define BXRM_PARTS_DRAWN (WM_USER + 107)
 
 namespace krbrowser {
+
+// A catalog record's title: its TITLE field up to the first NUL.
+inline std::string CatalogTitle(const CatInfo& record) {
+  return std::string(record.TITLE, strnlen(record.TITLE, BXRCAT_TITLE_SIZE));
+}
 
 // Catalog pane buttons of the toolbar.
 constexpr int kPaneTree = 16898;

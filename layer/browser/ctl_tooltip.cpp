@@ -11,7 +11,7 @@ extern "C" int bxrGetTextExtentPoint(HWND window, const char* text, int count, S
 
 namespace {
 
-constexpr int kTextSize = 1024;
+constexpr int kTipTextSize = 1024;
 
 TOOLINFOA tool_of(const SubClassToolTip* record) {
   TOOLINFOA ti = {};
@@ -100,7 +100,7 @@ int bxrTrackCtlToolTip(SubClassToolTip* record, UINT msg, WPARAM wparam, LPARAM 
 int bxrGetCtlToolTipText(SubClassToolTip* record, NMTTDISPINFOA* request) {
   if (!record || !request) return 0;
   if (!bxrIsStrNullSpace(record->fixed_text)) {
-    bxr_strncpy(record->display_text, record->fixed_text, kTextSize);
+    bxr_strncpy(record->display_text, record->fixed_text, kTipTextSize);
     bxrSPrintf(record->display_text);
     request->lpszText = record->display_text;
     return 1;
@@ -109,7 +109,7 @@ int bxrGetCtlToolTipText(SubClassToolTip* record, NMTTDISPINFOA* request) {
   if (!control) return 0;
   char class_name[256] = {};
   GetClassNameA(control, class_name, sizeof class_name);
-  char candidate[kTextSize] = {};
+  char candidate[kTipTextSize] = {};
   int margin = GetSystemMetrics(SM_CXDLGFRAME);
   if (std::strcmp(class_name, "ComboBox") == 0) {
     GetWindowTextA(control, candidate, sizeof candidate);
@@ -128,7 +128,7 @@ int bxrGetCtlToolTipText(SubClassToolTip* record, NMTTDISPINFOA* request) {
     return 0;
   const long room = client.right - (client.left + margin + 1);
   if (extent.cx < (room < 0 ? -room : room)) return 0;
-  bxr_strncpy(record->display_text, candidate, kTextSize);
+  bxr_strncpy(record->display_text, candidate, kTipTextSize);
   request->lpszText = record->display_text;
   return 1;
 }

@@ -35,7 +35,7 @@ constexpr ULONG kFindFallback = SFGAO_FILESYSTEM | SFGAO_DROPTARGET | SFGAO_HASP
                                 SFGAO_CANDELETE | SFGAO_CANRENAME | SFGAO_CANLINK | SFGAO_CANMOVE |
                                 SFGAO_CANCOPY;
 
-ExplorerListViewData* data_of_parent(HWND parent) {
+ExplorerListViewData* list_data_of_parent(HWND parent) {
   return parent ? static_cast<ExplorerListViewData*>(GetPropA(parent, kListProperty)) : nullptr;
 }
 
@@ -256,7 +256,7 @@ HWND ExplorerListViewCreate(HWND parent, int id) {
 }
 
 int ExplorerListViewFreeData(HWND parent) {
-  ExplorerListViewData* d = data_of_parent(parent);
+  ExplorerListViewData* d = list_data_of_parent(parent);
   if (!d) return 1;
   if (IsWindow(d->list)) SendMessageA(d->list, LVM_DELETEALLITEMS, 0, 0);
   RemovePropA(parent, kListProperty);
@@ -266,21 +266,21 @@ int ExplorerListViewFreeData(HWND parent) {
 }
 
 int ExplorerListView_SetShowExtensionName(HWND parent, const char* extension) {
-  ExplorerListViewData* d = data_of_parent(parent);
+  ExplorerListViewData* d = list_data_of_parent(parent);
   if (!d || !extension) return 0;
   lstrcpynA(d->extension, extension, sizeof d->extension);
   return static_cast<int>(std::strlen(d->extension));
 }
 
 void* ExplorerListView_SetFolderlistViewProc(HWND parent, ExplorerListViewProc proc) {
-  ExplorerListViewData* d = data_of_parent(parent);
+  ExplorerListViewData* d = list_data_of_parent(parent);
   if (d) d->proc = proc;
   return d;
 }
 
 int ExplorerListView_FillFolder(HWND list, LPCITEMIDLIST absolute, IShellFolder* folder) {
   if (!list || !absolute || !folder || !Allocator()) return 0;
-  ExplorerListViewData* d = data_of_parent(GetParent(list));
+  ExplorerListViewData* d = list_data_of_parent(GetParent(list));
   const char* extension = d ? d->extension : "";
   SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
   HWND top = krbrowser::explorer::TopWindow(list);
@@ -336,7 +336,7 @@ int ExplorerListView_FillFolder(HWND list, LPCITEMIDLIST absolute, IShellFolder*
 int ExplorerListViewNotify(HWND parent, HWND tree, HWND list, void*, WPARAM, NMHDR* hdr) {
   if (!hdr) return 0;
   if (!list) list = hdr->hwndFrom;
-  ExplorerListViewData* d = data_of_parent(parent);
+  ExplorerListViewData* d = list_data_of_parent(parent);
   auto* nm = reinterpret_cast<NMLISTVIEW*>(hdr);
   switch (hdr->code) {
     case LVN_DELETEITEM:

@@ -39,10 +39,10 @@ constexpr ULONG kTreeAttributes = SFGAO_HASSUBFOLDER | SFGAO_FILESYSTEM | SFGAO_
                                   SFGAO_CANRENAME | SFGAO_CANLINK | SFGAO_CANMOVE | SFGAO_CANCOPY;
 constexpr DWORD kEnumAll = SHCONTF_FOLDERS | SHCONTF_NONFOLDERS | SHCONTF_INCLUDEHIDDEN;
 
-ExplorerTreeViewData* data_of_parent(HWND parent) {
+ExplorerTreeViewData* tree_data_of_parent(HWND parent) {
   return parent ? static_cast<ExplorerTreeViewData*>(GetPropA(parent, kTreeProperty)) : nullptr;
 }
-ExplorerTreeViewData* data_of_tree(HWND tree) { return tree ? data_of_parent(GetParent(tree)) : nullptr; }
+ExplorerTreeViewData* data_of_tree(HWND tree) { return tree ? tree_data_of_parent(GetParent(tree)) : nullptr; }
 
 ExplorerItemData* record_of(HWND tree, HTREEITEM item) {
   if (!tree || !item) return nullptr;
@@ -431,7 +431,7 @@ int ExplorerTreeView_Setup(HWND tree, const char* root, const char* select, cons
                            int flags) {
   HWND parent = tree ? GetParent(tree) : nullptr;
   if (!parent || first_child(tree, TVI_ROOT)) return 0;
-  if (data_of_parent(parent)) return 0;  // one tree per host
+  if (tree_data_of_parent(parent)) return 0;  // one tree per host
   if (!root || !*root) flags |= kExplorerTreeNamespace;
   auto* d = static_cast<ExplorerTreeViewData*>(std::calloc(1, sizeof(ExplorerTreeViewData)));
   if (!d || !Allocator()) {
@@ -458,7 +458,7 @@ int ExplorerTreeView_Setup(HWND tree, const char* root, const char* select, cons
 }
 
 int ExplorerTreeViewFreeData(HWND parent) {
-  ExplorerTreeViewData* d = data_of_parent(parent);
+  ExplorerTreeViewData* d = tree_data_of_parent(parent);
   if (!d) return 1;
   HWND tree = d->tree;
   if (IsWindow(tree)) {
@@ -546,7 +546,7 @@ int ExplorerTreeViewNotify(HWND parent, HWND tree, HWND list, WPARAM, NMHDR* hdr
       ExplorerItemData* rec = record_of(tree, nm->itemNew.hItem);
       if (!rec || !(rec->attributes & SFGAO_FOLDER)) break;
       if (list) ExplorerListView_FillFolder(list, rec->absolute, rec->folder);
-      ExplorerTreeViewData* d = data_of_parent(parent);
+      ExplorerTreeViewData* d = tree_data_of_parent(parent);
       if (d && (d->flags & kExplorerTreeFiles)) fill_item(tree, nm->itemNew.hItem);
       break;
     }
@@ -672,24 +672,24 @@ int ExplorerTreeView_SelectedIsFolder(HWND tree) {
 }
 
 int ExplorerTreeView_GetRootPath(HWND parent, char* out, int size) {
-  ExplorerTreeViewData* d = data_of_parent(parent);
+  ExplorerTreeViewData* d = tree_data_of_parent(parent);
   if (out && size > 0) std::memset(out, 0, static_cast<size_t>(size));
   return d ? copy_out(d->root, out, size) : 0;
 }
 
 int ExplorerTreeView_GetExtension(HWND parent, char* out, int size) {
-  ExplorerTreeViewData* d = data_of_parent(parent);
+  ExplorerTreeViewData* d = tree_data_of_parent(parent);
   if (out && size > 0) std::memset(out, 0, static_cast<size_t>(size));
   return d ? copy_out(d->extension, out, size) : 0;
 }
 
 int ExplorerTreeView_GetFlags(HWND parent) {
-  ExplorerTreeViewData* d = data_of_parent(parent);
+  ExplorerTreeViewData* d = tree_data_of_parent(parent);
   return d ? d->flags : 0;
 }
 
 int ExplorerTreeView_AddExtension(HWND parent, char* name) {
-  ExplorerTreeViewData* d = data_of_parent(parent);
+  ExplorerTreeViewData* d = tree_data_of_parent(parent);
   if (!name) return 0;
   // The caller's buffer holds a path: 260 bytes.
   return krbrowser::ExplorerAddExtension(d ? d->extension : "", name, MAX_PATH);

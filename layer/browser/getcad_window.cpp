@@ -33,7 +33,7 @@ constexpr int kFirstButton = KRRES_C_GETCAD_VIEW_0;
 constexpr int kGetCadMode = 30;  // measuring, pan, zoom window, refit
 constexpr int kMessageLine = 1012;
 constexpr char kViewProp[] = "DrawViewhWnd";
-constexpr char kSection[] = "GETCADDT";
+constexpr char kGetCadSection[] = "GETCADDT";
 constexpr char kInsertKey[] = "CADDATA_INSERT";
 constexpr char kCaption[] = "GETCADDATA";
 
@@ -162,7 +162,7 @@ void init_panel(HWND panel) {
   show_view(panel, first);
   layout(panel);
   int insert = 0;
-  bxrReadSettingofBinary(kSection, kInsertKey, &insert, sizeof insert);
+  bxrReadSettingofBinary(kGetCadSection, kInsertKey, &insert, sizeof insert);
   const bool has_rows = bxr_getdata_count() > 0;
   if (!has_rows) insert = 1;
   EnableWindow(GetDlgItem(panel, KRRES_C_GETCAD_INSERT), has_rows ? TRUE : FALSE);
@@ -181,7 +181,7 @@ void destroy_panel(HWND panel) {
     }
   }
   const int insert = IsDlgButtonChecked(panel, KRRES_C_GETCAD_INSERT) == BST_CHECKED ? 1 : 0;
-  bxrWriteSettingofBinary(kSection, kInsertKey, &insert, sizeof insert);
+  bxrWriteSettingofBinary(kGetCadSection, kInsertKey, &insert, sizeof insert);
   if (g_panel == panel) g_panel = nullptr;
 }
 

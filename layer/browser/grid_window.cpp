@@ -76,7 +76,7 @@ bool buttons_shown(HWND window) {
   return (GetWindowLongPtrA(GetDlgItem(window, kOpen), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-void layout(HWND window) {
+void layout_grid_window(HWND window) {
   GridWinRecord* r = record_of(window);
   if (!r) return;
   RECT c;
@@ -105,7 +105,7 @@ void show_refer_buttons(HWND window) {
   activate_main();
   const int show = krvargrid::HasReferPartsVar() ? SW_SHOWNA : SW_HIDE;
   for (int id : {kOpen, kEmphasis, kBack}) ShowWindow(GetDlgItem(window, id), show);
-  layout(window);
+  layout_grid_window(window);
 }
 
 // Whether the window lies in the active top-level window: only then may the
@@ -324,7 +324,7 @@ INT_PTR grid_message(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
       destroy_dialog(window);
       return 1;
     case WM_SIZE:
-      layout(window);
+      layout_grid_window(window);
       return 1;
     case WM_COMMAND:
       return on_command(window, r, LOWORD(wparam));

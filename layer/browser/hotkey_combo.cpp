@@ -19,12 +19,9 @@
 namespace {
 
 constexpr int kFileSize = 256;
-constexpr int kNameSize = 256;
-constexpr int kTextSize = 300;
-constexpr int kPartsIDSize = 1024;
 
 int g_show_status = 1;
-char g_pending[kNameSize] = {};
+char g_pending[kHotKeyNameSize] = {};
 
 HWND combo() {
   HWND dialog = krbrowser::CatalogDialog().GetHandle();
@@ -72,11 +69,11 @@ std::vector<HotKey> ReadHotKeys() {
   for (int n = 1;; ++n) {
     HotKey k;
     k.name = read_value(file, "KESTRELINFO", ("PartsHotKey" + std::to_string(n)).c_str(),
-                        kNameSize);
+                        kHotKeyNameSize);
     if (bxrIsStrNullSpace(k.name.c_str())) break;
-    k.title = read_value(file, k.name, "PARTSFOLDERNAME", kTextSize);
-    k.model = read_value(file, k.name, "PARTSNAME", kTextSize);
-    k.partsid = raw_value(file, k.name, "PARTSID", kPartsIDSize);
+    k.title = read_value(file, k.name, "PARTSFOLDERNAME", kHotKeyTextSize);
+    k.model = read_value(file, k.name, "PARTSNAME", kHotKeyTextSize);
+    k.partsid = raw_value(file, k.name, "PARTSID", kHotKeyPartsIDSize);
     out.push_back(k);
   }
   return out;
@@ -139,7 +136,7 @@ int bxrSelectPendingHotKeyParts(void) {
   const std::string name = g_pending;
   bxrClearPendingHotKey();
   if (bxrIsStrNullSpace(name.c_str()) || file.empty()) return 0;
-  const std::string partsid = raw_value(file, name, "PARTSID", kPartsIDSize);
+  const std::string partsid = raw_value(file, name, "PARTSID", kHotKeyPartsIDSize);
   if (partsid.empty()) return 0;
   const int result = KRSetPartsToCtlWithSetDataBaseStatus(partsid.c_str(), nullptr);
   bxrLeaveOtherFavoriteLink(bxrGetCatDlgWindowHandle(), partsid.c_str());

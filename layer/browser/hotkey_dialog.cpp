@@ -26,9 +26,6 @@ namespace {
 
 using krbrowser::ListItemText;
 
-constexpr int kNameSize = 256;
-constexpr int kTextSize = 300;
-constexpr int kPartsIDSize = 1024;
 constexpr int kColumns = 3;
 
 struct DialogState {
@@ -57,8 +54,8 @@ char* partsid_of(HWND list, int item) {
 }
 
 char* copy_partsid(const std::string& partsid) {
-  char* copy = static_cast<char*>(std::calloc(kPartsIDSize, 1));
-  if (copy) bxr_strncpy(copy, partsid.c_str(), kPartsIDSize);
+  char* copy = static_cast<char*>(std::calloc(kHotKeyPartsIDSize, 1));
+  if (copy) bxr_strncpy(copy, partsid.c_str(), kHotKeyPartsIDSize);
   return copy;
 }
 
@@ -88,7 +85,7 @@ void sort_list(HWND dialog, int column) {
 }
 
 void update_buttons(HWND dialog) {
-  char name[kNameSize] = {};
+  char name[kHotKeyNameSize] = {};
   GetDlgItemTextA(dialog, KRRES_C_HK_NAME, name, sizeof name);
   EnableWindow(GetDlgItem(dialog, KRRES_C_HK_ADD), !bxrIsStrNullSpace(name));
   const int selected = bxrListView_GetSelectItem(list_of(dialog));
@@ -97,7 +94,7 @@ void update_buttons(HWND dialog) {
 }
 
 int add_hot_key(HWND dialog) {
-  char name[kNameSize] = {};
+  char name[kHotKeyNameSize] = {};
   GetDlgItemTextA(dialog, KRRES_C_HK_NAME, name, sizeof name);
   if (!krbrowser::HotKeyNameAccepted(name)) {
     KRResBoxMessageByID(dialog, KRRES_S_HOTKEY_BAD_NAME, KRRES_S_APP_ERROR_CAPTION,
@@ -106,7 +103,7 @@ int add_hot_key(HWND dialog) {
   }
   krbrowser::HotKey k;
   k.name = name;
-  char text[kTextSize] = {}, model[kTextSize] = {}, partsid[kPartsIDSize] = {};
+  char text[kHotKeyTextSize] = {}, model[kHotKeyTextSize] = {}, partsid[kHotKeyPartsIDSize] = {};
   bxrGetPartsName(text, sizeof text);
   bxrGetPartsModelName(model, sizeof model);
   bxrGetCurPartsID(partsid, sizeof partsid);
@@ -131,7 +128,7 @@ int add_hot_key(HWND dialog) {
     set_text(list, i, 1, k.title);
     set_text(list, i, 2, k.model);
     char* copy = partsid_of(list, i);
-    if (copy) bxr_strncpy(copy, k.partsid.c_str(), kPartsIDSize);
+    if (copy) bxr_strncpy(copy, k.partsid.c_str(), kHotKeyPartsIDSize);
     return i;
   }
   const int item = append(list, k);
@@ -154,7 +151,7 @@ void delete_hot_key(HWND dialog) {
 // Writes the list in display order into a new file beside the old one and
 // renames it over it, so a failed save never leaves the old file cut.
 bool save_hot_keys(HWND dialog) {
-  char file[kNameSize] = {};
+  char file[kHotKeyNameSize] = {};
   if (bxrGetHotKeyIniFileName(file, sizeof file) <= 0) return false;
   const std::string path = file;
   CreateDirectoryA(path.substr(0, path.rfind('\\')).c_str(), nullptr);

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+// Buffer sizes of a hot key's stored texts: its section name, title and
+// model, and parts ID.
+constexpr int kHotKeyNameSize = 256;
+constexpr int kHotKeyTextSize = 300;
+constexpr int kHotKeyPartsIDSize = 1024;
+
 namespace krbrowser {
 
 struct HotKey {

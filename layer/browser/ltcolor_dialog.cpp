@@ -104,7 +104,7 @@ void confirm(HWND dialog) {
   EndDialog(dialog, 1);
 }
 
-INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
+INT_PTR ltcolor_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   switch (msg) {
     case WM_INITDIALOG:
       init(dialog);
@@ -142,7 +142,7 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
 
 INT_PTR CALLBACK ltcolor_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   return krbrowser::GuardProc("LtColorDlg", 0, dialog, msg, wparam, lparam,
-                              [&] { return dialog_message(dialog, msg, wparam, lparam); });
+                              [&] { return ltcolor_message(dialog, msg, wparam, lparam); });
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kPartsIDSize = 1024;
+constexpr int kSelectedIDSize = 1024;
 
 // Empties the tree, hidden meanwhile, with the records of its items.
 void empty_tree() {
@@ -64,13 +64,13 @@ int KRSetPartsToCtlWithSetDataBaseStatus(const char* partsid, const char* search
 }
 
 int bxrSelectSavedParts(void) {
-  char saved[kPartsIDSize] = {};
+  char saved[kSelectedIDSize] = {};
   bxrReadSelPartsIDCat(saved, sizeof saved);
   return KRSetPartsToCtl(saved, nullptr);
 }
 
 int bxrReselectCurParts(void) {
-  char partsid[kPartsIDSize] = {};
+  char partsid[kSelectedIDSize] = {};
   if (bxrGetCurPartsID(partsid, sizeof partsid) <= 0) return bxrSelectSavedParts();
   return KRSetPartsToCtl(partsid, nullptr);
 }

@@ -12,7 +12,7 @@
 #include "toolbar_buttons.h"
 
 namespace {
-constexpr int kTextSize = 1024;
+constexpr int kButtonTextSize = 1024;
 }  // namespace
 
 namespace krbrowser {
@@ -43,13 +43,13 @@ int KRSetToolBarCmdInfo(HWND toolbar, int count, TBBUTTON* button, int image, in
   button->dwData = 0;
   // The main ini file may rename a button; otherwise the language library's
   // string of the command's number is its text.
-  char text[kTextSize + 1] = {};
-  bxrGetPrivateInifileStringByIntKey("TOOLBARTEXT", command, text, kTextSize);
-  if (bxrIsStrNullSpace(text)) KRResLoadString(command, text, kTextSize);
+  char text[kButtonTextSize + 1] = {};
+  bxrGetPrivateInifileStringByIntKey("TOOLBARTEXT", command, text, kButtonTextSize);
+  if (bxrIsStrNullSpace(text)) KRResLoadString(command, text, kButtonTextSize);
   if (bxrIsStrNullSpace(text) || !toolbar) return count;
   // The string pool takes a list ended by an empty string.
   const size_t len = std::strlen(text);
-  text[len < kTextSize ? len + 1 : kTextSize] = '\0';
+  text[len < kButtonTextSize ? len + 1 : kButtonTextSize] = '\0';
   const LRESULT index = SendMessageA(toolbar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(text));
   if (index < 0) return count;
   button->iString = index;

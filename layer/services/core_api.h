@@ -26,3 +26,11 @@ int BxrgAppType(int* value);
 int BxrgPartsAccessRight(int* value);
 int BxrgOutDataRight(int* value);
 }
+
+#ifdef __cplusplus
+#include <string>
+
+// True for no text, an empty text or blanks only.
+inline bool IsBlankText(const char* text) { return bxrIsStrNullSpace(text) != 0; }
+inline bool IsBlankText(const std::string& text) { return IsBlankText(text.c_str()); }
+#endif

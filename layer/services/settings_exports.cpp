@@ -18,7 +18,6 @@ extern char g_main_ini_override[kNameSize];
 
 namespace {
 
-bool blank(const char* text) { return bxrIsStrNullSpace(text) != 0; }
 
 // Copies a text into a caller buffer (cleared first, at most size - 1 bytes,
 // no double-byte character split); the copied length.
@@ -39,7 +38,7 @@ std::string app_file(const krlayer::SettingsContext& ctx, const char* file) {
 // The common file of a name in %APPDATA%\kestrel, folders created; empty when
 // it cannot be made.
 std::string common_file(const krlayer::SettingsContext& ctx, const char* file) {
-  if (!ctx.files || blank(file)) return {};
+  if (!ctx.files || IsBlankText(file)) return {};
   const std::string appdata = ctx.files->AppDataFolder();
   if (appdata.empty()) return {};
   const std::string folder = appdata + "\\kestrel";
@@ -126,7 +125,7 @@ int bxrGetLangIniFileName(char* buf, int size, const char* main_ini) {
   if (!buf || size <= 0) return 0;
   const krlayer::SettingsContext ctx = CurrentContext();
   const std::string main_name =
-      blank(main_ini) ? krlayer::MainIniName(ctx.app_code, ctx.main_ini_override) : main_ini;
+      IsBlankText(main_ini) ? krlayer::MainIniName(ctx.app_code, ctx.main_ini_override) : main_ini;
   return copy_out(buf, size, krlayer::LangIniName(ctx, main_name));
 }
 

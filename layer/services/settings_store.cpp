@@ -21,14 +21,13 @@ bool starts_with_nocase(const char* text, const char* prefix) {
   return true;
 }
 
-bool blank(const char* text) { return bxrIsStrNullSpace(text) != 0; }
 
 }  // namespace
 
 const char* LangKeyByLangId(int lang_id) { return (lang_id & 0x3FF) == 0x04 ? "cn" : "jp"; }
 
 std::string MainIniName(int app_code, const std::string& override_name) {
-  if (!blank(override_name.c_str())) return override_name;
+  if (!IsBlankText(override_name.c_str())) return override_name;
   const int code = app_code & 0xFFFF;
   if ((code & 0x1000) && !(code & 0x2000)) return "binfo3d.ini";
   return "bxrinfo.ini";
@@ -39,7 +38,7 @@ std::string LangIniName(const SettingsContext& ctx, const std::string& main_name
   char value[kNameSize] = {};
   ctx.profile->GetString("LangInfo", LangKeyByLangId(ctx.default_lang_id), value, sizeof value,
                          ctx.app_folder + main_name);
-  if (blank(value)) return main_name;
+  if (IsBlankText(value)) return main_name;
   return value;
 }
 
@@ -147,7 +146,7 @@ bool CanWriteMachine(const SettingsContext& ctx, const char* section) {
   return ctx.registry->CreateKey(kRootLocalMachine, path);
 }
 
-const char* SectionOrDefault(const char* section) { return blank(section) ? "default" : section; }
+const char* SectionOrDefault(const char* section) { return IsBlankText(section) ? "default" : section; }
 
 std::string IntKey(int number) {
   char key[16];
@@ -159,13 +158,13 @@ int IniRead(const SettingsContext& ctx, const char* section, const char* key, ch
             const std::string& file) {
   if (!buf || size <= 0) return 0;
   std::memset(buf, 0, static_cast<size_t>(size));
-  if (!ctx.profile || blank(key) || file.empty()) return 0;
+  if (!ctx.profile || IsBlankText(key) || file.empty()) return 0;
   return ctx.profile->GetString(SectionOrDefault(section), key, buf, size, file);
 }
 
 int IniWrite(const SettingsContext& ctx, const char* section, const char* key, const char* text,
              const std::string& file) {
-  if (!ctx.profile || blank(key) || !text || file.empty()) return 0;
+  if (!ctx.profile || IsBlankText(key) || !text || file.empty()) return 0;
   return ctx.profile->WriteString(SectionOrDefault(section), key, text, file) ? 1 : 0;
 }
 
@@ -237,7 +236,7 @@ constexpr uint32_t kMaxStructSize = 0x7FF0;
 
 int IniReadStruct(const SettingsContext& ctx, const char* section, const char* key, void* data,
                   uint32_t size, const std::string& file) {
-  if (!ctx.profile || !data || size == 0 || size > kMaxStructSize || blank(key) || file.empty())
+  if (!ctx.profile || !data || size == 0 || size > kMaxStructSize || IsBlankText(key) || file.empty())
     return 0;
   // Two more characters than the value needs, so a longer text shows.
   std::vector<char> text(size * 2 + 4);
@@ -248,7 +247,7 @@ int IniReadStruct(const SettingsContext& ctx, const char* section, const char* k
 
 int IniWriteStruct(const SettingsContext& ctx, const char* section, const char* key,
                    const void* data, uint32_t size, const std::string& file) {
-  if (!ctx.profile || !data || size == 0 || size > kMaxStructSize || blank(key) || file.empty())
+  if (!ctx.profile || !data || size == 0 || size > kMaxStructSize || IsBlankText(key) || file.empty())
     return 0;
   return ctx.profile->WriteString(SectionOrDefault(section), key, EncodeStruct(data, size).c_str(),
                                   file)
@@ -258,7 +257,7 @@ int IniWriteStruct(const SettingsContext& ctx, const char* section, const char* 
 
 std::string UserDataFolderValue(const SettingsContext& ctx) {
   std::string value = MainIniText(ctx, "SET", "userinfo");
-  if (blank(value.c_str())) value = "userinfo";
+  if (IsBlankText(value.c_str())) value = "userinfo";
   const bool full = value.size() >= 3 &&
                     (value[1] == ':' || (value[0] == '\\' && value[1] == '\\'));
   return full ? value : ctx.app_folder + value;

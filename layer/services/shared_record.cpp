@@ -122,3 +122,5 @@ void* BxrSetCurhWnd(void* window) {
 }
 
 }  // extern "C"
+
+#undef KR_SHARED_SECTION

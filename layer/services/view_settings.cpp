@@ -17,7 +17,6 @@ constexpr int kPathSize = 256;      // folder and file names of this area
 constexpr int kSectionSize = 4096;  // a parts-code section, read or written
 int g_not_write_rect = 0;
 
-bool blank(const char* text) { return bxrIsStrNullSpace(text) != 0; }
 
 int copy_out(char* buf, int size, const std::string& text) {
   if (!buf || size <= 0) return 0;
@@ -87,7 +86,7 @@ std::string ReadRecentDataBasePath(int n) {
 std::vector<MenuItem> RecentMenuItems(const std::string& current,
                                       const std::vector<std::string>& entries) {
   std::vector<MenuItem> items;
-  if (blank(current.c_str())) return items;
+  if (IsBlankText(current.c_str())) return items;
   char text[kPathSize + 16];
   std::snprintf(text, sizeof text, "&%d %s", 1, current.c_str());
   items.push_back({kRecentMenuFirst, text});
@@ -95,7 +94,7 @@ std::vector<MenuItem> RecentMenuItems(const std::string& current,
   int m = 2;
   for (int n = 1; n <= kRecentCount && n <= static_cast<int>(entries.size()); ++n) {
     const std::string& entry = entries[static_cast<size_t>(n - 1)];
-    if (blank(entry.c_str())) continue;
+    if (IsBlankText(entry.c_str())) continue;
     const std::string compared = current_marked ? with_backslash(entry) : entry;
     if (same_folder(compared, current)) continue;
     std::snprintf(text, sizeof text, "&%d %s", m++, entry.c_str());
@@ -113,7 +112,7 @@ extern "C" {
 int bxrGetPartsCodeFileName(const char* code, char* buf, int size) {
   if (!buf || size <= 0) return 0;
   std::memset(buf, 0, static_cast<size_t>(size));
-  if (blank(code) || !plain_file_name(code)) return 0;
+  if (IsBlankText(code) || !plain_file_name(code)) return 0;
   char folder[krlayer::kNameSize];
   if (KRGetUserDataPathName(folder, sizeof folder) == 0) return 0;
   const std::string dir = std::string(folder) + "partcode";
@@ -127,7 +126,7 @@ int bxrGetPartsCodeFileName(const char* code, char* buf, int size) {
 
 int bxrGetIniSectionKeyValue(const char* section, const char* key, char* buf, int size,
                              const char* file) {
-  if (blank(section) || blank(key) || blank(file) || !buf || size <= 0) return 0;
+  if (IsBlankText(section) || IsBlankText(key) || IsBlankText(file) || !buf || size <= 0) return 0;
   const krlayer::SettingsContext ctx = krlayer::CurrentContext();
   if (!ctx.profile) return 0;
   std::vector<char> entries(kSectionSize + 2, '\0');
@@ -146,7 +145,7 @@ int bxrGetIniSectionKeyValue(const char* section, const char* key, char* buf, in
 
 int bxrGetPartsCodeValue(const char* model, const char* code, const char* key, char* buf,
                          int size) {
-  if (blank(model) || blank(code) || !buf || size < 1) return 0;
+  if (IsBlankText(model) || IsBlankText(code) || !buf || size < 1) return 0;
   char file[kPathSize];
   if (bxrGetPartsCodeFileName(code, file, sizeof file) == 0) return 0;
   return bxrGetIniSectionKeyValue(model, key, buf, size, file);
@@ -154,7 +153,7 @@ int bxrGetPartsCodeValue(const char* model, const char* code, const char* key, c
 
 int KRWritePartsCodePartsID(const char* model, const char* partsid, const char* code,
                             const char* maker_id, const char* link) {
-  if (blank(model) || blank(code) || blank(partsid)) return 0;
+  if (IsBlankText(model) || IsBlankText(code) || IsBlankText(partsid)) return 0;
   const char* values[3] = {partsid, maker_id ? maker_id : "", link ? link : ""};
   const char* keys[3] = {"PID", "KRMKID", "MKLK"};
   std::string entries;
@@ -193,7 +192,7 @@ int bxrGetAppDataBaseFolder(char* buf, int size) {
   char sub[260] = {};
   bxrGetDataBaseSubFolder(sub, sizeof sub);
   std::string folder = ctx.app_folder;
-  if (!blank(sub)) {
+  if (!IsBlankText(sub)) {
     const std::string whole = ctx.app_folder + sub + "\\";
     if (whole.size() < static_cast<size_t>(size)) folder = whole;
   }
@@ -206,11 +205,11 @@ int bxrInitDataBasePath(char* buf, int size) {
   std::memset(buf, 0, static_cast<size_t>(size));
   const int read = bxrReadSettingofStr("FILE", "BXRDBPATH", buf, size);
   std::string folder = read > 0 ? std::string(buf) : std::string();
-  if (blank(folder.c_str())) {
+  if (IsBlankText(folder.c_str())) {
     char def[krlayer::kNameSize] = {};
     bxrGetDefaultDataBasePath(def);
     folder = def;
-    if (blank(folder.c_str())) {
+    if (IsBlankText(folder.c_str())) {
       char app[krlayer::kNameSize] = {};
       bxrGetAppDataBaseFolder(app, sizeof app);
       folder = app;
@@ -225,7 +224,7 @@ int bxrInitDataBasePath(char* buf, int size) {
   copy_out(buf, size, folder);
   bxrSetDataBasePath(buf);
   bxrSetDataBaseCatfileName("kestrel.tdm");
-  return read > 0 && !blank(buf) ? read : 0;
+  return read > 0 && !IsBlankText(buf) ? read : 0;
 }
 
 int bxrWriteDataBasePathSetting(const char* folder) {
@@ -234,7 +233,7 @@ int bxrWriteDataBasePathSetting(const char* folder) {
 }
 
 int bxrPushRecentDataBasePath(const char* folder) {
-  if (blank(folder)) return 0;
+  if (IsBlankText(folder)) return 0;
   const std::string pushed = with_backslash(folder);
   std::vector<std::string> entries(krlayer::kRecentCount + 1);
   int k = krlayer::kRecentCount;
@@ -255,7 +254,7 @@ int bxrMigrateDataBasePathSetting(void) {
   bxrPushRecentDataBasePath(current);
   char def[krlayer::kNameSize] = {};
   bxrGetDefaultDataBasePath(def);
-  if (blank(def)) bxrGetAppDataBaseFolder(def, sizeof def);
+  if (IsBlankText(def)) bxrGetAppDataBaseFolder(def, sizeof def);
   bxrWriteDataBasePathSetting(def);
   write_int("FILE", "DBPATH_KRS", ini_value);
   return 1;
@@ -286,7 +285,7 @@ int bxrReadSelPartsIDCat(char* buf, int size) {
 }
 
 int bxrWriteSelPartsIDCat(const char* partsid) {
-  if (blank(partsid)) return 0;
+  if (IsBlankText(partsid)) return 0;
   return bxrWriteSettingofStr("SELSET", "PARTSID_CAT", partsid);
 }
 

@@ -25,6 +25,7 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
+#include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
 #include "main_dialog.h"
@@ -65,6 +66,26 @@ inline std::vector<std::string> FileLines(const std::string& path) {
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
 }
+
+// How many of the lines are exactly `line`.
+inline int CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  int n = 0;
+  for (const auto& l : lines) n += l == line;
+  return n;
+}
+
+// A pointer as the decimal number the stand-ins log it as.
+inline std::string PointerText(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
+
+// A string of the language resources.
+inline std::string ResText(int id) {
+  char buf[1024] = {};
+  KRResLoadString(id, buf, sizeof buf);
+  return buf;
+}
+
+// The host window's move handler: the main dialog follows its host.
+inline void MoveMain(HWND host) { BxrMoveMainDialog(host); }
 
 // The text a draw view's message line shows, as its tool tip gives it.
 inline std::string MessageLineText(HWND view) {

@@ -17,14 +17,13 @@
 #include "bxrfacade.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_queries.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
 using layertest::PartsIDField;
 
-constexpr int kHexBolt = 4, kBolts = 3, kStandard = 2, kMechanical = 1, kNuts = 5, kHexNut = 9;
-constexpr UINT kPartsDrawn = WM_USER + 107;
 
 TEST_F(CatalogBrowser, PartsIDOpensTheTreeOnItsCatalogAndItsRow) {
   struct Case {
@@ -68,7 +67,7 @@ TEST_F(CatalogBrowser, BranchesAreReadWhenOpened) {
   ASSERT_NE(Find(kHexNut), nullptr);
   EXPECT_EQ(ListCount(), 1);
   EXPECT_EQ(reinterpret_cast<HTREEITEM>(bxrListView_GetItemlParam(List(), 0, 0)), Find(kHexNut));
-  EXPECT_EQ(host.count(kPartsDrawn), 1);
+  EXPECT_EQ(host.count(BXRM_PARTS_DRAWN), 1);
   // Reading the branch again adds nothing.
   Key(VK_UP);
   Key(VK_DOWN);
@@ -112,16 +111,16 @@ TEST_F(CatalogBrowser, ChoosingAnItemAndARowTellsTheHost) {
   ASSERT_EQ(SelectedID(), kHexBolt);
   EXPECT_EQ(ListCount(), 10);
   // Choosing a data item reads and draws it (one word) and chooses it (one more).
-  EXPECT_EQ(host.count(kPartsDrawn), 2);
+  EXPECT_EQ(host.count(BXRM_PARTS_DRAWN), 2);
 
   // A row click makes its row current with its values, once.
   ASSERT_EQ(bxrGetBrowserReady(), 1);
   bxrSetCurrentQData_NoResetStatus(0, 1);
   host.clear();
   ClickRow(5);
-  EXPECT_EQ(host.count(kPartsDrawn), 1);
+  EXPECT_EQ(host.count(BXRM_PARTS_DRAWN), 1);
   ClickRow(5);  // the row it is already on
-  EXPECT_EQ(host.count(kPartsDrawn), 1);
+  EXPECT_EQ(host.count(BXRM_PARTS_DRAWN), 1);
   EXPECT_EQ(bxr_CurrentPartsIndex(1, 0), 5);
   EXPECT_DOUBLE_EQ(std::atof(bxr_GetCurrentDataValue(0)), 10.0);  // M10
   EXPECT_GT(bxr_geteledata_count(), 0);

@@ -24,12 +24,12 @@
 #include "main_geometry.h"
 #include "online_edit.h"
 #include "toolbar_buttons.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
 
-constexpr int kHexBolt = 4, kHexNut = 9;
 constexpr int kAllControls[] = {1003, 1004, 1065, 1067, 1163, 1133, 1134, 1135,
                                 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1146};
 

@@ -37,7 +37,7 @@ using onlinetest::slurp;
 using onlinetest::spit;
 
 // The service's catalog in the text transfer form: ACME > Hex Bolts > M8.
-std::string catalog_buffer() {
+std::string edit_catalog_buffer() {
   std::string b = "BXRCATINFO" + le32(1) + le32(3);
   b += "<KMPARTS_INFO>KRINFO_ID=100\tKRINFO_BID=248\tKRINFO_ATTR=67\tKRINFO_TITLE=ACME</KMPARTS_INFO>";
   b += "<KMPARTS_INFO>KRINFO_ID=101\tKRINFO_BID=496\tKRINFO_PID=248\tKRINFO_TITLE=Hex Bolts</KMPARTS_INFO>";
@@ -84,8 +84,8 @@ class CatalogEditOnline : public onlinetest::ServiceTest {
          "": {"key": 77, "rights": ["GetMakerInfo"]}},
         "tree": {"101": 100, "102": 101, "103": 101, "104": 101})";
     const std::string lists =
-        R"("GetOnLineCatInfo": {"kind": "framed", "hex": ")" + hex(catalog_buffer()) + R"("},
-        "OnLineSearchPartsByID": {"kind": "framed", "hex": ")" + hex(catalog_buffer()) + R"("})";
+        R"("GetOnLineCatInfo": {"kind": "framed", "hex": ")" + hex(edit_catalog_buffer()) + R"("},
+        "OnLineSearchPartsByID": {"kind": "framed", "hex": ")" + hex(edit_catalog_buffer()) + R"("})";
     spit(folder_ + "/script.json",
          "{" + users + ", \"replies\": {" + lists + (replies.empty() ? "" : ", ") + replies + "}}");
   }

@@ -20,13 +20,11 @@
 #include "paste_box_driver.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
+#include "sample_catalog_ids.h"
 
 using layertest::CatalogBrowser;
 
 namespace {
-
-constexpr int kMechanical = 1, kStandard = 2, kBolts = 3, kHexBolt = 4, kNuts = 5, kWashers = 6,
-              kBearings = 7, kPins = 8, kHexNut = 9, kWasher = 10, kBearing = 11;
 
 namespace fs = std::filesystem;
 

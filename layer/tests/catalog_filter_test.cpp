@@ -14,14 +14,12 @@
 #include <vector>
 
 #include "catalog_browser_fixture.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
 using layertest::kLocalCode;
-
-constexpr int kMechanical = 1, kStandard = 2, kBolts = 3, kHexBolt = 4, kNuts = 5, kWashers = 6,
-              kBearings = 7, kPins = 8, kHexNut = 9, kPlainWasher = 10;
 
 // Edition bits of the application code (offline the product code).
 constexpr int k3DPara = 0x1000, k3DAll = 0x2000, k3DNoPara = 0x8000;
@@ -46,7 +44,7 @@ class CatalogFilter : public CatalogBrowser {
   void MakeTestCatalog() {
     for (int id : {kMechanical, kStandard, kBolts}) Attr(id, 0x04, 0);
     for (int id : {kNuts, kHexNut}) Attr(id, 0x08, 0);
-    Attr(kPlainWasher, 0, 0x02);  // hidden
+    Attr(kWasher, 0, 0x02);  // hidden
     CatInfo bolt;
     ASSERT_NE(bxrGetCatInfoByCatID(kHexBolt, &bolt), nullptr);
     stud_ = BxrAddCatInfo_ByCatID(2, kHexBolt, "Stud bolts", 0x07, bolt.SDID);
@@ -123,8 +121,8 @@ TEST_F(CatalogFilter, EditionAndApplicationTypeChooseTheItems) {
       // nothing chosen. Application type 1 shows it.
       {0, 0, "10", path_4, {}, 0},
       {0, 1, "10",
-       {kMechanical, kStandard, kBolts, kNuts, kWashers, kBearings, kPins, kPlainWasher}, {},
-       kPlainWasher},
+       {kMechanical, kStandard, kBolts, kNuts, kWashers, kBearings, kPins, kWasher}, {},
+       kWasher},
   };
   for (const Case& c : cases) {
     Edition(kLocalCode | c.edition, c.app_type);
@@ -159,8 +157,8 @@ TEST_F(CatalogFilter, ItemColoursFollowShowStatusAndData) {
       {kHexBolt, true, {high_text, high}},
       {stud_, false, {high, window}},             // shown, no data file
       {stud_, true, {gray, high}},
-      {kPlainWasher, false, {high, window}},      // hidden, with data
-      {kPlainWasher, true, {gray, high}},
+      {kWasher, false, {high, window}},      // hidden, with data
+      {kWasher, true, {gray, high}},
   };
   for (const Case& c : cases) {
     HTREEITEM item = Find(c.id);

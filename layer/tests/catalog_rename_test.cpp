@@ -18,12 +18,11 @@
 #include "catalog_edit.h"
 #include "layer_window_utils.h"
 #include "online_test_util.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
-
-constexpr int kBolts = 3, kHexBolt = 4, kNuts = 5, kHexNut = 9;
 
 namespace fs = std::filesystem;
 

@@ -17,12 +17,11 @@
 #include "catalog_edit.h"
 #include "cmd_toolbar.h"
 #include "layer_window_utils.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
-
-constexpr int kStandard = 2, kBolts = 3, kHexBolt = 4, kNuts = 5, kPins = 8;
 
 enum : int {
   kCopy = 40032, kCut = 40033, kPaste = 40034, kDelete = 40035, kNewChild = 40039,

@@ -24,14 +24,12 @@
 #include "favorites.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
 
-constexpr int kHexBolt = 4, kHexNut = 9;
-
-void move_main(HWND host) { BxrMoveMainDialog(host); }
 
 std::string Resource(int id) {
   char text[512] = {};
@@ -119,7 +117,7 @@ class Favorites : public CatalogBrowser {
 };
 
 TEST_F(Favorites, StoringWritesTheSafeNameWithTheThreeKeysIntoTheRoot) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   char root[MAX_PATH] = {};
   ASSERT_GT(bxrGetFavoriteRootPath(root, sizeof root), 0);
@@ -149,7 +147,7 @@ TEST_F(Favorites, StoringWritesTheSafeNameWithTheThreeKeysIntoTheRoot) {
 }
 
 TEST_F(Favorites, AnExistingNameAsksAndNoKeepsTheDialogAndTheFile) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   const std::string link = root_ + "\\Bolt.ulk";
   WriteLinkFile(link, "CATID=9\t");
@@ -178,7 +176,7 @@ TEST_F(Favorites, AnExistingNameAsksAndNoKeepsTheDialogAndTheFile) {
 }
 
 TEST_F(Favorites, ASelectedLinkTakesTheNewLinkIntoItsFolder) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   WriteLinkFile(root_ + "\\sub\\A.ulk", "CATID=9\t");
   EXPECT_EQ(AddDialog([&](HWND dialog) {
@@ -194,7 +192,7 @@ TEST_F(Favorites, ASelectedLinkTakesTheNewLinkIntoItsFolder) {
 }
 
 TEST_F(Favorites, NewFoldersAreNumberedAndTheRootKeepsItsNameAndPlace) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   krtest::MessageBoxCatcher boxes(IDYES);
   bool rename_enabled = true, delete_enabled = true;
@@ -233,7 +231,7 @@ TEST_F(Favorites, NewFoldersAreNumberedAndTheRootKeepsItsNameAndPlace) {
 }
 
 TEST_F(Favorites, CancellingWithoutAChangeLeavesThePaneAlone) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   WriteLinkFile(root_ + "\\A.ulk", "CATID=9\t");
   bxrShowFavoritesPane(CatDlg());
@@ -244,7 +242,7 @@ TEST_F(Favorites, CancellingWithoutAChangeLeavesThePaneAlone) {
 }
 
 TEST_F(Favorites, RenamesStayInTheirFolderAndLongPathsAreRefused) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   WriteLinkFile(root_ + "\\sub\\A.ulk", "CATID=9\t");
   krtest::MessageBoxCatcher boxes(IDOK);
@@ -271,7 +269,7 @@ TEST_F(Favorites, RenamesStayInTheirFolderAndLongPathsAreRefused) {
 }
 
 TEST_F(Favorites, AFailedWriteIsReportedAndTheDialogStays) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   // A folder stands where the link would go.
   ASSERT_TRUE(CreateDirectoryA((root_ + "\\Taken.ulk").c_str(), nullptr));
@@ -290,7 +288,7 @@ TEST_F(Favorites, AFailedWriteIsReportedAndTheDialogStays) {
 }
 
 TEST_F(Favorites, ThePaneSelectsLinkedPartsAndReopensAtTheLastFolder) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   ASSERT_EQ(SelectedID(), kHexBolt);
   WriteLinkFile(root_ + "\\sub\\Nut.ulk", "CATID=9\t");
@@ -343,14 +341,14 @@ TEST_F(Favorites, ThePaneSelectsLinkedPartsAndReopensAtTheLastFolder) {
   char cur[MAX_PATH] = {};
   EXPECT_GT(bxrGetFavoriteCurPath(cur, sizeof cur), 0);
   EXPECT_EQ(cur, root_ + "\\sub\\Nut.ulk");
-  krtest::HostWindow again(1000, 700, move_main);
+  krtest::HostWindow again(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(again, "CATID=4\tDTID=3\t"), nullptr);
   ShowFavoritesPane();
   EXPECT_EQ(explorertest::SelectedPath(Pane()), root_ + "\\sub");
 }
 
 TEST_F(Favorites, TheFolderDialogStoresTheRootAndRefusesALongOne) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   const std::string other = root_ + "\\sub";
   WriteLinkFile(other + "\\Nut.ulk", "CATID=9\t");

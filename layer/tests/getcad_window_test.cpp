@@ -30,14 +30,7 @@ namespace {
 
 using krtest::DialogDriver;
 
-std::string bin_folder() { return layertest::BinFolder(); }
 
-std::vector<std::string> lines_of(const std::string& path) { return layertest::FileLines(path); }
-std::string res_text(int id) {
-  char buf[1024] = {};
-  KRResLoadString(id, buf, sizeof buf);
-  return buf;
-}
 
 RECT in_parent(HWND w) {
   RECT r = {};
@@ -71,16 +64,16 @@ class BoxDriver {
   int seen() const { return seen_; }
 
  private:
+  // The thread's first top window that holds the panel, into *p.
+  static BOOL CALLBACK find_box(HWND w, LPARAM p) {
+    if (!panel_of(w)) return TRUE;
+    *reinterpret_cast<HWND*>(p) = w;
+    return FALSE;
+  }
+
   void Run() {
     HWND box = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-          if (!panel_of(w)) return TRUE;
-          *reinterpret_cast<HWND*>(p) = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&box));
+    EnumThreadWindows(GetCurrentThreadId(), find_box, reinterpret_cast<LPARAM>(&box));
     if (!box) return;
     ++seen_;
     act_(box, panel_of(box));
@@ -115,7 +108,7 @@ class GetCadWindow : public layertest::CatalogBrowser {
     CatalogBrowser::TearDown();
   }
   void PutEditor() {
-    ASSERT_TRUE(CopyFileA((bin_folder() + "..\\standins\\bxredit\\bxredit.dll").c_str(),
+    ASSERT_TRUE(CopyFileA((layertest::BinFolder() + "..\\standins\\bxredit\\bxredit.dll").c_str(),
                           app_.file("bxredit.dll").c_str(), FALSE));
   }
   // The browser on the sample bolt.
@@ -123,7 +116,7 @@ class GetCadWindow : public layertest::CatalogBrowser {
     ASSERT_NE(Create(host_, "4"), nullptr);
     ASSERT_GT(bxr_getdata_count(), 0);
   }
-  std::vector<std::string> EditLog() const { return lines_of(logs_.file("edit.log")); }
+  std::vector<std::string> EditLog() const { return layertest::FileLines(logs_.file("edit.log")); }
   std::vector<std::string> Calls(const std::string& name) const {
     std::vector<std::string> out;
     for (const auto& l : EditLog())
@@ -175,7 +168,7 @@ TEST_F(GetCadWindow, BoxAndPanelLayout) {
   EXPECT_EQ(style & WS_THICKFRAME, 0);
   EXPECT_EQ(box_rect.right - box_rect.left, 430);
   EXPECT_EQ(box_rect.bottom - box_rect.top, 370);
-  EXPECT_EQ(title, res_text(KRRES_S_GETCAD_TITLE));
+  EXPECT_EQ(title, layertest::ResText(KRRES_S_GETCAD_TITLE));
 }
 
 TEST_F(GetCadWindow, NameEditFollowsTheInsertBoxAndTheBoxIsRemembered) {
@@ -283,7 +276,7 @@ TEST_F(GetCadWindow, WithoutTheEditorOneMessageAndThePanelStaysOpen) {
   EXPECT_EQ(bxrCreateGetCadDataWindow("NEW-PART"), 6);
   EXPECT_EQ(after_ok, 1u);
   ASSERT_FALSE(boxes.boxes().empty());
-  EXPECT_EQ(boxes.boxes()[0].text, res_text(KRRES_S_EDIT_LIB_MISSING));
+  EXPECT_EQ(boxes.boxes()[0].text, layertest::ResText(KRRES_S_EDIT_LIB_MISSING));
   EXPECT_TRUE(still_open);
 }
 
@@ -300,7 +293,7 @@ TEST_F(GetCadWindow, FailedReSaveAsksAndCancelKeepsThePanel) {
   }));
   EXPECT_EQ(bxrCreateGetCadDataWindow("NEW-PART"), 6);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, res_text(KRRES_S_GETCAD_SAVE_FAILED));
+  EXPECT_EQ(boxes.boxes()[0].text, layertest::ResText(KRRES_S_GETCAD_SAVE_FAILED));
   EXPECT_TRUE(still_open);
 }
 

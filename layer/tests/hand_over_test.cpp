@@ -22,12 +22,11 @@
 #include "kr_win_harness.h"
 #include "layer_resources.h"
 #include "shared_parts.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
-
-constexpr char kBoltRow[] = "CATID=4\tDTID=3\t";
 
 using Record = std::map<std::string, std::string>;
 

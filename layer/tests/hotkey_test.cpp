@@ -16,14 +16,12 @@
 #include "catalog_queries.h"
 #include "hotkeys.h"
 #include "layer_resources.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
 
-constexpr int kHexBolt = 4, kHexNut = 9;
-
-void move_main(HWND host) { BxrMoveMainDialog(host); }
 
 class HotKeyDialog : public CatalogBrowser {
  protected:
@@ -89,7 +87,7 @@ class HotKeyDialog : public CatalogBrowser {
 };
 
 TEST_F(HotKeyDialog, AddingAKnownNameInOtherCaseAsksAndKeepsOneItem) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   struct Case {
     const char* stored_model;
@@ -132,7 +130,7 @@ TEST_F(HotKeyDialog, AddingAKnownNameInOtherCaseAsksAndKeepsOneItem) {
 }
 
 TEST_F(HotKeyDialog, NamesOtherThanLettersAndDigitsAreRefused) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   krtest::MessageBoxCatcher boxes(IDOK);
   std::vector<std::string> names;
@@ -154,7 +152,7 @@ TEST_F(HotKeyDialog, NamesOtherThanLettersAndDigitsAreRefused) {
 }
 
 TEST_F(HotKeyDialog, DeleteSelectsTheNewLastAndSortedSavesNumberInDisplayOrder) {
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   Key(1, "b2", "Bolts", "M8", "CATID=4\t");
   Key(2, "A1", "Nuts", "", "CATID=9\t");
@@ -216,7 +214,7 @@ TEST_F(HotKeyDialog, DeleteSelectsTheNewLastAndSortedSavesNumberInDisplayOrder) 
 TEST_F(HotKeyDialog, ComboChoiceAndEnterSelectTheStoredPart) {
   Key(1, "nut", "Nuts", "", "CATID=9\t");
   Key(2, "bolt", "Bolts", "M8", "CATID=4\t");
-  krtest::HostWindow host(1000, 700, move_main);
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
   ASSERT_NE(Create(host, "CATID=4\t"), nullptr);
   HWND dialog = krbrowser::CatalogDialog().GetHandle();
   HWND combo = GetDlgItem(dialog, 1163);

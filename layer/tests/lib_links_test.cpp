@@ -32,21 +32,8 @@ namespace {
 
 using layertest::CatalogBrowser;
 
-std::string bin_folder() { return layertest::BinFolder(); }
-std::string standin(const char* form) { return bin_folder() + "..\\standins\\" + form; }
+std::string standin(const char* form) { return layertest::BinFolder() + "..\\standins\\" + form; }
 
-std::vector<std::string> lines_of(const std::string& path) { return layertest::FileLines(path); }
-int count_of(const std::vector<std::string>& lines, const std::string& line) {
-  int n = 0;
-  for (const auto& l : lines) n += l == line;
-  return n;
-}
-std::string res_text(int id) {
-  char buf[1024] = {};
-  KRResLoadString(id, buf, sizeof buf);
-  return buf;
-}
-std::string num(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
 
 class LibLinks : public CatalogBrowser {
  protected:
@@ -119,8 +106,8 @@ TEST_F(LibLinks, WithoutTheLibrariesEachCallShowsItsMessageOnceAndAnswersZero) {
     krtest::MessageBoxCatcher boxes;
     EXPECT_EQ(c.call(owner_.hwnd()), 0) << c.what;
     ASSERT_EQ(boxes.boxes().size(), 1u) << c.what;
-    EXPECT_EQ(boxes.boxes()[0].text, res_text(c.message)) << c.what;
-    EXPECT_EQ(boxes.boxes()[0].caption, res_text(KRRES_S_APP_ERROR_CAPTION)) << c.what;
+    EXPECT_EQ(boxes.boxes()[0].text, layertest::ResText(c.message)) << c.what;
+    EXPECT_EQ(boxes.boxes()[0].caption, layertest::ResText(KRRES_S_APP_ERROR_CAPTION)) << c.what;
   }
 }
 
@@ -153,8 +140,8 @@ TEST_F(LibLinks, CopiesOutsideTheApplicationFolderAreNeverLoaded) {
   }
   SetCurrentDirectoryA(saved_dir);
   SetEnvironmentVariableA("PATH", saved_path.data());
-  EXPECT_TRUE(lines_of(edit_log()).empty());
-  EXPECT_TRUE(lines_of(dxf_loads()).empty());
+  EXPECT_TRUE(layertest::FileLines(edit_log()).empty());
+  EXPECT_TRUE(layertest::FileLines(dxf_loads()).empty());
   EXPECT_EQ(GetModuleHandleA("bxredit.dll"), nullptr);
 }
 
@@ -165,7 +152,7 @@ TEST_F(LibLinks, EditorStandInServesEverythingButThe3DSaveAndLoadsOnce) {
   ASSERT_NE(main, nullptr);
   const std::string data_file = DataFile();
   ASSERT_FALSE(data_file.empty());
-  const std::string owner = num(owner_.hwnd());
+  const std::string owner = layertest::PointerText(owner_.hwnd());
   const int row = bxr_CurrentPartsIndex(1, 0);
   krtest::MessageBoxCatcher boxes;
 
@@ -181,15 +168,15 @@ TEST_F(LibLinks, EditorStandInServesEverythingButThe3DSaveAndLoadsOnce) {
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(BxrEditSave3DData(owner_.hwnd(), "a", "b", "c", 0, 0, 0, name, &error), 0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, res_text(KRRES_S_EDIT_LIB_MISSING));
+  EXPECT_EQ(boxes.boxes()[0].text, layertest::ResText(KRRES_S_EDIT_LIB_MISSING));
 
-  const auto log = lines_of(edit_log());
+  const auto log = layertest::FileLines(edit_log());
   ASSERT_GE(log.size(), 7u);
-  EXPECT_EQ(count_of(log, "load"), 1);
-  EXPECT_EQ(count_of(log, "bxrCreateDrawManageWindow|" + owner + "|" + data_file), 2);
+  EXPECT_EQ(layertest::CountOf(log, "load"), 1);
+  EXPECT_EQ(layertest::CountOf(log, "bxrCreateDrawManageWindow|" + owner + "|" + data_file), 2);
   // The draw view moves to the seventh place; the data file and the current
   // row go in front of the re-save's arguments.
-  EXPECT_EQ(log[3], "bxrSavePrgEleFile|" + owner + "|" + data_file + "|2|5|7|1|" + num(view));
+  EXPECT_EQ(log[3], "bxrSavePrgEleFile|" + owner + "|" + data_file + "|2|5|7|1|" + layertest::PointerText(view));
   EXPECT_EQ(log[4], "bxrReSaveDataFile|" + owner + "|" + data_file + "|" + std::to_string(row) +
                         "|015|NEW-PART|9|V1_X|(null)|1");
   char title[180] = {};
@@ -214,9 +201,9 @@ TEST_F(LibLinks, MainDialogMadeAgainLoadsTheEditorAgain) {
   ASSERT_NE(Create(host2, "4"), nullptr);
   EXPECT_EQ(BxrEditLink_DrawManage(owner_.hwnd()), 33);
   EXPECT_EQ(BxrDxfLink_OutByDlg(owner_.hwnd()), 44);
-  EXPECT_EQ(count_of(lines_of(edit_log()), "load"), 2);
-  EXPECT_EQ(count_of(lines_of(dxf_loads()), "load"), 2);
-  EXPECT_EQ(count_of(lines_of(dxf_log()), "bxrDxfOutbyDlg|" + num(owner_.hwnd()) + "|1"), 2);
+  EXPECT_EQ(layertest::CountOf(layertest::FileLines(edit_log()), "load"), 2);
+  EXPECT_EQ(layertest::CountOf(layertest::FileLines(dxf_loads()), "load"), 2);
+  EXPECT_EQ(layertest::CountOf(layertest::FileLines(dxf_log()), "bxrDxfOutbyDlg|" + layertest::PointerText(owner_.hwnd()) + "|1"), 2);
 }
 
 TEST_F(LibLinks, DxfStandInWithoutTheCadBrowserReportsOnlyThatCall) {
@@ -228,8 +215,8 @@ TEST_F(LibLinks, DxfStandInWithoutTheCadBrowserReportsOnlyThatCall) {
   EXPECT_TRUE(boxes.boxes().empty());
   EXPECT_EQ(BxrDxfLink_GetEleFromCadDB(owner_.hwnd()), 0);
   ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, res_text(KRRES_S_DXF_LIB_MISSING));
-  const auto log = lines_of(dxf_log());
+  EXPECT_EQ(boxes.boxes()[0].text, layertest::ResText(KRRES_S_DXF_LIB_MISSING));
+  const auto log = layertest::FileLines(dxf_log());
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[1], "bxrDxfIn|C:\\a b\\part.dxf");
   EXPECT_EQ(BxrDxfLink_Load(), 0) << "loaded already";
@@ -253,14 +240,14 @@ TEST_F(LibLinks, Message1525RedrawsOnlyWhenTheReadSucceeds) {
     EXPECT_EQ(bxrGetViewShowDrawInfo(view)->d[2] > 0.0, c.drawn) << c.answer;
     EXPECT_EQ(GetCapture(), nullptr);
   }
-  EXPECT_EQ(count_of(lines_of(dxf_log()), "bxrDxfIn|" + path), 2);
+  EXPECT_EQ(layertest::CountOf(layertest::FileLines(dxf_log()), "bxrDxfIn|" + path), 2);
   // Without a path nothing is read and nothing shown.
   BxrDxfLink_Free();
   DeleteFileA(app_.file("bxrdxf.dll").c_str());
   krtest::MessageBoxCatcher boxes;
   SendMessageA(main, 1525, 0, 1);
   EXPECT_TRUE(boxes.boxes().empty());
-  EXPECT_EQ(lines_of(dxf_log()).size(), 2u);
+  EXPECT_EQ(layertest::FileLines(dxf_log()).size(), 2u);
 }
 
 TEST_F(LibLinks, DroppedFileReachesTheDxfLibrary) {
@@ -280,7 +267,7 @@ TEST_F(LibLinks, DroppedFileReachesTheDxfLibrary) {
   SetEnvironmentVariableA("KR_FAKEDXF_DXFIN", "1");
   bxrGetViewShowDrawInfo(view)->d[2] = 0;
   SendMessageA(view, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
-  EXPECT_EQ(lines_of(dxf_log()), std::vector<std::string>{"bxrDxfIn|" + path});
+  EXPECT_EQ(layertest::FileLines(dxf_log()), std::vector<std::string>{"bxrDxfIn|" + path});
   EXPECT_GT(bxrGetViewShowDrawInfo(view)->d[2], 0.0);  // drawn again
   EXPECT_EQ(GetCapture(), nullptr);
 }

@@ -47,12 +47,6 @@ constexpr int k3DCode = layertest::kLocalCode | 0x1000;
 constexpr COLORREF kFake3DColour = RGB(0, 128, 255);
 constexpr char kFake3DClass[] = "KrFake3DView";
 
-std::string num(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
-int count_of(const std::vector<std::string>& lines, const std::string& line) {
-  int n = 0;
-  for (const auto& l : lines) n += l == line;
-  return n;
-}
 int count_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
   int n = 0;
   for (const auto& l : lines) n += l.rfind(prefix, 0) == 0;
@@ -183,15 +177,15 @@ TEST_F(Link3D, TickingPutsTheLibraryWindowOnTheCanvas) {
   auto log = Log();
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[0], "load");
-  EXPECT_EQ(log[1], "KR_CreateView3D|" + num(view) + "|" + num(window));
+  EXPECT_EQ(log[1], "KR_CreateView3D|" + layertest::PointerText(view) + "|" + layertest::PointerText(window));
 
   // Shown again, the same window is drawn again.
   EXPECT_EQ(KR3DLink_ShowView(view), window);
-  EXPECT_EQ(count_of(Log(), "KR3D_Draw3DParts|" + num(window)), 1);
+  EXPECT_EQ(layertest::CountOf(Log(), "KR3D_Draw3DParts|" + layertest::PointerText(window)), 1);
   // Resetting the drawing pane reaches the draw view: the 3D window stays
   // and is cleared.
   bxrDataEleCtlReset();
-  EXPECT_EQ(count_of(Log(), "KR3D_ClearView3D|" + num(window)), 1);
+  EXPECT_EQ(layertest::CountOf(Log(), "KR3D_ClearView3D|" + layertest::PointerText(window)), 1);
   EXPECT_FALSE(IsWindowVisible(Canvas()));
   EXPECT_TRUE(IsWindowVisible(window));
 
@@ -203,7 +197,7 @@ TEST_F(Link3D, TickingPutsTheLibraryWindowOnTheCanvas) {
   EXPECT_EQ(bxrGeth3DViewDlg(view), again);
   EXPECT_EQ(count_prefix(Log(), "KR_CreateView3D|"), 2);
   EXPECT_EQ(count_prefix(Log(), "KR3D_Draw3DParts|"), 1);
-  EXPECT_EQ(count_of(Log(), "load"), 1);
+  EXPECT_EQ(layertest::CountOf(Log(), "load"), 1);
 
   // Unticked: the canvas is back.
   ClickBox();
@@ -285,11 +279,11 @@ TEST_F(Link3D, IgesAndStepGoThroughTheLibraryAndAWrittenPartIsRecent) {
   EXPECT_EQ(uses(), before + 1);
   EXPECT_EQ(krbrowser::CurrentDrawView().GetHandle(), bxrGetMainDrawViewWnd(main));
   const auto log = Log();
-  EXPECT_EQ(count_of(log, "load"), 1);
-  EXPECT_EQ(count_of(log, "KR3D_SetPartsToIGES|" + num(owner_.hwnd())), 1);
-  EXPECT_EQ(count_of(log, "KR3D_SetPartsToSTEP|" + num(owner_.hwnd())), 1);
-  EXPECT_EQ(count_of(log, "KR3D_SetPartsToSTEP|" + num(host.hwnd())), 1);
-  EXPECT_EQ(count_of(log, "KR3D_SetPartsToIGES|" + num(host.hwnd())), 1);
+  EXPECT_EQ(layertest::CountOf(log, "load"), 1);
+  EXPECT_EQ(layertest::CountOf(log, "KR3D_SetPartsToIGES|" + layertest::PointerText(owner_.hwnd())), 1);
+  EXPECT_EQ(layertest::CountOf(log, "KR3D_SetPartsToSTEP|" + layertest::PointerText(owner_.hwnd())), 1);
+  EXPECT_EQ(layertest::CountOf(log, "KR3D_SetPartsToSTEP|" + layertest::PointerText(host.hwnd())), 1);
+  EXPECT_EQ(layertest::CountOf(log, "KR3D_SetPartsToIGES|" + layertest::PointerText(host.hwnd())), 1);
 }
 
 TEST_F(Link3D, LibraryStaysWhileA3DWindowLives) {
@@ -308,13 +302,13 @@ TEST_F(Link3D, LibraryStaysWhileA3DWindowLives) {
   DestroyWindow(second);
   krtest::PumpMessages();
   EXPECT_TRUE(Loaded());
-  EXPECT_EQ(count_of(Log(), "unload"), 0);
+  EXPECT_EQ(layertest::CountOf(Log(), "unload"), 0);
   EXPECT_GT(count_colour(window, kFake3DColour), 100);
   // With the main dialog the last 3D window goes, and the library with it.
   DestroyWindow(main);
   krtest::PumpMessages();
   EXPECT_FALSE(Loaded());
-  EXPECT_EQ(count_of(Log(), "unload"), 1);
+  EXPECT_EQ(layertest::CountOf(Log(), "unload"), 1);
 }
 
 TEST_F(Link3D, RememberedStateFollowsTheBox) {

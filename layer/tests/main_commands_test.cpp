@@ -23,12 +23,11 @@
 #include "lib_links.h"
 #include "menus.h"
 #include "online_session.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
-
-constexpr char kBoltRow[] = "CATID=4\tDTID=3\t";
 
 // The catalog dialog's answer to the end of a label edit, seen before the
 // dialog would rename anything: "kept", "discarded" or "none".

@@ -59,7 +59,7 @@ using onlinetest::hex;
 using onlinetest::le32;
 
 // A catalog list in the text transfer form.
-std::string catalog_buffer() {
+std::string requests_catalog_buffer() {
   std::string b = "BXRCATINFO" + le32(1) + le32(3);
   b += "<KMPARTS_INFO>KRINFO_ID=100\tKRINFO_BID=248\tKRINFO_ATTR=67\tKRINFO_TITLE=ACME</KMPARTS_INFO>";
   b += "<KMPARTS_INFO>KRINFO_ID=101\tKRINFO_BID=496\tKRINFO_PID=248\tKRINFO_TITLE=Hex Bolts</KMPARTS_INFO>";
@@ -132,8 +132,45 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     bxrSetOnLineStatusByStatusAndMsgMode(1, 1, 1);
     ASSERT_EQ(BxrCheckOnLineStatus(), 1);
   }
+  // The service numbers the access keys it issues over its whole run, so
+  // the edits' keys count from the first one the log shows ("K1"), whatever
+  // cases ran before; each request's Content-Length follows its key.
+  static std::string KeysFromOne(const std::string& log) {
+    const std::string tag = "ACCKEY=K", length = "Content-Length: ";
+    std::string out;
+    long first = -1;
+    size_t start = 0;
+    while (start < log.size()) {
+      size_t end = log.find("\n----\n", start);
+      end = end == std::string::npos ? log.size() : end + 6;
+      std::string entry = log.substr(start, end - start);
+      start = end;
+      const size_t at = entry.find(tag);
+      if (at != std::string::npos) {
+        const size_t digits = at + tag.size();
+        size_t stop = digits;
+        while (stop < entry.size() && entry[stop] >= '0' && entry[stop] <= '9') ++stop;
+        if (stop > digits) {
+          const long n = std::strtol(entry.substr(digits, stop - digits).c_str(), nullptr, 10);
+          if (first < 0) first = n;
+          const std::string renumbered = std::to_string(n - first + 1);
+          const long grown = static_cast<long>(renumbered.size()) - static_cast<long>(stop - digits);
+          entry.replace(digits, stop - digits, renumbered);
+          const size_t len_at = entry.find(length);
+          if (len_at != std::string::npos && len_at < at) {
+            const size_t value = len_at + length.size();
+            const size_t value_end = entry.find('\n', value);
+            const long old_length = std::strtol(entry.substr(value, value_end - value).c_str(), nullptr, 10);
+            entry.replace(value, value_end - value, std::to_string(old_length + grown));
+          }
+        }
+      }
+      out += entry;
+    }
+    return out;
+  }
   void CompareWithGolden(const char* name) {
-    const std::string log = Log();
+    const std::string log = KeysFromOne(Log());
     spit(folder_ + "/" + name + ".normalised.log", log);
     const std::string golden = slurp(std::string(KR_TEST_SOURCE_DIR) + "/tests/data/" + name);
     EXPECT_EQ(log, golden) << "request log: KR_BUILD_DIR/online-service/" << name
@@ -153,9 +190,9 @@ int count_items(const char*, const char*, void* data) {
 
 TEST_F(OnlineRequestsTest, EveryRequestSendsItsGoldenTextAndItsReplyLandsWhereItBelongs) {
   const std::string replies =
-      R"("GetOnLineCatInfo": {"kind": "framed", "hex": ")" + hex(catalog_buffer()) + R"("},
-      "GetOnLineCatInfoByCatTitle": {"kind": "framed", "hex": ")" + hex(catalog_buffer()) + R"("},
-      "OnLineSearchPartsByID": {"kind": "framed", "hex": ")" + hex(catalog_buffer()) + R"("},
+      R"("GetOnLineCatInfo": {"kind": "framed", "hex": ")" + hex(requests_catalog_buffer()) + R"("},
+      "GetOnLineCatInfoByCatTitle": {"kind": "framed", "hex": ")" + hex(requests_catalog_buffer()) + R"("},
+      "OnLineSearchPartsByID": {"kind": "framed", "hex": ")" + hex(requests_catalog_buffer()) + R"("},
       "GetOnLineData": {"kind": "raw", "text": "[VIEW 0]\r\nL 0 0 10 10\r\n"},
       "GetSectionListInfo": {"kind": "framed",
         "text": "SECNAME=VIEW0\r\nsecname=VIEW1\r\nSECNAME=VIEW1\r\nOTHER=x\nSECNAME=LAST"},
@@ -317,7 +354,11 @@ TEST_F(OnlineRequestsTest, EditsFollowTheEditRightOnBothSidesAndUploadsAreExact)
   EXPECT_EQ(rec.ID, 103);
   EXPECT_STREQ(rec.TITLE, "New");
   char key[1024];
-  EXPECT_EQ(bxrOnLineEdit_GetAccessKey(key, sizeof key), 2);
+  // The key the service issued with the reply: "K" and its number.
+  const int key_length = bxrOnLineEdit_GetAccessKey(key, sizeof key);
+  EXPECT_GE(key_length, 2);
+  EXPECT_EQ(key[0], 'K');
+  EXPECT_EQ(std::strspn(key + 1, "0123456789"), static_cast<size_t>(key_length - 1)) << key;
   EXPECT_EQ(bxrOnlineEdit_WriteCatItemTitle(nullptr, 102, "M8 & M10", 2), 1);
   EXPECT_EQ(bxrOnlineEdit_WriteCatItemAttr(nullptr, 102, 3, 4), 1);
   EXPECT_EQ(bxrOnlineEdit_WriteCatItemURL(nullptr, 102, "http://a.example/p?x=1&y=2", 2), 1);

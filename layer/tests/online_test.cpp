@@ -361,8 +361,6 @@ std::string resource_text(int id) {
   return buf;
 }
 
-}  // namespace
-
 TEST_F(OnlineServiceTest, CancelThroughTheBusyPopupLeavesTheWorkerToFinish) {
   Script(std::string("{") + kUsers + R"(, "replies": {
       "GetOnLineData": {"kind": "framed", "text": "HELD=1;", "hold": true},
@@ -477,3 +475,5 @@ TEST_F(OnlineServiceTest, AppTitleFollowsTheOnlineState) {
   EXPECT_STREQ(title, "Kestrel");
   krbrowser::MenuHost().SetHandle(nullptr);
 }
+
+}  // namespace

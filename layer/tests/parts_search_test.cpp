@@ -51,7 +51,7 @@ std::string catalog_record(int id, int bid, int pid, int attr, int fcid, const c
          "\tKRINFO_FCID=" + std::to_string(fcid) + "\tKRINFO_TSEL=1\tKRINFO_TITLE=" + title +
          "</KMPARTS_INFO>";
 }
-std::string catalog_buffer() {
+std::string search_catalog_buffer() {
   return "BXRCATINFO" + le32(1) + le32(3) + catalog_record(100, 248, 0, 0x43, 496, "ACME") +
          catalog_record(101, 496, 248, 0x03, 744, "Hex Bolts") +
          catalog_record(102, 744, 496, 0x03, 0, "hex bolts");
@@ -101,7 +101,7 @@ class PartsSearchPanel : public onlinetest::ServiceTest {
   // requests with the catalog path; alice is logged in.
   void Online(const std::string& reply, bool spws = true) {
     Ini("FUNC", "SPWS", spws ? "1" : "0");
-    const std::string catalog = hex(catalog_buffer());
+    const std::string catalog = hex(search_catalog_buffer());
     spit(folder_ + "/script.json",
          R"({"users": {"alice": {"key": 77, "status": 26, "pairs": "ServerType=0;AccessID=acc1;",
            "rights": ["GetOnLineCatInfo", "OnLineSearchPartsByID", "PartsCodeSearch",

@@ -41,6 +41,7 @@
 #include "read_drawing.h"
 #include "settings_store.h"
 #include "online_test_util.h"
+#include "sample_catalog_ids.h"
 
 extern "C" {
 void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle, int mirror,
@@ -60,8 +61,6 @@ using onlinetest::le32;
 
 // Releases the current data context between reads.
 void free_current_data() { bxrcurrentdbfree(bxrGetCurrentDB()); }
-
-constexpr int kHexBolt = 4;
 
 size_t count(const std::string& text, const std::string& what) {
   size_t n = 0;

@@ -16,12 +16,11 @@
 #include "catalog_dialog_rules.h"
 #include "catalog_queries.h"
 #include "cmd_toolbar.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
-
-constexpr int kHexNut = 9;
 
 void move_main(HWND host) { BxrMoveMainDialog(host); }
 

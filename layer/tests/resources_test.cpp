@@ -89,8 +89,6 @@ std::string kinds_of(const std::wstring& text, bool* clean) {
 
 class ResourceLibraries : public ::testing::TestWithParam<std::pair<const char*, int>> {};
 
-}  // namespace
-
 TEST_P(ResourceLibraries, HoldEveryIdentifierWithTheCallersConversions) {
   const auto [file, lang] = GetParam();
   HMODULE lib = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -196,8 +194,6 @@ TEST(MessageBoxes, SystemErrors) {
   EXPECT_EQ(catcher.boxes()[1].caption, "Load");
 }
 
-namespace {
-
 INT_PTR CALLBACK input_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_INITDIALOG) {
     SetDlgItemTextA(dialog, KRRES_C_INPUT_EDIT, reinterpret_cast<const char*>(lparam));
@@ -209,8 +205,6 @@ INT_PTR CALLBACK input_proc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam)
   }
   return FALSE;
 }
-
-}  // namespace
 
 TEST(Dialogs, ModalDialogFromTheLibraryIsDriven) {
   std::string prompt, edit;
@@ -255,3 +249,5 @@ TEST(Dialogs, JapaneseDialogShowsReadableText) {
   EXPECT_GT(probe.CountOtherThan(prompt, face), 20);
   DestroyWindow(dialog);
 }
+
+}  // namespace

@@ -20,14 +20,13 @@
 #include "grid_window.h"
 #include "kr_test_util.h"
 #include "layer_resources.h"
+#include "sample_catalog_ids.h"
 
 namespace {
 
 using layertest::CatalogBrowser;
 using layertest::PartsIDField;
 
-constexpr int kHexBolt = 4, kHexNut = 9;
-constexpr UINT kPartsDrawn = WM_USER + 107;
 // Lines of the bolt: nominal length, its computed overall length, and the
 // nut that the test catalog's bolt refers to.
 constexpr int kLength = 5, kTotal = 7, kNutLine = 8;
@@ -143,7 +142,7 @@ TEST_F(VarGrid, EnteredLengthRedrawsOnceAndTravelsInThePartsID) {
   bxr_GetCurrentDrawLimit(&max_x0, &max_y0, &min_x0, &min_y0);
   host.clear();
   Enter(kLength, "25");
-  EXPECT_EQ(host.count(kPartsDrawn), 1);
+  EXPECT_EQ(host.count(BXRM_PARTS_DRAWN), 1);
   EXPECT_EQ(Cell(kLength, 1), "25");
   EXPECT_EQ(Cell(kTotal, 1), "27.0");
   double max_x = 0, max_y = 0, min_x = 0, min_y = 0;
@@ -153,7 +152,7 @@ TEST_F(VarGrid, EnteredLengthRedrawsOnceAndTravelsInThePartsID) {
   // A read-only cell: nothing happens.
   host.clear();
   Enter(kTotal, "99");
-  EXPECT_EQ(host.count(kPartsDrawn), 0);
+  EXPECT_EQ(host.count(BXRM_PARTS_DRAWN), 0);
   EXPECT_EQ(bxr_GetCurrentQData(kTotal), nullptr);
 
   // The parts-ID string carries the value and selects it again.

@@ -24,7 +24,6 @@ extern "C" int bxrGetPartsModelName(char* buffer, int size);
 namespace {
 
 using layertest::CatalogBrowser;
-constexpr UINT kPartsDrawn = WM_USER + 107;
 constexpr UINT kCaptionRightUp = 1129, kCaptionDoubleClick = 1130;
 
 RECT rect_in(HWND window, HWND parent) {
@@ -158,7 +157,7 @@ TEST_F(ViewContainer, ViewButtonsSwitchTheViewOfTheRow) {
     EXPECT_EQ(bxrSysCurrentDrawView(1, 0), n);
     EXPECT_EQ(bxr_CurrentDrawView(1, row, 0), n);
     EXPECT_GT(bxr_geteledata_count(), 0);
-    EXPECT_EQ(host.count(kPartsDrawn), 2) << n;
+    EXPECT_EQ(host.count(BXRM_PARTS_DRAWN), 2) << n;
     EXPECT_TRUE(Ticked(KRRES_C_OPT_VIEW_0 + n));
     EXPECT_FALSE(Ticked(KRRES_C_OPT_VIEW_0 + 1 - n));
     EXPECT_FALSE(Ticked(KRRES_C_OPT_3D));

@@ -10,6 +10,7 @@
 
 #include "bxrstr.h"
 #include "kr_port.h"
+#include "core_api.h"
 
 namespace krbrowser {
 namespace {
@@ -93,7 +94,6 @@ std::string field(const char* text) {
   return buf;
 }
 
-bool blank(const std::string& text) { return bxrIsStrNullSpace(text.c_str()) != 0; }
 
 // What the rows of either form share: the pending parts ID and URL, the row
 // and cell counters.
@@ -106,7 +106,7 @@ class RowBuilder {
   // parts ID; the cells that follow go to the last row made.
   void First(const std::string& text) {
     cell_ = 1;
-    if (blank(id_)) return;
+    if (IsBlankText(id_)) return;
     const int number = static_cast<int>(out_->rows.size());
     out_->rows.push_back({number, id_, url_, {text}});
     id_.clear();

@@ -12,6 +12,7 @@
 #include "kr_port.h"
 #include "kr_safe_format.h"
 #include "layer_utils.h"
+#include "core_api.h"
 
 namespace krvargrid {
 
@@ -82,7 +83,6 @@ std::string CutAtCharacter(const std::string& text, size_t max_bytes) {
 
 namespace {
 
-bool blank(const char* text) { return bxrIsStrNullSpace(text) != 0; }
 bool empty(const char* text) { return bxrIsStrNull(text) != 0; }
 
 // The variable's current answer; an empty one is none.
@@ -250,7 +250,7 @@ int FillChoiceCell(GridCells& cells, int var, int line, const BuildOptions& opti
   (void)options;
   const char* value = bxr_GetCurrentDataValue(var);
   const char* answer = nullptr;
-  if (blank(bxr_GetVarCalcFunc(var))) {
+  if (IsBlankText(bxr_GetVarCalcFunc(var))) {
     const int row = bxr_CurrentPartsIndex(1, 0);
     const int custom = bxr_GetCustomQuestionDataCount(var, row);
     if (custom > 0) {
@@ -276,8 +276,8 @@ int FillNumericCell(GridCells& cells, int var, int line, const BuildOptions& opt
   const char* value = bxr_GetCurrentDataValue(var);
   const double e = bxratof(answer_now ? answer_now : value);
   std::string format;
-  if (!blank(bxr_GetVarUnitFormat(var))) format = unit_format(bxr_GetVarUnitFormat(var));
-  const bool computed = !blank(bxr_GetVarCalcFunc(var));
+  if (!IsBlankText(bxr_GetVarUnitFormat(var))) format = unit_format(bxr_GetVarUnitFormat(var));
+  const bool computed = !IsBlankText(bxr_GetVarCalcFunc(var));
 
   std::optional<std::string> answer;
   if (answer_now) answer = std::string(answer_now);
@@ -364,7 +364,7 @@ int OptionDataText(GridCells& cells, char* buf, int size, const char* separator,
   for (int line = 0; line < lines; ++line) {
     if (editable_only && cells.EditMode(line) == 0) continue;
     const std::string title = cells.Text(line, kTitleCell);
-    if (blank(title.c_str())) continue;
+    if (IsBlankText(title.c_str())) continue;
     const std::string entry = title + "=" + cells.Text(line, kValueCell) + separator;
     if (text.size() + entry.size() < static_cast<size_t>(size)) text += entry;
   }

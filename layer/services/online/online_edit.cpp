@@ -24,7 +24,6 @@ constexpr const char kBoundary[] = "----KestrelDataUpLoader";
 
 std::string g_access_key;
 
-bool blank(const char* text) { return !text || bxrIsStrNullSpace(text); }
 
 std::string bounded(const std::string& text, size_t max) {
   return text.size() > max ? text.substr(0, max) : text;
@@ -240,7 +239,7 @@ int bxrParseOnLineCatRecord(const char* payload, int count, CatInfo* record) {
 }
 
 int bxrMakeEditRequest_DelSection(char* buf, int size, const char* data_file, const char* section) {
-  if (krlayer::blank(data_file) || krlayer::blank(section)) return 0;
+  if (IsBlankText(data_file) || IsBlankText(section)) return 0;
   RequestParams p;
   p.Text("&SectionName=", section).Text("&DatFileName=", data_file);
   return krlayer::edit_request("DelSection", p, buf, size);
@@ -248,7 +247,7 @@ int bxrMakeEditRequest_DelSection(char* buf, int size, const char* data_file, co
 
 int bxrMakeEditRequest_EditSection(char* buf, int size, const char* data_file, const char* old_name,
                                    const char* new_name, int edit_mode) {
-  if (krlayer::blank(data_file) || krlayer::blank(old_name) || krlayer::blank(new_name)) return 0;
+  if (IsBlankText(data_file) || IsBlankText(old_name) || IsBlankText(new_name)) return 0;
   RequestParams p;
   p.Text("&OldSectionName=", old_name).Text("&NewSectionName=", new_name);
   p.Text("&DatFileName=", data_file).Number("&EditMode=", edit_mode);
@@ -257,7 +256,7 @@ int bxrMakeEditRequest_EditSection(char* buf, int size, const char* data_file, c
 
 int bxrMakeEditRequest_ImportSection(char* buf, int size, const char* data_file,
                                      const char* upload_name) {
-  if (krlayer::blank(data_file) || krlayer::blank(upload_name)) return 0;
+  if (IsBlankText(data_file) || IsBlankText(upload_name)) return 0;
   RequestParams p;
   p.Text("&ImportDataPrgFileName=", upload_name).Text("&DatFileName=", data_file);
   return krlayer::edit_request("ImportSection", p, buf, size);
@@ -266,7 +265,7 @@ int bxrMakeEditRequest_ImportSection(char* buf, int size, const char* data_file,
 int bxrMakeEditRequest_SaveSection(char* buf, int size, const char* data_file, const char* section,
                                    const char* upload_name, int file_id, const char* title,
                                    int check) {
-  if (krlayer::blank(data_file) || krlayer::blank(section)) return 0;
+  if (IsBlankText(data_file) || IsBlankText(section)) return 0;
   RequestParams p;
   p.Text("&SaveDataPrgFileName=", upload_name ? upload_name : "");
   p.Text("&SaveDataSectionName=", section).Text("&DatFileName=", data_file);
@@ -291,7 +290,7 @@ int bxrMakeEditRequest_WriteCatInfoURL(char* buf, int size, int cat_id, const ch
 
 int bxrMakeEditRequest_WriteCatInfoTitle(char* buf, int size, int cat_id, const char* title,
                                          int attr) {
-  if (cat_id == 0 || krlayer::blank(title)) return 0;
+  if (cat_id == 0 || IsBlankText(title)) return 0;
   RequestParams p;
   p.Number("&CatID=", cat_id).Text("&CatTitle=", title).Number("&CatInfoAttr=", attr);
   return krlayer::edit_request("WriteCatInfoTitle", p, buf, size);
@@ -313,7 +312,7 @@ int bxrMakeEditRequest_DelCatInfo(char* buf, int size, int cat_id) {
 
 int bxrMakeEditRequest_AddCatInfo(char* buf, int size, int cat_id, const char* title, int attr,
                                   int subdir_cat_id, int add_mode) {
-  if (krlayer::blank(title)) return 0;
+  if (IsBlankText(title)) return 0;
   RequestParams p;
   p.Number("&CurCatID=", cat_id).Text("&CatTitle=", title).Number("&CatInfoAttr=", attr);
   p.Number("&CatIDForSubDirID=", subdir_cat_id).Number("&AddMode=", add_mode);
@@ -345,7 +344,7 @@ int bxrMakeEditRequest_ClearData(char* buf, int size, int cat_id) {
 }
 
 int bxrOnLineEdit_Send(void* owner, const char* request, CatInfo* record, int from_parent) {
-  if (krlayer::blank(request)) return 0;
+  if (IsBlankText(request)) return 0;
   // No edit request leaves the client without the right for it.
   if (!bxrOnLineEdit_CheckEditRight(owner, 1, from_parent)) return 0;
   krlayer::OnlineHost& h = krlayer::Host();
@@ -357,7 +356,7 @@ int bxrOnLineEdit_Send(void* owner, const char* request, CatInfo* record, int fr
   krlayer::ParseEditReply(payload, length > 0 ? static_cast<size_t>(length) : 0, &reply, record);
   std::free(payload);
   if (reply.has_acckey) krlayer::g_access_key = reply.acckey;
-  if (!krlayer::blank(reply.errmsg.c_str()) && h.message_text)
+  if (!IsBlankText(reply.errmsg.c_str()) && h.message_text)
     h.message_text(reply.errmsg.c_str(), krlayer::kCaptionApp);
   return reply.reval;
 }

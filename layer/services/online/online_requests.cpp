@@ -18,12 +18,11 @@ void clear(char* buf, int size) {
   if (buf && size > 0) std::memset(buf, 0, static_cast<size_t>(size));
 }
 
-bool blank(const char* text) { return !text || bxrIsStrNullSpace(text); }
 
 // Adds the single-maker parameter when a maker ID is set.
 void add_single_maker(RequestParams& p) {
   const std::string& id = SingleMakerRecord().id;
-  if (!blank(id.c_str())) p.Text("&MAKERID=", id.c_str());
+  if (!IsBlankText(id.c_str())) p.Text("&MAKERID=", id.c_str());
 }
 
 int app_type() { return BxrgAppType(nullptr); }
@@ -228,7 +227,7 @@ int KRGetOnLineAnkenPriceInfoCommandLine(const char* step, char* buf, int size,
 int KRsetSpecifiedMakerFileName(const char* maker_id) {
   std::string& id = krlayer::SingleMakerRecord().id;
   id.clear();
-  if (!krlayer::blank(maker_id)) {
+  if (!IsBlankText(maker_id)) {
     id = maker_id;
     if (id.size() > 1023) id.resize(1023);
   }
@@ -262,7 +261,7 @@ int bxrGetSpecifiedMakerCatFileName(char* buf, int size) {
   char folder[1024] = {};
   bxrGetDataBasePath(folder);
   folder[sizeof folder - 1] = '\0';
-  if (krlayer::blank(folder)) return 0;
+  if (IsBlankText(folder)) return 0;
   const std::string name = std::string(folder) + krlayer::SingleMakerRecord().id + ".mif";
   if (name.size() >= static_cast<size_t>(size)) return 0;
   std::memcpy(buf, name.data(), name.size());

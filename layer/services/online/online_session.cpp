@@ -39,7 +39,6 @@ int copy_out(char* buf, int size, const std::string& text) {
   return bxr_strncpy(buf, text.c_str(), size);
 }
 
-bool blank(const std::string& text) { return bxrIsStrNullSpace(text.c_str()) != 0; }
 
 void message(int text_id, int caption_id, int icon) {
   if (Host().message) Host().message(text_id, caption_id, icon);
@@ -225,7 +224,7 @@ void ApplySessionReply(const char* payload, size_t count, SessionReply* out) {
       s.edit_right_key.clear();
       if (bxrIsFuncEdit()) {
         s.edit_right_key = bounded(value);
-        if (!blank(s.edit_right_key)) {
+        if (!IsBlankText(s.edit_right_key)) {
           show_button(kButtonEditMode, 1);
           if (Host().load_edit_mode_button) Host().load_edit_mode_button();
         }
@@ -251,14 +250,14 @@ int bxrMakeOnLineRequestURL(const char* base, const char* user_id, int login_key
   if (!buf || size <= 0) return 0;
   std::memset(buf, 0, static_cast<size_t>(size));
   std::string text;
-  if (base && !krlayer::blank(base)) {
+  if (base && !IsBlankText(base)) {
     text = base;
   } else {
     std::vector<char> addr(krlayer::kSessionText, '\0');
     bxrGetOnLineLoginAddress(addr.data(), krlayer::kSessionText);
     text = addr.data();
   }
-  if (krlayer::blank(text)) return 0;
+  if (IsBlankText(text)) return 0;
   const krlayer::OnlineSession& s = Session();
   char podb[krlayer::kSessionText] = {};
   bxrGetOnLinePODBPathMark(podb, sizeof podb);
@@ -328,7 +327,7 @@ int bxrOnLineSessionRequest(const char* base, const char* user_id, int* login_ke
   if (reply.has_login_status && login_status) *login_status = reply.login_status;
   if (reply.has_login_key && login_key) *login_key = reply.login_key;
   krlayer::OnlineSession& s = Session();
-  if (krlayer::blank(s.edit_right_key)) s.write_data_url.clear();
+  if (IsBlankText(s.edit_right_key)) s.write_data_url.clear();
   bxrSetOnLineMsg(reply.msg_text.c_str(), reply.msg_url.c_str());
   krlayer::unlock();
   return status;
@@ -645,7 +644,7 @@ int bxrWriteOnLineSiryouURLSetting(const char* text) {
 
 int bxrGetOnLinePODBPathMark(char* buf, int size) {
   const std::string& key = Session().edit_right_key;
-  return krlayer::copy_out(buf, size, krlayer::blank(key) ? krlayer::ini_str("PODBPATHMARK") : key);
+  return krlayer::copy_out(buf, size, IsBlankText(key) ? krlayer::ini_str("PODBPATHMARK") : key);
 }
 
 int BxrCheckOnLineStatus(void) { return Session().online; }
@@ -697,7 +696,7 @@ int bxrMakeOnLineUserURL(const char* address, char* buf, int size, int use_store
   if (buf && size > 0) std::memset(buf, 0, static_cast<size_t>(size));
   if (!address || bxrIsStrNullSpace(address) || !buf || size <= 0) return 0;
   std::string user = Session().user_id;
-  if (use_stored && krlayer::blank(user)) {
+  if (use_stored && IsBlankText(user)) {
     char stored[krlayer::kSessionText] = {};
     bxrGetUserIDofOnLineSetting(stored, sizeof stored);
     user = stored;

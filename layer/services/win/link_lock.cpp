@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kTextSize = 1024;
+constexpr int kLockTextSize = 1024;
 
 HCURSOR g_hand = nullptr;
 bool g_hand_is_copy = false;  // made from winhlp32.exe, so ours to destroy
@@ -21,7 +21,7 @@ int g_lock_keep = 0;
 void paint_link(HWND window, int style) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  char text[kTextSize] = {};
+  char text[kLockTextSize] = {};
   GetWindowTextA(window, text, sizeof text);
   HFONT base = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
   LOGFONTA lf = {};
@@ -109,7 +109,7 @@ int URLLinkProc(HWND window, UINT msg, WPARAM, LPARAM lparam, int style) {
     case WM_LBUTTONUP: {
       const POINT pt = {static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
       if (bxrIsTextRect(window, pt, nullptr, style)) {
-        char url[kTextSize] = {};
+        char url[kLockTextSize] = {};
         GetWindowTextA(window, url, sizeof url);
         krlayer::OpenWebAddress(GetParent(window), url);
       }

@@ -28,7 +28,7 @@ bool g_online = false;
 bool g_switching_online = false;
 int g_layer_code_page = 0;
 
-constexpr int kTextSize = 1024;     // a loaded string
+constexpr int kLoadedTextSize = 1024;     // a loaded string
 constexpr int kMessageSize = 2048;  // a formatted message
 
 std::string load_text(HMODULE library, int id) {
@@ -39,9 +39,9 @@ std::string load_text(HMODULE library, int id) {
 }
 
 // A string of the library cut to the size the callers' buffers have.
-std::string resource_text(int id, int size = kTextSize) {
-  char buf[kTextSize] = {};
-  bxr_strncpy(buf, load_text(KRResGetLibrary(), id).c_str(), size < kTextSize ? size : kTextSize);
+std::string resource_text(int id, int size = kLoadedTextSize) {
+  char buf[kLoadedTextSize] = {};
+  bxr_strncpy(buf, load_text(KRResGetLibrary(), id).c_str(), size < kLoadedTextSize ? size : kLoadedTextSize);
   return buf;
 }
 
@@ -156,12 +156,12 @@ char* KRResStrcatByID(char* buf, int id) {
   if (!buf) return nullptr;
   // The caller's buffer has no size: texts of the layer are bounded by the
   // 1024-byte text buffer, so the appended text stops there.
-  const size_t len = strnlen(buf, kTextSize - 1);
-  if (len >= static_cast<size_t>(kTextSize - 1)) return buf;
+  const size_t len = strnlen(buf, kLoadedTextSize - 1);
+  if (len >= static_cast<size_t>(kLoadedTextSize - 1)) return buf;
   // Cut in a scratch buffer first: the caller's buffer is only written as far
   // as the appended text and its terminator reach.
-  char piece[kTextSize];
-  const int n = bxr_strncpy(piece, resource_text(id).c_str(), static_cast<int>(kTextSize - len));
+  char piece[kLoadedTextSize];
+  const int n = bxr_strncpy(piece, resource_text(id).c_str(), static_cast<int>(kLoadedTextSize - len));
   std::memcpy(buf + len, piece, static_cast<size_t>(n) + 1);
   return buf;
 }
@@ -208,12 +208,12 @@ int bxrMessageByParam(HWND owner, const char* format, const char* caption, UINT 
 int bxrErrMsgBox(HWND owner, const char* caption) {
   const DWORD code = GetLastError();
   const char* title = bxrIsStrNullSpace(caption) ? "Error" : caption;
-  char text[kTextSize] = {};
+  char text[kLoadedTextSize] = {};
   if (code == 0) {
     MessageBoxA(owner, "An internal error has occurred.", title, MB_ICONINFORMATION);
     return 1;
   }
-  char system_text[kTextSize] = {};
+  char system_text[kLoadedTextSize] = {};
   const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                  code, 0, system_text, sizeof system_text, nullptr);
   if (n > 0)

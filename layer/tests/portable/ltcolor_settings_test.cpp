@@ -56,8 +56,6 @@ class LtColorTest : public layertest::SettingsTest {
   krbrowser::LtColorRecord saved_;
 };
 
-}  // namespace
-
 TEST_P(LtColorTest, DefaultsFromIniAndStoredValues) {
   struct Case {
     const char* what;
@@ -147,3 +145,5 @@ TEST_P(LtColorTest, ConfirmedDialogStoresWhatTheFeatureAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, LtColorTest, LAYER_SETTINGS_BACKENDS,
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace

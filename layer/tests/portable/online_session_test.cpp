@@ -17,7 +17,7 @@
 
 namespace {
 
-struct Recorder {
+struct SessionRecorder {
   std::vector<std::string> requests;
   std::vector<std::string> replies;  // served in order; "!n" gives status n
   std::vector<int> messages;
@@ -26,17 +26,17 @@ struct Recorder {
   int dialogs = 0;
   int deletes = 0;
 };
-Recorder* g_rec = nullptr;
+SessionRecorder* g_session_rec = nullptr;
 
-char* fake_reply(const char* request, int* length, int, int* status) {
-  g_rec->requests.push_back(request);
+char* fake_session_reply(const char* request, int* length, int, int* status) {
+  g_session_rec->requests.push_back(request);
   *length = 0;
-  if (g_rec->replies.empty()) {
+  if (g_session_rec->replies.empty()) {
     *status = 9;
     return nullptr;
   }
-  const std::string r = g_rec->replies.front();
-  g_rec->replies.erase(g_rec->replies.begin());
+  const std::string r = g_session_rec->replies.front();
+  g_session_rec->replies.erase(g_session_rec->replies.begin());
   if (!r.empty() && r[0] == '!') {
     *status = std::atoi(r.c_str() + 1);
     return nullptr;
@@ -66,25 +66,25 @@ class OnlineSessionTest : public layertest::SettingsTest {
     SettingsTest::SetUp();
     UseKeyword();
     Track(std::string(krlayer::kProductKey) + "\\" + keyword_);
-    g_rec = &rec_;
+    g_session_rec = &rec_;
     krlayer::ResetSession();
     // The edit right is process-wide: a browser created by an earlier test
     // of the program may have turned editing off.
     int edit = 0;
     BxrgEditRight(&edit);
     krlayer::OnlineHost& h = krlayer::Host();
-    h.get_reply = fake_reply;
+    h.get_reply = fake_session_reply;
     h.protect = seal;
     h.unprotect = unseal;
-    h.message = [](int id, int, int) { g_rec->messages.push_back(id); };
+    h.message = [](int id, int, int) { g_session_rec->messages.push_back(id); };
     h.login_dialog = [] {
-      ++g_rec->dialogs;
-      return g_rec->dialog_result;
+      ++g_session_rec->dialogs;
+      return g_session_rec->dialog_result;
     };
     h.attempt_connect = [] { return 1; };
-    h.show_toolbar_button = [](int id, int s) { g_rec->shown.emplace_back(id, s); };
-    h.check_toolbar_button = [](int id, int s) { g_rec->checked.emplace_back(id, s); };
-    h.delete_temp_files = [] { ++g_rec->deletes; };
+    h.show_toolbar_button = [](int id, int s) { g_session_rec->shown.emplace_back(id, s); };
+    h.check_toolbar_button = [](int id, int s) { g_session_rec->checked.emplace_back(id, s); };
+    h.delete_temp_files = [] { ++g_session_rec->deletes; };
     Ini("bxrinfo.ini", "FUNC", "ONLINE", "1");
     Ini("bxrinfo.ini", "SET", "TITLE", "Kestrel");
     Ini("bxrinfo.ini", "ONLINESET", "LOGINADDR", "http://127.0.0.1:8080/kr/login.dll");
@@ -92,7 +92,7 @@ class OnlineSessionTest : public layertest::SettingsTest {
   void TearDown() override {
     krlayer::ResetHost();
     krlayer::ResetSession();
-    g_rec = nullptr;
+    g_session_rec = nullptr;
     SettingsTest::TearDown();
   }
   std::vector<unsigned char> StoredKey(const char* section) {
@@ -100,7 +100,7 @@ class OnlineSessionTest : public layertest::SettingsTest {
     return Raw(krlayer::kRootCurrentUser, std::string(krlayer::kProductKey) + "\\" + keyword_ + "\\" + section,
                "RELIKV", &found);
   }
-  Recorder rec_;
+  SessionRecorder rec_;
 };
 
 TEST_P(OnlineSessionTest, CommonRequestEncodesEveryValue) {

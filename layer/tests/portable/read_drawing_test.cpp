@@ -19,6 +19,7 @@
 #include "kr_packed_catalog.h"
 #include "online_session.h"
 #include "read_drawing.h"
+#include "sample_catalog_ids.h"
 #ifndef _WIN32
 #include "kr_drawdump.h"
 #endif
@@ -28,8 +29,6 @@ namespace {
 // The layer's test build keeps a stand-in of the browser's release of the
 // current data; the core's own release is called directly.
 void free_current_data() { bxrcurrentdbfree(bxrGetCurrentDB()); }
-
-constexpr int kHexBolt = 4;  // the catalog item of the ISO 4017 bolts
 
 struct Seen {
   int downloads = 0, draws = 0, grids = 0, captions = 0, unlocks = 0;

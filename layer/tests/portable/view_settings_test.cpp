@@ -41,8 +41,6 @@ class ViewSettingsTest : public layertest::SettingsTest {
   std::string base_;
 };
 
-}  // namespace
-
 TEST_P(ViewSettingsTest, ColourTableDefaultsAndStoredValues) {
   EXPECT_EQ(bxrGetDefaultSysColor(12), 0x0000FF);
   EXPECT_EQ(bxrGetDefaultSysColor(7), 0xC0C0C0);
@@ -233,3 +231,5 @@ TEST_P(ViewSettingsTest, SelectionsAndWindowValues) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ViewSettingsTest, LAYER_SETTINGS_BACKENDS,
                          [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
