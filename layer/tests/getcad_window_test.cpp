@@ -97,16 +97,24 @@ class GetCadWindow : public layertest::CatalogBrowser {
  protected:
   void SetUp() override {
     CatalogBrowser::SetUp();
+    creation_mode_ = krbrowser::DrawViewCreationMode();
     BxrEditLink_Free();
     SetEnvironmentVariableA("KR_FAKEEDIT_LOG", logs_.file("edit.log").c_str());
   }
   void TearDown() override {
     bxrDestroyGetCadDataWindow();
+    // The panel's view made its mode the process-wide creation mode of views;
+    // the views of later tests start from the mode they had before.
+    {
+      krtest::HostWindow parent(100, 100);
+      DestroyWindow(BxrCreatDrawDlgByMode(parent.hwnd(), creation_mode_));
+    }
     BxrEditLink_Free();
     SetEnvironmentVariableA("KR_FAKEEDIT_LOG", nullptr);
     SetEnvironmentVariableA("KR_FAKEEDIT_RESULT", nullptr);
     CatalogBrowser::TearDown();
   }
+  int creation_mode_ = 0;
   void PutEditor() {
     ASSERT_TRUE(CopyFileA((layertest::BinFolder() + "..\\standins\\bxredit\\bxredit.dll").c_str(),
                           app_.file("bxredit.dll").c_str(), FALSE));
