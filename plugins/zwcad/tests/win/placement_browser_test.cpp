@@ -38,24 +38,27 @@ constexpr const char* kKeyword = "krtest_zwplace";
 // "JIS/ISO standard parts" (2) below "Mechanical parts" (1).
 constexpr int kAboveTheMaker = 1;
 
-// The child window of `parent` (at any depth) with the given control id.
+struct ButtonSearch {
+  int id;
+  HWND found;
+};
+
+// A window enumeration callback (the system's calling convention, which a
+// lambda does not have in a 32-bit build): stops at the button with the id.
+BOOL CALLBACK match_button(HWND child, LPARAM data) {
+  auto* s = reinterpret_cast<ButtonSearch*>(data);
+  if (GetDlgCtrlID(child) != s->id) return TRUE;
+  char name[32] = {};
+  GetClassNameA(child, name, sizeof name);
+  if (_stricmp(name, "Button") != 0) return TRUE;
+  s->found = child;
+  return FALSE;
+}
+
+// The button of `parent` (at any depth) with the given control id.
 HWND find_control(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search = {id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        char name[32] = {};
-        GetClassNameA(child, name, sizeof name);
-        if (_stricmp(name, "Button") != 0) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ButtonSearch search = {id, nullptr};
+  EnumChildWindows(parent, match_button, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
