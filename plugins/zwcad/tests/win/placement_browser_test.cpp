@@ -38,31 +38,6 @@ constexpr const char* kKeyword = "krtest_zwplace";
 // "JIS/ISO standard parts" (2) below "Mechanical parts" (1).
 constexpr int kAboveTheMaker = 1;
 
-struct ButtonSearch {
-  int id;
-  HWND found;
-};
-
-// A window enumeration callback (the system's calling convention, which a
-// lambda does not have in a 32-bit build): stops at the button with the id.
-BOOL CALLBACK match_button(HWND child, LPARAM data) {
-  auto* s = reinterpret_cast<ButtonSearch*>(data);
-  if (GetDlgCtrlID(child) != s->id) return TRUE;
-  char name[32] = {};
-  GetClassNameA(child, name, sizeof name);
-  if (_stricmp(name, "Button") != 0) return TRUE;
-  s->found = child;
-  return FALSE;
-}
-
-// The button of `parent` (at any depth) with the given control id.
-HWND find_control(HWND parent, int id) {
-  ButtonSearch search = {id, nullptr};
-  EnumChildWindows(parent, match_button, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -114,7 +89,7 @@ class PlacementThroughBrowser : public ::testing::Test {
     krtest::MessageBoxCatcher boxes;
     bool clicked = false;
     krtest::DialogDriver driver([&](HWND shell) {
-      HWND output = find_control(shell, KRRES_C_CMD_OUTPUT);
+      HWND output = zwtest::FindControl(shell, KRRES_C_CMD_OUTPUT, "Button");
       if (!output) {
         PostMessageA(shell, WM_CLOSE, 0, 0);
         return;
