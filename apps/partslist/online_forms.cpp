@@ -19,19 +19,17 @@ void AddPair(std::string* body, const std::string& name, const std::string& valu
   body->append(name).append("=").append(value).append("&");
 }
 
-bool SameTag(const char* tag, const char* name) { return SameElementName(tag, name); }
-
 int ReadPostElement(const char* tag, const char* text, void* context) {
   auto* reply = static_cast<PostReply*>(context);
-  if (SameTag(tag, "STATUS"))
+  if (SameElementName(tag, "STATUS"))
     reply->status = ParseNumber(text);
-  else if (SameTag(tag, "MITSUMORINO"))
+  else if (SameElementName(tag, "MITSUMORINO"))
     reply->estimate_number = ParseNumber(text);
-  else if (SameTag(tag, "DORDERNO"))
+  else if (SameElementName(tag, "DORDERNO"))
     reply->direct_order_number = ParseNumber(text);
-  else if (SameTag(tag, "ERRMSG"))
+  else if (SameElementName(tag, "ERRMSG"))
     reply->error_text = Cut(text, kReplyTextSize - 1);
-  else if (SameTag(tag, "LOCATION"))
+  else if (SameElementName(tag, "LOCATION"))
     reply->location = Cut(text, kReplyTextSize - 1);
   return 1;
 }

@@ -14,7 +14,6 @@ namespace {
 // The service's lists have at most this many entries; more are not kept.
 constexpr int kMaxListEntries = 100000;
 
-bool SameTag(const char* tag, const char* name) { return SameElementName(tag, name); }
 std::string Cut(const char* text) { return CutText(text, kListTextMax); }
 
 }  // namespace
@@ -32,21 +31,21 @@ std::string CutText(const char* text, size_t max) {
 int ReadProjectElement(const char* tag, const char* text, void* context) {
   auto* r = static_cast<ProjectListReader*>(context);
   if (!r) return 0;
-  if (SameTag(tag, "MitsumoriTitle"))
+  if (SameElementName(tag, "MitsumoriTitle"))
     r->title = Cut(text);
-  else if (SameTag(tag, "MitsumoriNo"))
+  else if (SameElementName(tag, "MitsumoriNo"))
     r->number = Cut(text);
-  else if (SameTag(tag, "MitsumoriStatusNo"))
+  else if (SameElementName(tag, "MitsumoriStatusNo"))
     r->estimate_status = ParseNumber(text);
-  else if (SameTag(tag, "DirectOrderStatus"))
+  else if (SameElementName(tag, "DirectOrderStatus"))
     r->direct_order_status = ParseNumber(text);
-  else if (SameTag(tag, "MitsumoriStatusText"))
+  else if (SameElementName(tag, "MitsumoriStatusText"))
     r->status_text = Cut(text);
-  else if (SameTag(tag, "ERRNO"))
+  else if (SameElementName(tag, "ERRNO"))
     r->error_number = ParseNumber(text);
-  else if (SameTag(tag, "ERRMSG"))
+  else if (SameElementName(tag, "ERRMSG"))
     r->error_text = Cut(text);
-  else if (SameTag(tag, "MitsumoriDataEnd")) {
+  else if (SameElementName(tag, "MitsumoriDataEnd")) {
     if (r->rows.size() < static_cast<size_t>(kMaxListEntries))
       r->rows.push_back({r->title, r->number, r->status_text, r->direct_order_status == 1});
     r->direct_order_status = 0;
@@ -78,19 +77,19 @@ int ReadPriceElement(const char* tag, const char* text, void* context) {
   if (!list) return 0;
   if (list->entries.empty()) list->entries.resize(1);
   PriceEntry& current = list->entries.back();
-  if (SameTag(tag, "CPartsCode"))
+  if (SameElementName(tag, "CPartsCode"))
     current.code = Cut(text);
-  else if (SameTag(tag, "Price"))
+  else if (SameElementName(tag, "Price"))
     current.price = Cut(text);
-  else if (SameTag(tag, "TANKA"))
+  else if (SameElementName(tag, "TANKA"))
     current.unit_price = Cut(text);
-  else if (SameTag(tag, "DeliveryDate"))
+  else if (SameElementName(tag, "DeliveryDate"))
     current.delivery_date = Cut(text);
-  else if (SameTag(tag, "ERRNO"))
+  else if (SameElementName(tag, "ERRNO"))
     list->error_number = ParseNumber(text);
-  else if (SameTag(tag, "ERRMSG"))
+  else if (SameElementName(tag, "ERRMSG"))
     list->error_text = Cut(text);
-  else if (SameTag(tag, "MitsumoriPriceDataEnd") && list->count < kMaxListEntries) {
+  else if (SameElementName(tag, "MitsumoriPriceDataEnd") && list->count < kMaxListEntries) {
     ++list->count;
     list->entries.emplace_back();
     list->capacity = static_cast<int>(list->entries.size());

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr const char* kService = "KestrelKroutCAD";
-constexpr const char* kTopic = "system";
+constexpr const char* kKroutService = "KestrelKroutCAD";
+constexpr const char* kKroutTopic = "system";
 
 std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 
@@ -34,8 +34,8 @@ class Krout : public cadtest::CadOutTest {
                                   const std::string& expected_dxf, int* exit_code) {
     SYSTEMTIME before, after;
     GetLocalTime(&before);
-    cadtest::Process krout(program(), "1 " + owner + " " + in_quotes(dxf) + " " + in_quotes(kService) + " " +
-                                          in_quotes(kTopic));
+    cadtest::Process krout(program(), "1 " + owner + " " + in_quotes(dxf) + " " + in_quotes(kKroutService) + " " +
+                                          in_quotes(kKroutTopic));
     *exit_code = krout.Wait();
     GetLocalTime(&after);
     std::vector<std::string> commands;
@@ -60,7 +60,7 @@ TEST_F(Krout, RunsAsInvoker) {
 }
 
 TEST_F(Krout, ModeOneSendsAKestrelBlockOfTheGivenDxf) {
-  cadtest::DdeCad cad(kService, kTopic);
+  cadtest::DdeCad cad(kKroutService, kKroutTopic);
   ASSERT_TRUE(cad.ready());
   int code = -1;
   const std::string dxf = temp() + "given dir\\part.dxf";
@@ -76,11 +76,11 @@ TEST_F(Krout, ModeOneSendsAKestrelBlockOfTheGivenDxf) {
 }
 
 TEST_F(Krout, ModeOneWithTheCadNotRunningShowsTheNamesAndSendsNothing) {
-  cadtest::Process krout(program(), "1 " + owner_text() + " \"\" " + in_quotes(kService) + " " + in_quotes(kTopic));
+  cadtest::Process krout(program(), "1 " + owner_text() + " \"\" " + in_quotes(kKroutService) + " " + in_quotes(kKroutTopic));
   HWND box = cadtest::WaitForDialogOf(krout);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(cadtest::BoxText(box),
-            krcad::DDEErrorText(cadtest::Resource(KRRES_S_DDE_NOT_CONNECTED).c_str(), kService, kTopic));
+            krcad::DDEErrorText(cadtest::Resource(KRRES_S_DDE_NOT_CONNECTED).c_str(), kKroutService, kKroutTopic));
   EXPECT_EQ(cadtest::WindowText(box), cadtest::Resource(KRRES_S_APP_ERROR_CAPTION));
   EXPECT_EQ(GetWindow(box, GW_OWNER), owner());
   PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -88,12 +88,12 @@ TEST_F(Krout, ModeOneWithTheCadNotRunningShowsTheNamesAndSendsNothing) {
 }
 
 TEST_F(Krout, CommandLinesThatAskForNothingEndAtOnce) {
-  cadtest::DdeCad cad(kService, kTopic);
+  cadtest::DdeCad cad(kKroutService, kKroutTopic);
   ASSERT_TRUE(cad.ready());
   // A dialog shown by any of these would keep it from ending.
   for (const std::string& parameters :
-       {std::string(""), std::string("1"), "1 0 \"x.dxf\" " + in_quotes(kService),
-        "1 0 \"x.dxf\" \" \" " + in_quotes(kTopic)}) {
+       {std::string(""), std::string("1"), "1 0 \"x.dxf\" " + in_quotes(kKroutService),
+        "1 0 \"x.dxf\" \" \" " + in_quotes(kKroutTopic)}) {
     cadtest::Process krout(program(), parameters);
     EXPECT_EQ(krout.Wait(), 0) << parameters;
   }

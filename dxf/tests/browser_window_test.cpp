@@ -21,6 +21,7 @@
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "dxf_browser_window.h"
+#include "dxf_module.h"
 #include "../../layer/browser/getcad_window.h"
 #include "dxf_import_preview.h"
 #include "dxf_preview.h"
@@ -45,7 +46,6 @@ constexpr uint64_t kCallerDraw = 0x5150;
 // flange.dxf: two centre lines, six circles and a text the reader leaves out.
 constexpr int kFlangeElements = 8;
 
-uint64_t id_of(HWND w) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(w)); }
 
 struct Place {
   int x, y, w, h;
@@ -240,7 +240,7 @@ TEST_F(DxfBrowser, ViewerListsTheDxfPreviewsItAndKeepsItsPanesAndSettings) {
        },
        [&](HWND w) {
          choose_first(w);
-         preview = id_of(krdxf::DxfImportPreviewView());
+         preview = krdxf::DrawDataId(krdxf::DxfImportPreviewView());
          EXPECT_EQ(bxrgGetCurrentDrawDataID(), preview);
          EXPECT_EQ(bxr_geteledata_count(), kFlangeElements);
          EXPECT_EQ(krdxf::PreviewedFolder(), dir_.path() + "\\");
@@ -337,7 +337,7 @@ TEST_F(DxfBrowser, GetModeTakesTheSelectionIntoTheGetCadView) {
     HWND view = getcad_view(panel);
     ASSERT_NE(view, nullptr);
     const uint64_t current = bxrgGetCurrentDrawDataID();
-    bxrgSetCurrentDrawDataByID(id_of(view));
+    bxrgSetCurrentDrawDataByID(krdxf::DrawDataId(view));
     std::string what = DialogDriver::Text(panel, KRRES_C_GETCAD_NAME) + ":";
     for (int i = 0; i < bxr_geteledata_count(); ++i) {
       what += " " + std::to_string(bxr_geteledata_type(i));
@@ -361,7 +361,7 @@ TEST_F(DxfBrowser, GetModeTakesTheSelectionIntoTheGetCadView) {
          EXPECT_EQ(title_of(w), res_text(KRRES_S_DXF_BROWSER_GET_TITLE));
          EXPECT_TRUE(IsWindowVisible(GetDlgItem(preview_panel(w), KRRES_C_DXFPV_TAKE)));
          choose_first(w);
-         preview = id_of(krdxf::DxfImportPreviewView());
+         preview = krdxf::DrawDataId(krdxf::DxfImportPreviewView());
          ASSERT_EQ(bxr_geteledata_count(), kFlangeElements);
          // Both centre lines and a circle selected, the origin moved.
          bxr_SetEledata_Org(10, 5);

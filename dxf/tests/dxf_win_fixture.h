@@ -3,7 +3,7 @@
 // layer takes as its main module) into which stand-in programs are copied;
 // the command line of a program split as its C runtime splits it; the
 // temporary DXF of the hand-over; waiting for programs started and not
-// waited for.
+// waited for; a string of the language resource library.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kr_test_util.h"
+#include "layer_resources.h"
 #include "layer_settings.h"
 
 namespace dxftest {
@@ -73,6 +74,13 @@ inline std::vector<std::string> Arguments(const std::string& line) {
   }
   LocalFree(args);
   return out;
+}
+
+// The text of a string resource of the language resource library.
+inline std::string ResourceText(int id) {
+  char buf[1024] = {};
+  KRResLoadString(id, buf, sizeof buf);
+  return buf;
 }
 
 // The temporary DXF of the hand-over to krout.

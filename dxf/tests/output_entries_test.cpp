@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string resource(int id) {
-  char buf[1024] = {};
-  KRResLoadString(id, buf, sizeof buf);
-  return buf;
-}
-
 using Entry = int (*)(HWND, int);
 
 class OutputEntries : public dxftest::OutputTest {
@@ -54,8 +48,8 @@ TEST_F(OutputEntries, WithoutTheOutputRightMessage70AndNothingElse) {
     EXPECT_EQ(driver.seen(), c.refused ? 0 : 1) << c.edit_right;
     if (c.refused) {
       ASSERT_EQ(boxes.boxes().size(), 1u) << c.edit_right;
-      EXPECT_EQ(boxes.boxes()[0].text, resource(KRRES_S_DXF_NO_RIGHT));
-      EXPECT_EQ(boxes.boxes()[0].caption, resource(KRRES_S_APP_ERROR_CAPTION));
+      EXPECT_EQ(boxes.boxes()[0].text, dxftest::ResourceText(KRRES_S_DXF_NO_RIGHT));
+      EXPECT_EQ(boxes.boxes()[0].caption, dxftest::ResourceText(KRRES_S_APP_ERROR_CAPTION));
       // Refused before the dialog: not even the options are stored.
       EXPECT_EQ(Word("DXFSET", "MIRRORTYPE"), -99999);
     } else {

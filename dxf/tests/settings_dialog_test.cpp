@@ -31,12 +31,6 @@ int RunConverterOptions();
 
 namespace {
 
-std::string resource(int id) {
-  char buf[1024] = {};
-  KRResLoadString(id, buf, sizeof buf);
-  return buf;
-}
-
 void set_text(HWND dialog, int id, const char* text) {
   SetDlgItemTextA(dialog, id, text);
   krtest::PumpMessages();
@@ -100,8 +94,8 @@ TEST_F(SettingsDialog, ColourValuesOutOfRangeAreRefusedWithMessage69) {
   EXPECT_EQ(driver.seen(), 1);
   ASSERT_EQ(boxes.boxes().size(), 2u);
   for (const auto& box : boxes.boxes()) {
-    EXPECT_EQ(box.text, resource(KRRES_S_DXF_COLOUR_RANGE));
-    EXPECT_EQ(box.caption, resource(KRRES_S_APP_ERROR_CAPTION));
+    EXPECT_EQ(box.text, dxftest::ResourceText(KRRES_S_DXF_COLOUR_RANGE));
+    EXPECT_EQ(box.caption, dxftest::ResourceText(KRRES_S_APP_ERROR_CAPTION));
   }
   EXPECT_EQ(swatch_colour, BxrGetSysColor(15));
   EXPECT_GT(other_pixels, 10) << "no name drawn on the swatch";

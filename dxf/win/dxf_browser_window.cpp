@@ -218,7 +218,6 @@ LRESULT CALLBACK DxfBrowserWindowProc(HWND window, UINT msg, WPARAM wparam, LPAR
   }
 }
 
-uint64_t id_of(HWND view) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(view)); }
 
 int run(HWND owner, int mode) {
   HINSTANCE module = DxfModule();
@@ -237,7 +236,7 @@ int run(HWND owner, int mode) {
     return 0;
   }
   // The preview's draw data outlives the panel's window until the loop ends.
-  const uint64_t preview = id_of(DxfImportPreviewView());
+  const uint64_t preview = DrawDataId(DxfImportPreviewView());
   bxrInitCommonControls();
   void* previous_window = BxrSetCurhWnd(window);
   if (owner) ShowWindow(owner, SW_HIDE);

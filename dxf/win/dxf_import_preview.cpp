@@ -8,6 +8,7 @@
 #include "../../layer/browser/getcad_window.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
+#include "dxf_module.h"
 #include "dxf_preview.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
@@ -32,7 +33,6 @@ constexpr ButtonPlace kButtons[] = {
 HWND g_view = nullptr;
 int g_mode = 0;
 
-uint64_t id_of(HWND view) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(view)); }
 bool viewer_mode() { return g_mode != 0; }
 bool ticked(HWND panel, int id) { return IsDlgButtonChecked(panel, id) == BST_CHECKED; }
 
@@ -50,7 +50,7 @@ void apply_select(HWND panel) {
 void init(HWND panel) {
   ClearPreviewedFile();
   g_view = BxrCreatDrawDlgByMode(panel, kPreviewMode);
-  bxr_NewDrawView(id_of(g_view));
+  bxr_NewDrawView(DrawDataId(g_view));
   if (viewer_mode()) {
     CheckRadioButton(panel, KRRES_C_DXFPV_PICK, KRRES_C_DXFPV_LOOK, KRRES_C_DXFPV_LOOK);
     for (const ButtonPlace& b : kButtons) ShowWindow(GetDlgItem(panel, b.id), SW_HIDE);
@@ -94,7 +94,7 @@ void command(HWND panel, int id) {
       clear_selection();
       break;
     case KRRES_C_DXFPV_TAKE:
-      CopySelectedPreviewElements(id_of(g_view), [] {
+      CopySelectedPreviewElements(DrawDataId(g_view), [] {
         return bxrCreateNewDrawView() ? bxrgGetCurrentDrawDataID() : uint64_t{0};
       });
       HandOverPreviewSelection(GetParent(panel));
@@ -140,7 +140,7 @@ HWND OpenDxfImportPreview(HWND browser, HINSTANCE module, int mode) {
 int HandOverPreviewSelection(HWND browser) {
   if (bxrCreateGetCadDataWindowEx(browser, PreviewedName()) == 4) {
     // More elements are wanted: the browser stays, with a fresh selection.
-    bxrgSetCurrentDrawDataByID(id_of(g_view));
+    bxrgSetCurrentDrawDataByID(DrawDataId(g_view));
     clear_selection();
   } else {
     DestroyWindow(browser);
@@ -150,7 +150,7 @@ int HandOverPreviewSelection(HWND browser) {
 
 int PreviewDxfFile(HWND, const char* path) {
   if (bxrIsStrNullSpace(path)) return 0;
-  bxrgSetCurrentDrawDataByID(id_of(g_view));
+  bxrgSetCurrentDrawDataByID(DrawDataId(g_view));
   bxrDxfInByView(g_view, path);
   SplitPreviewFileName(path);
   return 1;

@@ -24,11 +24,10 @@ namespace krdxf {
 namespace {
 
 constexpr int kNoOutputRight = 2;  // edit right bit: DXF output not allowed
-constexpr int kErrorCaption = 10;
 
 int output_by_dialog(HWND owner, int cad_type) {
   if (BxrgEditRight(nullptr) & kNoOutputRight) {
-    KRResBoxMessageByID(owner, KRRES_S_DXF_NO_RIGHT, kErrorCaption, MB_ICONSTOP);
+    KRResBoxMessageByID(owner, KRRES_S_DXF_NO_RIGHT, KRRES_S_APP_ERROR_CAPTION, MB_ICONSTOP);
     return 0;
   }
   const std::string proposal = ProposeDxfTarget(cad_type);

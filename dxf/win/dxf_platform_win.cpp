@@ -10,6 +10,7 @@
 #include "../../layer/browser/draw_view.h"
 #include "dxf_host.h"
 #include "dxf_module.h"
+#include "krres_ids.h"
 #include "layer_resources.h"
 #include "online_dllog.h"
 
@@ -19,11 +20,10 @@ extern "C" void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double
 namespace krdxf {
 namespace {
 
-constexpr int kErrorCaption = 10;
 constexpr int kAllViews = 8;
 
 void message(int id, const char* arg) {
-  KRResBoxMessageByID(nullptr, id, kErrorCaption, MB_ICONSTOP, arg ? arg : "");
+  KRResBoxMessageByID(nullptr, id, KRRES_S_APP_ERROR_CAPTION, MB_ICONSTOP, arg ? arg : "");
 }
 void report_output() { bxrWriteOnLineDownloadInfo(1); }
 void format_text(char* buf, int size, int id, const char* arg) {

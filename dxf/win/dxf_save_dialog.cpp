@@ -16,6 +16,7 @@
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "dxf_host.h"
+#include "dxf_module.h"
 #include "dxf_output.h"
 #include "dxf_presets.h"
 #include "dxf_settings.h"
@@ -28,7 +29,7 @@ extern "C" int bxrDxfOutSetting(HWND owner, int cad_type);
 namespace krdxf {
 namespace {
 
-constexpr int kPreviewMode = 95;
+constexpr int kSavePreviewMode = 95;
 constexpr int kDialogNameSize = 260;  // the file name and title buffers of the dialog
 constexpr int kListWidth = 350;
 constexpr int kOptionWidth = 64, kOptionHeight = 25;
@@ -37,7 +38,6 @@ constexpr int kOptionWidth = 64, kOptionHeight = 25;
 HWND g_preview = nullptr;
 bool g_written = false;
 
-uint64_t id_of(HWND view) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(view)); }
 
 DxfSaveOptions read_options(HWND dialog) {
   char text[kAngleTextSize] = {};
@@ -48,10 +48,10 @@ DxfSaveOptions read_options(HWND dialog) {
 
 void draw_preview(HWND dialog) {
   const DxfSaveOptions options = read_options(dialog);
-  Host().read_row(id_of(g_preview), bxr_CurrentPartsIndex(1, 0), options.angle, options.mirror);
+  Host().read_row(DrawDataId(g_preview), bxr_CurrentPartsIndex(1, 0), options.angle, options.mirror);
 }
 
-void init(HWND dialog) {
+void show_save_options(HWND dialog) {
   g_written = false;
   // The general preset, whatever CAD type the output was called with.
   LoadDxfPreset(1);
@@ -64,12 +64,12 @@ void init(HWND dialog) {
 void file_ok(HWND dialog, const OPENFILENAMEA* ofn) {
   const DxfSaveOptions options = read_options(dialog);
   g_written = ofn && ofn->lpstrFile &&
-              WriteDxfWithReferencedParts(id_of(g_preview), ofn->lpstrFile, 1,
+              WriteDxfWithReferencedParts(DrawDataId(g_preview), ofn->lpstrFile, 1,
                                           bxr_CurrentPartsIndex(1, 0), options.angle,
                                           options.mirror) == 1;
 }
 
-void command(HWND dialog, int id, int code) {
+void save_dialog_command(HWND dialog, int id, int code) {
   switch (id) {
     case KRRES_C_DXF_SAVE_SETTINGS:
       bxrDxfOutSetting(dialog, 1);
@@ -89,7 +89,7 @@ void command(HWND dialog, int id, int code) {
 void destroy(HWND dialog) {
   StoreDxfSaveOptions(read_options(dialog));
   if (!g_preview) return;
-  bxrgDelDrawDataByID(id_of(g_preview));
+  bxrgDelDrawDataByID(DrawDataId(g_preview));
   DestroyWindow(g_preview);
   g_preview = nullptr;
 }
@@ -121,7 +121,7 @@ void LayoutDxfSaveDialog(HWND dialog) {
   MoveWindow(list, r.left, r.top, kListWidth, r.bottom - r.top, TRUE);
   if (g_preview) return;
 
-  g_preview = BxrCreatDrawDlgByMode(dialog, kPreviewMode);
+  g_preview = BxrCreatDrawDlgByMode(dialog, kSavePreviewMode);
   if (!g_preview) return;
   bxrgGetDrawColorByLineTypeSet();
   SetParent(g_preview, GetDlgItem(dialog, KRRES_C_DXF_SAVE_PLACE));
@@ -140,7 +140,7 @@ UINT_PTR CALLBACK DxfSaveDialogHook(HWND dialog, UINT msg, WPARAM wparam, LPARAM
   try {
     switch (msg) {
       case WM_INITDIALOG:
-        init(dialog);
+        show_save_options(dialog);
         return TRUE;
       case WM_SIZE:
       case WM_SETREDRAW:
@@ -157,7 +157,7 @@ UINT_PTR CALLBACK DxfSaveDialogHook(HWND dialog, UINT msg, WPARAM wparam, LPARAM
         return FALSE;
       }
       case WM_COMMAND:
-        command(dialog, LOWORD(wparam), HIWORD(wparam));
+        save_dialog_command(dialog, LOWORD(wparam), HIWORD(wparam));
         return FALSE;
       case WM_CONTEXTMENU:
         return TRUE;

@@ -25,7 +25,6 @@ int RunConverterOptions();
 
 namespace {
 
-constexpr int kErrorCaption = 10;
 constexpr int kColourRangeMessage = KRRES_S_DXF_COLOUR_RANGE;
 constexpr const char* kConverter = "QVP2DV.EXE";
 
@@ -129,7 +128,7 @@ void colour_text_changed(HWND dialog, int slot) {
   for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
   if (negative) value = -value;
   if (value < 0 || value > 256) {
-    KRResBoxMessageByID(dialog, kColourRangeMessage, kErrorCaption, MB_ICONSTOP);
+    KRResBoxMessageByID(dialog, kColourRangeMessage, KRRES_S_APP_ERROR_CAPTION, MB_ICONSTOP);
     return;
   }
   Settings().colours[slot] = static_cast<int32_t>(value);

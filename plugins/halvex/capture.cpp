@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "angles.h"
 #include "core_binding.h"
 #include "element_props.h"
 #include "hvhost_ops.h"
@@ -17,7 +18,6 @@ namespace hvparts {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kAxisTolerance = 1e-5;
 constexpr int kSelectCursor = 89;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "angles.h"
 #include "core_binding.h"
 #include "element_props.h"
 #include "hvhost_ops.h"
@@ -15,7 +16,6 @@ namespace hvparts {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 constexpr int kHideMode = 0x20000000;
 constexpr int kInfoSize = 1024;

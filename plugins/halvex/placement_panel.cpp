@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "angles.h"
 #include "core_binding.h"
 #include "element_props.h"
 #include "hvhost_ops.h"
@@ -15,7 +16,6 @@ namespace hvparts {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCursorPlace = 49, kCursorPick = 50, kCursorPass = 121, kCursorText = 49;
 
 PanelHooks g_panel = {};

@@ -14,12 +14,11 @@ namespace krzw {
 
 const PartsInfoItem kPartsInfoItems[8] = {
     {"CLASSN=", 1024}, {"MAKERN=", 1024}, {"PARTSN1=", 1024}, {"PARTSN2=", 1024},
-    {"PARTSN3=", 300}, {"PARTSID=", 1024}, {"PARTSOD=", 1024}, {"MAKERLK=", 1024}};
+    {"PARTSN3=", kModelSize}, {"PARTSID=", 1024}, {"PARTSOD=", 1024}, {"MAKERLK=", 1024}};
 
 namespace {
 
 constexpr int kTextSize = 1024;
-constexpr int kModelSize = 300;
 // Record keys drawn before giving up when every key of the moment is taken.
 constexpr int kMaxKeyDraws = 100000;
 

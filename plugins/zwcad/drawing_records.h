@@ -30,6 +30,8 @@ struct PartsInfoItem {
   int value_size;  // bytes, terminator included
 };
 extern const PartsInfoItem kPartsInfoItems[8];
+// The size the model text ("PARTSN3=") is cut to, terminator included.
+constexpr int kModelSize = 300;
 
 // The eight "KEY=value" texts of the current part, in record order.
 std::vector<std::string> CurrentPartsInfoTexts();

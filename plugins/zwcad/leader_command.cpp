@@ -12,8 +12,6 @@ namespace krzw {
 
 namespace {
 
-constexpr int kModelSize = 300;
-
 // The text, the leader and their group for one annotation.
 void annotate(const double anchor[3], const double position[3], const char* model) {
   ZcDbDatabase* db = zcdbWorkingDatabase();

@@ -13,7 +13,6 @@ namespace krzw {
 namespace {
 
 constexpr int kValueSize = 1024;
-constexpr int kModelSize = 300;
 
 std::string value_of(ZcDbObjectId entity, const char* key, int size, ZcDbObjectId* record = nullptr) {
   std::vector<char> buf(static_cast<size_t>(size));

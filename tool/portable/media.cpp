@@ -13,7 +13,7 @@ namespace krtool {
 namespace {
 
 // Silent, no confirmation, folders made without asking.
-constexpr int kCopyFlags = 0x214;
+constexpr int kMediaCopyFlags = 0x214;
 
 std::string FileNamePart(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
@@ -123,7 +123,7 @@ class MediaStep : public ModeStep {
       run_->env().MakeDir(target);
     }
     target += "\\" + FileNamePart(source);
-    if (!run_->env().CopyPath(source, target, kCopyFlags))
+    if (!run_->env().CopyPath(source, target, kMediaCopyFlags))
       run_->AddError(Format("%d=%s", catid,
                             Format(kCopyFailed, source.c_str(), target.c_str()).c_str()));
   }

@@ -15,26 +15,22 @@
 
 namespace krtool {
 
-namespace {
-constexpr char kSection[] = "BXRTOOL";
-}
-
 void ReadSettingInt(const char* key, int* value) {
   int v = 0;
-  if (bxrReadSettingofBinary(kSection, key, &v, sizeof v) == static_cast<int>(sizeof v)) *value = v;
+  if (bxrReadSettingofBinary(kToolSection, key, &v, sizeof v) == static_cast<int>(sizeof v)) *value = v;
 }
 
 void WriteSettingInt(const char* key, int value) {
-  bxrWriteSettingofBinary(kSection, key, &value, sizeof value);
+  bxrWriteSettingofBinary(kToolSection, key, &value, sizeof value);
 }
 
 void ReadSettingText(const char* key, std::string* value, int size) {
   std::vector<char> buf(static_cast<size_t>(size) + 1);
-  if (bxrReadSettingofStr(kSection, key, buf.data(), size) > 0) *value = buf.data();
+  if (bxrReadSettingofStr(kToolSection, key, buf.data(), size) > 0) *value = buf.data();
 }
 
 void WriteSettingText(const char* key, const std::string& value) {
-  bxrWriteSettingofStr(kSection, key, value.c_str());
+  bxrWriteSettingofStr(kToolSection, key, value.c_str());
 }
 
 std::string ItemText(HWND dialog, int id, int size) {

@@ -11,6 +11,9 @@
 
 namespace krtool {
 
+// The tool's own section of the settings.
+constexpr char kToolSection[] = "BXRTOOL";
+
 // Settings of the section BXRTOOL; an absent value leaves the default.
 void ReadSettingInt(const char* key, int* value);
 void WriteSettingInt(const char* key, int value);

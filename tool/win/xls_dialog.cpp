@@ -22,8 +22,6 @@ namespace krtool {
 
 namespace {
 
-constexpr char kSection[] = "BXRTOOL";
-
 // The mode radios in the order of the modes.
 constexpr int kModeRadios[] = {IDC_XLS_MODE_CHECK, IDC_XLS_MODE_SHEET, IDC_XLS_MODE_INDEX,
                                IDC_XLS_MODE_SQL,   IDC_XLS_MODE_COPY,  IDC_XLS_MODE_MAKERS,
@@ -114,8 +112,8 @@ void XlsDialog::SaveSettings() {
   WriteSettingInt("MSIINFOINITSTATUS", msi_init_);
   WriteSettingInt("PARTITIONSTATUS", partition_);
   WriteSettingInt("ACCESSRIGHTCODE", access_index_);
-  bxrWriteSettingofStr(kSection, "RootFolderName", root_.c_str());
-  bxrWriteSettingofStr(kSection, "PartitionID", partition_ids_.c_str());
+  bxrWriteSettingofStr(kToolSection, "RootFolderName", root_.c_str());
+  bxrWriteSettingofStr(kToolSection, "PartitionID", partition_ids_.c_str());
 }
 
 void XlsDialog::ShowValues() {
@@ -247,12 +245,12 @@ void XlsDialog::RunOutput() {
 
   // The output folder, offered from the last one of this kind of output.
   char start[MAX_PATH + 1] = {};
-  bxrReadSettingofStr(kSection, FolderKey(mode_), start, MAX_PATH);
+  bxrReadSettingofStr(kToolSection, FolderKey(mode_), start, MAX_PATH);
   char chosen[MAX_PATH + 1] = {};
   if (KRGetBrowseForFolder(hwnd(), start, kChooseFolder, chosen, sizeof chosen) <= 0 ||
       bxrIsStrNullSpace(chosen))
     return;
-  bxrWriteSettingofStr(kSection, FolderKey(mode_), chosen);
+  bxrWriteSettingofStr(kToolSection, FolderKey(mode_), chosen);
 
   const HRESULT com = CoInitialize(nullptr);
   WinEnv env(hwnd());

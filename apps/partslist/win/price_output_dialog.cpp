@@ -19,7 +19,7 @@ namespace krpartslist {
 namespace {
 
 constexpr int kOutputButton = 1000;
-constexpr int kPathSize = 1024;
+constexpr int kWorkbookPathSize = 1024;
 
 const SheetEdit kPriceEdits[] = {
     {1244, "CPARTSCODE"}, {1245, "SUMPRICE"}, {1003, "TANKA"}, {1246, "DELIVERYDATE"},
@@ -31,8 +31,8 @@ const SheetDialogKind kPriceKind = {kPriceOutputDialog, KRRES_S_SH_PRICE_STATUS,
 // Enter: 1244 → 1245 → 1246 → 1244; from 1003, 1250 and elsewhere to 1244.
 // (The input dialog's table sends 1246 on to 1248, which this dialog lacks;
 // here it wraps to 1244 so that the focus stays in the dialog.)
-const int kRing[] = {1244, 1245, 1246};
-const int kRingNext[] = {1245, 1246, 1244};
+const int kPriceRing[] = {1244, 1245, 1246};
+const int kPriceRingNext[] = {1245, 1246, 1244};
 
 SheetDialogState g_price;
 std::string g_number;
@@ -45,7 +45,7 @@ bool FileExists(const char* path) {
 // The workbook remembered for the number, else one the user picks; then
 // active in the spreadsheet.
 bool FindPriceWorkbook(CExcelApp* wrapper) {
-  char path[kPathSize] = {};
+  char path[kWorkbookPathSize] = {};
   if (!g_number.empty())
     bxrReadSettingofStr(kJuchNoSection, g_number.c_str(), path, sizeof path - 1);
   if (!FileExists(path)) {
@@ -74,7 +74,7 @@ void Output(HWND dialog) {
   DestroyWindow(dialog);
 }
 
-INT_PTR HandleMessage(HWND dialog, UINT msg, WPARAM wparam) {
+INT_PTR HandlePriceMessage(HWND dialog, UINT msg, WPARAM wparam) {
   switch (msg) {
     case WM_INITDIALOG:
       InitSheetDialog(dialog, &g_price, kPriceKind);
@@ -82,7 +82,7 @@ INT_PTR HandleMessage(HWND dialog, UINT msg, WPARAM wparam) {
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDOK:
-          MoveFocusAlong(dialog, kRing, kRingNext, 3);
+          MoveFocusAlong(dialog, kPriceRing, kPriceRingNext, 3);
           return TRUE;
         case kOutputButton:
           Output(dialog);
@@ -127,7 +127,7 @@ int OpenPriceOutput(HWND caller, const char* processing_number) {
 INT_PTR CALLBACK PriceOutputDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM) {
   // Nothing thrown may pass through the window manager's frames.
   try {
-    return HandleMessage(dialog, msg, wparam);
+    return HandlePriceMessage(dialog, msg, wparam);
   } catch (...) {
     return FALSE;
   }

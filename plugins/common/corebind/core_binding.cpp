@@ -208,6 +208,10 @@ KR_FORWARD(kLayer, 30, int, KR3D_GetSolidData, (int id, KRSolid_SolidCmdList* li
            0)
 KR_FORWARD(kLayer, 32, int, KRsetSpecifiedMakerFileName, (const char* id), (id), 0)
 
+// The forwarders end here; the next file of a unity batch does not see them.
+#undef KR_FORWARD
+#undef KR_FORWARD_VOID
+
 // These two test their own table entry rather than the bound flag; unbinding
 // clears the table, so the effect is the same.
 int BoundKRSetDataVerNo(int first, int second) {

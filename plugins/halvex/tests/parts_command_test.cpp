@@ -96,7 +96,7 @@ int loader(krbind::Library lib, void*) {
 }
 
 int g_agree = 1;
-int g_beeps = 0;
+int g_warning_beeps = 0;
 std::string g_module = "bxrmorvik2012.dll";
 int g_repick = 0;
 std::vector<int> g_placements;
@@ -107,7 +107,7 @@ class CommandTest : public hvtest::HvTest, public ::testing::WithParamInterface<
     Start(GetParam());
     g_core = CoreRecord();
     g_agree = 1;
-    g_beeps = 0;
+    g_warning_beeps = 0;
     g_module = "bxrmorvik2012.dll";
     g_repick = 0;
     g_placements.clear();
@@ -118,7 +118,7 @@ class CommandTest : public hvtest::HvTest, public ::testing::WithParamInterface<
       return std::snprintf(buf, static_cast<size_t>(size), "string %d", id);
     };
     hooks.usage_agreement = [](void*) { return g_agree; };
-    hooks.warning_beep = [] { ++g_beeps; };
+    hooks.warning_beep = [] { ++g_warning_beeps; };
     hooks.repick_panel = [](hvparts::PlacementContext*) { return g_repick; };
     hooks.placement_loop = [](hvparts::PlacementContext*) {
       g_placements.push_back(1);
@@ -187,10 +187,10 @@ TEST_P(CommandTest, CatalogResults) {
   };
   for (const Case& c : cases) {
     g_core = CoreRecord();
-    g_beeps = 0;
+    g_warning_beeps = 0;
     g_core.kestrel_results = c.results;
     EXPECT_EQ(0, Run());
-    EXPECT_EQ(c.beeps, g_beeps) << c.results.front();
+    EXPECT_EQ(c.beeps, g_warning_beeps) << c.results.front();
     EXPECT_EQ(c.exits, Count("exit")) << c.results.front();
     EXPECT_EQ(c.kestrel_calls, static_cast<int>(g_core.kestrel_ids.size())) << c.results.front();
     EXPECT_EQ(2, Count("released"));

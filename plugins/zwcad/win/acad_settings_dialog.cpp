@@ -33,12 +33,12 @@ constexpr int kLineTypeS = 1095;    // 1095..1100
 constexpr int kLineTypeHT = 1101;   // 1101..1106
 constexpr int kWeightCombo = 2000;  // 2000..2005
 constexpr int kWeightCheck = 1107;  // 1107..1112
-constexpr int kLayerCombo = 1086;   // 1086..1091
+constexpr int kLayerCombos = 1086;  // 1086..1091
 constexpr int kLayerCheck = 1092;   // 1092..1097
 
 HINSTANCE resources() { return static_cast<HINSTANCE>(ModuleInstance()); }
 
-std::u16string wide(const char* text) {
+std::u16string wide_name(const char* text) {
   char16_t buf[kNameBytes];
   krplug::MbToWide(text, buf, kNameBytes);
   return buf;
@@ -172,11 +172,11 @@ class LayerPage : public Page {
   void Fill(const AcadSettings& s) override {
     const std::vector<std::string> names = layer_names();
     for (int k = 0; k < kLineKindCount; ++k) {
-      HWND combo = Item(kLayerCombo + k);
+      HWND combo = Item(kLayerCombos + k);
       SendMessageW(combo, CB_RESETCONTENT, 0, 0);
       add(combo, kCurrentLayerName);
       for (const std::string& name : names) add(combo, name.c_str());
-      SetWindowTextW(combo, reinterpret_cast<const wchar_t*>(wide(s.layer[k]).c_str()));
+      SetWindowTextW(combo, reinterpret_cast<const wchar_t*>(wide_name(s.layer[k]).c_str()));
       set_check(hwnd(), kLayerCheck + k, s.layer_enabled[k]);
     }
   }
@@ -189,7 +189,7 @@ class LayerPage : public Page {
   // The layer name of a row: the selected item, else the edit text;
   // "現在の画層" when that is empty.
   std::string Name(int k) const {
-    HWND combo = Item(kLayerCombo + k);
+    HWND combo = Item(kLayerCombos + k);
     wchar_t text[kNameBytes] = {};
     const LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
     if (sel >= 0 && SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0) < kNameBytes)
@@ -202,7 +202,7 @@ class LayerPage : public Page {
 
  private:
   static void add(HWND combo, const char* name) {
-    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(name).c_str()));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide_name(name).c_str()));
   }
   // The layers of the current drawing in table order, erased ones skipped.
   static std::vector<std::string> layer_names() {
@@ -281,7 +281,7 @@ class SettingsDialog : public krdlg::Dialog {
     LayerPage* layers = static_cast<LayerPage*>(pages_[3].get());
     for (int k = 0; k < kLineKindCount; ++k) {
       if (!IsRefusedLayerName(layers->Name(k).c_str())) continue;
-      SetFocus(layers->Item(kLayerCombo + k));
+      SetFocus(layers->Item(kLayerCombos + k));
       ShowRefusedLayerNameBox(hwnd());
       SendMessageW(Item(IDC_ACAD_TAB), TCM_SETCURSEL, 3, 0);
       ShowPage(3);

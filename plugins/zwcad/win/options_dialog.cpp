@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -26,6 +25,7 @@
 #include "placement_options.h"
 #include "plugin_entry.h"
 #include "pushlike_boxes.h"
+#include "wide_text.h"
 
 namespace krzw {
 
@@ -39,12 +39,6 @@ constexpr int kLineWeightBox = 1011, kReferBox = 1012, kBaseLineBox = 1013;
 constexpr int kSettingsButton = 1067, kInfoCopyButton = 1068;
 constexpr UINT kKeepFocusQuery = 0x7101;
 constexpr UINT kActivateHost = 0x465;  // the window user range plus 101
-
-std::wstring wide(const char* text) {
-  std::vector<char16_t> buf(std::strlen(text) + 1);
-  krplug::MbToWide(text, buf.data(), static_cast<int>(buf.size()));
-  return reinterpret_cast<const wchar_t*>(buf.data());
-}
 
 std::string multibyte(const std::wstring& text, size_t size) {
   std::vector<char> buf(size);
@@ -196,13 +190,13 @@ class CKRACADDialog : public krdlg::Dialog {
     subclass_combo_edit(hwnd(), kLayerCombo);
     KRPlacementOptions& w = PlacementOptions();
     BoundbxrGetPartsModelName(w.group_text, sizeof w.group_text);
-    SetWindowTextW(Item(kGroupCombo), wide(w.group_text).c_str());
+    SetWindowTextW(Item(kGroupCombo), WideText(w.group_text).c_str());
     subclass_combo_edit(hwnd(), kGroupCombo);
     tick(kAngleBox, o.fixed_angle == 1);
     EnableWindow(Item(kAngleCombo), o.fixed_angle == 1);
     char angle[64];
     std::snprintf(angle, sizeof angle, "%.3f", o.translate.angle);
-    SetWindowTextW(Item(kAngleCombo), wide(angle).c_str());
+    SetWindowTextW(Item(kAngleCombo), WideText(angle).c_str());
     subclass_combo_edit(hwnd(), kAngleCombo);
     return TRUE;
   }
@@ -244,7 +238,7 @@ const OptionsDialogHooks kHooks = {create_dialog, destroy_dialog, document_event
 }  // namespace
 
 void ShowRefusedLayerNameBox(HWND owner) {
-  const std::wstring text = L"画層名に" + wide(kRefusedLayerChars) + L"　が使えません。";
+  const std::wstring text = L"画層名に" + WideText(kRefusedLayerChars) + L"　が使えません。";
   MessageBoxW(owner, text.c_str(), L"エラー", MB_OK | MB_ICONERROR);
 }
 
@@ -271,13 +265,13 @@ int FillOptionLayerCombo(HWND dialog, int combo_id, const char* layer_name) {
   if (n > 0) zcdbSymbolTableRecordIds(table, ids.data(), n);
   zcdbClose(table);
   SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(kCurrentLayerName).c_str()));
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(kCurrentLayerName).c_str()));
   for (ZcDbObjectId id : ids) {
     char name[256] = {};
     if (GetSymbolRecordName(id, name, sizeof name) != eOk) continue;
-    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(name).c_str()));
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideText(name).c_str()));
   }
-  SetWindowTextW(combo, wide(layer_name ? layer_name : "").c_str());
+  SetWindowTextW(combo, WideText(layer_name ? layer_name : "").c_str());
   return 1;
 }
 

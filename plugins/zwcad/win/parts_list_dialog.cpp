@@ -22,6 +22,7 @@
 #include "plugin_settings.h"
 #include "settings_store.h"
 #include "shared_parts.h"
+#include "wide_text.h"
 
 namespace krzw {
 
@@ -31,12 +32,6 @@ namespace {
 
 constexpr int kListView = 1079, kCsvButton = 1080, kSheetButton = 1081, kListButton = 1082;
 constexpr int kButtons[4] = {IDOK, kCsvButton, kSheetButton, kListButton};
-
-std::wstring wide(const std::string& text) {
-  std::vector<char16_t> buf(text.size() + 1);
-  krplug::MbToWide(text.c_str(), buf.data(), static_cast<int>(buf.size()));
-  return reinterpret_cast<const wchar_t*>(buf.data());
-}
 
 // The application folder: the folder of the loaded application layer.
 std::wstring app_folder() {
@@ -89,7 +84,7 @@ class CKRACADPartsListDialog : public krdlg::Dialog {
       std::snprintf(name, sizeof name, "W%d", c);
       int width = kListDefaultWidths[c];
       krplug::ReadSettingInt(kPartsListSection, name, &width);
-      const std::wstring header = wide(kListHeaders[c]);
+      const std::wstring header = WideText(kListHeaders[c]);
       LVCOLUMNW column = {};
       column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
       column.cx = width;
@@ -100,7 +95,7 @@ class CKRACADPartsListDialog : public krdlg::Dialog {
     model_.Scan();
     for (size_t r = 0; r < model_.rows().size(); ++r) {
       for (int c = 0; c < kListColumns; ++c) {
-        const std::wstring text = wide(model_.rows()[r].cells[static_cast<size_t>(c)]);
+        const std::wstring text = WideText(model_.rows()[r].cells[static_cast<size_t>(c)]);
         LVITEMW item = {};
         item.mask = LVIF_TEXT | (c == 0 ? LVIF_PARAM : 0);
         item.iItem = static_cast<int>(r);
@@ -214,7 +209,7 @@ class CKRACADPartsListDialog : public krdlg::Dialog {
   void start_parts_list() {
     const std::string ini = krlayer::MainIniName(BoundBxrgAppCode(nullptr), "");
     char name[256] = {};
-    const std::wstring path = app_folder() + wide(ini);
+    const std::wstring path = app_folder() + WideText(ini);
     std::vector<char> mb_path(path.size() * 2 + 1);
     krplug::WideToMb(reinterpret_cast<const char16_t*>(path.c_str()), mb_path.data(),
                      static_cast<int>(mb_path.size()));
@@ -225,7 +220,7 @@ class CKRACADPartsListDialog : public krdlg::Dialog {
     // The name comes from a file others can edit: only a program of the
     // application folder itself is started.
     if (trimmed.empty() || !IsBareProgramName(trimmed.c_str())) return;
-    start_program(hwnd(), wide(trimmed));
+    start_program(hwnd(), WideText(trimmed));
   }
 
   LRESULT hand_over(HWND requester) {

@@ -425,22 +425,25 @@ TEST_F(PartsListProcess, ClosingWithChangesAsksFirst) {
 
 namespace {
 
+struct ClassSearch {
+  const char* name;
+  HWND found;
+};
+
+// A window enumeration callback (the system's calling convention, which a
+// lambda does not have in a 32-bit build): stops at the first child of the class.
+BOOL CALLBACK MatchChildClass(HWND child, LPARAM param) {
+  auto* s = reinterpret_cast<ClassSearch*>(param);
+  char name[64] = {};
+  GetClassNameA(child, name, sizeof name);
+  if (lstrcmpiA(name, s->name) != 0) return TRUE;
+  s->found = child;
+  return FALSE;
+}
+
 HWND FindChildOfClass(HWND parent, const char* class_name) {
-  struct Search {
-    const char* name;
-    HWND found;
-  } search = {class_name, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        char name[64] = {};
-        GetClassNameA(child, name, sizeof name);
-        if (lstrcmpiA(name, s->name) != 0) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  ClassSearch search = {class_name, nullptr};
+  EnumChildWindows(parent, MatchChildClass, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 

@@ -28,45 +28,15 @@
 #include "place_geometry.h"
 #include "placement_fixed.h"
 #include "plugin_settings.h"
+#include "zw_win_fixture.h"
 
 namespace {
 
-constexpr const char* kProductKey = "SOFTWARE\\Brixane Co Ltd\\Kestrel\\";
+constexpr const char* kProductKeyPrefix = "SOFTWARE\\Brixane Co Ltd\\Kestrel\\";
 constexpr const char* kKeyword = "krtest_zwplace";
 // The sample catalog's bolts: item 4 below "Bolts" (3) below the maker
 // "JIS/ISO standard parts" (2) below "Mechanical parts" (1).
 constexpr int kAboveTheMaker = 1;
-
-std::string built(const std::string& name) {
-  const char* dir = std::getenv("KR_BUILD_DIR");
-  return std::string(dir ? dir : "..") + "/bin/" + name;
-}
-
-void* resolve(void* module, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
-}
-
-// The child window of `parent` (at any depth) with the given control id.
-HWND find_control(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search = {id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        char name[32] = {};
-        GetClassNameA(child, name, sizeof name);
-        if (_stricmp(name, "Button") != 0) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -80,7 +50,7 @@ class PlacementThroughBrowser : public ::testing::Test {
     namespace fs = std::filesystem;
     ASSERT_NE(LoadLibraryA("bxrbase.dll"), nullptr);
     for (const char* f : {"bxrlayer.dll", "krresjp.dll", "krrescn.dll"})
-      ASSERT_TRUE(CopyFileA(built(f).c_str(), app_.file(f).c_str(), FALSE)) << f;
+      ASSERT_TRUE(CopyFileA(zwtest::BuiltFile(f).c_str(), app_.file(f).c_str(), FALSE)) << f;
     ASSERT_TRUE(WritePrivateProfileStringA("SET", "KEYNAME", kKeyword, app_.file("bxrinfo.ini").c_str()));
     const std::string samples = KR_SAMPLE_CATALOG_DIR;
     fs::copy(samples + "/kestrel.tdm", db_.path());
@@ -89,7 +59,7 @@ class PlacementThroughBrowser : public ::testing::Test {
     layer_ = LoadLibraryA(app_.file("bxrlayer.dll").c_str());
     ASSERT_NE(layer_, nullptr);
     using WritePath = int (*)(const char*);
-    const auto write_path = reinterpret_cast<WritePath>(resolve(layer_, "bxrWriteDataBasePathSetting"));
+    const auto write_path = reinterpret_cast<WritePath>(zwtest::ExportOf(layer_, "bxrWriteDataBasePathSetting"));
     ASSERT_NE(write_path, nullptr);
     write_path((db_.path() + "\\").c_str());
 
@@ -97,8 +67,8 @@ class PlacementThroughBrowser : public ::testing::Test {
     zrxhost::SetSupportFolder(KR_TEST_SOURCE_DIR "/../../testing/zrxhost");
     krbind::Unbind(krbind::kBase);
     krbind::Unbind(krbind::kLayer);
-    ASSERT_EQ(krbind::BindModule(krbind::kBase, GetModuleHandleA("bxrbase.dll"), resolve, nullptr), 1);
-    ASSERT_EQ(krbind::BindModule(krbind::kLayer, layer_, resolve, nullptr), 1);
+    ASSERT_EQ(krbind::BindModule(krbind::kBase, GetModuleHandleA("bxrbase.dll"), zwtest::ExportOf, nullptr), 1);
+    ASSERT_EQ(krbind::BindModule(krbind::kLayer, layer_, zwtest::ExportOf, nullptr), 1);
     zwtest::StartPlacementGolden(&registry_);
   }
   void TearDown() override {
@@ -109,7 +79,7 @@ class PlacementThroughBrowser : public ::testing::Test {
     krbind::Unbind(krbind::kBase);
     krbind::Unbind(krbind::kLayer);
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
-      RegDeleteTreeA(root, (std::string(kProductKey) + kKeyword).c_str());
+      RegDeleteTreeA(root, (std::string(kProductKeyPrefix) + kKeyword).c_str());
     // The layer keeps windows classes and hooks of the run: it stays loaded.
   }
 
@@ -119,7 +89,7 @@ class PlacementThroughBrowser : public ::testing::Test {
     krtest::MessageBoxCatcher boxes;
     bool clicked = false;
     krtest::DialogDriver driver([&](HWND shell) {
-      HWND output = find_control(shell, KRRES_C_CMD_OUTPUT);
+      HWND output = zwtest::FindControl(shell, KRRES_C_CMD_OUTPUT, "Button");
       if (!output) {
         PostMessageA(shell, WM_CLOSE, 0, 0);
         return;
@@ -157,7 +127,7 @@ TEST_F(PlacementThroughBrowser, BoltChosenInTheBrowserMatchesTheGoldenDrawing) {
   // The class is the catalog item directly above the maker, as the core's
   // catalog database gives its title.
   using CatInfoByID = CatInfo* (*)(int, CatInfo*);
-  const auto by_id = reinterpret_cast<CatInfoByID>(resolve(GetModuleHandleA("bxrbase.dll"), "bxrGetCatInfoByCatID"));
+  const auto by_id = reinterpret_cast<CatInfoByID>(zwtest::ExportOf(GetModuleHandleA("bxrbase.dll"), "bxrGetCatInfoByCatID"));
   ASSERT_NE(by_id, nullptr);
   CatInfo above;
   ASSERT_NE(by_id(kAboveTheMaker, &above), nullptr);

@@ -25,6 +25,7 @@
 #include "place_geometry.h"
 #include "placement_fixed.h"
 #include "plugin_settings.h"
+#include "zw_win_fixture.h"
 
 namespace {
 
@@ -38,14 +39,10 @@ Fn core_fn(const char* name) {
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(core(), name)));
 }
 
-void* resolve(void* module, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
-}
-
 // The browser's colour of an element is its own colour while the colour by
 // line type is off; the other browser queries come from the test's stand-in.
 void* layer_resolve(void* module, const char* name) {
-  if (std::strcmp(name, "bxrGetKrColorID") == 0) return resolve(core(), "bxr_geteledata_color");
+  if (std::strcmp(name, "bxrGetKrColorID") == 0) return zwtest::ExportOf(core(), "bxr_geteledata_color");
   return zwtest::FakeResolve(module, name);
 }
 
@@ -59,7 +56,7 @@ class PlacementGolden : public ::testing::Test {
     zwtest::BindFake();
     krbind::Unbind(krbind::kBase);
     krbind::Unbind(krbind::kLayer);
-    ASSERT_EQ(krbind::BindModule(krbind::kBase, core(), resolve, nullptr), 1);
+    ASSERT_EQ(krbind::BindModule(krbind::kBase, core(), zwtest::ExportOf, nullptr), 1);
     ASSERT_EQ(krbind::BindModule(krbind::kLayer, &marker_, layer_resolve, nullptr), 1);
     zwtest::StartPlacementGolden(&registry_);
     ASSERT_TRUE(LoadSamplePart(0));

@@ -13,6 +13,7 @@
 #include "core_binding.h"
 #include "host_state.h"
 #include "kr_test_util.h"
+#include "zw_win_fixture.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ constexpr const char* kProductKey = "SOFTWARE\\Brixane Co Ltd\\Kestrel";
 
 std::string build_dir() { return std::getenv("KR_BUILD_DIR") ? std::getenv("KR_BUILD_DIR") : ".."; }
 std::string standin(const std::string& rel) { return build_dir() + "/standins/" + rel; }
-std::string built(const std::string& name) { return build_dir() + "/bin/" + name; }
-
-void* resolve(void* module, const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(module), name));
-}
 
 // A folder holding the given files (source path, name in the folder).
 class Folder {
@@ -71,13 +67,13 @@ TEST(PluginDll, TheRealLibrariesExportEveryBoundName) {
   HMODULE layer = LoadLibraryA("bxrlayer.dll");
   ASSERT_NE(layer, nullptr);
   const char* missing[krbind::kLayerNameCount] = {};
-  const int n = krbind::MissingNames(krbind::kLayer, layer, resolve, missing, krbind::kLayerNameCount);
+  const int n = krbind::MissingNames(krbind::kLayer, layer, zwtest::ExportOf, missing, krbind::kLayerNameCount);
   std::string list;
   for (int i = 0; i < n && i < krbind::kLayerNameCount; ++i) list += std::string(" ") + missing[i];
   EXPECT_EQ(n, 0) << "bxrlayer.dll lacks:" << list;
   HMODULE base = LoadLibraryA("bxrbase.dll");
   ASSERT_NE(base, nullptr);
-  EXPECT_EQ(krbind::MissingNames(krbind::kBase, base, resolve, nullptr, 0), 0);
+  EXPECT_EQ(krbind::MissingNames(krbind::kBase, base, zwtest::ExportOf, nullptr, 0), 0);
   FreeLibrary(base);
   FreeLibrary(layer);
   // The real libraries bind from the program's folder.
@@ -116,10 +112,10 @@ class PluginModule : public ::testing::Test {
   // Loads a copy of the plug-in beside copies of the real base library and
   // of the given layer library.
   HMODULE Load(Folder** keep, const std::string& layer) {
-    *keep = new Folder({{built("krzw2015.dll"), "krzw2015.dll"},
-                        {built("bxrbase.dll"), "bxrbase.dll"},
-                        {built("bxrcode.dll"), "bxrcode.dll"},
-                        {built("bxrgrid.dll"), "bxrgrid.dll"},
+    *keep = new Folder({{zwtest::BuiltFile("krzw2015.dll"), "krzw2015.dll"},
+                        {zwtest::BuiltFile("bxrbase.dll"), "bxrbase.dll"},
+                        {zwtest::BuiltFile("bxrcode.dll"), "bxrcode.dll"},
+                        {zwtest::BuiltFile("bxrgrid.dll"), "bxrgrid.dll"},
                         {layer, "bxrlayer.dll"}});
     return LoadLibraryA((*keep)->file("krzw2015.dll").c_str());
   }
@@ -136,7 +132,7 @@ TEST_F(PluginModule, LoadRegistersTheCommandsWithThePrefixAndUnloadRemovesThem) 
   for (const Case& c : cases) {
     set_root_text("CMDNAMEKEY", c.prefix);
     Folder* folder = nullptr;
-    HMODULE plugin = Load(&folder, built("bxrlayer.dll"));
+    HMODULE plugin = Load(&folder, zwtest::BuiltFile("bxrlayer.dll"));
     ASSERT_NE(plugin, nullptr);
     const EntryPoint entry = entry_of(plugin);
     ASSERT_NE(entry, nullptr);

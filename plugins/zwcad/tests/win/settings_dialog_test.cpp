@@ -12,34 +12,14 @@
 #include "krzw_res.h"
 #include "plugin_entry.h"
 #include "zw_fixture.h"
+#include "zw_win_fixture.h"
 
 namespace {
 
 using krtest::DialogDriver;
 
-struct Found {
-  int id;
-  const char* cls;
-  HWND hwnd;
-};
-
-BOOL CALLBACK find_proc(HWND child, LPARAM l) {
-  Found* f = reinterpret_cast<Found*>(l);
-  char cls[64] = {};
-  GetClassNameA(child, cls, sizeof cls);
-  if (GetDlgCtrlID(child) == f->id && lstrcmpiA(cls, f->cls) == 0) {
-    f->hwnd = child;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // A control of a page (pages share control numbers; the class tells them apart).
-HWND control(HWND dialog, int id, const char* cls) {
-  Found f = {id, cls, nullptr};
-  EnumChildWindows(dialog, find_proc, reinterpret_cast<LPARAM>(&f));
-  return f.hwnd;
-}
+HWND control(HWND dialog, int id, const char* cls) { return zwtest::FindControl(dialog, id, cls); }
 
 HWND visible_page(HWND dialog) {
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
