@@ -56,10 +56,12 @@ inline const char* Variant() { return krpartslist::kOnlineOrdering ? "full" : "g
 
 class ListDialogTest : public ::testing::Test {
  protected:
-  // A main ini file of this test program beside the layer, and a registry
-  // keyword per test.
+  // A main ini file of this test process beside the layer (test programs of
+  // both variants run at once from the same folder), and a registry keyword
+  // per test.
   void SetUp() override {
-    ini_ = std::string("partslist_") + Variant() + "_test.ini";
+    ini_ = std::string("partslist_") + Variant() + "_test_" +
+           std::to_string(GetCurrentProcessId()) + ".ini";
     KRSetMainIniFileName(ini_.c_str());
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string keyword = std::string("krtest_plist_") + Variant() + "_" + info->name();
