@@ -16,10 +16,11 @@ for arg in "$@"; do
 done
 
 jobs=$(nproc)
-mkdir -p build
-# Phases may overlap, so each writes its time to a file of its own line.
-times_file=build/phase-times.txt
-: > "$times_file"
+# Phases may overlap, so each writes its time to a file, a line each; the
+# win64 tests write their output to a file of their own.
+times_file=$(mktemp)
+win64_log=$(mktemp)
+trap 'rm -f "$times_file" "$win64_log"' EXIT
 phase() {
   local name=$1 start=$SECONDS status=0
   shift
@@ -67,7 +68,6 @@ done
 # The Windows tests run at normal priority, in the background; meanwhile the
 # rest of the builds and tests run at the lowest priority, so they take only
 # the processor time the Windows tests leave while waiting on Wine and X.
-win64_log=build/win64-tests.log
 echo "== test win64 (in the background; its output follows when it ends)"
 phase "test win64" ctest --preset win64 -j "$(test_jobs win64)" > "$win64_log" 2>&1 &
 win64_tests=$!
