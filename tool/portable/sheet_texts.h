@@ -45,12 +45,12 @@ constexpr char kGrandTotal[] = "\x8d\x87\x8cv\x95\x94\x95i\x93_\x90\x94\x96\xf1%
 // 合計部品点数約%d万点
 constexpr char kGrandTotalMan[] = "\x8d\x87\x8cv\x95\x94\x95i\x93_\x90\x94\x96\xf1%d\x96\x9c\x93_";
 // 正 側 上 断 図5 図6 図7 図8: the view heads of the detail sheets.
-constexpr const char* kViewHeads[8] = {"\x90\xb3", "\x91\xa4", "\x8f\xe3", "\x92" "f",
+constexpr const char* kViewHeads[8] = {"\x90\xb3", "\x91\xa4", "\x8f\xe3", "\x92\x66",
                                        "\x90}5", "\x90}6", "\x90}7", "\x90}8"};
 // 正面図 側面図 上面図 断面図 5面図 6面図 7面図 8面図: the view heads of the
 // summary tables.
 constexpr const char* kViewNames[8] = {"\x90\xb3\x96\xca\x90}", "\x91\xa4\x96\xca\x90}",
-                                       "\x8f\xe3\x96\xca\x90}", "\x92" "f\x96\xca\x90}",
+                                       "\x8f\xe3\x96\xca\x90}", "\x92\x66\x96\xca\x90}",
                                        "5\x96\xca\x90}", "6\x96\xca\x90}", "7\x96\xca\x90}",
                                        "8\x96\xca\x90}"};
 
