@@ -204,11 +204,7 @@ class CatalogBrowser : public ::testing::Test {
     return item < 0 ? -1 : static_cast<int>(bxrListView_GetItemlParam(List(), item, 0));
   }
   // A key press in the tree, as the user moves the selection.
-  void Key(int vk) {
-    SendMessageA(Tree(), WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
-    SendMessageA(Tree(), WM_KEYUP, static_cast<WPARAM>(vk), 0);
-    krtest::PumpMessages();
-  }
+  void Key(int vk) { krtest::PressKey(Tree(), vk); }
   // Selects list position `index` as a click does.
   void ClickRow(int index) {
     LVITEMA state = {};

@@ -243,14 +243,7 @@ TEST_F(CatalogEditOnline, RefusedEditsChangeNothing) {
   HTREEITEM item = TreeView_GetSelection(tree);
   EXPECT_EQ(bxrRenameCatItem(tree, item, "Renamed"), 0);
   EXPECT_STREQ(bxrGetTreeItemCatInfo(tree, item)->TITLE, "M8");
-  char text[64] = {};
-  TVITEMA tv = {};
-  tv.mask = TVIF_TEXT;
-  tv.hItem = item;
-  tv.pszText = text;
-  tv.cchTextMax = sizeof text;
-  TreeView_GetItem(tree, &tv);
-  EXPECT_STREQ(text, "M8");
+  EXPECT_EQ(krtest::TreeItemText(tree, item), "M8");
   const UINT count = TreeView_GetCount(tree);
   EXPECT_EQ(BxrInsertNewCatInfo(dialog, "New", 2), 0);
   EXPECT_EQ(TreeView_GetCount(tree), count);

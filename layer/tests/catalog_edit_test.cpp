@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "bxrcode.h"
-#include "catalog_browser_fixture.h"
-#include "catalog_edit.h"
+#include "catalog_edit_fixture.h"
 #include "paste_box_driver.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
 #include "sample_catalog_ids.h"
 
-using layertest::CatalogBrowser;
+using layertest::CatalogEditing;
 
 namespace {
 
@@ -30,17 +29,15 @@ namespace fs = std::filesystem;
 
 using PasteAnswer = layertest::PasteBoxDriver;
 
-class CatalogEdit : public CatalogBrowser {
+class CatalogEdit : public CatalogEditing {
  protected:
   void SetUp() override {
-    CatalogBrowser::SetUp();
-    app_type_ = BxrgAppType(nullptr);
+    CatalogEditing::SetUp();
     krbrowser::Clipboard() = krbrowser::CatClipboard();
   }
   void TearDown() override {
     krbrowser::Clipboard() = krbrowser::CatClipboard();
-    BxrgAppType(&app_type_);
-    CatalogBrowser::TearDown();
+    CatalogEditing::TearDown();
   }
 
   HWND Open(krtest::HostWindow& host, const char* partsid = "4") {
@@ -48,12 +45,6 @@ class CatalogEdit : public CatalogBrowser {
     main_ = main;
     return main;
   }
-  HWND Dialog() const { return krbrowser::CatalogDialog().GetHandle(); }
-  void Select(int id) {
-    bxrSelectCatItemByCatID(id, 0);
-    krtest::PumpMessages();
-  }
-  void SetAppType(int type) { BxrgAppType(&type); }
   // Ends the label edit that an insertion starts, keeping the title.
   void EndRename() {
     SendMessageA(main_, WM_COMMAND, IDCANCEL, 0);
@@ -62,11 +53,6 @@ class CatalogEdit : public CatalogBrowser {
   static bool Exists(int id) {
     CatInfo info;
     return bxrGetCatInfoByCatID(id, &info) != nullptr;
-  }
-  static CatInfo Rec(int id) {
-    CatInfo info = {};
-    EXPECT_NE(bxrGetCatInfoByCatID(id, &info), nullptr) << id;
-    return info;
   }
   static std::string DataPath(int id) {
     CatInfo info = Rec(id);
@@ -96,7 +82,6 @@ class CatalogEdit : public CatalogBrowser {
   }
 
   HWND main_ = nullptr;
-  int app_type_ = 0;
 };
 
 TEST_F(CatalogEdit, InsertsBeforeAfterAndAsChildWithTheirAttributes) {
@@ -192,14 +177,7 @@ TEST_F(CatalogEdit, RenameHidesWithHashOnlyInApplicationTypeOne) {
     const CatInfo r = Rec(kHexBolt);
     EXPECT_STREQ(r.TITLE, c.title);
     EXPECT_EQ((r.ATTR & 0x02) != 0, c.display) << c.title;
-    char text[256] = {};
-    TVITEMA tv = {};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    TreeView_GetItem(tree, &tv);
-    EXPECT_STREQ(text, c.title);
+    EXPECT_EQ(krtest::TreeItemText(tree, item), c.title);
   }
   // A long title is cut to 179 bytes; a blank one changes nothing.
   HTREEITEM item = TreeView_GetSelection(Tree());

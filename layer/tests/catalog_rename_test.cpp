@@ -14,54 +14,19 @@
 #include <string>
 #include <vector>
 
-#include "catalog_browser_fixture.h"
-#include "catalog_edit.h"
+#include "catalog_edit_fixture.h"
 #include "layer_window_utils.h"
 #include "online_test_util.h"
 #include "sample_catalog_ids.h"
 
 namespace {
 
-using layertest::CatalogBrowser;
+using layertest::CatalogEditing;
 
 namespace fs = std::filesystem;
 
-class CatalogRename : public CatalogBrowser {
+class CatalogRename : public CatalogEditing {
  protected:
-  void SetUp() override {
-    CatalogBrowser::SetUp();
-    app_type_ = BxrgAppType(nullptr);
-  }
-  void TearDown() override {
-    BxrgAppType(&app_type_);
-    CatalogBrowser::TearDown();
-  }
-  HWND Dialog() const { return krbrowser::CatalogDialog().GetHandle(); }
-  void Select(int id) {
-    bxrSelectCatItemByCatID(id, 0);
-    krtest::PumpMessages();
-  }
-  void SetAppType(int type) { BxrgAppType(&type); }
-  static void Press(HWND window, int vk) {
-    SendMessageA(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
-    SendMessageA(window, WM_KEYUP, static_cast<WPARAM>(vk), 0);
-    krtest::PumpMessages();
-  }
-  std::string ItemText(HTREEITEM item) const {
-    char text[256] = {};
-    TVITEMA tv = {};
-    tv.mask = TVIF_TEXT;
-    tv.hItem = item;
-    tv.pszText = text;
-    tv.cchTextMax = sizeof text;
-    TreeView_GetItem(Tree(), &tv);
-    return text;
-  }
-  static CatInfo Rec(int id) {
-    CatInfo info = {};
-    EXPECT_NE(bxrGetCatInfoByCatID(id, &info), nullptr) << id;
-    return info;
-  }
   // The tree's items in display order with their depth, as catalog IDs.
   std::vector<std::pair<int, int>> Shape(HTREEITEM from = nullptr, int depth = 0) const {
     std::vector<std::pair<int, int>> out;
@@ -76,8 +41,6 @@ class CatalogRename : public CatalogBrowser {
     }
     return out;
   }
-
-  int app_type_ = 0;
 };
 
 TEST_F(CatalogRename, F2StartsTheEditEnterKeepsEscapeDiscards) {
@@ -114,7 +77,7 @@ TEST_F(CatalogRename, F2StartsTheEditEnterKeepsEscapeDiscards) {
     ASSERT_NE(item, nullptr) << c.typed;
     const CatInfo before = Rec(c.id);
     SetFocus(tree);
-    Press(tree, VK_F2);
+    krtest::PressKey(tree, VK_F2);
     HWND edit = bxrGetTreeLabelEdit();
     ASSERT_NE(edit, nullptr) << c.typed;
     EXPECT_TRUE(IsWindowVisible(edit));
@@ -124,14 +87,14 @@ TEST_F(CatalogRename, F2StartsTheEditEnterKeepsEscapeDiscards) {
     GetWindowTextA(edit, shown, sizeof shown);
     EXPECT_STREQ(shown, before.TITLE);
     SetWindowTextA(edit, c.typed);
-    Press(edit, c.end_key);
+    krtest::PressKey(edit, c.end_key);
     EXPECT_FALSE(IsWindow(edit)) << c.typed;
     EXPECT_EQ(bxrGetTreeLabelEdit(), nullptr) << c.typed;
     EXPECT_EQ(GetWindowLongA(tree, GWL_STYLE) & TVS_EDITLABELS, 0) << c.typed;
     const std::string title = c.title ? c.title : before.TITLE;
     const CatInfo after = Rec(c.id);
     EXPECT_EQ(std::string(after.TITLE), title) << c.typed;
-    EXPECT_EQ(ItemText(item), title) << c.typed;
+    EXPECT_EQ(krtest::TreeItemText(Tree(), item), title) << c.typed;
     if (c.end_key == VK_ESCAPE) {
       // Nothing was written: not even the update time moved.
       EXPECT_EQ(after.UTIME, before.UTIME) << c.typed;
@@ -159,7 +122,7 @@ TEST_F(CatalogRename, F2StartsTheEditEnterKeepsEscapeDiscards) {
     SetAppType(r.app_type);
     Select(kHexBolt);
     SetFocus(Tree());
-    Press(Tree(), VK_F2);
+    krtest::PressKey(Tree(), VK_F2);
     EXPECT_EQ(bxrGetTreeLabelEdit(), nullptr) << r.edit_right << r.app_type;
     EXPECT_EQ(GetWindowLongA(Tree(), GWL_STYLE) & TVS_EDITLABELS, 0) << r.app_type;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "explorer.h"
+#include "kr_win_harness.h"
 
 namespace explorertest {
 
@@ -133,16 +134,6 @@ class Host {
 inline HTREEITEM Next(HWND tree, HTREEITEM item, UINT how) {
   return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
 }
-inline std::string ItemText(HWND tree, HTREEITEM item) {
-  char text[MAX_PATH] = {};
-  TVITEMA tv = {};
-  tv.mask = TVIF_TEXT | TVIF_HANDLE;
-  tv.hItem = item;
-  tv.pszText = text;
-  tv.cchTextMax = sizeof text;
-  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
-  return text;
-}
 inline int ChildrenCount(HWND tree, HTREEITEM item) {
   TVITEMA tv = {};
   tv.mask = TVIF_CHILDREN | TVIF_HANDLE;
@@ -155,14 +146,14 @@ inline std::vector<std::string> Children(HWND tree, HTREEITEM parent) {
   std::vector<std::string> texts;
   for (HTREEITEM i = parent ? Next(tree, parent, TVGN_CHILD) : Next(tree, nullptr, TVGN_ROOT); i;
        i = Next(tree, i, TVGN_NEXT)) {
-    texts.push_back(ItemText(tree, i));
+    texts.push_back(krtest::TreeItemText(tree, i));
   }
   return texts;
 }
 inline HTREEITEM FindChild(HWND tree, HTREEITEM parent, const std::string& text) {
   for (HTREEITEM i = parent ? Next(tree, parent, TVGN_CHILD) : Next(tree, nullptr, TVGN_ROOT); i;
        i = Next(tree, i, TVGN_NEXT)) {
-    if (ItemText(tree, i) == text) return i;
+    if (krtest::TreeItemText(tree, i) == text) return i;
   }
   return nullptr;
 }

@@ -301,6 +301,23 @@ void PumpMessages() {
   }
 }
 
+void PressKey(HWND window, int vk) {
+  SendMessageA(window, WM_KEYDOWN, static_cast<WPARAM>(vk), 0);
+  SendMessageA(window, WM_KEYUP, static_cast<WPARAM>(vk), 0);
+  PumpMessages();
+}
+
+std::string TreeItemText(HWND tree, HTREEITEM item) {
+  char text[MAX_PATH] = {};
+  TVITEMA tv = {};
+  tv.mask = TVIF_TEXT | TVIF_HANDLE;
+  tv.hItem = item;
+  tv.pszText = text;
+  tv.cchTextMax = sizeof text;
+  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+  return text;
+}
+
 bool WaitUntil(const std::function<bool()>& condition, DWORD bound) {
   const DWORD start = GetTickCount();
   while (!condition()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <string>
@@ -163,6 +164,13 @@ class Later {
 
 // Handles every queued message of the calling thread (no waiting).
 void PumpMessages();
+
+// Presses and releases a key in a window (WM_KEYDOWN, WM_KEYUP), then
+// handles the queued messages.
+void PressKey(HWND window, int vk);
+
+// The text of a tree view's item.
+std::string TreeItemText(HWND tree, HTREEITEM item);
 
 // Handles the calling thread's messages until the condition holds; false when
 // it does not within `bound` ms (a bound, not a pause).
