@@ -108,6 +108,19 @@ TEST(Wires, OpenPolylineKeepsItsEdgesInTheUncountedWire) {
   EXPECT_EQ(EdgeCount(t.wires[0]->Wire()), 3);
 }
 
+TEST(Wires, NoChainIsScannedOnceEveryElementIsUsed) {
+  // The point passed over takes one of the tracer's steps: when the
+  // rectangle closes, one step is left and no unused element to start from.
+  Traced t({"1,2,1,7,,0,3,3", kBottom, kRight, kTop, kLeft});
+  ASSERT_EQ(t.count, 1);
+  ASSERT_EQ(t.wires.size(), 2u);
+  EXPECT_FALSE(t.wires[1]->IsDone()) << "the chain in progress holds no edge";
+  // Asked from the "none found" index the tracer finds nothing.
+  kr3d::TraceState state;
+  EXPECT_EQ(kr3d::TraceNextProfileElement(-1, bxr_geteledata_count(), 0, state), -1);
+  EXPECT_TRUE(state.first);
+}
+
 struct PlaneCase {
   int plane;
   double x, y, z;     // where the circle's centre (10, 20) lands

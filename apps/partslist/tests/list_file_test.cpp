@@ -2,6 +2,10 @@
 // written, and the readers' rules for files written by hand or cut short.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -180,6 +184,27 @@ TEST_F(ListFileTest, FilesOnDisk) {
   EXPECT_FALSE(WriteTextFileReplacing(dir.file("no/such/list.krl").c_str(), kGolden));
   ListFileContent missing;
   EXPECT_EQ(ReadPartsListFileContent(dir.file("none.krl").c_str(), &missing), kListFileOpenFailed);
+}
+
+TEST_F(ListFileTest, AWriteFailingPartWayKeepsTheOldFile) {
+  krtest::TempDir dir;
+  const std::string path = dir.file("list.krl");
+  ASSERT_TRUE(krtest::write_file(path, kGolden));
+  // A file size limit of the process stops the write after 4 KiB, as a full
+  // device would; the signal it raises is ignored, so the write just fails.
+  rlimit saved = {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 4096;
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = WriteTextFileReplacing(path.c_str(), std::string(64 * 1024, 'x'));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(written);
+  const std::vector<unsigned char> disk = krtest::read_file(path);
+  EXPECT_EQ(std::string(disk.begin(), disk.end()), kGolden);
+  EXPECT_FALSE(std::filesystem::exists(path + ".krtmp")) << "the temporary file is removed";
 }
 
 }  // namespace

@@ -214,6 +214,7 @@ TEST_F(CommandTest, KR2DPlacesUntilEscAndEndsClean) {
   EXPECT_EQ(zwtest::Fake().exit_calls, 1);
   EXPECT_EQ(zwtest::Fake().downloads, 1);
   ASSERT_EQ(zwtest::Fake().browser_owners.size(), 1u);
+  ASSERT_EQ(zwtest::Fake().browser_ids.size(), 1u);
   EXPECT_EQ(zwtest::Fake().browser_owners[0], kMainWindow);
   EXPECT_EQ(zwtest::Fake().browser_ids[0], "<null>");
   EXPECT_EQ(zwtest::Fake().maker_file, "qv");
@@ -265,6 +266,7 @@ TEST_F(CommandTest, KRREFERReplacesThePickedPartAtItsBasePoint) {
   // (which asks for the part to replace again).
   Queue({"entity 2", "pick 30 50", "esc"});
   krzw::CmdKRREFER();
+  ASSERT_EQ(zwtest::Fake().browser_ids.size(), 1u);
   EXPECT_EQ(zwtest::Fake().browser_ids[0], zwtest::Fake().parts_id);
   ASSERT_FALSE(zwtest::Fake().origins.empty());
   EXPECT_EQ(zrxhost::ModelSpaceIds().size(), before) << zrxhost::DumpDrawing();

@@ -255,6 +255,18 @@ TEST_F(ToolRun, MakerListFieldsWithCommasAreQuotedAndIDListsGrowPast4096Bytes) {
             ReadText(folder + "2000.mif"));
 }
 
+TEST_F(ToolRun, MediaSizeTotalHoldsFilesOverFourGiB) {
+  Generate();
+  // The catalog database counts 5 GiB and 3 KiB, every other file nothing:
+  // the kilobytes of the total need all 64 bits of the sizes and the sum.
+  env_.stat_sizes = {{"kestrel.tdm", (int64_t{5} << 30) + 3 * 1024},
+                     {".tdi", 0}, {".chm", 0}, {".htm", 0}, {".xml", 0}, {".dat", 0}};
+  RunOptions o;
+  o.mode = krtool::kModeMedia;
+  const std::string folder = Run(o);
+  EXPECT_EQ("5242883", env_.ReadProfile("setting", "filesize", folder + "disk1/krdata.ini"));
+}
+
 TEST_F(ToolRun, PartitionInsideAMakerGoesOnWithTheMakersNumbering) {
   Generate();
   RunOptions o;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kr_port.h"
@@ -55,8 +56,15 @@ class NativeEnv : public krtool::ToolEnv {
   }
   bool RemoveFile(const std::string& path) override { return kr_remove(path.c_str()) == 0; }
   bool FileExists(const std::string& path) override { return fs::exists(Posix(path)); }
+  // Sizes that FileStat reports in place of the real ones, by the end of the
+  // path (a test's way to have files larger than this machine should write).
+  std::vector<std::pair<std::string, int64_t>> stat_sizes;
   bool FileStat(const std::string& path, int64_t* size, int64_t* mtime) override {
-    return kr_file_stat(path.c_str(), size, mtime) && fs::is_regular_file(Posix(path));
+    if (!kr_file_stat(path.c_str(), size, mtime) || !fs::is_regular_file(Posix(path))) return false;
+    for (const auto& [end, stubbed] : stat_sizes)
+      if (path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0)
+        *size = stubbed;
+    return true;
   }
   std::vector<std::string> ListFiles(const std::string& folder) override {
     std::vector<std::string> names;
