@@ -506,6 +506,41 @@ TEST_F(DrawEditWindow, InsertAndDeleteRenumberJumpTargets) {
               }});
 }
 
+// Line 2 jumps to line 5.
+const char kJumpToFive[] =
+    "1,1,0,7,,0,0,0,1,0,,,//a\r\n"
+    "2,10,5,5,,,d>0,,,,,,//to 5\r\n"
+    "3,1,0,7,,0,0,3,1,3,,,//three\r\n"
+    "4,1,0,7,,0,0,4,1,4,,,//\r\n"
+    "5,1,0,7,,0,0,5,1,5,,,//five\r\n"
+    "6,1,0,7,,0,0,6,1,6,,,//\r\n"
+    "7,1,0,7,,0,0,7,1,7,,,//\r\n"
+    "8,1,0,7,,0,0,8,1,8,,,//\r\n";
+
+TEST_F(DrawEditWindow, CutPasteRenumbersJumpsAroundTheRemovedSourceLine) {
+  Family family(kJumpToFive);
+  run_window(nullptr, family.file(), "V_FX_0", nullptr,
+             {[&](HWND w) {
+                // Cut line 3 and paste it onto line 7: line 5 moves up to 4,
+                // and the jump of line 2 follows it.
+                pgtest::go_to(w, 2);
+                WindowDriver::Command(w, KRRES_CMD_ED_CUT);
+              },
+              [&](HWND w) {
+                pgtest::go_to(w, 6);
+                WindowDriver::Command(w, KRRES_CMD_ED_PASTE);
+              },
+              [&](HWND w) {
+                EXPECT_EQ(lines(), 7);
+                EXPECT_EQ(cell(3, 11), "five");
+                EXPECT_EQ(cell(5, 11), "three");
+                EXPECT_EQ(cell(1, 1), "4");
+                EXPECT_EQ(cell(1, 2), "4");
+                kredit::SetPrgChanged(0);
+                WindowDriver::Command(w, KRRES_CMD_ED_CLOSE);
+              }});
+}
+
 TEST_F(DrawEditWindow, LayoutWithAScreenshotAndAFaultInTheWindowProcedure) {
   Family family(0, 0);
   RECT list = {}, view_rect = {}, grid_rect = {}, client = {}, bar = {};

@@ -142,16 +142,22 @@ int paste_cut_local(HWND dialog) {
   if (bxrGetCatInfoByCatID(clip.record.ID, &moved) && !(clip.record.PID == 0 && moved.PID == 0)) {
     const int parent_id = moved.PID ? bxrGetCatIDByBaseID(moved.PID) : 0;
     g_unmoved.clear();
-    BxrCatInfo_MoveDataFileByCatID(moved.ID, move_data_file,
-                                   bxrGetNewChildCatInfoSubDirID(parent_id));
+    const bool walked = BxrCatInfo_MoveDataFileByCatID(moved.ID, move_data_file,
+                                                       bxrGetNewChildCatInfoSubDirID(parent_id)) != 0;
     BxrRefreshTreeView(dialog);
-    if (!g_unmoved.empty()) {
+    // The box names the files that stayed behind and, when a record of the
+    // subtree could not be written, the catalog database.
+    if (!walked || !g_unmoved.empty()) {
       std::string text;
       for (const std::string& path : g_unmoved) text += path + "\r\n";
+      if (!walked) text += clip.catalog_file + "\r\n";
       KRBoxMessageByCaptionResID(dialog, text.c_str(), KRRES_S_APP_ERROR_CAPTION,
                                  MB_OK | MB_ICONERROR);
       g_unmoved.clear();
     }
+    // A failed write ends the paste with 0; the cut stays in the clipboard,
+    // so pasting it again finishes the move.
+    if (!walked) return 0;
   }
   bxrClearCatClipboard(1);
   return 1;

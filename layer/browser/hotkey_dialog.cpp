@@ -265,6 +265,13 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
           if (save_hot_keys(dialog)) {
             bxrFillHotKeyCombo(krbrowser::CatalogDialog().GetHandle());
             EndDialog(dialog, 1);
+          } else {
+            // The old file is kept and the dialog stays open, so the list
+            // is not lost and can be saved again.
+            char file[kHotKeyNameSize] = {};
+            bxrGetHotKeyIniFileName(file, sizeof file);
+            KRResBoxMessageByID(dialog, KRRES_S_PL_WRITE_FAILED, KRRES_S_APP_ERROR_CAPTION,
+                                MB_OK | MB_ICONERROR, file);
           }
           return TRUE;
         case IDCANCEL:

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +83,69 @@ class CatalogEdit : public CatalogEditing {
   }
 
   HWND main_ = nullptr;
+};
+
+// Fails one write of the core library (bxrbase.dll) after `skip` that pass,
+// as a full disk fails a write of the catalog files: while the object lives,
+// the library's import of fwrite leads here.
+class CoreWriteFailure {
+ public:
+  explicit CoreWriteFailure(int skip) {
+    skip_ = skip;
+    fired_ = false;
+    slot_ = import_slot(GetModuleHandleA("bxrbase.dll"), "fwrite");
+    if (!slot_) return;
+    real_ = reinterpret_cast<Fwrite>(*slot_);
+    set(reinterpret_cast<void*>(&failing));
+  }
+  ~CoreWriteFailure() {
+    if (slot_) set(reinterpret_cast<void*>(real_));
+  }
+  CoreWriteFailure(const CoreWriteFailure&) = delete;
+  CoreWriteFailure& operator=(const CoreWriteFailure&) = delete;
+  bool ok() const { return slot_ != nullptr; }
+  static bool fired() { return fired_; }
+
+ private:
+  using Fwrite = size_t(__cdecl*)(const void*, size_t, size_t, FILE*);
+  static size_t __cdecl failing(const void* bytes, size_t size, size_t count, FILE* file) {
+    if (skip_ >= 0 && skip_-- == 0) {
+      fired_ = true;
+      return 0;
+    }
+    return real_(bytes, size, count, file);
+  }
+  // The import address slot of a function imported by name.
+  static void** import_slot(HMODULE module, const char* name) {
+    if (!module) return nullptr;
+    auto* base = reinterpret_cast<BYTE*>(module);
+    const auto* nt =
+        reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress); d->Name; ++d) {
+      auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(
+          base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
+      auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+      for (; names->u1.AddressOfData; ++names, ++slots) {
+        if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+        const auto* by_name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+        if (std::strcmp(reinterpret_cast<const char*>(by_name->Name), name) == 0)
+          return reinterpret_cast<void**>(&slots->u1.Function);
+      }
+    }
+    return nullptr;
+  }
+  void set(void* function) {
+    DWORD old = 0;
+    VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old);
+    *slot_ = function;
+    VirtualProtect(slot_, sizeof(void*), old, &old);
+  }
+
+  static inline int skip_ = -1;
+  static inline bool fired_ = false;
+  static inline Fwrite real_ = nullptr;
+  void** slot_ = nullptr;
 };
 
 TEST_F(CatalogEdit, InsertsBeforeAfterAndAsChildWithTheirAttributes) {
@@ -487,6 +551,58 @@ TEST_F(CatalogEdit, CutPasteMovesTheSubtreesDataFilesAndRefusesItsOwnSubtree) {
   EXPECT_EQ(bxrCutCurCatItem(Dialog()), 0);
 }
 
+TEST_F(CatalogEdit, CutPasteWithAFailedRecordWriteSaysSoAndKeepsTheCut) {
+  krtest::HostWindow host(1000, 700);
+  ASSERT_NE(Open(host, "10"), nullptr);
+  SetAppType(1);
+  Select(kMechanical);
+  const int maker = BxrInsertNewCatInfo(Dialog(), "Other maker", 3);
+  ASSERT_GT(maker, 0);
+  EndRename();
+  // The washers' folder with its washer goes below another maker: the move
+  // writes the records' links, then every record of the subtree is written
+  // with its new sub-folder before its file follows. Each write in turn
+  // fails once; a failure ends the paste with 0 and keeps the cut.
+  int walk_failures = 0;
+  for (int skip = 0;; ++skip) {
+    ASSERT_LT(skip, 200);
+    Select(kWashers);
+    ASSERT_EQ(bxrCutCurCatItem(Dialog()), 1);
+    const std::string catalog = krbrowser::Clipboard().catalog_file;
+    Select(maker);
+    krtest::MessageBoxCatcher boxes;
+    PasteAnswer child(4);
+    int pasted = -1;
+    bool fired = false;
+    {
+      CoreWriteFailure failure(skip);
+      ASSERT_TRUE(failure.ok());
+      pasted = bxrPasteCatItem(Dialog());
+      fired = CoreWriteFailure::fired();
+    }
+    if (!fired) {
+      EXPECT_EQ(pasted, 1);
+      EXPECT_TRUE(boxes.boxes().empty());
+      EXPECT_EQ(bxrGetCatClipboardPasteID(), 0);
+      break;
+    }
+    EXPECT_EQ(pasted, 0) << skip;
+    EXPECT_EQ(bxrGetCatClipboardPasteID(), kWashers) << skip;
+    if (bxrGetCatIDByBaseID(Rec(kWashers).PID) == maker) {
+      // Moved, but a record of the subtree was not written: the box names
+      // the catalog database.
+      ++walk_failures;
+      ASSERT_EQ(boxes.boxes().size(), 1u) << skip;
+      EXPECT_NE(boxes.boxes()[0].text.find(catalog), std::string::npos) << boxes.boxes()[0].text;
+    }
+  }
+  EXPECT_GT(walk_failures, 0);
+  // The paste that went through put the subtree and its files in place.
+  EXPECT_EQ(bxrGetCatIDByBaseID(Rec(kWashers).PID), maker);
+  EXPECT_EQ(Rec(kWasher).SDID, Rec(kWashers).SDID);
+  EXPECT_TRUE(FileThere(DataPath(kWasher)));
+}
+
 }  // namespace
 
 namespace {
@@ -494,7 +610,8 @@ namespace {
 // Stands for the open and save dialogs: records what they were offered and
 // answers with `path`; the paste-mode box is answered with `answer`.
 struct TransferAnswer {
-  TransferAnswer(std::string chosen, int answer) : paste(answer) {
+  TransferAnswer(std::string chosen, int answer, std::function<void()> while_box_open = {})
+      : paste(answer, std::move(while_box_open)) {
     path = std::move(chosen);
     old = krbrowser::SetFileChooser([](bool, HINSTANCE, HWND, char* file, const char* folder) {
       proposed_name = file;
@@ -571,6 +688,39 @@ TEST_F(CatalogEdit, ExportProposesTheIDInTheLastFolderAndImportOffersItsButtons)
     EXPECT_EQ(open.offered(), std::vector<int>({15}));
   }
   EXPECT_FALSE(FileThere(DataPath(kBearing)));
+}
+
+TEST_F(CatalogEdit, AFailedImportTakesTheNewItemOutAndAFailedExportGivesZero) {
+  krtest::HostWindow host(1000, 700);
+  ASSERT_NE(Open(host), nullptr);
+  krtest::TempDir out;
+  HINSTANCE module = krbrowser::ModuleInstance().GetHandle();
+  // The file to import goes while the paste-mode box is open, so the copy
+  // into the new child of the bolts fails with its box, and the item
+  // inserted for it goes again.
+  const std::string chosen = out.path() + "\\bolt.dat";
+  ASSERT_TRUE(CopyFileA(DataPath(kHexBolt).c_str(), chosen.c_str(), FALSE));
+  const std::vector<int> bolts = Children(kBolts);
+  Select(kBolts);
+  {
+    krtest::MessageBoxCatcher boxes;
+    TransferAnswer open(chosen, 4, [&] { DeleteFileA(chosen.c_str()); });
+    EXPECT_EQ(bxrImportCatalogDataFile(module, main_), 0);
+    EndRename();
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+  }
+  EXPECT_EQ(Children(kBolts), bolts);
+  // An item whose data file is gone exports nothing and says so.
+  fs::remove(DataPath(kHexNut));
+  Select(kHexNut);
+  const std::string exported = out.path() + "\\nut.dat";
+  {
+    krtest::MessageBoxCatcher boxes;
+    TransferAnswer save(exported, 0);
+    EXPECT_EQ(bxrExportCatalogDataFile(module, main_), 0);
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+  }
+  EXPECT_FALSE(FileThere(exported));
 }
 
 }  // namespace

@@ -151,8 +151,10 @@ TEST_F(HandOver, OnlyALiveWindowIsAnsweredAndAMissingNumberIsReported) {
   DestroyWindow(gone);
   const UINT msg = KRGetKRListMsgID(nullptr);
   ASSERT_NE(msg, 0u);
-  // A request naming no window or a window that is gone gets nothing.
-  for (HWND target : {static_cast<HWND>(nullptr), gone})
+  // A request naming no window, a window that is gone or the broadcast
+  // handle (no window, but posting to it reaches every top-level window,
+  // the asker among them) gets nothing.
+  for (HWND target : {static_cast<HWND>(nullptr), gone, HWND_BROADCAST})
     SendMessageA(main, msg, 4, reinterpret_cast<LPARAM>(target));
   EXPECT_EQ(bxrSendCurPartToWindow(gone), 0);
   // Without a message number nobody can ask; the reply says so and posts

@@ -15,6 +15,7 @@
 #include "catalog_panes.h"
 #include "catalog_queries.h"
 #include "hotkeys.h"
+#include "kr_test_util.h"
 #include "layer_resources.h"
 #include "sample_catalog_ids.h"
 
@@ -209,6 +210,35 @@ TEST_F(HotKeyDialog, DeleteSelectsTheNewLastAndSortedSavesNumberInDisplayOrder) 
   });
   bxrShowHotKeyDlg(Main(), KRGetCurLangID());
   EXPECT_EQ(after_all, -1);
+}
+
+TEST_F(HotKeyDialog, AFailedSaveKeepsTheOldFileSaysSoAndStaysOpen) {
+  krtest::HostWindow host(1000, 700, layertest::MoveMain);
+  ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
+  Key(1, "b2", "Bolts", "M8", "CATID=4\t");
+  const std::vector<unsigned char> old = krtest::read_file(file_);
+  ASSERT_FALSE(old.empty());
+  // A folder stands where the new file is written: the save cannot write it.
+  const std::string blocked = file_ + ".new";
+  ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
+  krtest::MessageBoxCatcher boxes(IDOK);
+  bool open_after_save = false;
+  krtest::DialogDriver driver([&](HWND dialog) {
+    Add(dialog, "c3");
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(KRRES_C_HK_SAVE, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, KRRES_C_HK_SAVE)));
+    // Still modal: an ended dialog would have given its owner back.
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    open_after_save = owner && !IsWindowEnabled(owner);
+    krtest::DialogDriver::Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(bxrShowHotKeyDlg(Main(), KRGetCurLangID()), 0);
+  RemoveDirectoryA(blocked.c_str());
+  EXPECT_TRUE(open_after_save);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, Res(KRRES_S_PL_WRITE_FAILED, file_.c_str()));
+  EXPECT_EQ(boxes.boxes()[0].caption, Res(KRRES_S_APP_ERROR_CAPTION));
+  EXPECT_EQ(krtest::read_file(file_), old);
 }
 
 TEST_F(HotKeyDialog, ComboChoiceAndEnterSelectTheStoredPart) {

@@ -1,11 +1,13 @@
 // Answers the paste-mode box (template 150) of the catalog edits with one
-// mode bit (0 cancels) and records the buttons each box offered; a download
+// mode bit (0 cancels), after an optional action of the test (what happens
+// while the box is open), and records the buttons each box offered; a download
 // progress dialog is polled once, its worker having ended already, and any
 // other dialog (the shell's replace question) is answered Yes.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "kr_win_harness.h"
@@ -15,8 +17,8 @@ namespace layertest {
 
 class PasteBoxDriver {
  public:
-  explicit PasteBoxDriver(int answer)
-      : driver_([this](HWND box) {
+  explicit PasteBoxDriver(int answer, std::function<void()> while_open = {})
+      : driver_([this, while_open](HWND box) {
           if (GetDlgItem(box, KRRES_C_PROGRESS_BAR)) {
             PostMessageA(box, WM_TIMER, 101, 0);
             return;
@@ -33,6 +35,7 @@ class PasteBoxDriver {
             if (answer_ == 1 << i) button = KRRES_C_PASTE_1 + i;
           }
           offered_.push_back(bits);
+          if (while_open) while_open();
           krtest::DialogDriver::Click(box, button);
         }),
         answer_(answer) {}

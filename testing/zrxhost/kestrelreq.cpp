@@ -5,7 +5,10 @@
 // "KESTREL_MESSAGE_TABLE" with wParam 4 and its own window, waits for the
 // reply with wParam 3 and writes what it saw into "handover.txt" in the
 // current folder: the answer, the reply's lParam (whether it is a list view)
-// and the text of the shared parts memory "KR_SHAREDATA_MAPMEM".
+// and the text of the shared parts memory "KR_SHAREDATA_MAPMEM". Every start
+// is recorded in "started.txt" of the current folder (the folder the plug-in
+// starts its programs in); a copy lying in another folder only records its
+// start, so a program the plug-in must not start shows in that file.
 #include <windows.h>
 
 #include <cstdio>
@@ -43,10 +46,30 @@ std::string shared_text() {
   return text;
 }
 
+// Appends "started NAME" to started.txt, with " from another folder" when
+// this program does not lie in the current folder; true when it does.
+bool record_start() {
+  char exe[MAX_PATH] = {}, full[MAX_PATH] = {}, cwd[MAX_PATH] = {};
+  char* name = nullptr;
+  if (!GetModuleFileNameA(nullptr, exe, MAX_PATH) || !GetFullPathNameA(exe, MAX_PATH, full, &name) ||
+      !name || !GetCurrentDirectoryA(MAX_PATH, cwd))
+    return false;
+  const std::string folder(full, static_cast<size_t>(name - full));
+  std::string current = cwd;
+  if (current.empty() || current.back() != '\\') current += '\\';
+  const bool here = lstrcmpiA(folder.c_str(), current.c_str()) == 0;
+  FILE* f = std::fopen("started.txt", "ab");
+  if (!f) return false;
+  std::fprintf(f, "started %s%s\n", name, here ? "" : " from another folder");
+  std::fclose(f);
+  return here;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (!record_start()) return 3;
   HWND target = reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoull(argv[1], nullptr, 10)));
   g_message = RegisterWindowMessageA("KESTREL_MESSAGE_TABLE");
   WNDCLASSA wc = {};

@@ -28,6 +28,9 @@ case "$layer" in
 esac
 cp "$build/bin/kestrelreq.exe" "$dir/sheetfill.exe" || exit 1
 cp "$build/bin/kestrelreq.exe" "$dir/partslist.exe" || exit 1
+# One more beside the run's folder, where a program name with "..\" leads:
+# it only records that it was started.
+cp "$build/bin/kestrelreq.exe" "$build/zwsim/partslist.exe" || exit 1
 out="$dir/zwsim.log"
 KR_BUILD_DIR="$build" "$src/testing/wine-run.sh" "$build/bin/zwsim.exe" "$dir/krzw2015.dll" "$script" \
   | tr -d '\r' | grep -v '^wine: ' >"$out"

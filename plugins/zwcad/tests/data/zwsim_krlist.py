@@ -1,5 +1,6 @@
 # Reads the CSV file of the KRLIST run with Python's own csv module (code
-# page 932) and prints its rows and line ends.
+# page 932) and prints its rows and line ends, then the programs the run
+# started (one from another folder must never be among them).
 import csv
 import sys
 
@@ -9,3 +10,6 @@ print("csv lines end with CR LF:", raw.count(b"\r\n") == raw.count(b"\n") and ra
 with open(path, newline="", encoding="cp932") as f:
     for row in csv.reader(f):
         print("csv", len(row), row)
+
+for line in open(sys.argv[1] + "/started.txt", encoding="ascii").read().splitlines():
+    print(line)
