@@ -157,6 +157,11 @@ bool SelectListRow(HWND list, int row) {
 
 void Press(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
 
+bool Shot(HWND window, const char* name) {
+  krtest::PixelProbe probe(window);
+  return !probe.SaveArtifact(name).empty();
+}
+
 void Click(HWND window, int x, int y) {
   PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));

@@ -63,6 +63,10 @@ bool SelectListRow(HWND list, int row);
 // Posts a button press (BM_CLICK, the button's own click).
 void Press(HWND button);
 
+// Saves the window's pixels as a screenshot in the artifacts folder; false
+// when it could not.
+bool Shot(HWND window, const char* name);
+
 // Posts a left click at a point of a window's client area.
 void Click(HWND window, int x, int y);
 

@@ -37,11 +37,6 @@ HWND FileNameBox(HWND dialog) {
   return GetDlgItem(dialog, edt1);
 }
 
-void Shot(HWND window, const char* name) {
-  krtest::PixelProbe probe(window);
-  EXPECT_FALSE(probe.SaveArtifact(name).empty()) << name;
-}
-
 TEST(Journey, BoltFromTheCatalogToADxfFile) {
   const std::string app = journey::EnvPath("KR_JOURNEY_APP");
   const std::string out = journey::EnvPath("KR_JOURNEY_OUT");
@@ -88,7 +83,7 @@ TEST(Journey, BoltFromTheCatalogToADxfFile) {
     dropped = krtest::FindProcessWindow(program.pid(), "ComboLBox");
     return dropped != nullptr;
   }, kWait)) << "the length's list did not open";
-  Shot(main, "journey_dxf_1_length_list");
+  EXPECT_TRUE(journey::Shot(main, "journey_dxf_1_length_list"));
   const int height = static_cast<int>(SendMessageA(dropped, LB_GETITEMHEIGHT, 0, 0));
   const int top = static_cast<int>(SendMessageA(dropped, LB_GETTOPINDEX, 0, 0));
   const LPARAM at = MAKELPARAM(4, (kLength40 - top) * height + height / 2);
@@ -105,7 +100,7 @@ TEST(Journey, BoltFromTheCatalogToADxfFile) {
   const LRESULT row = SendMessageA(cad, CB_GETCURSEL, 0, 0);
   ASSERT_GE(row, 0);
   EXPECT_EQ(SendMessageA(cad, CB_GETITEMDATA, static_cast<WPARAM>(row), 0), kDxfType);
-  Shot(main, "journey_dxf_2_chosen");
+  EXPECT_TRUE(journey::Shot(main, "journey_dxf_2_chosen"));
 
   // "CAD出力", and the save dialog answered.
   const HWND output = journey::FindChild(main, WC_BUTTONA, KRRES_C_CMD_OUTPUT, true);
@@ -118,13 +113,13 @@ TEST(Journey, BoltFromTheCatalogToADxfFile) {
   // The preview of the DXF panel is drawn once the dialog is laid out.
   const HWND preview = journey::FindChild(save, "#32770", -1, true);
   EXPECT_NE(preview, nullptr);
-  Shot(save, "journey_dxf_3_save_dialog");
+  EXPECT_TRUE(journey::Shot(save, "journey_dxf_3_save_dialog"));
   SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(out.c_str()));
   PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
   ASSERT_TRUE(krtest::WaitUntil([&] { return !IsWindow(save); }, kWait))
       << "the save dialog stayed open";
   EXPECT_NE(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES) << out;
-  Shot(main, "journey_dxf_4_written");
+  EXPECT_TRUE(journey::Shot(main, "journey_dxf_4_written"));
 
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.Ended(), 0);
