@@ -14,17 +14,19 @@
 
 #include <string>
 
-#include "journey_driver.h"
+#include "journey_fixture.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
 
 namespace {
 
-constexpr int kM10Row = 5;     // M3, M4, M5, M6, M8, M10, ...
+using journey::BoltJourney;
+using journey::kM10Row;
+using journey::kWait;
+
 constexpr int kLengthLine = 5;  // d, P, s, k, e, l, ...
 constexpr int kLength40 = 4;    // the M10 lengths: 20, 25, 30, 35, 40, ...
 constexpr int kDxfType = 1;     // CAD type id of the DXF row
-constexpr DWORD kWait = 60000;  // ms; a bound, not a pause
 
 // The save dialog's file name box: the combo box of Explorer-style dialogs
 // (its edit field), or the plain edit box.
@@ -37,30 +39,13 @@ HWND FileNameBox(HWND dialog) {
   return GetDlgItem(dialog, edt1);
 }
 
-TEST(Journey, BoltFromTheCatalogToADxfFile) {
-  const std::string app = journey::EnvPath("KR_JOURNEY_APP");
+TEST_F(BoltJourney, FromTheCatalogToADxfFile) {
   const std::string out = journey::EnvPath("KR_JOURNEY_OUT");
-  ASSERT_FALSE(app.empty()) << "KR_JOURNEY_APP names no application folder";
   ASSERT_FALSE(out.empty()) << "KR_JOURNEY_OUT names no output file";
   DeleteFileA(out.c_str());
-  const journey::Settings settings;
-
-  journey::Program program(app, "");
-  ASSERT_TRUE(program.started()) << app;
-  const HWND main = program.MainWindow();
-  ASSERT_NE(main, nullptr);
-
-  // The bolt, found by its title in the tree and chosen there.
-  const HWND tree = journey::FindChild(main, WC_TREEVIEWA, KRRES_C_CAT_TREE);
-  ASSERT_NE(tree, nullptr);
-  const HTREEITEM bolt = journey::FindTreeItem(tree, "ISO 4017");
-  ASSERT_NE(bolt, nullptr) << "no ISO 4017 item in the catalog tree";
-  ASSERT_TRUE(journey::ClickTreeItem(tree, bolt));
-  const HWND list = journey::FindChild(main, WC_LISTVIEWA, KRRES_C_DATA_LIST, true);
+  const HWND main = main_;
+  const HWND list = List();
   ASSERT_NE(list, nullptr);
-  ASSERT_TRUE(krtest::WaitUntil([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 10; },
-                                kWait))
-      << "the bolt's sizes are not listed: " << journey::TreeText(tree, bolt);
 
   // Size M10.
   ASSERT_EQ(journey::ListText(list, kM10Row), "M10");
@@ -80,7 +65,7 @@ TEST(Journey, BoltFromTheCatalogToADxfFile) {
   SendMessageA(droplist, CB_SHOWDROPDOWN, TRUE, 0);
   HWND dropped = nullptr;
   ASSERT_TRUE(krtest::WaitUntil([&] {
-    dropped = krtest::FindProcessWindow(program.pid(), "ComboLBox");
+    dropped = krtest::FindProcessWindow(program_->pid(), "ComboLBox");
     return dropped != nullptr;
   }, kWait)) << "the length's list did not open";
   EXPECT_TRUE(journey::Shot(main, "journey_dxf_1_length_list"));
@@ -106,7 +91,7 @@ TEST(Journey, BoltFromTheCatalogToADxfFile) {
   const HWND output = journey::FindChild(main, WC_BUTTONA, KRRES_C_CMD_OUTPUT, true);
   ASSERT_NE(output, nullptr);
   journey::Press(output);
-  HWND save = program.WaitForWindow("#32770", {}, kWait);
+  HWND save = program_->WaitForWindow("#32770", {}, kWait);
   ASSERT_NE(save, nullptr) << "no save dialog";
   const HWND name = FileNameBox(save);
   ASSERT_NE(name, nullptr);
@@ -121,8 +106,6 @@ TEST(Journey, BoltFromTheCatalogToADxfFile) {
   EXPECT_NE(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES) << out;
   EXPECT_TRUE(journey::Shot(main, "journey_dxf_4_written"));
 
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(program.Ended(), 0);
 }
 
 }  // namespace

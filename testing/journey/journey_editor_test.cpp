@@ -11,16 +11,18 @@
 
 #include <string>
 
-#include "journey_driver.h"
+#include "journey_fixture.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
 
 namespace {
 
-constexpr DWORD kWait = 60000;  // ms; a bound, not a pause
+using journey::BoltJourney;
+using journey::kM10Row;
+using journey::kWait;
+
 constexpr char kEditorClass[] = "bxrkrEditDataWinClass";
 constexpr int kEditorSave = 40002, kEditorClose = 40001;
-constexpr int kM10Row = 5;     // M3, M4, M5, M6, M8, M10, ...
 constexpr int kSCell = 2;      // d, P, s, ... (the rows' names stand left of them)
 
 // A menu command, as the host's menu sends it; returns once it has run.
@@ -42,30 +44,10 @@ HWND WaitForDialogWith(const journey::Program& program, int control) {
   return found;
 }
 
-HWND ListOf(HWND main) { return journey::FindChild(main, WC_LISTVIEWA, KRRES_C_DATA_LIST, true); }
-
-bool ShowsTheBolt(HWND main) {
-  HWND list = ListOf(main);
-  return list && SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) == 10 &&
-         journey::ListText(list, kM10Row) == "M10";
-}
-
-TEST(Journey, PartCopiedToTheUserDatabaseEditedAndShownChanged) {
-  const std::string app = journey::EnvPath("KR_JOURNEY_APP");
-  ASSERT_FALSE(app.empty()) << "KR_JOURNEY_APP names no application folder";
-  const journey::Settings settings;
-  journey::Program program(app, "");
-  ASSERT_TRUE(program.started()) << app;
-  const HWND main = program.MainWindow();
-  ASSERT_NE(main, nullptr);
-
+TEST_F(BoltJourney, CopiedToTheUserDatabaseEditedAndShownChanged) {
+  const HWND main = main_;
+  const HWND tree = tree_;
   // The bolt of the bundled catalog, copied.
-  const HWND tree = journey::FindChild(main, WC_TREEVIEWA, KRRES_C_CAT_TREE);
-  ASSERT_NE(tree, nullptr);
-  const HTREEITEM bolt = journey::FindTreeItem(tree, "ISO 4017");
-  ASSERT_NE(bolt, nullptr);
-  ASSERT_TRUE(journey::ClickTreeItem(tree, bolt));
-  ASSERT_TRUE(krtest::WaitUntil([&] { return ShowsTheBolt(main); }, kWait));
   Menu(main, KRRES_CMD_CAT_COPY);
 
   // The user database, empty at first, and the bolt pasted into it: with no
@@ -74,7 +56,7 @@ TEST(Journey, PartCopiedToTheUserDatabaseEditedAndShownChanged) {
   ASSERT_TRUE(krtest::WaitUntil([&] { return TreeView_GetCount(tree) == 0; }, kWait))
       << "the user database is not empty";
   PostMessageA(main, WM_COMMAND, MAKEWPARAM(KRRES_CMD_CAT_PASTE, 0), 0);
-  const HWND paste = WaitForDialogWith(program, KRRES_C_PASTE_1 + 1);
+  const HWND paste = WaitForDialogWith(*program_, KRRES_C_PASTE_1 + 1);
   ASSERT_NE(paste, nullptr) << "no paste box";
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(paste, KRRES_C_PASTE_1)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(paste, KRRES_C_PASTE_1 + 1)));
@@ -90,13 +72,13 @@ TEST(Journey, PartCopiedToTheUserDatabaseEditedAndShownChanged) {
     krtest::WaitUntil([&] { return !IsWindow(label); }, kWait);
   }
   ASSERT_TRUE(journey::ClickTreeItem(tree, copy));
-  ASSERT_TRUE(krtest::WaitUntil([&] { return ShowsTheBolt(main); }, kWait))
+  ASSERT_TRUE(krtest::WaitUntil([&] { return ShowsTheBolt(); }, kWait))
       << "the pasted bolt is not shown";
   EXPECT_TRUE(journey::Shot(main, "journey_editor_1_user_database"));
 
   // The parts data editor on the pasted bolt.
   PostMessageA(main, WM_COMMAND, MAKEWPARAM(KRRES_CMD_DATA_EDIT, 0), 0);
-  const HWND editor = program.WaitForWindow(kEditorClass, {}, kWait);
+  const HWND editor = program_->WaitForWindow(kEditorClass, {}, kWait);
   ASSERT_NE(editor, nullptr) << "the parts data editor did not open";
   const HWND droplist = journey::FindChild(editor, WC_COMBOBOXA, KRRES_C_GRID_DROPLIST);
   ASSERT_NE(droplist, nullptr);
@@ -135,7 +117,7 @@ TEST(Journey, PartCopiedToTheUserDatabaseEditedAndShownChanged) {
   EXPECT_TRUE(journey::Shot(editor, "journey_editor_2_changed"));
   // Saved (the question answered yes), then closed.
   PostMessageA(editor, WM_COMMAND, MAKEWPARAM(kEditorSave, 0), 0);
-  const HWND ask = WaitForDialogWith(program, IDYES);
+  const HWND ask = WaitForDialogWith(*program_, IDYES);
   ASSERT_NE(ask, nullptr) << "no save question";
   PostMessageA(ask, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
   ASSERT_TRUE(krtest::WaitUntil([&] { return !IsWindow(ask); }, kWait));
@@ -145,7 +127,7 @@ TEST(Journey, PartCopiedToTheUserDatabaseEditedAndShownChanged) {
 
   // The browser shows the saved value: its parts information of M10.
   ASSERT_TRUE(IsWindowVisible(main));
-  HWND list = ListOf(main);
+  HWND list = List();
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(journey::SelectListRow(list, kM10Row));
   Menu(main, KRRES_CMD_TB_PARTS_INFO);
@@ -153,8 +135,6 @@ TEST(Journey, PartCopiedToTheUserDatabaseEditedAndShownChanged) {
   EXPECT_NE(info.find("Width across flats s\t17"), std::string::npos) << info;
   EXPECT_TRUE(journey::Shot(main, "journey_editor_3_shown"));
 
-  PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(program.Ended(), 0);
 }
 
 }  // namespace
