@@ -27,6 +27,9 @@ using journey::kWait;
 constexpr int kLengthLine = 5;  // d, P, s, k, e, l, ...
 constexpr int kLength40 = 4;    // the M10 lengths: 20, 25, 30, 35, 40, ...
 constexpr int kDxfType = 1;     // CAD type id of the DXF row
+// The maintenance tool's "Copy part information", the last item of the user
+// menu that tools/app-folder.sh writes.
+constexpr int kToolCopyInfo = 33010;
 
 // The save dialog's file name box: the combo box of Explorer-style dialogs
 // (its edit field), or the plain edit box.
@@ -105,6 +108,17 @@ TEST_F(BoltJourney, FromTheCatalogToADxfFile) {
       << "the save dialog stayed open";
   EXPECT_NE(GetFileAttributesA(out.c_str()), INVALID_FILE_ATTRIBUTES) << out;
   EXPECT_TRUE(journey::Shot(main, "journey_dxf_4_written"));
+
+  // The maintenance tool, from the user menu, puts the same part on the
+  // clipboard and says so.
+  PostMessageA(main, WM_COMMAND, MAKEWPARAM(kToolCopyInfo, 0), 0);
+  const HWND said = WaitForDialogWith(IDOK);
+  ASSERT_NE(said, nullptr) << "the maintenance tool did not run";
+  PostMessageA(said, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  ASSERT_TRUE(krtest::WaitUntil([&] { return !IsWindow(said); }, kWait));
+  const std::string info = krtest::ClipboardText();
+  // "型番：" (model name) and the model of the chosen size.
+  EXPECT_NE(info.find("\x8C\x5E\x94\xD4\x81\x46ISO 4017 M10x40-8.8"), std::string::npos) << info;
 
 }
 

@@ -25,38 +25,19 @@ constexpr char kEditorClass[] = "bxrkrEditDataWinClass";
 constexpr int kEditorSave = 40002, kEditorClose = 40001;
 constexpr int kSCell = 2;      // d, P, s, ... (the rows' names stand left of them)
 
-// A menu command, as the host's menu sends it; returns once it has run.
-// Another process's menu cannot be read, so the states the user sees are
-// checked by the menu rules' test of this edition (main_menu_rules_test).
-void Menu(HWND main, int id) {
-  DWORD_PTR unused = 0;
-  SendMessageTimeoutA(main, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, kWait, &unused);
-}
-
-// The first visible dialog of the process with that control, once it comes.
-HWND WaitForDialogWith(const journey::Program& program, int control) {
-  HWND found = nullptr;
-  krtest::WaitUntil([&] {
-    found = krtest::FindProcessWindow(program.pid(), "#32770",
-                                      [&](HWND w) { return GetDlgItem(w, control) != nullptr; });
-    return found != nullptr;
-  }, kWait);
-  return found;
-}
-
 TEST_F(BoltJourney, CopiedToTheUserDatabaseEditedAndShownChanged) {
   const HWND main = main_;
   const HWND tree = tree_;
   // The bolt of the bundled catalog, copied.
-  Menu(main, KRRES_CMD_CAT_COPY);
+  Menu(KRRES_CMD_CAT_COPY);
 
   // The user database, empty at first, and the bolt pasted into it: with no
   // item to place it by, the paste box offers "after" alone.
-  Menu(main, KRRES_CMD_DB_SWITCH);
+  Menu(KRRES_CMD_DB_SWITCH);
   ASSERT_TRUE(krtest::WaitUntil([&] { return TreeView_GetCount(tree) == 0; }, kWait))
       << "the user database is not empty";
   PostMessageA(main, WM_COMMAND, MAKEWPARAM(KRRES_CMD_CAT_PASTE, 0), 0);
-  const HWND paste = WaitForDialogWith(*program_, KRRES_C_PASTE_1 + 1);
+  const HWND paste = WaitForDialogWith(KRRES_C_PASTE_1 + 1);
   ASSERT_NE(paste, nullptr) << "no paste box";
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(paste, KRRES_C_PASTE_1)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(paste, KRRES_C_PASTE_1 + 1)));
@@ -117,7 +98,7 @@ TEST_F(BoltJourney, CopiedToTheUserDatabaseEditedAndShownChanged) {
   EXPECT_TRUE(journey::Shot(editor, "journey_editor_2_changed"));
   // Saved (the question answered yes), then closed.
   PostMessageA(editor, WM_COMMAND, MAKEWPARAM(kEditorSave, 0), 0);
-  const HWND ask = WaitForDialogWith(*program_, IDYES);
+  const HWND ask = WaitForDialogWith(IDYES);
   ASSERT_NE(ask, nullptr) << "no save question";
   PostMessageA(ask, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
   ASSERT_TRUE(krtest::WaitUntil([&] { return !IsWindow(ask); }, kWait));
@@ -130,7 +111,7 @@ TEST_F(BoltJourney, CopiedToTheUserDatabaseEditedAndShownChanged) {
   HWND list = List();
   ASSERT_NE(list, nullptr);
   ASSERT_TRUE(journey::SelectListRow(list, kM10Row));
-  Menu(main, KRRES_CMD_TB_PARTS_INFO);
+  Menu(KRRES_CMD_TB_PARTS_INFO);
   const std::string info = krtest::ClipboardText();
   EXPECT_NE(info.find("Width across flats s\t17"), std::string::npos) << info;
   EXPECT_TRUE(journey::Shot(main, "journey_editor_3_shown"));

@@ -44,6 +44,25 @@ class BoltJourney : public ::testing::Test {
     }
   }
 
+  // A menu command, as the host's menu sends it; returns once it has run.
+  // Another process's menu cannot be read, so the states the user sees are
+  // checked by the menu rules' test of this edition (main_menu_rules_test).
+  void Menu(int id) const {
+    DWORD_PTR unused = 0;
+    SendMessageTimeoutA(main_, WM_COMMAND, MAKEWPARAM(id, 0), 0, SMTO_NORMAL, kWait, &unused);
+  }
+  // The first visible dialog of the program with that control, once it
+  // comes; null when none does.
+  HWND WaitForDialogWith(int control) const {
+    HWND found = nullptr;
+    krtest::WaitUntil([&] {
+      found = krtest::FindProcessWindow(program_->pid(), "#32770",
+                                        [&](HWND w) { return GetDlgItem(w, control) != nullptr; });
+      return found != nullptr;
+    }, kWait);
+    return found;
+  }
+
   // The visible parts data list.
   HWND List() const { return FindChild(main_, WC_LISTVIEWA, KRRES_C_DATA_LIST, true); }
   bool ShowsTheBolt() const {
