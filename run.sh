@@ -4,39 +4,31 @@
 #   ./run.sh [command line]   the command line goes to kestrelmain.exe
 #                             (for example "4" or "?CATID=9&DTID=2";
 #                             "4", the ISO 4017 bolt, when none is given)
-# The application folder is laid out in build/win64/app (programs, language
-# resource libraries, main ini, the sample catalog in its db folder); Wine
+# The application folder is laid out in build/win64/app by tools/app-folder.sh
+# (every program and library of the package, the language resources, the main
+# ini of the full edition, the sample catalog in its db folder); Wine
 # runs in a prefix of its own, build/wine-run. Without a display the program
 # runs on a virtual one: once its window is up, a screenshot is saved to
 # build/win64/artifacts/, its path printed, and the program ended.
 set -euo pipefail
 cd "$(dirname "$0")"
 . ./tools/setup.sh
+. ./tools/app-folder.sh
 
 kr_install_base
 
 echo "== build win64"
 cmake --preset win64 >/dev/null
-cmake --build --preset win64 -j "$(nproc)" --target kestrelmain krresjp krrescn sample_catalog
-
 build=$PWD/build/win64
+mapfile -t targets < <(kr_app_targets "$build")
+cmake --build --preset win64 -j "$(nproc)" --target "${targets[@]}"
+
 app=$build/app
 echo "== application folder $app"
-rm -rf "$app"
-mkdir -p "$app/db" "$build/artifacts"
-cp "$build/bin/kestrelmain.exe" "$build"/bin/*.dll "$app/"
-cp -r "$build/samples/kestrel.tdm" "$build/samples/kestrel.tdi" "$build/samples/00010001" "$app/db/"
-# The main ini: the database folder is the application folder's "db"; the
-# program's edition works on a local catalog (see README.md).
-cat >"$app/bxrinfo.ini" <<'EOF'
-[SET]
-TITLE=Kestrel
-KEYNAME=KestrelRun
-DBSUBFOLDER=db
-APPCODE=0x21080023
-[FUNC]
-ONLINE=0
-EOF
+mkdir -p "$build/artifacts"
+# Every program and library of the package, the main ini of the full edition
+# and the sample catalog (tools/app-folder.sh; the journey tests use the same).
+kr_app_folder "$build" "$app" KestrelRun
 
 # With no command line the program opens on the sample ISO 4017 bolt
 # (catalog ID 4), so that the first start shows a part.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "calc_history.h"
+#include "edition_rights.h"
 #include "kr_port.h"
 #include "main_menu_rules.h"
 #include "user_menu_rules.h"
@@ -443,5 +446,72 @@ TEST(CalcHistory, EqualMovesUpAndTwentyAreStored) {
   EXPECT_EQ(krbrowser::calc::FormatResult(2.5), "2.500000");
   EXPECT_EQ(krbrowser::calc::FormatResult(12), "12.000000");
 }
+
+#ifdef KR_APP_INI
+// One key of the main ini that tools/app-folder.sh writes for run.sh and the
+// journey tests ("" when missing).
+std::string app_ini(const std::string& section, const std::string& key) {
+  FILE* f = std::fopen(KR_APP_INI, "rb");
+  if (!f) return "";
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  std::fclose(f);
+  std::string current;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '[') current = line.substr(1, line.find(']') - 1);
+    else if (current == section && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+  }
+  return "";
+}
+
+// The edition run.sh starts the standalone program in (application type 0)
+// keeps the data editor on the menu: grayed on the bundled system catalog,
+// enabled on a data item of the user database, where a copied part goes.
+TEST(MainMenuTrim, TheRunEditionOffersTheDataEditorThroughTheUserDatabase) {
+  const std::string code_text = app_ini("SET", "APPCODE");
+  ASSERT_FALSE(code_text.empty()) << KR_APP_INI;
+  const int code = static_cast<int>(std::strtol(code_text.c_str(), nullptr, 0));
+  const krbrowser::EditionRights rights = krbrowser::RightsFromCode(code, nullptr);
+  TrimInput in;
+  in.editing = app_ini("FUNC", "EDIT") == "1" && !(rights.edit & 0x1);
+  in.dxf_export = app_ini("FUNC", "DXF_EX") == "1" && !(rights.edit & 0x2);
+  in.product_type = code;
+  in.app_code = in.product_code = code;
+  in.app_type = 0;  // the standalone program's
+  MenuModel m = browser_menu();
+  EXPECT_FALSE(TrimMainMenu(m, in));
+  EXPECT_TRUE(has(m, kDataEdit));
+  EXPECT_TRUE(has(m, kDrawEdit));
+  EXPECT_TRUE(has(m, kDxfOut));
+  EXPECT_TRUE(has(m, kDbSwitch));
+  EXPECT_FALSE(code & 0x10) << "the data-output bit grays the user database switch";
+
+  StateInput system_db;
+  system_db.app_code = code;
+  system_db.product_type = code;
+  system_db.catalog_exists = system_db.selected = system_db.selected_data = true;
+  StateInput user_db = system_db;
+  user_db.db_status = 1;
+  user_db.catalog_edit = true;  // the user database's own catalog
+  for (const StateInput& s : {system_db, user_db}) {
+    const StateResult r = MainMenuStates(s);
+    EXPECT_EQ(r.edit_a, kEnabled);
+    EditInput e;
+    e.editable_data = s.catalog_edit;
+    const auto states = EditMenuStates(e, r.edit_a, r.edit_b);
+    const auto edit = std::find(states.begin(), states.end(),
+                                std::make_pair(static_cast<int>(kDataEdit),
+                                               s.catalog_edit ? kEnabled : kGrayed));
+    EXPECT_NE(edit, states.end()) << "database status " << s.db_status;
+  }
+}
+#endif
 
 }  // namespace
