@@ -404,11 +404,14 @@ HWND FindProcessWindow(DWORD pid, const char* class_name,
   return search.found;
 }
 
-PixelProbe::PixelProbe(HWND window) {
+PixelProbe::PixelProbe(HWND window, Take take) {
   RECT r;
   if (!window || !GetWindowRect(window, &r)) return;
-  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (take == Take::Repainted) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
   PumpMessages();
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;

@@ -215,7 +215,11 @@ std::string ClipboardText();
 // A copy of a window's pixels, taken after it has painted.
 class PixelProbe {
  public:
-  explicit PixelProbe(HWND window);
+  // Repainted: the window and its children are painted anew first.
+  // AsShown: only what is already queued is handled, so the pixels are what
+  // the window's own painting left on the screen.
+  enum class Take { Repainted, AsShown };
+  explicit PixelProbe(HWND window, Take take = Take::Repainted);
   int width() const { return width_; }
   int height() const { return height_; }
   bool ok() const { return width_ > 0 && height_ > 0; }
