@@ -209,6 +209,11 @@ class ChildProcess {
 HWND FindProcessWindow(DWORD pid, const char* class_name,
                        const std::function<bool(HWND)>& accept = {});
 
+// The width a toolbar button would take to show its whole text: the width
+// that a toolbar of the same styles, font and images gives the same button
+// when it sizes the button to its text.
+int ToolbarButtonNeed(HWND toolbar, int command);
+
 // The clipboard's text, "<no clipboard>" while another window holds it open.
 std::string ClipboardText();
 
