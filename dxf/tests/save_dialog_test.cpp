@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -156,12 +157,69 @@ TEST_F(SaveDialog, ThePreviewStandsBesideTheNarrowedListWithTheOptionsToItsRight
   for (size_t i = 0; i < options.size(); ++i) {
     EXPECT_EQ(options[i].left, r.right + 2) << i;
     EXPECT_EQ(options[i].top, r.top + tops[i]) << i;
-    EXPECT_EQ(options[i].right - options[i].left, 64) << i;
+    // One column, at least 64 wide (wider where a text needs it).
+    EXPECT_EQ(options[i].right - options[i].left, options[0].right - options[0].left) << i;
+    EXPECT_GE(options[i].right - options[i].left, 64) << i;
     EXPECT_EQ(options[i].bottom - options[i].top, 25) << i;
   }
   // A draw view of mode 95 with colour by line type as the browser has it
   // (on while nothing is stored).
   EXPECT_EQ(bits, 95);
+}
+
+// Every option control lies wholly inside the panel and the panel inside the
+// dialog, and each shows its whole text; so does the common dialog's folder
+// label.
+TEST_F(SaveDialog, TheOptionsAndTheFolderLabelShowTheirWholeTexts) {
+  struct Seen {
+    int id;
+    RECT r;   // in the dialog's client coordinates
+    int need; // width the text takes with its check box or frame
+  };
+  std::vector<Seen> seen;
+  RECT dialog = {}, panel = {};
+  Run([&](HWND common, HWND hook) {
+    GetClientRect(common, &dialog);
+    GetWindowRect(hook, &panel);
+    MapWindowPoints(nullptr, common, reinterpret_cast<POINT*>(&panel), 2);
+    auto add = [&](HWND control, int extra) {
+      RECT r;
+      GetWindowRect(control, &r);
+      MapWindowPoints(nullptr, common, reinterpret_cast<POINT*>(&r), 2);
+      char text[256] = {};
+      GetWindowTextA(control, text, sizeof text);
+      HDC dc = GetDC(control);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+      RECT t = {0, 0, 0, 0};
+      DrawTextA(dc, text, -1, &t, DT_CALCRECT | DT_SINGLELINE);
+      SelectObject(dc, old);
+      ReleaseDC(control, dc);
+      seen.push_back({GetDlgCtrlID(control), r, static_cast<int>(t.right - t.left) + extra});
+    };
+    const int box = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    add(GetDlgItem(hook, KRRES_C_DXF_MIRROR_X), box);
+    add(GetDlgItem(hook, KRRES_C_DXF_MIRROR_Y), box);
+    add(GetDlgItem(hook, KRRES_C_DXF_ANGLE_LABEL), 0);
+    add(GetDlgItem(hook, KRRES_C_DXF_SAVE_SETTINGS), 6);
+    // The folder label in front of the folder box, as far as the box leaves
+    // it to be seen.
+    add(GetDlgItem(common, 1091), 0);
+    RECT folder;
+    GetWindowRect(GetDlgItem(common, 1137), &folder);
+    MapWindowPoints(nullptr, common, reinterpret_cast<POINT*>(&folder), 2);
+    seen.back().r.right = std::min(seen.back().r.right, folder.left);
+    krtest::PixelProbe(common).SaveArtifact("dxf_save_dialog_options");
+    krtest::DialogDriver::Click(common, IDCANCEL);
+  });
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_LE(panel.right, dialog.right);
+  for (const Seen& s : seen) {
+    EXPECT_GE(s.r.right - s.r.left, s.need) << s.id;
+    if (s.id == 1091) continue;
+    EXPECT_GE(s.r.left, panel.left) << s.id;
+    EXPECT_LE(s.r.right, panel.right) << s.id;
+    EXPECT_LE(s.r.bottom, panel.bottom) << s.id;
+  }
 }
 
 TEST_F(SaveDialog, ThePreviewTakesTheBrowsersColourByLineType) {

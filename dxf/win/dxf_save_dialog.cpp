@@ -7,9 +7,11 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "../../layer/browser/browser_services.h"
 #include "../../layer/browser/draw_view.h"
@@ -102,8 +104,59 @@ HWND file_list(HWND common) {
   return FindWindowExA(common, nullptr, "ListBox", nullptr);
 }
 
-void place(HWND dialog, int id, int x, int y) {
-  MoveWindow(GetDlgItem(dialog, id), x, y, kOptionWidth, kOptionHeight, TRUE);
+void place(HWND dialog, int id, int x, int y, int width) {
+  MoveWindow(GetDlgItem(dialog, id), x, y, width, kOptionHeight, TRUE);
+}
+
+// The width a control's one-line text takes in the control's font.
+int text_width(HWND control) {
+  char text[256] = {};
+  GetWindowTextA(control, text, sizeof text);
+  HDC dc = GetDC(control);
+  if (!dc) return 0;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)));
+  RECT r = {0, 0, 0, 0};
+  DrawTextA(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return r.right - r.left;
+}
+
+// The common dialog's label of the folder box may be narrower than its text
+// in the language at hand: it is widened to the text, and the folder box
+// beside it gives up that room on its left.
+void fit_folder_label(HWND common) {
+  constexpr int kFolderLabel = 1091, kFolderBox = 1137;
+  HWND label = GetDlgItem(common, kFolderLabel), box = GetDlgItem(common, kFolderBox);
+  if (!label || !box) return;
+  RECT l, b;
+  GetWindowRect(label, &l);
+  GetWindowRect(box, &b);
+  MapWindowPoints(nullptr, common, reinterpret_cast<POINT*>(&l), 2);
+  MapWindowPoints(nullptr, common, reinterpret_cast<POINT*>(&b), 2);
+  // The box may overlap the label's rectangle: the label shows up to the box.
+  const int grow = text_width(label) - (std::min(l.right, b.left) - l.left);
+  if (grow <= 0 || b.right - b.left - grow < kOptionWidth) return;
+  MoveWindow(label, l.left, l.top, l.right - l.left + grow, l.bottom - l.top, TRUE);
+  // A combo box's window height is that of the box with its dropped list.
+  RECT dropped = {};
+  SendMessageA(box, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  const int height = dropped.bottom > dropped.top ? dropped.bottom - dropped.top : b.bottom - b.top;
+  MoveWindow(box, b.left + grow, b.top, b.right - b.left - grow, height, TRUE);
+}
+
+// The option column is 64 pixels wide, wider where a text with its check box
+// or button frame needs more in the language and font at hand.
+int option_width(HWND dialog) {
+  const int box = GetSystemMetrics(SM_CXMENUCHECK) + 4, frame = 6;
+  int width = kOptionWidth;
+  for (const auto& [id, extra] : {std::pair{KRRES_C_DXF_MIRROR_X, box},
+                                  std::pair{KRRES_C_DXF_MIRROR_Y, box},
+                                  std::pair{KRRES_C_DXF_ANGLE_LABEL, 0},
+                                  std::pair{KRRES_C_DXF_SAVE_SETTINGS, frame}})
+    if (HWND control = GetDlgItem(dialog, id))
+      width = std::max(width, text_width(control) + extra);
+  return width;
 }
 
 }  // namespace
@@ -119,6 +172,7 @@ void LayoutDxfSaveDialog(HWND dialog) {
   GetWindowRect(list, &r);
   MapWindowPoints(nullptr, common, reinterpret_cast<POINT*>(&r), 2);
   MoveWindow(list, r.left, r.top, kListWidth, r.bottom - r.top, TRUE);
+  fit_folder_label(common);
   if (g_preview) return;
 
   g_preview = BxrCreatDrawDlgByMode(dialog, kSavePreviewMode);
@@ -127,12 +181,12 @@ void LayoutDxfSaveDialog(HWND dialog) {
   SetParent(g_preview, GetDlgItem(dialog, KRRES_C_DXF_SAVE_PLACE));
   MoveWindow(g_preview, r.left + kListWidth + 2, r.top - 10,
              std::abs(r.right - r.left - (kListWidth + 3)), std::abs(r.bottom - r.top), TRUE);
-  const int x = r.right + 2;
-  place(dialog, KRRES_C_DXF_MIRROR_X, x, r.top);
-  place(dialog, KRRES_C_DXF_MIRROR_Y, x, r.top + 25);
-  place(dialog, KRRES_C_DXF_ANGLE_LABEL, x, r.top + 55);
-  place(dialog, KRRES_C_DXF_ANGLE, x, r.top + 80);
-  place(dialog, KRRES_C_DXF_SAVE_SETTINGS, x, r.top + 105);
+  const int x = r.right + 2, w = option_width(dialog);
+  place(dialog, KRRES_C_DXF_MIRROR_X, x, r.top, w);
+  place(dialog, KRRES_C_DXF_MIRROR_Y, x, r.top + 25, w);
+  place(dialog, KRRES_C_DXF_ANGLE_LABEL, x, r.top + 55, w);
+  place(dialog, KRRES_C_DXF_ANGLE, x, r.top + 80, w);
+  place(dialog, KRRES_C_DXF_SAVE_SETTINGS, x, r.top + 105, w);
   draw_preview(dialog);
 }
 

@@ -277,6 +277,28 @@ TEST_F(CatalogDialog, ToolBarHoldsItsButtonsInOrderWithTheMainIniSettings) {
   }
 }
 
+// Every button of the default widths shows its whole text (with its image and
+// drop-down arrow), the online pair as well. A toolbar sizes a button to its
+// text with two pixels to spare (a button of 89 shows the five characters
+// that such a toolbar makes 91 wide).
+TEST_F(CatalogDialog, ToolBarButtonsShowTheirWholeTexts) {
+  constexpr int kSpare = 2;
+  bxrWritePrivateInifileString("FUNC", "ONLINE", "1");
+  bxrSetProductType(bxrGetProductType() | 0x20);
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\t"), nullptr);
+  for (int command : {16907, 16902, 16909, 16898, 16899, 16900, 16901, 16910}) {
+    const int need = krtest::ToolbarButtonNeed(Bar(), command);
+    ASSERT_GT(need, 0) << command;
+    // A hidden button (the edit mode) has no width until it is shown.
+    const bool hidden = SendMessageA(Bar(), TB_ISBUTTONHIDDEN, command, 0) != 0;
+    if (hidden) bxrShowToolBarButton(Bar(), command);
+    EXPECT_GE(width_of(Bar(), command), need - kSpare) << command;
+    if (hidden) bxrHideToolBarButton(Bar(), command);
+  }
+  krtest::PixelProbe(GetParent(Bar())).SaveArtifact("layer_command_toolbar");
+}
+
 TEST_F(CatalogDialog, OnlinePairComesWithTheSwitchTheLibraryAndTheProductBit) {
   bxrWritePrivateInifileString("FUNC", "ONLINE", "1");
   bxrSetProductType(bxrGetProductType() | 0x20);

@@ -46,6 +46,23 @@ UINT item_id(HMENU menu, int pos) {
   return info.wID;
 }
 
+// The top-level menus of a bar, each as "<position of its first item that
+// is not a separator>:<that item's id>", "-" for a menu without one.
+std::string tops(HMENU bar) {
+  std::string out;
+  for (int pos = 0; pos < GetMenuItemCount(bar); ++pos) {
+    HMENU sub = GetSubMenu(bar, pos);
+    std::string top = "-";
+    for (int i = 0; sub && i < GetMenuItemCount(sub); ++i)
+      if (!(GetMenuState(sub, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) {
+        top = std::to_string(i) + ":" + std::to_string(item_id(sub, i));
+        break;
+      }
+    out += (out.empty() ? "" : " ") + top;
+  }
+  return out;
+}
+
 // What the shell was asked to open, answered with a chosen result.
 struct Opened {
   std::string verb, file, folder;
@@ -198,7 +215,12 @@ TEST_F(Menus, TrimmedWithoutEditingAndShotForReview) {
   for (int id : {KRRES_CMD_DATA_EDIT, KRRES_CMD_CAT_COPY, KRRES_CMD_DB_SWITCH, KRRES_CMD_INFO,
                  KRRES_CMD_CAT_IMPORT})
     EXPECT_FALSE(in_menu(bar, id)) << id;
-  EXPECT_EQ(GetMenuItemCount(bar), 5);
+  // Without editing, DXF output or 3D library the editing and output menus
+  // have nothing left: both are off the bar.
+  EXPECT_EQ(tops(bar), "0:" + std::to_string(KRRES_CMD_OPEN_DB) + " 0:" +
+                           std::to_string(KRRES_CMD_CAT_REFRESH) + " 0:" +
+                           std::to_string(KRRES_CMD_CAT_PAGE) + " 0:" +
+                           std::to_string(KRRES_CMD_MANUAL));
   EXPECT_EQ(bxrGetDataBaseStatus(), 0);
   // No two separators meet in the first menu.
   HMENU first = GetSubMenu(bar, 0);
@@ -236,6 +258,20 @@ TEST_F(Menus, TrimmedWithoutEditingAndShotForReview) {
   krtest::PixelProbe probe(host.hwnd());
   ASSERT_TRUE(probe.ok());
   EXPECT_FALSE(probe.SaveArtifact("menus_trimmed_menu_bar").empty());
+}
+
+// With DXF output on, the output menu keeps its item and stays on the bar.
+TEST_F(Menus, TheOutputMenuStaysWithDxfOutput) {
+  bxrWritePrivateInifileString("FUNC", "EDIT", "0");
+  bxrWritePrivateInifileString("FUNC", "DXF_EX", "1");
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, nullptr), nullptr);
+  HMENU bar = GetMenu(host.hwnd());
+  EXPECT_EQ(tops(bar), "0:" + std::to_string(KRRES_CMD_OPEN_DB) + " 0:" +
+                           std::to_string(KRRES_CMD_CAT_REFRESH) + " 0:" +
+                           std::to_string(KRRES_CMD_DXF_OUT) + " 0:" +
+                           std::to_string(KRRES_CMD_CAT_PAGE) + " 0:" +
+                           std::to_string(KRRES_CMD_MANUAL));
 }
 
 TEST_F(Menus, HelpAndDocumentsOpenThroughTheShell) {

@@ -172,6 +172,37 @@ TEST_F(VarGrid, EnteredLengthRedrawsOnceAndTravelsInThePartsID) {
   EXPECT_EQ(PartsIDField(CurPartsID(), "VAR6"), "30");
 }
 
+// After the host is resized, what its own painting leaves on the screen is
+// the whole grid: the same pixels as a grid painted anew.
+TEST_F(VarGrid, TheGridIsPaintedAfterTheHostIsResized) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, "CATID=4\tDTID=1\t"), nullptr);
+  ASSERT_EQ(Lines(), 8);
+  const struct {
+    int w, h;
+  } sizes[] = {{820, 600}, {1100, 760}};
+  for (const auto& s : sizes) {
+    RECT r = {0, 0, s.w, s.h};
+    AdjustWindowRect(&r, static_cast<DWORD>(GetWindowLongA(host.hwnd(), GWL_STYLE)), TRUE);
+    SetWindowPos(host.hwnd(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const std::string name = "var_grid_resized_" + std::to_string(s.w);
+    krtest::PixelProbe shown(Grid(), krtest::PixelProbe::Take::AsShown);
+    EXPECT_FALSE(shown.SaveArtifact(name).empty());
+    krtest::PixelProbe painted(Grid());
+    ASSERT_TRUE(shown.ok());
+    ASSERT_EQ(shown.width(), painted.width());
+    ASSERT_EQ(shown.height(), painted.height());
+    int differ = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) differ += shown.at(x, y) != painted.at(x, y);
+    EXPECT_EQ(differ, 0) << s.w << " x " << s.h << ": see " << name;
+    // The painted grid shows the title of the length line.
+    RECT cells = {0, 0, painted.width() / 2, painted.height()};
+    EXPECT_GT(painted.CountOtherThan(cells, GetSysColor(COLOR_WINDOW)), 100);
+  }
+}
+
 TEST_F(VarGrid, ReferredNutLevelsButtonsAndEmphasis) {
   BoltWithNut();
   krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });

@@ -404,11 +404,49 @@ HWND FindProcessWindow(DWORD pid, const char* class_name,
   return search.found;
 }
 
-PixelProbe::PixelProbe(HWND window) {
+int ToolbarButtonNeed(HWND toolbar, int command) {
+  const LRESULT index = SendMessageA(toolbar, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
+  TBBUTTON button = {};
+  if (index < 0 || !SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(&button)))
+    return -1;
+  char text[256] = {};
+  SendMessageA(toolbar, TB_GETBUTTONTEXTA, static_cast<WPARAM>(command),
+               reinterpret_cast<LPARAM>(text));
+  const DWORD styles = static_cast<DWORD>(GetWindowLongA(toolbar, GWL_STYLE)) &
+                       (TBSTYLE_LIST | TBSTYLE_FLAT);
+  HWND probe = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                               WS_CHILD | styles | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
+                               0, 0, 0, 0, GetParent(toolbar), nullptr, nullptr, nullptr);
+  if (!probe) return -1;
+  SendMessageA(probe, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessageA(probe, WM_SETFONT, static_cast<WPARAM>(SendMessageA(toolbar, WM_GETFONT, 0, 0)), 0);
+  SendMessageA(probe, TB_SETIMAGELIST, 0, SendMessageA(toolbar, TB_GETIMAGELIST, 0, 0));
+  SendMessageA(probe, TB_SETEXTENDEDSTYLE, 0, SendMessageA(toolbar, TB_GETEXTENDEDSTYLE, 0, 0));
+  std::string pool = std::string(text) + '\0';
+  const LRESULT string = SendMessageA(probe, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(pool.c_str()));
+  TBBUTTON copy = {};
+  copy.iBitmap = button.iBitmap;
+  copy.idCommand = 1;
+  copy.fsState = TBSTATE_ENABLED;
+  copy.fsStyle = static_cast<BYTE>((button.fsStyle & ~BTNS_SEP) | BTNS_AUTOSIZE);
+  copy.iString = string;
+  SendMessageA(probe, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&copy));
+  RECT r = {};
+  SendMessageA(probe, TB_GETRECT, 1, reinterpret_cast<LPARAM>(&r));
+  SendMessageA(probe, TB_SETIMAGELIST, 0, 0);
+  DestroyWindow(probe);
+  return r.right - r.left;
+}
+
+PixelProbe::PixelProbe(HWND window, Take take) {
   RECT r;
   if (!window || !GetWindowRect(window, &r)) return;
-  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  if (take == Take::Repainted) {
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
   PumpMessages();
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (w <= 0 || h <= 0) return;

@@ -209,13 +209,22 @@ class ChildProcess {
 HWND FindProcessWindow(DWORD pid, const char* class_name,
                        const std::function<bool(HWND)>& accept = {});
 
+// The width a toolbar button would take to show its whole text: the width
+// that a toolbar of the same styles, font and images gives the same button
+// when it sizes the button to its text.
+int ToolbarButtonNeed(HWND toolbar, int command);
+
 // The clipboard's text, "<no clipboard>" while another window holds it open.
 std::string ClipboardText();
 
 // A copy of a window's pixels, taken after it has painted.
 class PixelProbe {
  public:
-  explicit PixelProbe(HWND window);
+  // Repainted: the window and its children are painted anew first.
+  // AsShown: only what is already queued is handled, so the pixels are what
+  // the window's own painting left on the screen.
+  enum class Take { Repainted, AsShown };
+  explicit PixelProbe(HWND window, Take take = Take::Repainted);
   int width() const { return width_; }
   int height() const { return height_; }
   bool ok() const { return width_ > 0 && height_ > 0; }

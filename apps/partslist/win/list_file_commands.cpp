@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core_api.h"
 #include "krres_ids.h"
@@ -275,10 +276,14 @@ void RebuildRecentFileMenu(HWND main, const char* current) {
     DeleteMenu(file, kCmdRecentSeparator + i, MF_BYCOMMAND);
   std::string entries[kRecentFileCount];
   ReadRecent(entries);
-  for (const RecentMenuItem& item : RecentMenuItems(entries, current ? current : ""))
+  const std::vector<RecentMenuItem> items = RecentMenuItems(entries, current ? current : "");
+  for (const RecentMenuItem& item : items)
     InsertMenuA(file, kCmdRecentSeparator,
                 MF_BYCOMMAND | MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED),
                 static_cast<UINT_PTR>(item.command), item.text.c_str());
+  // The separator closes the recent files; without any it would double the
+  // menu's own separator in front of Exit.
+  if (items.empty()) DeleteMenu(file, kCmdRecentSeparator, MF_BYCOMMAND);
   if (main) DrawMenuBar(main);
 }
 

@@ -117,10 +117,25 @@ std::string TakeHandedFile() {
   return path;
 }
 
-void OnCreate(HWND window) {
+// The main ini's title for the window; without one, the program's name (its
+// file name without folder and extension), so that the window is never
+// untitled.
+std::string ListWindowTitle() {
   char title[256] = {};
   bxrGetPrivateInifileString("SET", "KRLISTTITLE", title, sizeof title);
-  SetWindowTextA(window, title);
+  if (!bxrIsStrNullSpace(title)) return title;
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string name = path;
+  const size_t slash = name.find_last_of("\\/");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
+}
+
+void OnCreate(HWND window) {
+  SetWindowTextA(window, ListWindowTitle().c_str());
   int type = 0, code = kListAppCode;
   BxrgAppType(&type);
   BxrgAppCode(&code);

@@ -1,6 +1,7 @@
 // The host menu's trimming and item state rules, and the in-memory menu.
 #include "main_menu_rules.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace krbrowser::menu {
@@ -125,7 +126,21 @@ void MenuModel::SetState(int id, int state) {
       }
 }
 
+namespace {
+// Whether the top-level menu at `pos` holds an item other than a separator.
+bool holds_items(const MenuBar& bar, int pos) {
+  for (int i = 0; i < bar.ItemCount(pos); ++i)
+    if (!bar.IsSeparator(pos, i)) return true;
+  return false;
+}
+}  // namespace
+
 bool TrimMainMenu(MenuBar& bar, const TrimInput& in) {
+  // The top-level menus that hold items now: one that the removals below
+  // leave with separators only goes from the bar as well. A menu that came
+  // empty (a user menu without commands) is not the trimming's to remove.
+  std::vector<bool> filled;
+  for (int pos = 0; pos < bar.TopCount(); ++pos) filled.push_back(holds_items(bar, pos));
   // Import and export of drawings and catalog data.
   if (!(in.dxf_import && in.editing)) bar.Remove(kDxfIn);
   if (!in.dxf_export) bar.Remove(kDxfOut);
@@ -151,7 +166,10 @@ bool TrimMainMenu(MenuBar& bar, const TrimInput& in) {
     const int holder = bar.TopOf(kDataEdit);
     const bool found = bar.Remove(kDataEdit);
     remove_all(bar, {kDrawEdit, kDraw3dEdit, kDrawManage});
-    if (found && holder >= 0) bar.RemoveTop(holder);
+    if (found && holder >= 0) {
+      bar.RemoveTop(holder);
+      if (static_cast<size_t>(holder) < filled.size()) filled.erase(filled.begin() + holder);
+    }
     editing_off = true;
   } else if (third_byte_is_8(in.product_type) && in.app_type != 1) {
     remove_all(bar, {kDataEdit, kDrawEdit, kDraw3dEdit, kDrawManage});
@@ -162,6 +180,8 @@ bool TrimMainMenu(MenuBar& bar, const TrimInput& in) {
   if (in.app_code & 0x10) bar.Remove(kOpenDb);
   const int pc = in.product_code;
   if ((pc & (0x1000 | 0x8000)) && !(pc & 0x2000)) bar.Remove(kLtColor);
+  for (int pos = std::min(bar.TopCount(), static_cast<int>(filled.size())) - 1; pos >= 0; --pos)
+    if (filled[static_cast<size_t>(pos)] && !holds_items(bar, pos)) bar.RemoveTop(pos);
   DeleteDoubleSeparators(bar, 0);
   return editing_off;
 }

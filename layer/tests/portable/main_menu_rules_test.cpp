@@ -133,6 +133,58 @@ TEST(MainMenuTrim, WithoutEditingTheEditingMenuGoesWhereverItStands) {
   EXPECT_EQ(again.TopCount(), 6);
 }
 
+// A top-level menu that the trimming leaves with nothing but separators goes
+// from the bar, wherever it stands; one that keeps an item or came empty
+// stays.
+TEST(MainMenuTrim, MenusEmptiedByTheTrimmingGo) {
+  auto no_output = [](TrimInput* in) {
+    in->dxf_export = in->dxf_import = in->lib3d_present = false;
+  };
+  struct Case {
+    const char* name;
+    void (*change)(TrimInput*);
+    bool user_menus;  // an empty user menu in front of the output menu, one at the end
+    std::vector<int> tops;  // the first item of each top-level menu left, 0 for none
+  };
+  const Case cases[] = {
+      {"full", [](TrimInput*) {}, false, {kOpenDb, kCatCopy, 40041, kDxfOut, kOnline, kManual}},
+      {"no output", no_output, false, {kOpenDb, kCatCopy, 40041, kOnline, kManual}},
+      {"DXF import left", [](TrimInput* in) { in->dxf_export = in->lib3d_present = false; }, false,
+       {kOpenDb, kCatCopy, 40041, kDxfIn, kOnline, kManual}},
+      {"no output, no editing",
+       [](TrimInput* in) {
+         in->dxf_export = in->lib3d_present = in->editing = false;
+       },
+       false, {kOpenDb, 40041, kOnline, kManual}},
+      {"no output, empty user menus", no_output, true,
+       {kOpenDb, kCatCopy, 40041, 0, kOnline, kManual, 0}},
+      // The online menu keeps its catalog page item.
+      {"no online", [](TrimInput* in) { in->online_switch = false; }, false,
+       {kOpenDb, kCatCopy, 40041, kDxfOut, 40023, kManual}},
+  };
+  for (const Case& c : cases) {
+    TrimInput in = full_edition();
+    c.change(&in);
+    MenuModel m = browser_menu();
+    if (c.user_menus) {
+      m.InsertTop(3, 100, 0, "Tools");
+      m.InsertTop(m.TopCount(), 101, 0, "More");
+    }
+    TrimMainMenu(m, in);
+    std::vector<int> firsts;
+    for (const Top& top : m.tops) {
+      int first = 0;
+      for (const Item& item : top.items)
+        if (!item.separator) {
+          first = item.id;
+          break;
+        }
+      firsts.push_back(first);
+    }
+    EXPECT_EQ(firsts, c.tops) << c.name;
+  }
+}
+
 TEST(MainMenuTrim, DoubleSeparatorsOfTheFirstMenuCollapse) {
   MenuModel m = browser_menu();
   TrimInput in = full_edition();

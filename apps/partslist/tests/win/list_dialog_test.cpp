@@ -96,6 +96,15 @@ TEST_F(ListDialogTest, ToolbarGroupsImagesAndButtonSlots) {
     EXPECT_EQ(w.top, c.y) << c.id;
   }
   EXPECT_EQ(IsWindowVisible(GetDlgItem(dialog_, KRRES_C_PL_ESTIMATE)) != FALSE, kOnlineOrdering);
+
+  // Every button is wide enough for its whole text beside its image.
+  for (const auto& group : want)
+    for (int command : group) {
+      const int need = krtest::ToolbarButtonNeed(toolbar, command);
+      ASSERT_GT(need, 0) << command;
+      SendMessageA(toolbar, TB_GETRECT, static_cast<WPARAM>(command), reinterpret_cast<LPARAM>(&r));
+      EXPECT_GE(r.right - r.left, need) << command << " " << ResText(command);
+    }
 }
 
 TEST_F(ListDialogTest, HotAndSelectedButtonsGetTheBlueColours) {

@@ -179,6 +179,49 @@ TEST_F(ListFileCommandsTest, RecentFilesAndReopeningTheCurrentFile) {
   EXPECT_EQ(MenuItem(32778), "&2 " + second);
 }
 
+// The File menu as it is drawn: "-" a separator, "i" an item. No two
+// separators meet, with or without recent files.
+TEST_F(ListFileCommandsTest, TheFileMenuSeparatesRecentFilesOnce) {
+  auto shape = [&] {
+    HMENU file = GetSubMenu(GetMenu(main_), 0);
+    std::string out;
+    for (int i = 0; i < GetMenuItemCount(file); ++i)
+      out += (GetMenuState(file, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) ? "-" : "i";
+    return out;
+  };
+  // New, open, save as, save; CSV output and input; Exit.
+  EXPECT_EQ(shape(), "iiii-ii-i");
+  const std::string first = ListFile("first.krl", "A-1");
+  ASSERT_EQ(OpenPartsList(dialog_, first.c_str()), 1);
+  EXPECT_EQ(shape(), "iiii-ii-i-i");
+  RunListCommand(main_, 32771);
+  EXPECT_EQ(shape(), "iiii-ii-i-i");  // the file stays listed
+}
+
+// Without a title in the main ini the window bears the program's name.
+TEST_F(ListFileCommandsTest, TheWindowBearsTheIniTitleOrTheProgramsName) {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string program = path;
+  program = program.substr(program.find_last_of('\\') + 1);
+  program = program.substr(0, program.find_last_of('.'));
+  ASSERT_FALSE(program.empty());
+  char title[256] = {};
+  GetWindowTextA(main_, title, sizeof title);
+  EXPECT_EQ(std::string(title), program);
+  DestroyWindow(main_);
+  krtest::PumpMessages();
+  MSG msg;
+  PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  bxrWritePrivateInifileString("SET", "KRLISTTITLE", "Parts list");
+  main_ = CreateListMainWindow(GetModuleHandleA(nullptr));
+  ASSERT_NE(main_, nullptr);
+  dialog_ = GetListMainDialog();
+  GetWindowTextA(main_, title, sizeof title);
+  EXPECT_STREQ(title, "Parts list");
+  krtest::PixelProbe(main_).SaveArtifact("partslist_main_window_titled");
+}
+
 TEST_F(ListFileCommandsTest, SaveAsThenSaveAndCsvOutput) {
   AddRow("M8x20");
   const std::string path = dir_.file("saved.krl");
