@@ -4,8 +4,6 @@
 // fail at a point the second byte chooses. What is kept or written is never
 // more than the reply.
 // fuzz-runs: 2000
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -13,32 +11,11 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_files.h"
+#include "fuzz_reply.h"
 #include "online_reply.h"
 
 namespace {
-
-class Chunks : public krlayer::ReplySource {
- public:
-  Chunks(const uint8_t* data, size_t size, size_t step, size_t fail_at)
-      : data_(data), size_(size), step_(step), fail_at_(fail_at) {}
-  bool Read(void* buf, uint32_t size, uint32_t* got) override {
-    if (pos_ >= fail_at_) return false;
-    size_t n = size_ - pos_;
-    if (n > step_) n = step_;
-    if (n > size) n = size;
-    std::memcpy(buf, data_ + pos_, n);
-    pos_ += n;
-    *got = static_cast<uint32_t>(n);
-    return true;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t step_;
-  size_t fail_at_;
-  size_t pos_ = 0;
-};
 
 class Sink : public krlayer::DownloadSink {
  public:
@@ -60,7 +37,7 @@ long file_size(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/kr_fuzz_download_" + std::to_string(getpid()) + ".dat";
+  static const std::string path = krfuzz::scratch("download.dat");
   if (size < 2) return 0;
   const size_t step = 1 + data[0] % 64;
   // A failure point past the reply lets every read succeed.
@@ -70,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::atomic<int> go{0};
   Sink sink;
 
-  Chunks raw(reply, n, step, fail_at);
+  krfuzz::Chunks raw(reply, n, step, fail_at);
   int64_t length = 0;
   if (char* kept = krlayer::ReadRawReply(raw, &length)) {
     if (length <= 0 || static_cast<size_t>(length) > n || kept[length] != '\0') std::abort();
@@ -78,21 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::remove(path.c_str());
-  Chunks whole(reply, n, step, fail_at);
+  krfuzz::Chunks whole(reply, n, step, fail_at);
   int64_t bytes = 0;
   if (krlayer::ReplyToFile(whole, path.c_str(), &bytes) &&
       (bytes < 0 || static_cast<size_t>(bytes) > n || file_size(path) != bytes))
     std::abort();
 
   std::remove(path.c_str());
-  Chunks framed(reply, n, step, fail_at);
+  krfuzz::Chunks framed(reply, n, step, fail_at);
   if (krlayer::FramedDownload(framed, path.c_str(), static_cast<int64_t>(n), go, sink) ==
           krlayer::kDlDone &&
       file_size(path) > static_cast<long>(n))
     std::abort();
 
   std::remove(path.c_str());
-  Chunks plain(reply, n, step, fail_at);
+  krfuzz::Chunks plain(reply, n, step, fail_at);
   if (krlayer::RawDownload(plain, path.c_str(), go) == krlayer::kDlDone &&
       file_size(path) > static_cast<long>(n))
     std::abort();
