@@ -26,6 +26,34 @@ std::string read_text(const char* key) {
   return text;
 }
 
+// One path as a quoted argument of a command line that the C runtime splits.
+// A double quote can be no part of a file name and would end the argument
+// early (the rest becoming arguments of its own): it is left out. Backslashes
+// right before the closing quote are doubled, so they do not escape it; the
+// trail byte of a double-byte character is no backslash. A lead byte without
+// its trail byte is left out as well: the runtime would take the next byte,
+// a quote, as its trail.
+std::string quoted_argument(const std::string& path) {
+  std::string out = "\"";
+  size_t slashes = 0;  // backslashes at the end of out, trail bytes not counted
+  for (size_t i = 0; i < path.size(); ++i) {
+    const char c = path[i];
+    if (c == '"') continue;
+    if (bxrIsTwoByteChar(static_cast<unsigned char>(c))) {
+      if (i + 1 < path.size() && path[i + 1] != '"' && path[i + 1] != 0) {
+        out += c;
+        out += path[++i];
+        slashes = 0;
+      }
+      continue;
+    }
+    out += c;
+    slashes = c == '\\' ? slashes + 1 : 0;
+  }
+  out.append(slashes, '\\');
+  return out + "\"";
+}
+
 }  // namespace
 
 std::string ProposeDxfTarget(int cad_type) {
@@ -92,7 +120,7 @@ std::string KroutParameters(intptr_t owner, const std::string& temp_dxf,
                             const std::string& proposal) {
   char head[32];
   std::snprintf(head, sizeof head, "%d %d ", 0, static_cast<int>(owner));
-  return std::string(head) + "\"" + temp_dxf + "\" \"" + proposal + "\"";
+  return std::string(head) + quoted_argument(temp_dxf) + " " + quoted_argument(proposal);
 }
 
 }  // namespace krdxf

@@ -6,34 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz_reply.h"
 #include "online_reply.h"
 #include "online_session.h"
 #include "online_wire.h"
-
-namespace {
-
-// Serves the input in chunks whose sizes come from the first byte.
-class Chunks : public krlayer::ReplySource {
- public:
-  Chunks(const uint8_t* data, size_t size, size_t step) : data_(data), size_(size), step_(step) {}
-  bool Read(void* buf, uint32_t size, uint32_t* got) override {
-    size_t n = size_ - pos_;
-    if (n > step_) n = step_;
-    if (n > size) n = size;
-    std::memcpy(buf, data_ + pos_, n);
-    pos_ += n;
-    *got = static_cast<uint32_t>(n);
-    return true;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t step_;
-  size_t pos_ = 0;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -46,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (payload && (count < 0 || count > length)) std::abort();
   std::free(payload);
 
-  Chunks framed(data + 1, n, step);
+  // Served in chunks whose sizes come from the first byte.
+  krfuzz::Chunks framed(data + 1, n, step);
   length = 0;
   status = 0;
   payload = krlayer::ReadFramedReply(framed, &length, &status);

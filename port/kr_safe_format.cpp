@@ -14,7 +14,23 @@ struct Conversion {
   bool percent = false;
   size_t mods_at = 0;  // where the length modifiers start
   size_t mods_len = 0; // and how many bytes they take
+  size_t width = 0;     // field width and precision as written, held at
+  size_t precision = 0; // kMaxField when larger
 };
+
+// Widths and precisions above this are never passed on to snprintf: it would
+// still produce every byte of such a field before the output cuts it.
+constexpr size_t kMaxField = 1u << 20;
+
+// Reads the digits at p[*i], moving *i past them; the value saturates.
+size_t field_number(const char* p, size_t* i) {
+  size_t v = 0;
+  for (; p[*i] >= '0' && p[*i] <= '9'; ++*i) {
+    v = v * 10 + static_cast<size_t>(p[*i] - '0');
+    if (v > kMaxField) v = kMaxField;
+  }
+  return v;
+}
 
 // Parses the conversion that starts at p[0] == '%'.
 Conversion parse_conversion(const char* p) {
@@ -33,7 +49,7 @@ Conversion parse_conversion(const char* p) {
     bad = true;
     ++i;
   }
-  while (p[i] >= '0' && p[i] <= '9') ++i;
+  c.width = field_number(p, &i);
   if (p[i] == '$') {  // positional arguments are never expanded
     bad = true;
     ++i;
@@ -45,7 +61,7 @@ Conversion parse_conversion(const char* p) {
       bad = true;
       ++i;
     }
-    while (p[i] >= '0' && p[i] <= '9') ++i;
+    c.precision = field_number(p, &i);
   }
   // Length modifiers.
   c.mods_at = i;
@@ -100,6 +116,19 @@ Conversion parse_conversion(const char* p) {
       break;
   }
   return c;
+}
+
+// Takes the next argument of that kind from the list without using it.
+void skip_argument(va_list& ap, char kind) {
+  switch (kind) {
+    case 'd': (void)va_arg(ap, int); break;
+    case 'u': (void)va_arg(ap, unsigned int); break;
+    case 'D': (void)va_arg(ap, long long); break;
+    case 'f': (void)va_arg(ap, double); break;
+    case 's': (void)va_arg(ap, const char*); break;
+    case 'p': (void)va_arg(ap, void*); break;
+    default: break;
+  }
 }
 
 bool kinds_match(char wanted, char given) {
@@ -157,9 +186,15 @@ int kr_safe_vformat(char* out, size_t size, const char* format, const char* kind
     char conversion[64];
     char piece[512];
     int n = -1;
-    if (c.length + 2 >= sizeof conversion) {
+    // A field wider than what is left of the output (or than the piece it
+    // is formatted into) is refused: the conversion is printed as written
+    // and its argument is passed over.
+    const size_t room = size - 1 - o.len;
+    const size_t widest = room < sizeof piece - 1 ? room : sizeof piece - 1;
+    if (c.length + 2 >= sizeof conversion || c.width > widest || c.precision > widest) {
       o.put(p, c.length);
       p += c.length;
+      skip_argument(ap, *kinds++);
       continue;
     }
     const size_t tail = c.length - c.mods_at - c.mods_len;

@@ -12,6 +12,7 @@
 #include "catalog_tree.h"
 #include "command_line.h"
 #include "core_api.h"
+#include "dll_search.h"
 #include "layer_edition.h"
 #include "layer_settings.h"
 #include "main_dialog.h"
@@ -169,6 +170,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
+  KrNarrowLibrarySearch();
   g_request = krmain::ParseCommandLine(command_line);
   if (g_request.shortcut) return make_shortcut(g_request.link_name);
 

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <new>
 
+#include "dll_search.h"
 #include "layer_resources.h"
+#include "program_args.h"
 #include "sheet_dialogs.h"
 #include "sheetfill.h"
 #include "sheetfill_ids.h"
@@ -25,14 +27,7 @@ void BringForward(HWND window) {
 }
 
 HWND ParseCaller(const char* command_line) {
-  if (!command_line) return nullptr;
-  char text[100] = {};
-  std::strncpy(text, command_line, 99);
-  char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  if (!*p) return nullptr;
-  const unsigned long long value = std::strtoull(p, nullptr, 10);
-  return reinterpret_cast<HWND>(static_cast<uintptr_t>(value));
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(ParsePlacementCaller(command_line)));
 }
 
 void ReleaseWrapper() {
@@ -123,5 +118,6 @@ int PlacementProgramMain(HINSTANCE instance, const char* command_line, int show)
 }  // namespace krpartslist
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {
+  KrNarrowLibrarySearch();
   return krpartslist::PlacementProgramMain(instance, command_line, show);
 }

@@ -12,6 +12,7 @@
 #include "bxrstr.h"
 #include "cad_platform.h"
 #include "dde_conversation.h"
+#include "dll_search.h"
 #include "handover_text.h"
 #include "krout_args.h"
 #include "krres_ids.h"
@@ -76,4 +77,7 @@ int KROUT_Main(int argc, const char* const* argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return KROUT_Main(argc, argv); }
+int main(int argc, char** argv) {
+  KrNarrowLibrarySearch();
+  return KROUT_Main(argc, argv);
+}

@@ -97,6 +97,8 @@ typedef int (*BxrSearchCatInfoProc)(void* user, CatInfo* info, int depth);
 // Called by BxrCatInfo_MoveDataFileByCatID for every record of the subtree
 // with the data file path before and after the change of sub-folder (full
 // paths, at most 1023 bytes each); the caller moves the file when it exists.
+// When the edit fails part-way it calls back once more for every file moved
+// so far, latest first, with the two paths swapped, to move it back.
 typedef void (*BxrMoveDataFileProc)(const char* oldpath, const char* newpath);
 
 // Placement modes of the tree edits: before or after the reference record in

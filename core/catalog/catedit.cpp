@@ -15,7 +15,9 @@
 // reports success, or reports 0 with both files as they were.
 
 #include <set>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "catalog/catdb_internal.h"
@@ -487,21 +489,28 @@ extern "C" int BxrCatInfo_MoveDataFileByCatID(int catid, BxrMoveDataFileProc cal
   TreeEdit e;
   std::vector<int32_t> all;
   if (!e.open(false) || !subtree(e, pos, &all)) return 0;
-  // Moved files cannot be called back, so this walk cannot be undone as a
-  // whole. Each record is written before its file is moved, and its file is
-  // moved only when the whole record was written: a failed write is put back
-  // and ends the walk with 0. Records done before it keep their new folder,
-  // where their files now lie.
+  // Runs as one unit like every other edit: each record is written before
+  // its file is moved, so a failed write moves no file of its own. When a
+  // step fails, every record written goes back to what it was and the files
+  // already moved are moved back through the same callback, latest first.
+  std::vector<std::pair<std::string, std::string>> moved;
+  auto undo = [&] {
+    e.fail();
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      callback(it->second.c_str(), it->first.c_str());
+    }
+    return 0;
+  };
   for (int32_t p : all) {
     CatInfo rec;
-    if (!e.get(p, &rec)) return 0;
+    if (!e.get(p, &rec)) return undo();
     char oldpath[BXRCAT_PATH_SIZE], newpath[BXRCAT_PATH_SIZE];
-    if (bxrGetDatFileName(1, &rec, oldpath, BXRCAT_PATH_SIZE) <= 0) return 0;
+    if (bxrGetDatFileName(1, &rec, oldpath, BXRCAT_PATH_SIZE) <= 0) return undo();
     rec.SDID = sdid;
-    if (bxrGetDatFileName(1, &rec, newpath, BXRCAT_PATH_SIZE) <= 0) return 0;
-    if (!e.put(rec, 1)) return e.fail();
-    e.keep();
+    if (bxrGetDatFileName(1, &rec, newpath, BXRCAT_PATH_SIZE) <= 0) return undo();
+    if (!e.put(rec, 1)) return undo();
     callback(oldpath, newpath);
+    moved.emplace_back(oldpath, newpath);
   }
   return 1;
 }

@@ -2,6 +2,7 @@
 // current draw data, the order in which the 3D library builds them (parts
 // first), result slots, lookups by list key and program row, pattern chains,
 // and the no-reset status that the library pins while it builds a model.
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,12 @@ struct Operands {
   bxrcurrentdata* current;
   double value(int n) const { return bxrgetcalc_value(field(block, n), current); }
   int ivalue(int n) const { return bxrdoubletoint(value(n)); }
+  // A program row operand (1-based) as a 0-based row; the lowest int, which
+  // an operand far below the rows clamps to, stays as it is.
+  int row(int n) const {
+    const int v = ivalue(n);
+    return v == INT_MIN ? v : v - 1;
+  }
 };
 
 KRSolid_SolidInfoData* build_entry(DrawData* dd, int row, int key) {
@@ -70,19 +77,19 @@ KRSolid_SolidInfoData* build_entry(DrawData* dd, int row, int key) {
     case KRSOLID_EXTRUDE:
       e->profilePlane = flags & 0xF0;
       e->extrudeDir = flags & 0xF00;
-      e->firstProfileRow = op.ivalue(10) - 1;
-      e->lastProfileRow = op.ivalue(11) - 1;
+      e->firstProfileRow = op.row(10);
+      e->lastProfileRow = op.row(11);
       e->distance = op.value(12);
-      e->targetRow = op.ivalue(4) - 1;
+      e->targetRow = op.row(4);
       e->targetKey = flags & 0xF;
       break;
     case KRSOLID_REVOLVE:
       e->revolvePlane = flags & 0xF0;
-      e->firstProfileRow = op.ivalue(10) - 1;
-      e->lastProfileRow = op.ivalue(11) - 1;
-      e->axisRow = op.ivalue(12) - 1;
+      e->firstProfileRow = op.row(10);
+      e->lastProfileRow = op.row(11);
+      e->axisRow = op.row(12);
       e->angle = op.value(5);
-      e->targetRow = op.ivalue(4) - 1;
+      e->targetRow = op.row(4);
       e->targetKey = flags & 0xF;
       break;
     case KRSOLID_PATTERN:
@@ -90,7 +97,7 @@ KRSolid_SolidInfoData* build_entry(DrawData* dd, int row, int key) {
       e->rotateStepY = op.value(11);
       e->rotateStepZ = op.value(12);
       e->copyCount = op.ivalue(5);
-      e->targetRow = op.ivalue(4) - 1;
+      e->targetRow = op.row(4);
       e->targetKey = flags;
       break;
     case KRSOLID_STORED:

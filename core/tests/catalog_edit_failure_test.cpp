@@ -1,8 +1,8 @@
 // Catalog edits whose writes fail: every write of either file failed in
 // turn, at once or cut short; file-size limits and read-only files on the
-// build machine; data-file moves cut short; corrupt files. A failed edit
-// reports 0 and leaves both files byte for byte as they were; an edit that
-// succeeds leaves the model's tree. Both independent checks read the files
+// build machine; data-file moves cut short (taken back with their files);
+// corrupt files. A failed edit reports 0 and leaves both files byte for byte
+// as they were; an edit that succeeds leaves the model's tree. Both independent checks read the files
 // after every attempt.
 
 #include "catalog_edit_fixture.h"
@@ -196,13 +196,13 @@ TEST_F(EditFailureTest, ReadOnlyFiles) {
 }
 #endif
 
-// The data-file move cannot call moved files back: a failed record write
-// ends it with 0, the records done before keep their new folder (their
-// files moved there), the failed one and the rest keep the old one, and
-// every record names the place where its file lies.
-TEST_F(EditFailureTest, DataFileMoveCutShort) {
+// A data-file move whose n-th record write fails reports 0 and is taken
+// back as a whole: both files are as they were, byte for byte and as the
+// Python reader decodes them, and the files already moved are moved back,
+// so every record names the place where its file lies.
+TEST_F(EditFailureTest, DataFileMoveCutShortIsTakenBack) {
   Op move{OpKind::MoveData, 0, 1, 30001};
-  const std::vector<int> subtree = {1, 2, 3, 4, 5};  // walk order
+  const std::vector<int> subtree = {1, 2, 3, 4, 5};
   for (int keep : {0, 100}) {
     for (int n = 0;; ++n) {
       ASSERT_LT(n, 10);
@@ -211,20 +211,25 @@ TEST_F(EditFailureTest, DataFileMoveCutShort) {
       edittest::DataFiles data;
       edittest::DataFiles::current() = &data;
       for (int id = 1; id <= 8; ++id) data.create(id);
+      auto before = files();
+      std::string decoded = edittest::PyCatalogReader::get().digest(tdm(), tdi());
       bxrCatFailWrite(BXRCAT_FILE_DB, n, keep);
       int got = edittest::run(move);
       bool fired = bxrCatFailWriteFired();
       bxrCatFailWrite(0, -1, 0);
       edittest::DataFiles::current() = nullptr;
-      EXPECT_EQ(fired ? 0 : 1, got) << n;
-      for (size_t i = 0; i < subtree.size(); ++i) {
-        int id = subtree[i];
-        EXPECT_EQ("", data.misplaced(id)) << n;
-        bool moved = !fired || static_cast<int>(i) < n;
-        EXPECT_EQ(moved ? 30001 : 1, rec(id).SDID) << "record " << id << ", write " << n;
-        if (moved) model.fields[id].sdid = 30001;
+      std::string what = "write " + std::to_string(n) + (keep ? " short" : "");
+      EXPECT_EQ(fired ? 0 : 1, got) << what;
+      if (fired) {
+        EXPECT_EQ(before, files()) << what;
+        EXPECT_EQ(decoded, edittest::PyCatalogReader::get().digest(tdm(), tdi())) << what;
       }
-      expect_consistent("data move, write " + std::to_string(n));
+      for (int id : subtree) {
+        EXPECT_EQ("", data.misplaced(id)) << "record " << id << ", " << what;
+        EXPECT_EQ(fired ? 1 : 30001, rec(id).SDID) << "record " << id << ", " << what;
+        if (!fired) model.fields[id].sdid = 30001;
+      }
+      expect_consistent("data move, " + what);
       if (!fired) break;
     }
   }

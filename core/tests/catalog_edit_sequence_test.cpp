@@ -104,16 +104,7 @@ class EditSequenceTest : public EditTest {
       // Only a fault may make an edit fail, and nothing of it may remain.
       ASSERT_EQ(0, got) << what;
       ASSERT_NE("no fault", how) << what << ": wanted " << want;
-      if (!data_move) {
-        ASSERT_EQ(before, files()) << what << ": a failed edit changed the files";
-      } else {
-        // Records done before the failure keep the new folder.
-        for (int id : moved_ids) {
-          CatInfo info = rec(id);
-          ASSERT_TRUE(info.SDID == op.b || info.SDID == model.fields[id].sdid) << what;
-          model.fields[id].sdid = info.SDID;
-        }
-      }
+      ASSERT_EQ(before, files()) << what << ": a failed edit changed the files";
     }
     ASSERT_FALSE(got != 0 && fired) << what << ": reported done although a write failed";
     if (got != 0 && op.kind == OpKind::Add) data_.create(got);

@@ -71,15 +71,19 @@ TEST_F(EditTest, MoveDataFileCallsBackForEveryRecord) {
   EXPECT_EQ(folder + "00030001\\00000004.dat", moves[1].second);
   EXPECT_EQ(30001, rec(4).SDID);
   EXPECT_EQ(0, BxrCatInfo_MoveDataFileByCatID(3, nullptr, 1));
-  // A record write that fails leaves its file where it is: the callback is
-  // not called for it, and the edit reports the failure.
+  // A record write that fails ends the edit with 0 and takes it back as a
+  // whole: the record written before goes back to its folder and its file is
+  // moved back through the callback; no file of the failed record moves.
   moves.clear();
   bxrCatFailWrite(BXRCAT_FILE_DB, 1, 0);
   EXPECT_EQ(0, BxrCatInfo_MoveDataFileByCatID(3, record_move, 40001));
-  ASSERT_EQ(1u, moves.size());
-  EXPECT_EQ(40001, rec(3).SDID);
+  ASSERT_EQ(2u, moves.size());
+  EXPECT_EQ(folder + "00030001\\00000003.dat", moves[0].first);
+  EXPECT_EQ(folder + "00040001\\00000003.dat", moves[0].second);
+  EXPECT_EQ(moves[0].second, moves[1].first);
+  EXPECT_EQ(moves[0].first, moves[1].second);
+  EXPECT_EQ(30001, rec(3).SDID);
   EXPECT_EQ(30001, rec(4).SDID);
-  model.fields[3].sdid = 40001;
   expect_consistent();
 }
 

@@ -31,9 +31,22 @@ class PyCatalogReader {
   // Empty when the reader accepts both files, else its first error; empty
   // as well when the reader is not available.
   std::string check(const std::string& tdm, const std::string& tdi) {
+    std::string answer = ask(tdm + "\t" + tdi);
+    return answer == "ok" ? std::string() : answer;
+  }
+
+  // A digest of every field the reader decodes from both files ("digest
+  // <hex>"), or its error; empty when the reader is not available.
+  std::string digest(const std::string& tdm, const std::string& tdi) {
+    return ask(tdm + "\t" + tdi + "\tdigest");
+  }
+
+ private:
+  // One request line and its answer line.
+  std::string ask(const std::string& request) {
 #ifndef _WIN32
     if (!available_) return std::string();
-    std::fprintf(to_, "%s\t%s\n", tdm.c_str(), tdi.c_str());
+    std::fprintf(to_, "%s\n", request.c_str());
     std::fflush(to_);
     char line[4096];
     if (!std::fgets(line, sizeof line, from_)) {
@@ -42,15 +55,13 @@ class PyCatalogReader {
     }
     std::string answer(line);
     while (!answer.empty() && answer.back() == '\n') answer.pop_back();
-    return answer == "ok" ? std::string() : answer;
+    return answer;
 #else
-    (void)tdm;
-    (void)tdi;
+    (void)request;
     return std::string();
 #endif
   }
 
- private:
 #ifndef _WIN32
   PyCatalogReader() {
     signal(SIGPIPE, SIG_IGN);

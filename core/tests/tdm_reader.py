@@ -31,8 +31,12 @@ when there is one. The rules:
 
 With --serve it reads "TDM<TAB>TDI" lines from standard input and answers
 each with "ok" or "error <first broken rule>", so a test can check the files
-after every step without starting a new interpreter.
+after every step without starting a new interpreter. A third field "digest"
+("TDM<TAB>TDI<TAB>digest") asks instead for "digest <sha256>" of the whole
+printout, so a test can tell that a failed edit left every decoded field as
+it was.
 """
+import hashlib
 import struct
 import sys
 
@@ -239,9 +243,16 @@ def dump(cat):
 def serve():
     for line in sys.stdin:
         paths = line.rstrip("\n").split("\t")
+        want_digest = len(paths) == 3 and paths[2] == "digest"
+        if want_digest:
+            paths = paths[:2]
         try:
             cat = read_files(*paths)
-            answer = "error " + cat.errors[0] if cat.errors else "ok"
+            if want_digest:
+                text = "\n".join(dump(cat)).encode("latin-1")
+                answer = "digest " + hashlib.sha256(text).hexdigest()
+            else:
+                answer = "error " + cat.errors[0] if cat.errors else "ok"
         except (OSError, TypeError) as e:
             answer = "error cannot read %r: %s" % (paths, e)
         sys.stdout.write(answer + "\n")

@@ -173,6 +173,12 @@ class CommandLine(unittest.TestCase):
             served = self.run_reader("--serve", stdin="%s\t%s\n%s\t%s\n" % (good + bad))
             self.assertEqual(["ok", "error slot 2 position -248 names no record"],
                              served.stdout.splitlines())
+            asked = "%s\t%s\tdigest\n" % good * 2 + "%s\t%s\tdigest\n" % bad
+            digests = self.run_reader("--serve", stdin=asked).stdout.splitlines()
+            self.assertEqual(3, len(digests))
+            self.assertTrue(digests[0].startswith("digest "))
+            self.assertEqual(digests[0], digests[1])
+            self.assertNotEqual(digests[0], digests[2])
 
 
 if __name__ == "__main__":

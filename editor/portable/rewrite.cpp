@@ -132,7 +132,8 @@ bool RewriteDataText(const LineSource& next, const RewriteArgs& a, std::string* 
       break;
     }
     if (block == Block::Property && line.compare(0, 2, "S=") == 0 && a.append) {
-      w.line("S=" + std::to_string(leading_int(line.substr(2)) + 1));
+      // The count is read clamped to int; one more is counted in 64 bits.
+      w.line("S=" + std::to_string(static_cast<long long>(leading_int(line.substr(2))) + 1));
     } else if (block == Block::PartsSet) {
       if (set_index++ == a.row) {
         matched = true;

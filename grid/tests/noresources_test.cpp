@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bxrgrid.h"
+#include "kr_test_util.h"
 #include "kr_win_harness.h"
 
 namespace {
@@ -41,6 +42,27 @@ TEST(GridWithoutResources, CreationGivesNullAndLeavesNoWindow) {
   // Nothing else answers for a grid that was never made.
   EXPECT_EQ(bxrCreateEditDataDialog(parent.hwnd(), 1, 1), 0);
   EXPECT_EQ(parent.count(GRIDN_CURCELLCHANGED), 0);
+}
+
+// A resource library planted in the current folder (a document's, in a
+// program that opened it) is not loaded: the grid looks for its resources in
+// its own and the program's folder only.
+TEST(GridWithoutResources, IgnoresALibraryInTheCurrentFolder) {
+  krtest::TempDir planted;
+  const std::string real = Folder(nullptr) + "..\\bin\\krresjp.dll";
+  ASSERT_TRUE(CopyFileA(real.c_str(), planted.file("krresjp.dll").c_str(), FALSE)) << real;
+  ASSERT_TRUE(CopyFileA(real.c_str(), planted.file("krrescn.dll").c_str(), FALSE)) << real;
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryA(planted.path().c_str()));
+  krtest::ParentRecorder parent;
+  HWND grid = bxrCreateGrid(parent.hwnd(), 1041);
+  const bool loaded = GetModuleHandleA(planted.file("krresjp.dll").c_str()) != nullptr ||
+                      GetModuleHandleA(planted.file("krrescn.dll").c_str()) != nullptr;
+  if (grid) DestroyWindow(grid);
+  SetCurrentDirectoryA(before);
+  EXPECT_EQ(grid, nullptr);
+  EXPECT_FALSE(loaded);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // error box, and the recognition of grid windows.
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "grid_internal.h"
@@ -24,13 +25,17 @@ std::string ModuleFolder(HMODULE module) {
   return slash == std::string::npos ? std::string() : s.substr(0, slash + 1);
 }
 
+// The library from the grid module's folder, else from the program's; never
+// by its bare name, which would let the current folder or the search path
+// supply it.
 HMODULE LoadFromModuleFolder(const char* name) {
-  std::string folder = ModuleFolder(g_module);
-  if (!folder.empty()) {
-    std::string path = folder + name;
+  for (HMODULE owner : {g_module, static_cast<HMODULE>(nullptr)}) {
+    const std::string folder = ModuleFolder(owner);
+    if (folder.empty()) continue;
+    const std::string path = folder + name;
     if (HMODULE h = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH)) return h;
   }
-  return LoadLibraryExA(name, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  return nullptr;
 }
 
 }  // namespace

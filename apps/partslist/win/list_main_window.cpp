@@ -21,6 +21,7 @@
 #include "online_requests.h"
 #include "parts_list.h"
 #include "price_output_dialog.h"
+#include "program_args.h"
 #include "shared_parts.h"
 #include "shared_parts_memory.h"
 #include "sheet_input_dialog.h"
@@ -28,8 +29,6 @@
 namespace krpartslist {
 
 namespace {
-
-constexpr size_t kArgumentLimit = 1023;
 
 // The process-wide values of the program.
 struct ListProgram {
@@ -43,23 +42,13 @@ struct ListProgram {
 };
 ListProgram g;
 
-// The command line after the program name: blank means nothing; otherwise
-// one quote at each end is dropped and a file or folder of that name is the
-// list to open, anything else the caller's window handle in decimal.
+// The command line after the program name: the list to open or the caller.
 void ParseArgument(const char* command_line) {
-  g.file.clear();
-  g.caller = nullptr;
-  if (bxrIsStrNullSpace(command_line)) return;
-  std::string argument = command_line;
-  if (!argument.empty() && argument.back() == '"') argument.pop_back();
-  if (!argument.empty() && argument.front() == '"') argument.erase(0, 1);
-  if (argument.size() > kArgumentLimit) argument.resize(kArgumentLimit);
-  if (bxrFileDirIsExist(argument.c_str())) {
-    g.file = argument;
-    return;
-  }
-  const long long handle = std::strtoll(argument.c_str(), nullptr, 10);
-  g.caller = reinterpret_cast<HWND>(static_cast<intptr_t>(handle));
+  const ListArgument a = ParseListArgument(command_line, [](const char* path) {
+    return bxrFileDirIsExist(path) != 0;
+  });
+  g.file = a.file;
+  g.caller = reinterpret_cast<HWND>(static_cast<intptr_t>(a.caller));
 }
 
 void Raise(HWND window) {

@@ -48,6 +48,34 @@ TEST(SafeFormat, StaysInsideTheBuffer) {
   EXPECT_EQ(kr_safe_format(large, sizeof large, "<%.3s>", "s", big.c_str()), 5);
 }
 
+// A width or precision larger than the output is refused before snprintf
+// fills a field of that size: the conversion is printed as written and its
+// argument is passed over, so the next conversion gets the next argument.
+TEST(SafeFormat, RefusesFieldsLargerThanTheOutput) {
+  char out[64];
+  struct Case {
+    const char* format;
+    const char* expected;
+  } cases[] = {
+      {"%.2001036036d|%s", "%.2001036036d|bolt"},
+      {"%2001036036d|%s", "%2001036036d|bolt"},
+      {"%99999999999999999999999d|%s", "%99999999999999999999999d|bolt"},
+      {"%.64d|%s", "%.64d|bolt"},  // one more than the output holds
+      {"%4d|%.3s", "   7|bol"},
+  };
+  for (const Case& c : cases) {
+    kr_safe_format(out, sizeof out, c.format, "ds", 7, "bolt");
+    EXPECT_STREQ(out, c.expected) << c.format;
+  }
+  // What is left of the output counts, not its whole size.
+  kr_safe_format(out, sizeof out, "0123456789012345678901234567890123456789%30d", "d", 7);
+  EXPECT_STREQ(out, "0123456789012345678901234567890123456789%30d");
+  char large[2048];
+  kr_safe_format(large, sizeof large, "%600d", "d", 7);
+  EXPECT_STREQ(large, "%600d");  // wider than one formatted field may be
+  EXPECT_EQ(kr_safe_format(large, sizeof large, "%511d", "d", 7), 511);
+}
+
 TEST(SafeFormat, KindsOfAFormat) {
   char kinds[16];
   EXPECT_TRUE(kr_format_kinds("%d of %s (%.1f%%)", kinds, sizeof kinds));

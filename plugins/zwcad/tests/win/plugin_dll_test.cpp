@@ -30,6 +30,7 @@ class Folder {
       EXPECT_TRUE(CopyFileA(f.first.c_str(), dir_.file(f.second).c_str(), FALSE)) << f.first;
   }
   std::string file(const std::string& name) const { return dir_.file(name); }
+  const std::string& path() const { return dir_.path(); }
 
  private:
   krtest::TempDir dir_;
@@ -100,6 +101,36 @@ TEST(PluginDll, LibrariesBesideThePluginWinAndOneMissingNameRefusesTheLayer) {
   EXPECT_EQ(GetModuleHandleA(folder.file("bxrbase.dll").c_str()), nullptr);
   EXPECT_EQ(BoundBxrgAppCode(nullptr), 0);
   FreeLibrary(anchor);
+}
+
+// The exit code of a program started in the given current folder; -1 when
+// it did not start.
+int run_in(const std::string& program, const std::string& current) {
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::string line = "\"" + program + "\"";
+  if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      current.c_str(), &si, &pi))
+    return -1;
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return static_cast<int>(code);
+}
+
+// Inside a CAD program the current folder is the drawing's: a core library
+// planted there is not bound when neither the plug-in's nor the program's
+// folder holds one. The same library beside the program is bound.
+TEST(PluginDll, ACoreLibraryInTheCurrentFolderIsNotBound) {
+  Folder host({{zwtest::BuiltFile("bindprobe.exe"), "bindprobe.exe"}});
+  Folder drawing({{standin("zwcore/bxrbase.dll"), "bxrbase.dll"}});
+  EXPECT_EQ(run_in(host.file("bindprobe.exe"), drawing.path()), 0);
+  Folder beside({{zwtest::BuiltFile("bindprobe.exe"), "bindprobe.exe"},
+                 {standin("zwcore/bxrbase.dll"), "bxrbase.dll"}});
+  EXPECT_EQ(run_in(beside.file("bindprobe.exe"), drawing.path()), 1);
 }
 
 class PluginModule : public ::testing::Test {
