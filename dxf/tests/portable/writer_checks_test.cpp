@@ -112,6 +112,9 @@ TEST_F(WriterChecks, EveryLineTypeTheEntitiesUseHasItsRecord) {
   const std::string out = dxftest::OutputFolder("linetypes");
   const std::string path = out + "preset_names.dxf";
   ASSERT_EQ(bxrDxfOutByID(path.c_str(), 0, dxftest::kDrawID), 1);
+  dxftest::ExpectedSettings expected = dxftest::kPublished;
+  for (int i = 0; i < 6; ++i) expected.line_types[i] = s.lineTypes[i];
+  EXPECT_TRUE(krtest::write_file(out + "preset_names.expect", dxftest::Expectation(dd, {}, expected)));
 
   std::vector<std::string> records, used;
   std::vector<uint32_t> entity_handles;
@@ -142,9 +145,6 @@ TEST_F(WriterChecks, EveryLineTypeTheEntitiesUseHasItsRecord) {
   EXPECT_EQ(entity_handles, handles);
   EXPECT_GT(seed, 46u + 4u + 3u);  // entities, dictionaries, three groups
 
-  dxftest::ExpectedSettings expected = dxftest::kPublished;
-  for (int i = 0; i < 6; ++i) expected.line_types[i] = s.lineTypes[i];
-  EXPECT_TRUE(krtest::write_file(out + "preset_names.expect", dxftest::Expectation(dd, {}, expected)));
 }
 
 // Resource string 212 of the Chinese edition, "型号：%s" in code page 936.

@@ -9,8 +9,10 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "dxf_stream.h"
+#include "kr_test_util.h"
 
 namespace {
 
@@ -79,10 +81,34 @@ TEST(WriterNumbers, RealsAreWrittenAsPrintfWritesThem) {
   }
 }
 
-TEST(WriterNumbers, InfinitiesAndNaNsAreNotFormatted) {
+// The stream's last guard: a number that is not finite is never written,
+// and the stream fails.
+TEST(WriterNumbers, InfinitiesAndNaNsAreNotWrittenAndFailTheStream) {
+  krtest::TempDir dir;
   for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                   std::numeric_limits<double>::quiet_NaN()})
+                   std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_EQ(ours(v), "");
+    krdxf::DxfStream out;
+    ASSERT_TRUE(out.Open(dir.file("bad.dxf").c_str(), false));
+    out.Real(" 10", 1.5);
+    out.Real(" 20", v);
+    EXPECT_TRUE(out.RefusedNumber());
+    EXPECT_FALSE(out.Close());
+    const std::vector<unsigned char> bytes = krtest::read_file(dir.file("bad.dxf"));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("nan"), std::string::npos);
+    EXPECT_EQ(text.find("inf"), std::string::npos);
+  }
+  krdxf::DxfStream out;
+  ASSERT_TRUE(out.Open(dir.file("good.dxf").c_str(), true));
+  out.Real(" 10", -0.0);
+  out.Int(" 62", -256);
+  out.Hex("  5", 0xABC12u);
+  EXPECT_FALSE(out.RefusedNumber());
+  EXPECT_TRUE(out.Close());
+  const std::vector<unsigned char> bytes = krtest::read_file(dir.file("good.dxf"));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            " 10\r\n-0.0000000000000000\r\n 62\r\n-256\r\n  5\r\nABC12\r\n");
 }
 
 }  // namespace
