@@ -77,41 +77,49 @@ bool finite_point(double x, double y, const matrix3x3& place) {
   return finite({x, y});
 }
 
-// Every number of a written element that reaches the file is finite.
-bool element_is_finite(EleData* store, int index, const matrix3x3& place) {
+// Whether element `index` becomes an entity (lines, points, circles, arcs,
+// and ellipses and elliptic arcs with both radii), and whether every number
+// of it that reaches the file is finite.
+struct ElementCheck {
+  bool written;
+  bool finite;
+};
+ElementCheck check_element(EleData* store, int index, const matrix3x3& place) {
   switch (bxrgeteledata_type(index, store)) {
     case BXR_ELE_LINE: {
       lineEle e{};
       bxrgetlineEle(index, &e, store);
-      return finite_point(e.x1, e.y1, place) && finite_point(e.x2, e.y2, place);
+      return {true, finite_point(e.x1, e.y1, place) && finite_point(e.x2, e.y2, place)};
     }
     case BXR_ELE_POINT: {
       pointEle e{};
       bxrgetpointEle(index, &e, store);
-      return finite_point(e.x, e.y, place);
+      return {true, finite_point(e.x, e.y, place)};
     }
     case BXR_ELE_CIRCLE: {
       circleEle e{};
       bxrgetcircleEle(index, &e, store);
-      return finite_point(e.cx, e.cy, place) && finite({e.r});
+      return {true, finite_point(e.cx, e.cy, place) && finite({e.r})};
     }
     case BXR_ELE_ARC: {
       arcEle e{};
       bxrgetarcEle(index, &e, store);
-      return finite_point(e.cx, e.cy, place) && finite({e.r, e.start, e.end});
+      return {true, finite_point(e.cx, e.cy, place) && finite({e.r, e.start, e.end})};
     }
     case BXR_ELE_ELLIPSE: {
       ellcirEle e{};
       bxrgetellcirEle(index, &e, store);
-      return finite_point(e.cx, e.cy, place) && finite({e.rx, e.ry, e.angle});
+      return {e.rx != 0.0 && e.ry != 0.0,
+              finite_point(e.cx, e.cy, place) && finite({e.rx, e.ry, e.angle})};
     }
     case BXR_ELE_ELLARC: {
       ellarcEle e{};
       bxrgetellarcEle(index, &e, store);
-      return finite_point(e.cx, e.cy, place) && finite({e.rx, e.ry, e.angle, e.start, e.end});
+      return {e.rx != 0.0 && e.ry != 0.0,
+              finite_point(e.cx, e.cy, place) && finite({e.rx, e.ry, e.angle, e.start, e.end})};
     }
     default:
-      return true;
+      return {false, true};
   }
 }
 
@@ -245,28 +253,6 @@ class EntityWriter {
 
 }  // namespace
 
-bool ElementIsWritten(EleData* store, int index) {
-  switch (bxrgeteledata_type(index, store)) {
-    case BXR_ELE_LINE:
-    case BXR_ELE_POINT:
-    case BXR_ELE_CIRCLE:
-    case BXR_ELE_ARC:
-      return true;
-    case BXR_ELE_ELLIPSE: {
-      ellcirEle e{};
-      bxrgetellcirEle(index, &e, store);
-      return e.rx != 0.0 && e.ry != 0.0;
-    }
-    case BXR_ELE_ELLARC: {
-      ellarcEle e{};
-      bxrgetellarcEle(index, &e, store);
-      return e.rx != 0.0 && e.ry != 0.0;
-    }
-    default:
-      return false;
-  }
-}
-
 bool MakePlan(DrawData* dd, DxfPlan* plan) {
   if (!dd || !dd->elements) return false;
   plan->dd = dd;
@@ -285,9 +271,11 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
   // Line types 0..5 take the names of the settings; any other is written
   // "CONTINUOUS", which the table holds.
   bool line_type_used[kLineTypeSlots] = {};
+  plan->entities.reserve(static_cast<size_t>(plan->element_count));
   for (int i = 0; i < plan->element_count; ++i) {
-    if (!ElementIsWritten(store, i)) continue;
-    if (!element_is_finite(store, i, place)) plan->finite = false;
+    const ElementCheck check = check_element(store, i, place);
+    if (!check.written) continue;
+    if (!check.finite) plan->finite = false;
     const int line_type = bxrgeteledata_linetype(i, store);
     if (line_type >= 0 && line_type < kLineTypeSlots) line_type_used[line_type] = true;
     plan->entities.push_back(i);

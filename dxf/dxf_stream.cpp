@@ -13,9 +13,7 @@ DxfStream::~DxfStream() {
 
 bool DxfStream::Open(const char* path, bool crlf) {
   file_ = kr_fopen(path, "wb");
-  line_end_[0] = crlf ? '\r' : '\n';
-  line_end_[1] = crlf ? '\n' : '\0';
-  line_end_size_ = crlf ? 2 : 1;
+  line_end_ = crlf ? LineEnd{{'\r', '\n'}, 2} : LineEnd{{'\n', '\0'}, 1};
   failed_ = false;
   refused_number_ = false;
   if (!buffer_) buffer_.reset(new char[kCapacity]);
@@ -125,12 +123,12 @@ void DxfStream::Real(const char* code, double value) {
     refused_number_ = true;
     failed_ = true;
   }
-  pos_ = EndLine(p + n);
+  EndValue(p + n);
 }
 
 void DxfStream::Int(const char* code, int value) {
   char* p = BeginValue(code, 16);
-  pos_ = EndLine(std::to_chars(p, p + 16, value).ptr);
+  EndValue(std::to_chars(p, p + 16, value).ptr);
 }
 
 void DxfStream::Hex(const char* code, uint32_t value) {
@@ -143,7 +141,7 @@ void DxfStream::Hex(const char* code, uint32_t value) {
     value >>= 4;
   } while (value != 0);
   while (n > 0) *p++ = digits[--n];
-  pos_ = EndLine(p);
+  EndValue(p);
 }
 
 }  // namespace krdxf

@@ -29,15 +29,16 @@ class DxfStream {
 
   void Line(const char* text) {
     const size_t n = std::strlen(text);
+    const LineEnd end = line_end_;
     Room(n + 2);
-    char* p = Put(pos_, text, n);
-    pos_ = EndLine(p);
+    pos_ = end.After(Put(pos_, text, n));
   }
   void Pair(const char* code, const char* value) {
     const size_t code_size = std::strlen(code), value_size = std::strlen(value);
+    const LineEnd end = line_end_;
     Room(code_size + value_size + 4);
-    char* p = EndLine(Put(pos_, code, code_size));
-    pos_ = EndLine(Put(p, value, value_size));
+    char* p = end.After(Put(pos_, code, code_size));
+    pos_ = end.After(Put(p, value, value_size));
   }
   void Real(const char* code, double value);  // "%.16f"
   void Int(const char* code, int value);      // "%d"
@@ -50,23 +51,30 @@ class DxfStream {
   static constexpr size_t kRealSize = 400;
 
  private:
-  // The writers work on a local cursor: a store through a char pointer
-  // could change any member, so the members are read once and written once.
+  // The writers work on local copies of the cursor and the line end: a store
+  // through a char pointer could change any member, so members are read
+  // once and the cursor written once.
+  struct LineEnd {
+    char bytes[2];
+    size_t size;
+    // Both bytes are copied; the cursor moves by the line end's length.
+    char* After(char* p) const {
+      std::memcpy(p, bytes, 2);
+      return p + size;
+    }
+  };
   static char* Put(char* p, const char* text, size_t n) {
     std::memcpy(p, text, n);
     return p + n;
   }
-  // Both bytes are copied; the cursor moves by the length of the line end.
-  char* EndLine(char* p) const {
-    std::memcpy(p, line_end_, 2);
-    return p + line_end_size_;
-  }
   // The code line, and room for a value line of at most `value_room` bytes.
   char* BeginValue(const char* code, size_t value_room) {
     const size_t n = std::strlen(code);
+    const LineEnd end = line_end_;
     Room(n + value_room + 4);
-    return EndLine(Put(pos_, code, n));
+    return end.After(Put(pos_, code, n));
   }
+  void EndValue(char* p) { pos_ = line_end_.After(p); }
   // At least n bytes free in the buffer.
   void Room(size_t n) {
     if (n > static_cast<size_t>(limit_ - pos_)) Flush();
@@ -79,8 +87,7 @@ class DxfStream {
   FILE* file_ = nullptr;
   bool failed_ = false;
   bool refused_number_ = false;
-  char line_end_[2] = {'\n', '\0'};
-  size_t line_end_size_ = 1;
+  LineEnd line_end_ = {{'\n', '\0'}, 1};
   std::unique_ptr<char[]> buffer_;
   char* pos_ = nullptr;
   char* limit_ = nullptr;

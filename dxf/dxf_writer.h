@@ -88,7 +88,6 @@ class DxfHandles {
   uint32_t next_ = 1;
 };
 
-bool ElementIsWritten(EleData* store, int index);
 // Fills the plan of the drawing; false without draw data or element store.
 bool MakePlan(DrawData* dd, DxfPlan* plan);
 // The $DWGCODEPAGE value of a multibyte code page: "ANSI_932" and so on;
