@@ -17,6 +17,7 @@
 #include "dxf_settings.h"
 #include "dxf_test_host.h"
 #include "dxf_writer.h"
+#include "dxf_writer_fixture.h"
 #include "krres_ids.h"
 
 namespace {
@@ -39,22 +40,7 @@ std::vector<std::pair<std::string, std::string>> pairs_of(const std::string& pat
   return pairs;
 }
 
-class WriterChecks : public ::testing::Test {
- protected:
-  void SetUp() override {
-    bxrbase_setmbcp(932);
-    BxrgEditRight(&zero_);
-    krdxf::LoadDxfDefaults();
-  }
-  void TearDown() override {
-    krdxf::LoadDxfDefaults();
-    bxrbase_setmbcp(932);
-    bxr_currentdb_free();
-  }
-  int zero_ = 0;
-  dxftest::HostScope host_;
-  krtest::TempDir dir_;
-};
+using WriterChecks = dxftest::WriterTest;
 
 TEST_F(WriterChecks, NumbersThatAreNotFiniteRefuseTheFileWithMessage238) {
   const struct {
