@@ -12,7 +12,6 @@
 #include "dxf_settings.h"
 #include "dxf_writer.h"
 #include "geometry/bxrgeom.h"
-#include "kr_port.h"
 #include "krres_ids.h"
 #include "programs/bxrprg.h"
 
@@ -264,7 +263,7 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
   plan->frame = {min_x - 20.0, min_y - 20.0 - 22.0, max_x + 20.0, max_y + 20.0};
   plan->min_y = min_y;
   bxrGetEledata_Org(&plan->origin_x, &plan->origin_y, &store->place.x);
-  plan->code_page = DxfCodePageName(kr_get_mbcp());
+  plan->code_page = DxfCodePageName(Host().code_page());
   plan->finite = frame_is_finite(plan->frame);
   const matrix3x3 place = placement(plan->origin_x, plan->origin_y);
 
