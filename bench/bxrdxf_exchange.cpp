@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
       {
           {"writing: our writer vs one fwrite of its bytes", "BM_WriteDxf", "BM_WriteDxfFloor",
            false, "<= 3", kCount},
-          {"writing: ezdxf vs our writer", "BM_EzdxfWrite/iterations:2/manual_time", "BM_WriteDxf", false,
-           ">= 20"},
+          {"writing: ezdxf vs our writer", "BM_EzdxfWrite/iterations:2/manual_time",
+           "BM_WriteDxf", false, ">= 20"},
       });
 }

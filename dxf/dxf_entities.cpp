@@ -283,7 +283,8 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
     const char* name = DxfLineTypeName(slot);
     if (!line_type_used[slot] || DxfLineTypeHasRecord(name)) continue;
     bool listed = false;
-    for (const std::string& extra : plan->extra_line_types) listed |= DxfNamesEqual(name, extra.c_str());
+    for (const std::string& extra : plan->extra_line_types)
+      listed |= DxfNamesEqual(name, extra.c_str());
     if (!listed) plan->extra_line_types.emplace_back(name);
   }
   plan->first_entity_handle =

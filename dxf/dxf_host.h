@@ -2,9 +2,10 @@
 // online download report, the draw view's colour by line type, the browser's
 // catalog path text, resource string formats, reading a part's drawing into a
 // view's draw data, folder creation, the wait cursor, whether the browser
-// runs inside an embedding host, and the code page of the process's texts. The platform fills the record when the
-// library loads (the Windows build binds the application layer); tests
-// replace members to watch or steer the calls.
+// runs inside an embedding host, and the code page of the process's texts.
+// The platform fills the record when the library loads (the Windows build
+// binds the application layer); tests replace members to watch or steer the
+// calls.
 #pragma once
 
 #include <cstdint>

@@ -100,7 +100,8 @@ TEST_F(WriterChecks, EveryLineTypeTheEntitiesUseHasItsRecord) {
   ASSERT_EQ(bxrDxfOutByID(path.c_str(), 0, dxftest::kDrawID), 1);
   dxftest::ExpectedSettings expected = dxftest::kPublished;
   for (int i = 0; i < 6; ++i) expected.line_types[i] = s.lineTypes[i];
-  EXPECT_TRUE(krtest::write_file(out + "preset_names.expect", dxftest::Expectation(dd, {}, expected)));
+  EXPECT_TRUE(
+      krtest::write_file(out + "preset_names.expect", dxftest::Expectation(dd, {}, expected)));
 
   std::vector<std::string> records, used;
   std::vector<uint32_t> entity_handles;

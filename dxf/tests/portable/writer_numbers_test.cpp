@@ -85,8 +85,8 @@ TEST(WriterNumbers, RealsAreWrittenAsPrintfWritesThem) {
 // and the stream fails.
 TEST(WriterNumbers, InfinitiesAndNaNsAreNotWrittenAndFailTheStream) {
   krtest::TempDir dir;
-  for (double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                   std::numeric_limits<double>::quiet_NaN()}) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  for (double v : {inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
     EXPECT_EQ(ours(v), "");
     krdxf::DxfStream out;
     ASSERT_TRUE(out.Open(dir.file("bad.dxf").c_str(), false));
