@@ -2,13 +2,19 @@
 // in turn) as DXF, beside ezdxf doing the same in the same run: ezdxf writes
 // the same drawing (tests/scripts/ezdxf_bench.py, the same rule for the
 // elements) and reads the file our writer made. The ezdxf figures are the
-// script's own time, without the interpreter's start.
+// script's own time, without the interpreter's start. Writing is also set
+// against its byte floor: one fwrite of the very bytes the writer produced.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "bench_ratios.h"
 
 #include "bxrcontext.h"
 #include "bxrfacade.h"
@@ -68,13 +74,65 @@ double run_script(const std::string& args) {
   return pclose(p) == 0 ? seconds : -1;
 }
 
+// A file of this process in the temporary folder, removed when it goes.
+class BenchFile {
+ public:
+  explicit BenchFile(const std::string& name)
+      : path_(temp(("kr_bench_" + std::to_string(getpid()) + "_" + name).c_str())) {}
+  ~BenchFile() {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+  }
+  BenchFile(const BenchFile&) = delete;
+  BenchFile& operator=(const BenchFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 void BM_WriteDxf(benchmark::State& state) {
   build_drawing();
-  const std::string path = temp("kr_bench_dxf_write.dxf");
-  for (auto _ : state) benchmark::DoNotOptimize(krdxf::WriteDrawingDxfByID(path.c_str(), 1, kDrawID));
+  const BenchFile file("write.dxf");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(krdxf::WriteDrawingDxfByID(file.path().c_str(), 1, kDrawID));
   state.SetItemsProcessed(state.iterations() * kCount);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(file.path())));
 }
 BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
+
+// The byte floor of writing: the bytes of the writer's file, held in memory,
+// put into a new file with one fwrite (open and close included, as in the
+// writer).
+void BM_WriteDxfFloor(benchmark::State& state) {
+  build_drawing();
+  const BenchFile source("floor_source.dxf"), target("floor.dxf");
+  if (krdxf::WriteDrawingDxfByID(source.path().c_str(), 1, kDrawID) != 1) {
+    state.SkipWithError("the writer failed");
+    return;
+  }
+  std::vector<char> bytes(std::filesystem::file_size(source.path()));
+  FILE* in = std::fopen(source.path().c_str(), "rb");
+  const bool read = in && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
+  if (in) std::fclose(in);
+  if (!read) {
+    state.SkipWithError("the written file cannot be read");
+    return;
+  }
+  for (auto _ : state) {
+    FILE* out = std::fopen(target.path().c_str(), "wb");
+    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+      if (out) std::fclose(out);
+      state.SkipWithError("fwrite failed");
+      break;
+    }
+    std::fclose(out);
+  }
+  state.SetItemsProcessed(state.iterations() * kCount);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_WriteDxfFloor)->Unit(benchmark::kMillisecond);
 
 // Times the script's runs by what it reports.
 void time_script(benchmark::State& state, const std::string& args) {
@@ -90,7 +148,8 @@ void time_script(benchmark::State& state, const std::string& args) {
 }
 
 void BM_EzdxfWrite(benchmark::State& state) {
-  time_script(state, "write " + temp("kr_bench_ezdxf_write.dxf") + " " + std::to_string(kCount));
+  const BenchFile file("ezdxf_write.dxf");
+  time_script(state, "write " + file.path() + " " + std::to_string(kCount));
 }
 BENCHMARK(BM_EzdxfWrite)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
@@ -105,3 +164,14 @@ void BM_EzdxfRead(benchmark::State& state) { time_script(state, "read " + writte
 BENCHMARK(BM_EzdxfRead)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return krbench::run_with_ratios(
+      argc, argv,
+      {
+          {"writing: our writer vs one fwrite of its bytes", "BM_WriteDxf", "BM_WriteDxfFloor",
+           false, "<= 3", kCount},
+          {"writing: ezdxf vs our writer", "BM_EzdxfWrite/iterations:2/manual_time",
+           "BM_WriteDxf", false, ">= 20"},
+      });
+}

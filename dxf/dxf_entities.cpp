@@ -2,6 +2,7 @@
 // entities, their handles and groups, the title texts and the handle seed.
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "bxrcontext.h"
@@ -52,14 +53,86 @@ void collect_titles(DxfPlan* plan) {
   plan->titles.emplace_back(second);
 }
 
+// The placement of every written point: less the drawing's origin.
+matrix3x3 placement(double origin_x, double origin_y) {
+  matrix3x3 m;
+  matrix3x3SetIdentity(&m);
+  translate2(-origin_x, -origin_y, &m);
+  rotates2(0.0, 0.0, 0.0, &m);
+  return m;
+}
+
+bool finite(std::initializer_list<double> values) {
+  for (double v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+// A point is written placed: both the stored and the placed numbers must
+// be finite (a huge coordinate less a huge origin overflows).
+bool finite_point(double x, double y, const matrix3x3& place) {
+  if (!finite({x, y})) return false;
+  transformPoint2(&x, &y, &place);
+  return finite({x, y});
+}
+
+// Whether element `index` becomes an entity (lines, points, circles, arcs,
+// and ellipses and elliptic arcs with both radii), and whether every number
+// of it that reaches the file is finite.
+struct ElementCheck {
+  bool written;
+  bool finite;
+};
+ElementCheck check_element(EleData* store, int index, const matrix3x3& place) {
+  switch (bxrgeteledata_type(index, store)) {
+    case BXR_ELE_LINE: {
+      lineEle e{};
+      bxrgetlineEle(index, &e, store);
+      return {true, finite_point(e.x1, e.y1, place) && finite_point(e.x2, e.y2, place)};
+    }
+    case BXR_ELE_POINT: {
+      pointEle e{};
+      bxrgetpointEle(index, &e, store);
+      return {true, finite_point(e.x, e.y, place)};
+    }
+    case BXR_ELE_CIRCLE: {
+      circleEle e{};
+      bxrgetcircleEle(index, &e, store);
+      return {true, finite_point(e.cx, e.cy, place) && finite({e.r})};
+    }
+    case BXR_ELE_ARC: {
+      arcEle e{};
+      bxrgetarcEle(index, &e, store);
+      return {true, finite_point(e.cx, e.cy, place) && finite({e.r, e.start, e.end})};
+    }
+    case BXR_ELE_ELLIPSE: {
+      ellcirEle e{};
+      bxrgetellcirEle(index, &e, store);
+      return {e.rx != 0.0 && e.ry != 0.0,
+              finite_point(e.cx, e.cy, place) && finite({e.rx, e.ry, e.angle})};
+    }
+    case BXR_ELE_ELLARC: {
+      ellarcEle e{};
+      bxrgetellarcEle(index, &e, store);
+      return {e.rx != 0.0 && e.ry != 0.0,
+              finite_point(e.cx, e.cy, place) && finite({e.rx, e.ry, e.angle, e.start, e.end})};
+    }
+    default:
+      return {false, true};
+  }
+}
+
+// The frame's numbers and those derived from it for the view.
+bool frame_is_finite(const DxfFrame& f) {
+  return finite({f.x0, f.y0, f.x1, f.y1, (f.x0 + f.x1) * 0.5, (f.y0 + f.y1) * 0.5,
+                 std::fabs(f.x1 - f.x0), std::fabs(f.y1 - f.y0)});
+}
+
 class EntityWriter {
  public:
   EntityWriter(DxfStream& out, DxfHandles& handles, const DxfPlan& plan)
-      : out_(out), handles_(handles), plan_(plan) {
-    matrix3x3SetIdentity(&place_);
-    translate2(-plan.origin_x, -plan.origin_y, &place_);
-    rotates2(0.0, 0.0, 0.0, &place_);
-  }
+      : out_(out), handles_(handles), plan_(plan),
+        place_(placement(plan.origin_x, plan.origin_y)) {}
 
   void Element(int index) {
     EleData* store = plan_.store;
@@ -179,28 +252,6 @@ class EntityWriter {
 
 }  // namespace
 
-bool ElementIsWritten(EleData* store, int index) {
-  switch (bxrgeteledata_type(index, store)) {
-    case BXR_ELE_LINE:
-    case BXR_ELE_POINT:
-    case BXR_ELE_CIRCLE:
-    case BXR_ELE_ARC:
-      return true;
-    case BXR_ELE_ELLIPSE: {
-      ellcirEle e{};
-      bxrgetellcirEle(index, &e, store);
-      return e.rx != 0.0 && e.ry != 0.0;
-    }
-    case BXR_ELE_ELLARC: {
-      ellarcEle e{};
-      bxrgetellarcEle(index, &e, store);
-      return e.rx != 0.0 && e.ry != 0.0;
-    }
-    default:
-      return false;
-  }
-}
-
 bool MakePlan(DrawData* dd, DxfPlan* plan) {
   if (!dd || !dd->elements) return false;
   plan->dd = dd;
@@ -212,22 +263,46 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
   plan->frame = {min_x - 20.0, min_y - 20.0 - 22.0, max_x + 20.0, max_y + 20.0};
   plan->min_y = min_y;
   bxrGetEledata_Org(&plan->origin_x, &plan->origin_y, &store->place.x);
+  plan->code_page = DxfCodePageName(Host().code_page());
+  plan->finite = frame_is_finite(plan->frame);
+  const matrix3x3 place = placement(plan->origin_x, plan->origin_y);
+
+  // Line types 0..5 take the names of the settings; any other is written
+  // "CONTINUOUS", which the table holds.
+  bool line_type_used[kLineTypeSlots] = {};
+  plan->entities.reserve(static_cast<size_t>(plan->element_count));
+  for (int i = 0; i < plan->element_count; ++i) {
+    const ElementCheck check = check_element(store, i, place);
+    if (!check.written) continue;
+    if (!check.finite) plan->finite = false;
+    const int line_type = bxrgeteledata_linetype(i, store);
+    if (line_type >= 0 && line_type < kLineTypeSlots) line_type_used[line_type] = true;
+    plan->entities.push_back(i);
+  }
+  for (int slot = 0; slot < kLineTypeSlots; ++slot) {
+    const char* name = DxfLineTypeName(slot);
+    if (!line_type_used[slot] || DxfLineTypeHasRecord(name)) continue;
+    bool listed = false;
+    for (const std::string& extra : plan->extra_line_types)
+      listed |= DxfNamesEqual(name, extra.c_str());
+    if (!listed) plan->extra_line_types.emplace_back(name);
+  }
+  plan->first_entity_handle =
+      kFirstEntityHandle + static_cast<uint32_t>(plan->extra_line_types.size());
 
   std::unordered_map<int32_t, size_t> group_of_code;
-  for (int i = 0; i < plan->element_count; ++i) {
-    if (!ElementIsWritten(store, i)) continue;
-    const uint32_t handle = kFirstEntityHandle + static_cast<uint32_t>(plan->entities.size());
-    plan->entities.push_back(i);
+  uint32_t handle = plan->first_entity_handle;
+  for (int i : plan->entities) {
     const int32_t code = bxrgeteledata_commattrcode(i, dd);
     auto [it, added] = group_of_code.emplace(code, plan->groups.size());
     if (added) plan->groups.push_back({code, {}});
-    plan->groups[it->second].members.push_back(handle);
+    plan->groups[it->second].members.push_back(handle++);
   }
   if (plan->element_count > 0 && Settings().titles) collect_titles(plan);
 
   // The seed must lie above every handle of the file; the count-based value
   // alone falls short when most elements form groups of their own.
-  const uint64_t last_plus_one = uint64_t{kFirstEntityHandle} + plan->entities.size() +
+  const uint64_t last_plus_one = uint64_t{plan->first_entity_handle} + plan->entities.size() +
                                  plan->titles.size() + kObjectsBeforeGroups +
                                  plan->groups.size();
   const uint64_t by_count = static_cast<uint64_t>(plan->element_count) + kHandSeedBase;

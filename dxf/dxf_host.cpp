@@ -1,5 +1,7 @@
 #include "dxf_host.h"
 
+#include "kr_port.h"
+
 namespace krdxf {
 namespace {
 
@@ -29,6 +31,8 @@ DxfHost complete(DxfHost h) {
   if (!h.make_folder) h.make_folder = no_folder;
   if (!h.wait_cursor) h.wait_cursor = no_cursor;
   if (!h.embedding_host) h.embedding_host = no_embedding_host;
+  // Where the library shares the core's portability layer, its code page.
+  if (!h.code_page) h.code_page = kr_get_mbcp;
   return h;
 }
 

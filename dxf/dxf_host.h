@@ -1,10 +1,11 @@
 // What the DXF library needs from outside the core: message boxes, the
 // online download report, the draw view's colour by line type, the browser's
 // catalog path text, resource string formats, reading a part's drawing into a
-// view's draw data, folder creation, the wait cursor and whether the browser
-// runs inside an embedding host. The platform fills the record when the
-// library loads (the Windows build binds the application layer); tests
-// replace members to watch or steer the calls.
+// view's draw data, folder creation, the wait cursor, whether the browser
+// runs inside an embedding host, and the code page of the process's texts.
+// The platform fills the record when the library loads (the Windows build
+// binds the application layer); tests replace members to watch or steer the
+// calls.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,9 @@ struct DxfHost {
   void (*wait_cursor)(bool wait) = nullptr;
   // Non-zero when the browser runs inside an embedding host.
   int (*embedding_host)() = nullptr;
+  // The multibyte code page of the process's texts (932, 936; 0 when none
+  // is set), which the core set.
+  int (*code_page)() = nullptr;
 };
 
 // The host of the process, filled by the platform on first use.

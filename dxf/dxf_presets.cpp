@@ -54,8 +54,10 @@ void LoadDxfColours() {
   char key[16];
   for (int slot = 1; slot < kColourSlots; ++slot) {
     std::snprintf(key, sizeof key, "%d", slot);
+    // A value outside 0..256 is no ACI: the slot keeps what it holds.
     int32_t aci = 0;
-    if (ReadDxfWord(g_sections.colour, key, &aci)) Settings().colours[slot] = aci;
+    if (ReadDxfWord(g_sections.colour, key, &aci) && DxfAciIsValid(aci))
+      Settings().colours[slot] = aci;
   }
 }
 
@@ -63,7 +65,8 @@ void SaveDxfColours() {
   char key[16];
   for (int slot = 1; slot < kColourSlots; ++slot) {
     std::snprintf(key, sizeof key, "%d", slot);
-    WriteDxfWord(g_sections.colour, key, Settings().colours[slot]);
+    if (DxfAciIsValid(Settings().colours[slot]))
+      WriteDxfWord(g_sections.colour, key, Settings().colours[slot]);
   }
 }
 
@@ -72,7 +75,8 @@ void LoadDxfLineTypes() {
   for (int slot = 0; slot < kLineTypeSlots; ++slot) {
     std::snprintf(key, sizeof key, "%d", slot);
     char name[kLineTypeNameSize] = {};
-    if (bxrReadSettingofStr(g_sections.line_type, key, name, sizeof name) > 0)
+    if (bxrReadSettingofStr(g_sections.line_type, key, name, sizeof name) > 0 &&
+        DxfLineTypeNameIsValid(name))
       std::memcpy(Settings().lineTypes[slot], name, sizeof name);
   }
 }
@@ -81,7 +85,8 @@ void SaveDxfLineTypes() {
   char key[16];
   for (int slot = 0; slot < kLineTypeSlots; ++slot) {
     std::snprintf(key, sizeof key, "%d", slot);
-    bxrWriteSettingofStr(g_sections.line_type, key, Settings().lineTypes[slot]);
+    if (DxfLineTypeNameIsValid(Settings().lineTypes[slot]))
+      bxrWriteSettingofStr(g_sections.line_type, key, Settings().lineTypes[slot]);
   }
 }
 

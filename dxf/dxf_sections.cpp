@@ -2,7 +2,9 @@
 // OBJECTS. Only the frame, the handle seed and the groups vary.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "dxf_settings.h"
 #include "dxf_writer.h"
 
 namespace krdxf {
@@ -24,6 +26,8 @@ void WriteHeader(DxfStream& out, const DxfPlan& plan) {
   BeginSection(out, "HEADER");
   out.Pair("  9", "$ACADVER");
   out.Pair("  1", "AC1012");
+  out.Pair("  9", "$DWGCODEPAGE");
+  out.Pair("  3", plan.code_page.c_str());
   out.Pair("  9", "$EXTMIN");
   out.Real(" 10", plan.frame.x0);
   out.Real(" 20", plan.frame.y0);
@@ -131,7 +135,24 @@ void WriteViewports(DxfStream& out, DxfHandles& handles, const DxfFrame& f) {
   EndTable(out);
 }
 
-void WriteLineTypes(DxfStream& out, DxfHandles& handles) {
+void WriteLineType(DxfStream& out, DxfHandles& handles, const LineTypeRecord& lt) {
+  BeginRecord(out, handles, "LTYPE", "AcDbLinetypeTableRecord");
+  out.Pair("  2", lt.name);
+  out.Pair(" 70", "    0");
+  out.Pair("  3", lt.description);
+  out.Pair(" 72", "   65");
+  out.Int(" 73", lt.dash_count);
+  double total = 0.0;
+  for (int i = 0; i < lt.dash_count; ++i) total += std::fabs(lt.dashes[i]);
+  out.Real(" 40", total);
+  for (int i = 0; i < lt.dash_count; ++i) {
+    out.Real(" 49", lt.dashes[i]);
+    out.Pair(" 74", "     0");
+  }
+}
+
+void WriteLineTypes(DxfStream& out, DxfHandles& handles,
+                    const std::vector<std::string>& extra_line_types) {
   BeginTable(out, handles, "LTYPE", "   5");
   for (const char* name : {"BYBLOCK", "BYLAYER"}) {
     BeginRecord(out, handles, "LTYPE", "AcDbLinetypeTableRecord");
@@ -142,21 +163,11 @@ void WriteLineTypes(DxfStream& out, DxfHandles& handles) {
     out.Pair(" 73", "     0");
     out.Pair(" 40", "0.0");
   }
-  for (const LineTypeRecord& lt : kLineTypes) {
-    BeginRecord(out, handles, "LTYPE", "AcDbLinetypeTableRecord");
-    out.Pair("  2", lt.name);
-    out.Pair(" 70", "    0");
-    out.Pair("  3", lt.description);
-    out.Pair(" 72", "   65");
-    out.Int(" 73", lt.dash_count);
-    double total = 0.0;
-    for (int i = 0; i < lt.dash_count; ++i) total += std::fabs(lt.dashes[i]);
-    out.Real(" 40", total);
-    for (int i = 0; i < lt.dash_count; ++i) {
-      out.Real(" 49", lt.dashes[i]);
-      out.Pair(" 74", "     0");
-    }
-  }
+  for (const LineTypeRecord& lt : kLineTypes) WriteLineType(out, handles, lt);
+  // A name of the settings that the table lacks: its pattern is unknown
+  // here, so it is drawn solid, but entities keep their line type.
+  for (const std::string& name : extra_line_types)
+    WriteLineType(out, handles, {name.c_str(), "", 0, {}});
   EndTable(out);
 }
 
@@ -209,10 +220,21 @@ void WriteOtherTables(DxfStream& out, DxfHandles& handles) {
 
 }  // namespace
 
-void WriteTables(DxfStream& out, DxfHandles& handles, const DxfFrame& frame) {
+std::string DxfCodePageName(int codepage) {
+  return "ANSI_" + std::to_string(codepage > 0 ? codepage : 1252);
+}
+
+bool DxfLineTypeHasRecord(const char* name) {
+  if (DxfNamesEqual(name, "BYBLOCK") || DxfNamesEqual(name, "BYLAYER")) return true;
+  for (const LineTypeRecord& lt : kLineTypes)
+    if (DxfNamesEqual(name, lt.name)) return true;
+  return false;
+}
+
+void WriteTables(DxfStream& out, DxfHandles& handles, const DxfPlan& plan) {
   BeginSection(out, "TABLES");
-  WriteViewports(out, handles, frame);
-  WriteLineTypes(out, handles);
+  WriteViewports(out, handles, plan.frame);
+  WriteLineTypes(out, handles, plan.extra_line_types);
   WriteOtherTables(out, handles);
   EndSection(out);
 }

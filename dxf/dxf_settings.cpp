@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dxf_host.h"
+#include "kr_port.h"
 
 namespace krdxf {
 namespace {
@@ -27,13 +28,31 @@ DxfOutputSettings g_settings = make_defaults();
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool same_ignoring_case(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (upper(*a) != upper(*b)) return false;
+}  // namespace
+
+bool DxfNamesEqual(const char* a, const char* b) {
+  while (*a && *b) {
+    // The trail byte of a double-byte character is no letter.
+    if (kr_is_lead_byte(*a) && a[1]) {
+      if (a[0] != b[0] || a[1] != b[1]) return false;
+      a += 2;
+      b += 2;
+      continue;
+    }
+    if (upper(*a++) != upper(*b++)) return false;
+  }
   return *a == *b;
 }
 
-}  // namespace
+bool DxfLineTypeNameIsValid(const char* name) {
+  if (!name || name[0] == '\0') return false;
+  size_t n = 0;
+  for (; name[n] != '\0'; ++n) {
+    const unsigned char c = static_cast<unsigned char>(name[n]);
+    if (c < 0x20 || c == 0x7F || n + 1 >= static_cast<size_t>(kLineTypeNameSize)) return false;
+  }
+  return true;
+}
 
 DxfOutputSettings& Settings() { return g_settings; }
 
@@ -75,7 +94,7 @@ int DxfLineTypeNumber(const char* name) {
   };
   if (!name) return 0;
   for (const Entry& e : kNames)
-    if (same_ignoring_case(name, e.name)) return e.number;
+    if (DxfNamesEqual(name, e.name)) return e.number;
   return 0;
 }
 

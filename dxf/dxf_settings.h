@@ -38,4 +38,14 @@ int ColourForAci(int aci);
 // regard to case.
 int DxfLineTypeNumber(const char* name);
 
+// What a preset may hold: an ACI of 0 (by block) to 256 (by layer), and a
+// line-type name of 1 to 255 characters without control characters (a line
+// break would end the value line of the file early).
+constexpr int kAciByBlock = 0;
+constexpr int kAciByLayer = 256;
+constexpr bool DxfAciIsValid(int32_t aci) { return aci >= kAciByBlock && aci <= kAciByLayer; }
+bool DxfLineTypeNameIsValid(const char* name);
+// DXF symbol names are compared without regard to case.
+bool DxfNamesEqual(const char* a, const char* b);
+
 }  // namespace krdxf

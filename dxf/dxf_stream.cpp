@@ -1,13 +1,11 @@
 #include "dxf_stream.h"
 
-#include <cstring>
+#include <charconv>
+#include <cmath>
 
 #include "kr_port.h"
 
 namespace krdxf {
-namespace {
-constexpr size_t kFlushSize = 1 << 16;
-}
 
 DxfStream::~DxfStream() {
   if (file_) std::fclose(file_);
@@ -15,10 +13,12 @@ DxfStream::~DxfStream() {
 
 bool DxfStream::Open(const char* path, bool crlf) {
   file_ = kr_fopen(path, "wb");
-  crlf_ = crlf;
+  line_end_ = crlf ? LineEnd{{'\r', '\n'}, 2} : LineEnd{{'\n', '\0'}, 1};
   failed_ = false;
-  buffer_.clear();
-  buffer_.reserve(kFlushSize + 512);
+  refused_number_ = false;
+  if (!buffer_) buffer_.reset(new char[kCapacity]);
+  pos_ = buffer_.get();
+  limit_ = buffer_.get() + kCapacity;
   return file_ != nullptr;
 }
 
@@ -32,35 +32,116 @@ bool DxfStream::Close() {
 }
 
 void DxfStream::Flush() {
-  if (!file_ || buffer_.empty()) return;
-  if (!failed_ && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+  const size_t used = static_cast<size_t>(pos_ - buffer_.get());
+  if (file_ && used > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used, file_) != used)
     failed_ = true;
-  buffer_.clear();
+  pos_ = buffer_.get();
 }
 
-void DxfStream::Line(const char* text) {
-  buffer_ += text;
-  buffer_ += crlf_ ? "\r\n" : "\n";
-  if (buffer_.size() >= kFlushSize) Flush();
+namespace {
+
+// v * 10^16 rounded to the nearest integer, ties to even, exactly, for
+// |v| < 2^63; false for larger magnitudes. v = m * 2^e, so v * 10^16 =
+// m * 5^16 * 2^(e + 16), and m * 5^16 takes at most 91 bits.
+bool scaled_by_1e16(double v, unsigned __int128* out) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  if (biased >= 1023 + 63) return false;
+  const uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+  const int e = (biased == 0 ? 1 : biased) - 1075;
+  const unsigned __int128 p = static_cast<unsigned __int128>(m) * 152587890625u;  // 5^16
+  const int s = e + 16;
+  if (s >= 0) {  // below 2^63 the shift is at most 26
+    *out = p << s;
+    return true;
+  }
+  const int r = -s;
+  if (r >= 92) {  // p < 2^91: less than half a unit
+    *out = 0;
+    return true;
+  }
+  const unsigned __int128 one = static_cast<unsigned __int128>(1) << r;
+  unsigned __int128 q = p >> r;
+  const unsigned __int128 rest = p & (one - 1), half = one >> 1;
+  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  *out = q;
+  return true;
+}
+
+// Eight decimal digits of x (below 10^8), leading zeros included.
+void put_8_digits(char* p, uint32_t x) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const uint32_t high = x / 10000, low = x % 10000;
+  std::memcpy(p, kPairs + 2 * (high / 100), 2);
+  std::memcpy(p + 2, kPairs + 2 * (high % 100), 2);
+  std::memcpy(p + 4, kPairs + 2 * (low / 100), 2);
+  std::memcpy(p + 6, kPairs + 2 * (low % 100), 2);
+}
+
+}  // namespace
+
+size_t DxfStream::FormatReal(char* buf, double v) {
+  if (!std::isfinite(v)) return 0;
+  // "%.16f" rounds the exact binary value to 16 decimals, to nearest and
+  // ties to even; so does the integer arithmetic here and, for magnitudes
+  // beyond it, fixed notation of to_chars.
+  unsigned __int128 q;
+  if (!scaled_by_1e16(v, &q)) {
+    const std::to_chars_result r =
+        std::to_chars(buf, buf + kRealSize, v, std::chars_format::fixed, 16);
+    return r.ec == std::errc() ? static_cast<size_t>(r.ptr - buf) : 0;
+  }
+  constexpr uint64_t kScale = 10000000000000000u;  // 10^16
+  uint64_t whole, decimals;
+  if (q >> 64 == 0) {  // below 1844.67...: one 64-bit division
+    const uint64_t q64 = static_cast<uint64_t>(q);
+    whole = q64 / kScale;
+    decimals = q64 % kScale;
+  } else {
+    whole = static_cast<uint64_t>(q / kScale);
+    decimals = static_cast<uint64_t>(q % kScale);
+  }
+  char* p = buf;
+  if (std::signbit(v)) *p++ = '-';
+  p = std::to_chars(p, p + 24, whole).ptr;
+  *p++ = '.';
+  put_8_digits(p, static_cast<uint32_t>(decimals / 100000000u));
+  put_8_digits(p + 8, static_cast<uint32_t>(decimals % 100000000u));
+  return static_cast<size_t>(p + 16 - buf);
 }
 
 void DxfStream::Real(const char* code, double value) {
-  // "%.16f" of the largest double has 309 digits before the point.
-  char text[400];
-  kr_format_fixed16(text, sizeof text, value);
-  Pair(code, text);
+  char* p = BeginValue(code, kRealSize);
+  const size_t n = FormatReal(p, value);
+  if (n == 0) {
+    // An infinity or NaN has no place in a DXF file: the file fails.
+    refused_number_ = true;
+    failed_ = true;
+  }
+  EndValue(p + n);
 }
 
 void DxfStream::Int(const char* code, int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  Pair(code, text);
+  char* p = BeginValue(code, 16);
+  EndValue(std::to_chars(p, p + 16, value).ptr);
 }
 
 void DxfStream::Hex(const char* code, uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(value));
-  Pair(code, text);
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  char* p = BeginValue(code, 16);
+  char digits[8];
+  int n = 0;
+  do {
+    digits[n++] = kDigits[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  while (n > 0) *p++ = digits[--n];
+  EndValue(p);
 }
 
 }  // namespace krdxf

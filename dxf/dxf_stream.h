@@ -1,12 +1,14 @@
 // The text stream of a DXF file: pairs of a group-code line and a value
 // line, each ended by the line end of the chosen mode, written through a
-// buffer. A failed write, flush or close is remembered and reported by
-// Close.
+// buffer. Numbers are formatted straight into the buffer. A failed write,
+// flush or close, and a number that is not finite (never written), are
+// remembered and reported by Close.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <memory>
 
 namespace krdxf {
 
@@ -19,25 +21,76 @@ class DxfStream {
 
   // Creates or truncates the file for writing without line-end translation.
   bool Open(const char* path, bool crlf);
-  // Flushes and closes; true when every byte reached the file.
+  // Flushes and closes; true when every byte reached the file and every
+  // number was finite.
   bool Close();
+  // A number that was not finite was refused (and the stream failed).
+  bool RefusedNumber() const { return refused_number_; }
 
-  void Line(const char* text);
+  void Line(const char* text) {
+    const size_t n = std::strlen(text);
+    const LineEnd end = line_end_;
+    Room(n + 2);
+    pos_ = end.After(Put(pos_, text, n));
+  }
   void Pair(const char* code, const char* value) {
-    Line(code);
-    Line(value);
+    const size_t code_size = std::strlen(code), value_size = std::strlen(value);
+    const LineEnd end = line_end_;
+    Room(code_size + value_size + 4);
+    char* p = end.After(Put(pos_, code, code_size));
+    pos_ = end.After(Put(p, value, value_size));
   }
   void Real(const char* code, double value);  // "%.16f"
   void Int(const char* code, int value);      // "%d"
   void Hex(const char* code, uint32_t value); // "%X"
 
+  // "%.16f" of v into buf (at least kRealSize bytes, no terminator); the
+  // length written, 0 when v is not finite.
+  static size_t FormatReal(char* buf, double v);
+  // "%.16f" of the largest double has 309 digits before the point.
+  static constexpr size_t kRealSize = 400;
+
  private:
+  // The writers work on local copies of the cursor and the line end: a store
+  // through a char pointer could change any member, so members are read
+  // once and the cursor written once.
+  struct LineEnd {
+    char bytes[2];
+    size_t size;
+    // Both bytes are copied; the cursor moves by the line end's length.
+    char* After(char* p) const {
+      std::memcpy(p, bytes, 2);
+      return p + size;
+    }
+  };
+  static char* Put(char* p, const char* text, size_t n) {
+    std::memcpy(p, text, n);
+    return p + n;
+  }
+  // The code line, and room for a value line of at most `value_room` bytes.
+  char* BeginValue(const char* code, size_t value_room) {
+    const size_t n = std::strlen(code);
+    const LineEnd end = line_end_;
+    Room(n + value_room + 4);
+    return end.After(Put(pos_, code, n));
+  }
+  void EndValue(char* p) { pos_ = line_end_.After(p); }
+  // At least n bytes free in the buffer.
+  void Room(size_t n) {
+    if (n > static_cast<size_t>(limit_ - pos_)) Flush();
+  }
   void Flush();
 
+  static constexpr size_t kFlushSize = 1 << 16;
+  static constexpr size_t kCapacity = kFlushSize + 2 * kRealSize;
+
   FILE* file_ = nullptr;
-  bool crlf_ = false;
   bool failed_ = false;
-  std::string buffer_;
+  bool refused_number_ = false;
+  LineEnd line_end_ = {{'\n', '\0'}, 1};
+  std::unique_ptr<char[]> buffer_;
+  char* pos_ = nullptr;
+  char* limit_ = nullptr;
 };
 
 }  // namespace krdxf

@@ -6,6 +6,7 @@
 #include "bxrstr.h"
 #include "dxf_guard.h"
 #include "dxf_host.h"
+#include "kr_port.h"
 #include "krres_ids.h"
 
 namespace krdxf {
@@ -25,6 +26,11 @@ int WriteDrawingDxf(const char* path, DrawData* dd) {
   if (!path || path[0] == '\0') return 0;
   DxfPlan plan;
   if (!MakePlan(dd, &plan)) return 0;
+  // An infinity or NaN cannot be written as a DXF number: no file at all.
+  if (!plan.finite) {
+    Host().message(KRRES_S_DXF_NOT_FINITE, path);
+    return 0;
+  }
 
   DxfStream out;
   if (!out.Open(path, g_crlf)) {
@@ -33,13 +39,21 @@ int WriteDrawingDxf(const char* path, DrawData* dd) {
   }
   DxfHandles handles;
   WriteHeader(out, plan);
-  WriteTables(out, handles, plan.frame);
+  WriteTables(out, handles, plan);
   WriteBlocks(out, handles);
   WriteEntities(out, handles, plan);
   WriteObjects(out, handles, plan.groups);
   out.Pair("  0", "EOF");
   // A file that did not reach the disk whole is a failure, not an output.
-  if (!out.Close()) return 0;
+  if (!out.Close()) {
+    // A number the plan let through that is not finite after all: the
+    // file lacks it and is no drawing.
+    if (out.RefusedNumber()) {
+      kr_remove(path);
+      Host().message(KRRES_S_DXF_NOT_FINITE, path);
+    }
+    return 0;
+  }
 
   Host().report_output();
   return 1;

@@ -39,6 +39,8 @@ int WriteDxfWithReferencedParts(uint64_t view, const char* path, int flag, int r
 // Buffers of the titles: model name, catalog path and the title texts.
 constexpr int kTitleSize = 1200;
 constexpr int kNameFieldSize = 300;  // maker and product name of the parts data
+// The first entity's handle when the line-type table holds only its own
+// records; each line type of the settings that the table lacks adds one.
 constexpr uint32_t kFirstEntityHandle = 39;
 constexpr uint32_t kHandSeedBase = 1044;
 
@@ -66,7 +68,15 @@ struct DxfPlan {
   std::vector<int> entities;          // elements written, in store order
   std::vector<DxfGroup> groups;       // in order of first appearance of the code
   std::vector<std::string> titles;    // none, the first, or both
+  // Line-type names the entities use that the line-type table lacks; each
+  // gets a record of its own (without dashes) after the table's own.
+  std::vector<std::string> extra_line_types;
+  uint32_t first_entity_handle = kFirstEntityHandle;
   uint32_t hand_seed = 0;
+  // $DWGCODEPAGE: the code page the texts are written in ("ANSI_932").
+  std::string code_page;
+  // Every number the file would carry is finite.
+  bool finite = true;
 };
 
 class DxfHandles {
@@ -78,11 +88,15 @@ class DxfHandles {
   uint32_t next_ = 1;
 };
 
-bool ElementIsWritten(EleData* store, int index);
 // Fills the plan of the drawing; false without draw data or element store.
 bool MakePlan(DrawData* dd, DxfPlan* plan);
+// The $DWGCODEPAGE value of a multibyte code page: "ANSI_932" and so on;
+// single-byte texts (no code page set) are taken as "ANSI_1252".
+std::string DxfCodePageName(int codepage);
+// Whether the line-type table holds a record of this name.
+bool DxfLineTypeHasRecord(const char* name);
 void WriteHeader(DxfStream& out, const DxfPlan& plan);
-void WriteTables(DxfStream& out, DxfHandles& handles, const DxfFrame& frame);
+void WriteTables(DxfStream& out, DxfHandles& handles, const DxfPlan& plan);
 void WriteBlocks(DxfStream& out, DxfHandles& handles);
 void WriteEntities(DxfStream& out, DxfHandles& handles, const DxfPlan& plan);
 void WriteObjects(DxfStream& out, DxfHandles& handles, const std::vector<DxfGroup>& groups);

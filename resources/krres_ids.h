@@ -478,7 +478,8 @@
   X(KRRES_S_DXF_CANNOT_CREATE, 71, "s")  /* the DXF file cannot be created */   \
   X(KRRES_S_DXF_BROWSER_GET_TITLE, 72, "") /* DXF browser, taking elements */   \
   X(KRRES_S_DXF_BROWSER_VIEW_TITLE, 73, "") /* DXF browser, viewer mode */      \
-  X(KRRES_S_DXF_MODEL_TITLE, 212, "s")   /* second title text: the model name */
+  X(KRRES_S_DXF_MODEL_TITLE, 212, "s")   /* second title text: the model name */ \
+  X(KRRES_S_DXF_NOT_FINITE, 238, "s")    /* infinite or NaN numbers, no file */
 
 #define KRRES_S_DXF_COLOUR_RANGE 69
 #define KRRES_S_DXF_NO_RIGHT 70
@@ -486,6 +487,7 @@
 #define KRRES_S_DXF_BROWSER_GET_TITLE 72
 #define KRRES_S_DXF_BROWSER_VIEW_TITLE 73
 #define KRRES_S_DXF_MODEL_TITLE 212
+#define KRRES_S_DXF_NOT_FINITE 238
 
 #define KRRES_DIALOGS_DXF(X)                          \
   X(KRRES_D_DXF_SAVE, 101)     /* DXF save dialog */     \

@@ -4,6 +4,8 @@
 // part's drawing, folders, cursors and the embedding host status.
 #include <windows.h>
 
+#include <mbctype.h>
+
 #include <cstdint>
 
 #include "../../layer/browser/browser_services.h"
@@ -37,6 +39,11 @@ bool make_folder(const char* path) {
   return CreateDirectoryA(path, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 void wait_cursor(bool wait) { SetCursor(LoadCursor(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }
+// The core sets the runtime's multibyte code page for the whole process.
+int code_page() {
+  const int cp = _getmbcp();
+  return cp > 0 ? cp : static_cast<int>(GetACP());
+}
 
 }  // namespace
 
@@ -59,6 +66,7 @@ DxfHost PlatformHost() {
   host.make_folder = make_folder;
   host.wait_cursor = wait_cursor;
   host.embedding_host = KRGetActiveXStatus;
+  host.code_page = code_page;
   return host;
 }
 

@@ -127,7 +127,7 @@ void colour_text_changed(HWND dialog, int slot) {
   long value = 0;
   for (; *p >= '0' && *p <= '9'; ++p) value = value * 10 + (*p - '0');
   if (negative) value = -value;
-  if (value < 0 || value > 256) {
+  if (!DxfAciIsValid(static_cast<int32_t>(value))) {
     KRResBoxMessageByID(dialog, kColourRangeMessage, KRRES_S_APP_ERROR_CAPTION, MB_ICONSTOP);
     return;
   }
@@ -150,7 +150,7 @@ void line_type_changed(HWND dialog, int id, int code) {
   } else {
     GetWindowTextA(combo, name, sizeof name);
   }
-  if (name[0] == '\0') return;
+  if (!DxfLineTypeNameIsValid(name)) return;
   std::memcpy(Settings().lineTypes[slot], name, sizeof name);
 }
 

@@ -116,14 +116,23 @@ inline DrawData* TitledPart(const char* data_dir, const char* maker, const char*
 
 // ---- Expectations ---------------------------------------------------------------
 
+// What a file is expected to be written with: the ACI of each program colour
+// 0..15, the line-type name of each program line type 0..5, and the code
+// page of its texts.
+struct ExpectedSettings {
+  int aci[16];
+  const char* line_types[6];
+  int codepage;
+  int Aci(int colour) const { return colour >= 0 && colour < 16 ? aci[colour] : 3; }
+  const char* LineType(int lt) const { return lt >= 0 && lt < 6 ? line_types[lt] : "CONTINUOUS"; }
+};
+inline const ExpectedSettings kPublished = {
+    {7, 166, 106, 136, 246, 216, 56, 9, 8, 5, 3, 4, 1, 6, 2, 7},
+    {"CONTINUOUS", "DASHED", "DASHED2", "CENTER", "PHANTOM", "CONTINUOUS"},
+    932};
 // The published defaults: ACI by program colour, DXF name by line type.
-constexpr int kDefaultAci[16] = {7, 166, 106, 136, 246, 216, 56, 9, 8, 5, 3, 4, 1, 6, 2, 7};
-inline const char* DefaultLineType(int lt) {
-  static const char* kNames[6] = {"CONTINUOUS", "DASHED",  "DASHED2",
-                                  "CENTER",     "PHANTOM", "CONTINUOUS"};
-  return lt >= 0 && lt < 6 ? kNames[lt] : "CONTINUOUS";
-}
-inline int DefaultAci(int colour) { return colour >= 0 && colour < 16 ? kDefaultAci[colour] : 3; }
+inline int DefaultAci(int colour) { return kPublished.Aci(colour); }
+inline const char* DefaultLineType(int lt) { return kPublished.LineType(lt); }
 
 inline std::string Num(double v) {
   char b[64];
@@ -141,23 +150,26 @@ inline std::string Hex(const std::string& bytes) {
   return out.empty() ? "-" : out;
 }
 
-// The expectation of a file written with the default settings and the given
-// titles (code page 932 bytes): the frame, every drawn element less the
-// origin, the titles, and the groups by entity position.
-inline std::string Expectation(DrawData* dd, const std::vector<std::string>& titles) {
+// The expectation of a file written with the given settings (by default the
+// published defaults and code page 932) and titles (bytes of that code
+// page): the code page, the frame, every drawn element less the origin, the
+// titles, and the groups by entity position.
+inline std::string Expectation(DrawData* dd, const std::vector<std::string>& titles,
+                               const ExpectedSettings& settings = kPublished) {
   EleData* s = dd->elements;
   double maxx = 0, maxy = 0, minx = 0, miny = 0, ox = 0, oy = 0;
   bxrGetCurrentDrawLimit(&maxx, &maxy, &minx, &miny, s);
   bxrGetEledata_Org(&ox, &oy, &s->place.x);
-  std::string out = "HEADER " + Num(minx - 20) + " " + Num(miny - 42) + " " + Num(maxx + 20) +
-                    " " + Num(maxy + 20) + "\n";
+  std::string out = "CODEPAGE ANSI_" + std::to_string(settings.codepage) + "\n";
+  out += "HEADER " + Num(minx - 20) + " " + Num(miny - 42) + " " + Num(maxx + 20) + " " +
+         Num(maxy + 20) + "\n";
   std::vector<std::pair<int, std::vector<int>>> groups;
   int position = 0;
   const int n = bxrgeteledata_count(s);
   for (int i = 0; i < n; ++i) {
     const int type = bxrgeteledata_type(i, s);
-    const std::string attrs = " " + std::to_string(DefaultAci(bxrgeteledata_color(i, s))) + " " +
-                              DefaultLineType(bxrgeteledata_linetype(i, s)) + " ";
+    const std::string attrs = " " + std::to_string(settings.Aci(bxrgeteledata_color(i, s))) +
+                              " " + settings.LineType(bxrgeteledata_linetype(i, s)) + " ";
     std::string line;
     switch (type) {
       case BXR_ELE_LINE: {

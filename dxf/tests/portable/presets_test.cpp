@@ -2,11 +2,13 @@
 // writes with a CAD type's preset.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "bxrsettings.h"
 #include "dxf_fixture.h"
+#include "dxf_goldens.h"
 #include "dxf_presets.h"
 #include "dxf_settings.h"
 #include "dxf_store_fixture.h"
@@ -107,6 +109,81 @@ TEST_F(Presets, MissingKeysKeepTheDefaultsAndOptionBitTwoIsDropped) {
   krdxf::Settings().colours[4] = 33;
   krdxf::LoadDxfColours();
   EXPECT_EQ(s.colours[4], 33);
+}
+
+// A colour that is no ACI, or a line-type name that would break the file's
+// lines, is refused on the way in and on the way out; the slot keeps its
+// value.
+TEST_F(Presets, ValuesOutsideWhatAFileCanHoldAreNeitherLoadedNorStored) {
+  const struct {
+    const char* key;
+    int32_t stored;
+    int32_t loaded;  // the default when refused
+  } colours[] = {{"1", 300, 166}, {"2", -1, 106}, {"3", 257, 136}, {"4", INT32_MIN, 246},
+                 {"5", 256, 256}, {"6", 0, 0},    {"7", 255, 255}};
+  for (const auto& c : colours) PutWord("AUTOCAD_DXF\\COLOR", c.key, c.stored);
+  const struct {
+    const char* key;
+    const char* stored;
+    const char* loaded;
+  } names[] = {{"0", "DOT", "DOT"},
+               {"1", "DASH\nDOT", "DASHED"},
+               {"2", "TAB\tBED", "DASHED2"},
+               {"3", "\x8e\xc0\x90\xfc", "\x8e\xc0\x90\xfc"}};  // 実線
+  for (const auto& n : names)
+    ASSERT_TRUE(bxrWriteSettingofStr("AUTOCAD_DXF\\LINETYPE", n.key, n.stored));
+  krdxf::LoadDxfPreset(20);
+  krdxf::DxfOutputSettings& s = krdxf::Settings();
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(s.colours[i + 1], colours[i].loaded) << colours[i].stored;
+  for (int i = 0; i < 4; ++i) EXPECT_STREQ(s.lineTypes[i], names[i].loaded) << i;
+
+  // Held in memory by a caller of the settings: not written to the store.
+  Reset();
+  s.colours[8] = 300;
+  s.colours[9] = -5;
+  s.colours[10] = 256;
+  std::strcpy(s.lineTypes[4], "A\rB");
+  krdxf::SaveDxfColours();
+  krdxf::SaveDxfLineTypes();
+  EXPECT_EQ(Word("AUTOCAD_DXF\\COLOR", "8"), -99999);
+  EXPECT_EQ(Word("AUTOCAD_DXF\\COLOR", "9"), -99999);
+  EXPECT_EQ(Word("AUTOCAD_DXF\\COLOR", "10"), 256);
+  EXPECT_EQ(Word("AUTOCAD_DXF\\COLOR", "7"), 255);
+  EXPECT_EQ(Text("AUTOCAD_DXF\\LINETYPE", "4"), "<missing>");
+  EXPECT_EQ(Text("AUTOCAD_DXF\\LINETYPE", "0"), "DOT");
+}
+
+// A preset whose stored colours lie partly outside 0..256 and whose line
+// types the table lacks, written through the placement export: ezdxf reads
+// the file (dxf-out/presets) with the colours and line types expected here.
+TEST_F(Presets, AFileWrittenWithAStoredPresetHoldsOnlyWhatReadersTake) {
+  dxftest::HostScope host;
+  int zero = 0;
+  BxrgEditRight(&zero);
+  bxrbase_setmbcp(932);
+  PutWord("DXFSET\\COLOR", "1", 300);  // refused: the default 166 stays
+  PutWord("DXFSET\\COLOR", "2", 0);    // by block
+  PutWord("DXFSET\\COLOR", "3", 256);  // by layer
+  PutWord("DXFSET\\COLOR", "4", -7);   // refused: 246
+  ASSERT_TRUE(bxrWriteSettingofStr("DXFSET\\LINETYPE", "1", "DOT"));
+  ASSERT_TRUE(bxrWriteSettingofStr("DXFSET\\LINETYPE", "2", "dashdot"));
+  DrawData* dd = dxftest::TitledPart(KR_TEST_DATA_DIR, dxftest::kMaker.c_str(),
+                                     dxftest::kProduct.c_str());
+  for (int i = 0; i < 4; ++i)
+    dxftest::Add(dd, {BXR_ELE_LINE, i + 1, i % 3, i, {0, 2.0 * i, 10, 2.0 * i}});
+  const std::string out = dxftest::OutputFolder("presets");
+  ASSERT_EQ(bxrDXFOutForHAITI((out + "dxfset.dxf").c_str(), 1, 1, 1), 1);
+  dxftest::ExpectedSettings expected = dxftest::kPublished;
+  expected.aci[2] = 0;
+  expected.aci[3] = 256;
+  expected.line_types[1] = "DOT";
+  expected.line_types[2] = "dashdot";
+  EXPECT_TRUE(krtest::write_file(
+      out + "dxfset.expect",
+      dxftest::Expectation(dd,
+                           {dxftest::kMaker + " / " + dxftest::kProduct,
+                            std::string(dxftest::kModelTitleFormat, 6) + "M6"},
+                           expected)));
 }
 
 TEST_F(Presets, PlacementOutputWritesWithTheCadTypesPreset) {

@@ -15,6 +15,7 @@
 #include "dxf_settings.h"
 #include "dxf_test_host.h"
 #include "dxf_writer.h"
+#include "dxf_writer_fixture.h"
 
 namespace {
 
@@ -45,24 +46,11 @@ std::vector<std::string> values_after(const std::string& path, const std::string
   return out;
 }
 
-class Writer : public ::testing::Test {
+class Writer : public dxftest::WriterTest {
  protected:
-  void SetUp() override {
-    bxrbase_setmbcp(932);
-    BxrgEditRight(&zero_);
-    krdxf::LoadDxfDefaults();
-  }
-  void TearDown() override {
-    BxrgEditRight(&zero_);
-    krdxf::LoadDxfDefaults();
-    bxr_currentdb_free();
-  }
   static DrawData* OneLine() {
     return dxftest::Drawing({{BXR_ELE_LINE, 12, 0, 5, {1, 2, 11, 7}}});
   }
-  int zero_ = 0;
-  dxftest::HostScope host_;
-  krtest::TempDir dir_;
 };
 
 TEST_F(Writer, RefusalsWriteNothingAndSayNothing) {

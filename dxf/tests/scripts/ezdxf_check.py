@@ -3,7 +3,11 @@
 entity by entity, with the expectation the tests wrote beside it
 (<name>.expect, computed from the drawing the file was written from).
 
-Expectation lines, numbers as decimal text, texts as hex of code page 932:
+The file is read as any reader outside Japan would: ezdxf decodes its texts
+by the file's own $DWGCODEPAGE.
+
+Expectation lines, numbers as decimal text, texts as hex of the code page:
+  CODEPAGE ANSI_932                          ($DWGCODEPAGE, first line)
   HEADER minx miny maxx maxy                 ($EXTMIN and $EXTMAX)
   LINE aci ltype x1 y1 x2 y2
   POINT aci ltype x y
@@ -13,7 +17,8 @@ Expectation lines, numbers as decimal text, texts as hex of code page 932:
   ELLIPSE aci ltype cx cy rx ry rot a1 a2    (arc between polar angles, degrees)
   TEXT aci ltype x y height hex
   GROUP name i1 i2 ...                       (entity positions, file order)
-Every entity must be on layer "0". Usage: ezdxf_check.py folder [min_files];
+Every entity must be on layer "0", and its line type must have a record in
+the LTYPE table. Usage: ezdxf_check.py folder [min_files];
 the folder and its sub-folders are searched for expectations.
 """
 import math
@@ -62,10 +67,15 @@ def ccw_within(a, start, end):
     return (a - start) % 360.0 <= span + 1e-6
 
 
-def group_orders(path):
+def python_codec(code_page):
+    """The Python codec of a $DWGCODEPAGE value such as ANSI_932."""
+    return "cp" + code_page.split("_", 1)[1] if code_page.upper().startswith("ANSI_") else "cp1252"
+
+
+def group_orders(path, codec):
     """GROUP name -> member handles in the order of the file's 340 tags,
     read with ezdxf's tag loader."""
-    with open(path, encoding="cp932", newline=None) as f:
+    with open(path, encoding=codec, errors="replace", newline=None) as f:
         tags = list(ascii_tags_loader(f))
     handles, names = {}, {}
     i = 0
@@ -97,11 +107,14 @@ def group_orders(path):
 
 def check(dxf_path, expect_path):
     errors = []
-    doc = ezdxf.readfile(dxf_path, encoding="cp932")
+    doc = ezdxf.readfile(dxf_path)
     entities = list(doc.modelspace())
     position = {e.dxf.handle: i for i, e in enumerate(entities)}
     expected = [line.split() for line in open(expect_path, encoding="ascii") if line.strip()]
-    drawn = [x for x in expected if x[0] not in ("HEADER", "GROUP")]
+    drawn = [x for x in expected if x[0] not in ("CODEPAGE", "HEADER", "GROUP")]
+    code_page = next((x[1] for x in expected if x[0] == "CODEPAGE"), "ANSI_932")
+    if doc.header.get("$DWGCODEPAGE", "") != code_page:
+        errors.append(f"$DWGCODEPAGE {doc.header.get('$DWGCODEPAGE')!r} != {code_page}")
     if len(drawn) != len(entities):
         errors.append(f"{len(entities)} entities, {len(drawn)} expected")
     for x in expected:
@@ -109,7 +122,7 @@ def check(dxf_path, expect_path):
             got = list(doc.header["$EXTMIN"])[:2] + list(doc.header["$EXTMAX"])[:2]
             if not all(close(g, float(v)) for g, v in zip(got, x[1:])):
                 errors.append(f"frame {got} != {x[1:]}")
-    orders = group_orders(dxf_path)
+    orders = group_orders(dxf_path, python_codec(code_page))
     groups = {name: [position.get(e.dxf.handle, -1) for e in g] for name, g in doc.groups}
     for x in expected:
         if x[0] != "GROUP":
@@ -132,6 +145,8 @@ def check(dxf_path, expect_path):
         if d.layer != "0" or d.color != int(x[1]) or d.linetype != x[2]:
             errors.append(f"{where}: layer {d.layer} colour {d.color} line type {d.linetype}, "
                           f"expected 0 {x[1]} {x[2]}")
+        if d.linetype not in doc.linetypes:
+            errors.append(f"{where}: no LTYPE record for {d.linetype}")
         v = [float(t) for t in x[3:]] if x[0] not in ("ELLIPSE", "TEXT") else None
         if x[0] == "LINE":
             got = [d.start.x, d.start.y, d.end.x, d.end.y]
@@ -144,7 +159,7 @@ def check(dxf_path, expect_path):
         elif x[0] == "TEXT":
             got = [d.insert.x, d.insert.y, d.height]
             v = [float(t) for t in x[3:6]]
-            text = bytes.fromhex(x[6]).decode("cp932") if x[6] != "-" else ""
+            text = bytes.fromhex(x[6]).decode(python_codec(code_page)) if x[6] != "-" else ""
             if d.text != text:
                 errors.append(f"{where}: text {d.text!r} != {text!r}")
         else:  # ELLIPSE
