@@ -2,13 +2,19 @@
 // in turn) as DXF, beside ezdxf doing the same in the same run: ezdxf writes
 // the same drawing (tests/scripts/ezdxf_bench.py, the same rule for the
 // elements) and reads the file our writer made. The ezdxf figures are the
-// script's own time, without the interpreter's start.
+// script's own time, without the interpreter's start. Reading is also set
+// against one plain read of the same file, the floor of any reader.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "bench_ratios.h"
 
 #include "bxrcontext.h"
 #include "bxrfacade.h"
@@ -21,8 +27,21 @@ namespace {
 constexpr int kCount = 100000;
 constexpr uint64_t kDrawID = 0x4000;
 
+// The files of this run: named by the process, so runs side by side do not
+// share them, and removed when the run ends.
+struct TempFiles {
+  std::vector<std::string> paths;
+  ~TempFiles() {
+    for (const std::string& p : paths) std::remove(p.c_str());
+  }
+};
+
 std::string temp(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
+  static TempFiles files;
+  const std::string file = "kr_bench_" + std::to_string(getpid()) + "_" + name;
+  std::string path = (std::filesystem::temp_directory_path() / file).string();
+  files.paths.push_back(path);
+  return path;
 }
 
 // Element i, by the rule of the ezdxf script.
@@ -104,4 +123,30 @@ BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
 void BM_EzdxfRead(benchmark::State& state) { time_script(state, "read " + written_file()); }
 BENCHMARK(BM_EzdxfRead)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The floor of reading: the file's bytes read once into memory.
+void BM_ReadFileBytes(benchmark::State& state) {
+  const std::string& path = written_file();
+  const uintmax_t size = std::filesystem::file_size(path);
+  std::unique_ptr<char[]> bytes(new char[size]);
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f || std::fread(bytes.get(), 1, size, f) != size) state.SkipWithError("file not read");
+    if (f) std::fclose(f);
+    benchmark::DoNotOptimize(bytes.get());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  return krbench::run_with_ratios(
+      argc, argv,
+      {{"read, ours / ezdxf (entities a second)", "BM_ReadDxf", "BM_EzdxfRead/iterations:2/manual_time",
+        true, ">= 10", kCount},
+       {"read, ours / one plain read (time)", "BM_ReadDxf", "BM_ReadFileBytes", false, "<= 20"},
+       {"write, ours / ezdxf (entities a second)", "BM_WriteDxf",
+        "BM_EzdxfWrite/iterations:2/manual_time", true, ">= 10", kCount}});
+}

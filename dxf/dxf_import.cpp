@@ -1,7 +1,7 @@
 // Reading a DXF file into the current drawing of a data context: the file
-// is read whole first; then a new draw data is built beside the current one
-// and its program run, and only when every program line became an element
-// does it take the place of the old one under the same identifier.
+// is read whole first, and only a file read whole and within the bounds
+// replaces the context's current draw data by a new one under the same
+// identifier, whose program holds the file's commands and is run.
 #include <cstdio>
 
 #include "bxrcontext.h"
@@ -24,13 +24,6 @@ int message_for(DxfRead read) {
     case DxfRead::TooLarge: return KRRES_S_DXF_READ_SIZE;
     default: return KRRES_S_DXF_READ_ERROR;
   }
-}
-
-// An identifier no draw data of the context holds, for the drawing while it
-// is built.
-uint64_t unused_id(bxrcurrentdb* db, uint64_t id) {
-  for (uint64_t candidate = id ^ (uint64_t{1} << 63);; ++candidate)
-    if (candidate != 0 && !bxrGetCurrentDrawDataByID(db, candidate)) return candidate;
 }
 
 // Builds the program in a draw data of its own and runs it; true when every
@@ -74,21 +67,19 @@ int ReadDxfIntoCurrentDrawing(const char* path, bxrcurrentdb* db) {
     read = ParseDxf(file, &program);
     std::fclose(file);
     if (read == DxfRead::Read) {
-      // The new draw data goes behind the old one in the context's list
-      // under an identifier of its own until it is whole.
-      const uint64_t building = unused_id(db, id);
-      DrawData* fresh = bxrNewDrawData(building, db, nullptr, &db->drawList);
-      if (fresh) fresh->owner = db;
-      if (!build(fresh, program)) {
-        if (fresh) bxrDelDrawDataByID(db, building);
-        bxrSetCurrentDrawDataByID(db, id);
-        Host().message(KRRES_S_DXF_READ_ERROR, path);
-        return 0;
-      }
+      // The old drawing goes first, so that the new one reuses its memory.
       bxrDelDrawDataByID(db, id);
-      fresh->id = id;
+      DrawData* fresh = bxrNewDrawData(id, db, nullptr, &db->drawList);
+      if (fresh) fresh->owner = db;
       bxrSetCurrentDrawDataByID(db, id);
-      return 1;
+      if (build(fresh, program)) return 1;
+      // Only an exhausted heap comes here: what was built is let go, the
+      // drawing stays empty, and the user is told.
+      if (fresh) {
+        bxrDelDrawDataByID(db, id);
+        if (DrawData* empty = bxrNewDrawData(id, db, nullptr, &db->drawList)) empty->owner = db;
+        bxrSetCurrentDrawDataByID(db, id);
+      }
     }
   }
   Host().message(message_for(read), path);

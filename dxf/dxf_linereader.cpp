@@ -40,9 +40,9 @@ int DxfLineReader::Next() {
     }
     // The line ends at the first LF or CR.
     const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
-    const size_t span = lf ? static_cast<size_t>(lf - start) : avail;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', span));
-    const size_t length = cr ? static_cast<size_t>(cr - start) : span;
+    size_t length = lf ? static_cast<size_t>(lf - start) : avail;
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', length));
+    if (cr) length = static_cast<size_t>(cr - start);
     const bool ended = cr || lf;
     if (ended && joined == 0 && !any) {
       line_ = std::string_view(start, length < kLineSize - 1 ? length : kLineSize - 1);

@@ -88,6 +88,67 @@ int parse_int(std::string_view text) {
   return static_cast<int>(v);
 }
 
+// A real value as the port's decimal parser reads it (blanks, a sign,
+// digits with a fraction and an exponent; no hexadecimal, infinity or NaN;
+// no digits read as 0), parsed in place.
+double parse_real(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const char* first = text.data() + i;
+  const char* last = text.data() + text.size();
+  const bool digit = first < last && *first >= '0' && *first <= '9';
+  const bool point_digit = last - first >= 2 && first[0] == '.' && first[1] >= '0' && first[1] <= '9';
+  if (!digit && !point_digit) return 0.0;
+  // Most values are plain decimals of few significant digits once their
+  // trailing zeros are gone ("12.5000000000000000"): an integer of at most
+  // 2^53 divided by an exact power of ten is then the correctly rounded
+  // value, as the full parser gives it.
+  {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = first;
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0, zeros = 0;  // zeros: pending zeros after the point
+    bool point = false, plain = true;
+    for (; p < last; ++p) {
+      const char c = *p;
+      if (c == '.' && !point) {
+        point = true;
+        continue;
+      }
+      if (c < '0' || c > '9') break;
+      if (point && c == '0') {
+        ++zeros;
+        continue;
+      }
+      // Zeros held back after the point count now that a digit follows.
+      for (; zeros > 0 && plain; --zeros) {
+        if (mantissa != 0 && ++digits > 17) plain = false;
+        mantissa *= 10;
+        ++scale;
+      }
+      if (mantissa != 0 || c != '0') ++digits;
+      if (digits > 17) plain = false;
+      if (!plain) break;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (point) ++scale;
+    }
+    if (plain && (p == last || (*p != 'e' && *p != 'E')) && mantissa < (uint64_t{1} << 53) &&
+        scale <= 22) {
+      const double value = static_cast<double>(mantissa) / kTens[scale];
+      return negative ? -value : value;
+    }
+  }
+  double value = 0.0;
+  const auto r = std::from_chars(first, last, value, std::chars_format::general);
+  // Beyond the range of a double: the port's parser gives what strtod gives.
+  if (r.ec != std::errc()) return kr_parse_decimal(Text(text).c_str(), nullptr);
+  return negative ? -value : value;
+}
+
 // The plane of an entity drawn in its own coordinate system: its x and y
 // axes and its normal in world coordinates, by the arbitrary axis rule.
 struct Plane {
@@ -154,6 +215,40 @@ double world_angle(const Plane& p, double degrees) {
   return world < 0 ? world + 360.0 : world;
 }
 
+// "%f" of v: six decimals, rounded from v's exact binary value with ties to
+// even, as the C library prints it.
+char* format_fixed6(char* out, char* end, double v) {
+#ifdef __SIZEOF_INT128__
+  if (std::isfinite(v) && std::fabs(v) < 1e12) {
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(v), &exponent);
+    const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;  // |v| = mantissa * 2^exponent exactly
+    const unsigned __int128 millionths = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    uint64_t q = 0;
+    if (exponent >= 0) {
+      q = static_cast<uint64_t>(millionths << exponent);
+    } else if (exponent > -128) {
+      const int shift = -exponent;
+      q = static_cast<uint64_t>(millionths >> shift);
+      const unsigned __int128 rest = millionths & ((static_cast<unsigned __int128>(1) << shift) - 1);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      if (rest > half || (rest == half && (q & 1))) ++q;
+    }
+    if (std::signbit(v)) *out++ = '-';
+    out = std::to_chars(out, end, q / 1000000).ptr;
+    *out++ = '.';
+    uint64_t frac = q % 1000000;
+    for (int k = 5; k >= 0; --k) {
+      out[k] = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    return out + 6;
+  }
+#endif
+  return std::to_chars(out, end, v, std::chars_format::fixed, 6).ptr;
+}
+
 // One program line, formatted field by field as "%d" and "%f" print them.
 class LineText {
  public:
@@ -163,9 +258,7 @@ class LineText {
   }
   void Real(double v) {
     Comma();
-    n_ = static_cast<size_t>(
-        std::to_chars(text_ + n_, text_ + sizeof text_, v, std::chars_format::fixed, 6).ptr -
-        text_);
+    n_ = static_cast<size_t>(format_fixed6(text_ + n_, text_ + sizeof text_, v) - text_);
   }
   void Empty() { Comma(); }
   const char* data() const { return text_; }
@@ -260,7 +353,7 @@ class Parser {
 
  private:
   static double Real(std::string_view text, Record& v) {
-    const double value = kr_parse_decimal(Text(text).c_str(), nullptr);
+    const double value = parse_real(text);
     if (!std::isfinite(value)) v.bad = true;
     return value;
   }
@@ -279,8 +372,28 @@ class Parser {
     return true;
   }
 
+  // The codes a record of this kind takes with their values.
+  static bool Takes(Kind kind, int code) {
+    if (kind == Kind::Layer) return code == 2 || code == 6 || code == 62;
+    switch (code) {
+      case 8: case 6: case 62: return true;
+      case 10: case 20: return true;
+      case 11: case 21: return kind == Kind::Line || kind == Kind::Ellipse;
+      case 30: return kind == Kind::Circle || kind == Kind::Arc;
+      case 38: case 70: return kind == Kind::LwPolyline;
+      case 40: return kind == Kind::Circle || kind == Kind::Arc || kind == Kind::Ellipse;
+      case 41: case 42: return kind == Kind::Ellipse;
+      case 50: case 51: return kind == Kind::Arc;
+      case 210: case 220: case 230:
+        return kind == Kind::Circle || kind == Kind::Arc || kind == Kind::LwPolyline ||
+               kind == Kind::Ellipse;
+      default: return false;
+    }
+  }
+
   bool Take(int code, std::string_view value) {
     Record& v = record_;
+    if (!Takes(v.kind, code)) return true;
     if (v.kind == Kind::Layer) {
       if (code == 2) v.layer_name.assign(value.substr(0, kNameKeep));
       if (code == 6) v.layer_line_type.assign(value.substr(0, kNameKeep));

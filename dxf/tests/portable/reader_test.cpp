@@ -344,12 +344,14 @@ class ReadIntoDrawing : public ::testing::Test {
 };
 
 TEST_F(ReadIntoDrawing, AReadReplacesTheCurrentDrawingUnderTheSameIdentifier) {
-  const DrawData* before = bxrGetCurrentDB()->currentDraw;
+  // The old program carries a mark of its caller; the new one, which may
+  // take the old one's memory, starts without it.
+  bxrGetCurrentDB()->currentDraw->program->callerWord = 77;
   ASSERT_EQ(Elements(), 2);
   ASSERT_EQ(bxrDxfIn(File(line_on("")).c_str()), 1);
   DrawData* after = bxrGetCurrentDB()->currentDraw;
   ASSERT_NE(after, nullptr);
-  EXPECT_NE(after, before);
+  EXPECT_EQ(after->program->callerWord, 0);
   EXPECT_EQ(after->id, dxftest::kDrawID);
   EXPECT_EQ(after->owner, bxrGetCurrentDB());
   EXPECT_EQ(DrawDataCount(), 1);
