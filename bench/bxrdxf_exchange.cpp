@@ -38,7 +38,9 @@ struct TempFiles {
 
 std::string temp(const char* name) {
   static TempFiles files;
-  const std::string file = "kr_bench_" + std::to_string(getpid()) + "_" + name;
+  const std::filesystem::path given(name);
+  const std::string file =
+      given.stem().string() + "_" + std::to_string(getpid()) + given.extension().string();
   std::string path = (std::filesystem::temp_directory_path() / file).string();
   files.paths.push_back(path);
   return path;
@@ -115,6 +117,9 @@ BENCHMARK(BM_EzdxfWrite)->UseManualTime()->Iterations(2)->Unit(benchmark::kMilli
 
 void BM_ReadDxf(benchmark::State& state) {
   const std::string& path = written_file();
+  // One read first, untimed: each timed read then replaces a drawing of the
+  // same file, as reading one file after another does.
+  bxrDxfIn(path.c_str());
   for (auto _ : state) benchmark::DoNotOptimize(bxrDxfIn(path.c_str()));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -139,6 +144,40 @@ void BM_ReadFileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
 
+// 50 000 lines on the last of n layers: the layer of every entity is looked
+// up by its name, whatever the number of layers.
+const std::string& layered_file(int layers) {
+  static std::string paths[2];
+  std::string& path = paths[layers == 1 ? 0 : 1];
+  if (!path.empty()) return path;
+  path = temp(("kr_bench_dxf_layers_" + std::to_string(layers) + ".dxf").c_str());
+  std::string text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n";
+  for (int i = 0; i < layers; ++i)
+    text += "  0\nLAYER\n  2\nLAYER" + std::to_string(i) + "\n 62\n" + std::to_string(1 + i % 6) +
+            "\n  6\nDASHED\n";
+  text += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+  const std::string last = "LAYER" + std::to_string(layers - 1);
+  for (int i = 0; i < 50000; ++i)
+    text += "  0\nLINE\n  8\n" + last + "\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" +
+            std::to_string(i) + "\n 21\n1\n";
+  text += "  0\nENDSEC\n  0\nEOF\n";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+void BM_ReadDxfLayers(benchmark::State& state) {
+  bxr_currentdb_free();
+  bxr_currentdb_ini(kDrawID);
+  const std::string& path = layered_file(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(bxrDxfIn(path.c_str()));
+  state.SetItemsProcessed(state.iterations() * 50000);
+}
+BENCHMARK(BM_ReadDxfLayers)->Arg(1)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -147,6 +186,8 @@ int main(int argc, char** argv) {
       {{"read, ours / ezdxf (entities a second)", "BM_ReadDxf", "BM_EzdxfRead/iterations:2/manual_time",
         true, ">= 10", kCount},
        {"read, ours / one plain read (time)", "BM_ReadDxf", "BM_ReadFileBytes", false, "<= 20"},
+       {"read 50 000 lines, 20 000 layers / one layer (time)", "BM_ReadDxfLayers/20000",
+        "BM_ReadDxfLayers/1", false, "about 1"},
        {"write, ours / ezdxf (entities a second)", "BM_WriteDxf",
         "BM_EzdxfWrite/iterations:2/manual_time", true, ">= 10", kCount}});
 }
