@@ -130,6 +130,29 @@ TEST(Reader, SmallFilesGiveTheirProgramLines) {
   }
 }
 
+// A group code line is the code as "%3d" or "%4d" print it, and nothing else.
+TEST(Reader, GroupCodesAreReadAsTheirPrintedForms) {
+  const struct {
+    const char* line;
+    int code;
+  } cases[] = {
+      {"  0", 0},     {"   0", 0},    {" 10", 10},   {"  10", 10},   {"100", 100},  {" 100", 100},
+      {"1000", 1000}, {"10000", 10000}, {" -1", -1}, {"  -1", -1},   {"-10", -10},
+      {"0", krdxf::kNoGroupCode},     {"10", krdxf::kNoGroupCode},   {"    0", krdxf::kNoGroupCode},
+      {" 1000", krdxf::kNoGroupCode}, {"010", krdxf::kNoGroupCode},  {" 010", krdxf::kNoGroupCode},
+      {"+10", krdxf::kNoGroupCode},   {" -0", krdxf::kNoGroupCode},  {"  0 ", krdxf::kNoGroupCode},
+      {" 1a", krdxf::kNoGroupCode},   {"   ", krdxf::kNoGroupCode},  {"", krdxf::kNoGroupCode},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(krdxf::DxfGroupCode(c.line), c.code) << "'" << c.line << "'";
+    char three[16], four[16];
+    std::snprintf(three, sizeof three, "%3d", c.code);
+    std::snprintf(four, sizeof four, "%4d", c.code);
+    const bool printed = std::string(c.line) == three || std::string(c.line) == four;
+    EXPECT_EQ(c.code != krdxf::kNoGroupCode, printed) << "'" << c.line << "'";
+  }
+}
+
 // Values that read like record names or group codes stay values: a record
 // starts only at a pair of code 0.
 TEST(Reader, ValuesAreNeverRecordNames) {
