@@ -3,7 +3,9 @@
 // the same drawing (tests/scripts/ezdxf_bench.py, the same rule for the
 // elements) and reads the file our writer made. The ezdxf figures are the
 // script's own time, without the interpreter's start. Writing is also set
-// against its byte floor: one fwrite of the very bytes the writer produced.
+// against its byte floor, one fwrite of the very bytes the writer produced,
+// and reading against one plain read of the same file, the floor of any
+// reader.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,8 +30,23 @@ namespace {
 constexpr int kCount = 100000;
 constexpr uint64_t kDrawID = 0x4000;
 
+// The files of this run: named by the process, so runs side by side do not
+// share them, and removed when the run ends.
+struct TempFiles {
+  std::vector<std::string> paths;
+  ~TempFiles() {
+    for (const std::string& p : paths) std::remove(p.c_str());
+  }
+};
+
 std::string temp(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
+  static TempFiles files;
+  const std::filesystem::path given(name);
+  const std::string file =
+      given.stem().string() + "_" + std::to_string(getpid()) + given.extension().string();
+  std::string path = (std::filesystem::temp_directory_path() / file).string();
+  files.paths.push_back(path);
+  return path;
 }
 
 // Element i, by the rule of the ezdxf script.
@@ -78,7 +96,7 @@ double run_script(const std::string& args) {
 class BenchFile {
  public:
   explicit BenchFile(const std::string& name)
-      : path_(temp(("kr_bench_" + std::to_string(getpid()) + "_" + name).c_str())) {}
+      : path_(temp(("kr_bench_" + name).c_str())) {}
   ~BenchFile() {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
@@ -155,6 +173,9 @@ BENCHMARK(BM_EzdxfWrite)->UseManualTime()->Iterations(2)->Unit(benchmark::kMilli
 
 void BM_ReadDxf(benchmark::State& state) {
   const std::string& path = written_file();
+  // One read first, untimed: each timed read then replaces a drawing of the
+  // same file, as reading one file after another does.
+  bxrDxfIn(path.c_str());
   for (auto _ : state) benchmark::DoNotOptimize(bxrDxfIn(path.c_str()));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
@@ -163,15 +184,68 @@ BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
 void BM_EzdxfRead(benchmark::State& state) { time_script(state, "read " + written_file()); }
 BENCHMARK(BM_EzdxfRead)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The floor of reading: the file's bytes read once into memory.
+void BM_ReadFileBytes(benchmark::State& state) {
+  const std::string& path = written_file();
+  const uintmax_t size = std::filesystem::file_size(path);
+  std::unique_ptr<char[]> bytes(new char[size]);
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f || std::fread(bytes.get(), 1, size, f) != size) state.SkipWithError("file not read");
+    if (f) std::fclose(f);
+    benchmark::DoNotOptimize(bytes.get());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+  state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+
+// 50 000 lines on the last of n layers: the layer of every entity is looked
+// up by its name, whatever the number of layers.
+const std::string& layered_file(int layers) {
+  static std::string paths[2];
+  std::string& path = paths[layers == 1 ? 0 : 1];
+  if (!path.empty()) return path;
+  path = temp(("kr_bench_dxf_layers_" + std::to_string(layers) + ".dxf").c_str());
+  std::string text = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n";
+  for (int i = 0; i < layers; ++i)
+    text += "  0\nLAYER\n  2\nLAYER" + std::to_string(i) + "\n 62\n" + std::to_string(1 + i % 6) +
+            "\n  6\nDASHED\n";
+  text += "  0\nENDTAB\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n";
+  const std::string last = "LAYER" + std::to_string(layers - 1);
+  for (int i = 0; i < 50000; ++i)
+    text += "  0\nLINE\n  8\n" + last + "\n 10\n" + std::to_string(i) + "\n 20\n0\n 11\n" +
+            std::to_string(i) + "\n 21\n1\n";
+  text += "  0\nENDSEC\n  0\nEOF\n";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f) {
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  return path;
+}
+
+void BM_ReadDxfLayers(benchmark::State& state) {
+  bxr_currentdb_free();
+  bxr_currentdb_ini(kDrawID);
+  const std::string& path = layered_file(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(bxrDxfIn(path.c_str()));
+  state.SetItemsProcessed(state.iterations() * 50000);
+}
+BENCHMARK(BM_ReadDxfLayers)->Arg(1)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return krbench::run_with_ratios(
       argc, argv,
-      {
-          {"writing: our writer vs one fwrite of its bytes", "BM_WriteDxf", "BM_WriteDxfFloor",
-           false, "<= 3", kCount},
-          {"writing: ezdxf vs our writer", "BM_EzdxfWrite/iterations:2/manual_time",
-           "BM_WriteDxf", false, ">= 20"},
-      });
+      {{"writing: our writer vs one fwrite of its bytes", "BM_WriteDxf", "BM_WriteDxfFloor",
+        false, "<= 3", kCount},
+       {"writing: ezdxf vs our writer", "BM_EzdxfWrite/iterations:2/manual_time", "BM_WriteDxf",
+        false, ">= 20"},
+       {"read, ours / ezdxf (entities a second)", "BM_ReadDxf",
+        "BM_EzdxfRead/iterations:2/manual_time", true, ">= 10", kCount},
+       {"read, ours / one plain read (time)", "BM_ReadDxf", "BM_ReadFileBytes", false, "<= 20"},
+       {"read 50 000 lines, 20 000 layers / one layer (time)", "BM_ReadDxfLayers/20000",
+        "BM_ReadDxfLayers/1", false, "about 1"}});
 }

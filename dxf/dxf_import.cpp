@@ -1,7 +1,7 @@
 // Reading a DXF file into the current drawing of a data context: the file
-// is read whole first, then the context's current draw data is replaced by a
-// new one (made before the old one goes) whose program holds the file's
-// commands, and the program is run.
+// is read whole first, and only a file read whole and within the bounds
+// replaces the context's current draw data by a new one under the same
+// identifier, whose program holds the file's commands and is run.
 #include <cstdio>
 
 #include "bxrcontext.h"
@@ -9,14 +9,39 @@
 #include "dxf_host.h"
 #include "dxf_reader.h"
 #include "kr_port.h"
+#include "krres_ids.h"
 #include "programs/bxrinterp.h"
 #include "programs/bxrprg.h"
 
 namespace krdxf {
+namespace {
 
-int AppendDxfCommand(bxrprg* prg, const DxfCommand& command) {
-  const char* line = command.line.c_str();
-  switch (command.type) {
+// The message that tells why a file was not taken.
+int message_for(DxfRead read) {
+  switch (read) {
+    case DxfRead::TooManyElements: return KRRES_S_DXF_READ_ELEMENTS;
+    case DxfRead::TooManyLayers: return KRRES_S_DXF_READ_LAYERS;
+    case DxfRead::TooLarge: return KRRES_S_DXF_READ_SIZE;
+    default: return KRRES_S_DXF_READ_ERROR;
+  }
+}
+
+// Builds the program in a draw data of its own and runs it; true when every
+// line became a command and every command its element.
+bool build(DrawData* dd, const DxfProgram& program) {
+  if (!dd || !dd->program || !dd->elements) return false;
+  dd->program->loaded = 1;
+  for (int i = 0; i < program.size(); ++i)
+    if (!AppendDxfCommand(dd->program, program, i)) return false;
+  bxrEleDataSet(dd);
+  return dd->program->count == program.size() && dd->elements->count == program.size();
+}
+
+}  // namespace
+
+int AppendDxfCommand(bxrprg* prg, const DxfProgram& program, int i) {
+  const char* line = program.line(i);
+  switch (program.type(i)) {
     case BXR_PRG_LINE: return bxrPrg_LineSet(prg, line);
     case BXR_PRG_POINT: return bxrPrg_PointSet(prg, line);
     case BXR_PRG_CIRCLE: return bxrPrg_circleSet(prg, line);
@@ -36,23 +61,29 @@ int ReadDxfIntoCurrentDrawing(const char* path, bxrcurrentdb* db) {
     std::fclose(file);
     return 0;
   }
-  std::vector<DxfCommand> commands;
-  const int read = ParseDxf(file, &commands);
-  std::fclose(file);
-  if (!read) return 0;
-
-  // The new draw data goes behind the old one in the context's list, so the
-  // delete by identifier takes the old one.
-  DrawData* fresh = bxrNewDrawData(id, db, nullptr, &db->drawList);
-  if (!fresh) return 0;
-  fresh->owner = db;
-  bxrDelDrawDataByID(db, id);
-  bxrSetCurrentDrawDataByID(db, id);
-  if (!fresh->program) return 0;
-  fresh->program->loaded = 1;
-  for (const DxfCommand& command : commands) AppendDxfCommand(fresh->program, command);
-  bxrEleDataSet(fresh);
-  return 1;
+  DxfRead read;
+  {
+    DxfProgram program;
+    read = ParseDxf(file, &program);
+    std::fclose(file);
+    if (read == DxfRead::Read) {
+      // The old drawing goes first, so that the new one reuses its memory.
+      bxrDelDrawDataByID(db, id);
+      DrawData* fresh = bxrNewDrawData(id, db, nullptr, &db->drawList);
+      if (fresh) fresh->owner = db;
+      bxrSetCurrentDrawDataByID(db, id);
+      if (build(fresh, program)) return 1;
+      // Only an exhausted heap comes here: what was built is let go, the
+      // drawing stays empty, and the user is told.
+      if (fresh) {
+        bxrDelDrawDataByID(db, id);
+        if (DrawData* empty = bxrNewDrawData(id, db, nullptr, &db->drawList)) empty->owner = db;
+        bxrSetCurrentDrawDataByID(db, id);
+      }
+    }
+  }
+  Host().message(message_for(read), path);
+  return 0;
 }
 
 }  // namespace krdxf

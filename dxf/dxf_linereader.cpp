@@ -1,3 +1,5 @@
+// Lines and group codes of a DXF file, and the text store of the program
+// lines the reader makes.
 #include <cstdio>
 #include <cstring>
 
@@ -5,44 +7,104 @@
 
 namespace krdxf {
 
+DxfLineReader::DxfLineReader(FILE* file) : file_(file), chunk_(new char[kReadChunk]) {}
+
 bool DxfLineReader::Fill() {
   if (error_ || !file_) return false;
-  const size_t n = std::fread(chunk_, 1, kReadChunk, file_);
-  if (n < static_cast<size_t>(kReadChunk) && std::ferror(file_)) error_ = true;
-  size_ = static_cast<int>(n);
+  const size_t n = std::fread(chunk_.get(), 1, kReadChunk, file_);
+  if (n < kReadChunk && std::ferror(file_)) error_ = true;
+  size_ = n;
   pos_ = 0;
+  consumed_ += n;
   return n > 0 && !error_;
 }
 
 int DxfLineReader::Next() {
-  int len = 0;
-  bool cut = false;
+  size_t joined = 0;  // characters of this line kept from earlier chunks
+  bool any = false;   // this line has begun (a character or a chunk border)
   for (;;) {
     if (pos_ >= size_ && !Fill()) {
       if (error_) return -1;
-      break;  // the end of the file ends the last line too
+      if (!any) return 0;
+      line_ = std::string_view(joined_, joined);  // a last line without line end
+      return 1;
     }
-    const char c = chunk_[pos_++];
-    if (c == '\r' || c == '\n') {
-      if (len > 0 || cut) break;
-      continue;  // line ends before the first character
+    const char* start = chunk_.get() + pos_;
+    const size_t avail = size_ - pos_;
+    if (after_cr_) {
+      after_cr_ = false;
+      if (*start == '\n') {
+        ++pos_;
+        continue;
+      }
     }
-    if (len < kLineSize - 1)
-      line_[len++] = c;
-    else
-      cut = true;
+    // The line ends at the first LF or CR.
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
+    size_t length = lf ? static_cast<size_t>(lf - start) : avail;
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', length));
+    if (cr) length = static_cast<size_t>(cr - start);
+    const bool ended = cr || lf;
+    if (ended && joined == 0 && !any) {
+      line_ = std::string_view(start, length < kLineSize - 1 ? length : kLineSize - 1);
+      pos_ += length + 1;
+      after_cr_ = cr != nullptr;
+      return 1;
+    }
+    const size_t room = kLineSize - 1 - joined;
+    const size_t take = length < room ? length : room;
+    std::memcpy(joined_ + joined, start, take);
+    joined += take;
+    any = true;
+    if (ended) {
+      pos_ += length + 1;
+      after_cr_ = cr != nullptr;
+      line_ = std::string_view(joined_, joined);
+      return 1;
+    }
+    pos_ = size_;
   }
-  line_[len] = '\0';
-  return len > 0 || cut ? 1 : 0;
+}
+
+int DxfGroupCode(std::string_view line) {
+  // "%3d" and "%4d": blanks on the left only to fill three or four
+  // characters, then the number as "%d" prints it (no "+", no leading zero,
+  // no "-0").
+  const size_t n = line.size();
+  size_t i = 0;
+  while (i < n && line[i] == ' ') ++i;
+  if (i > 0 && n != 3 && n != 4) return kNoGroupCode;
+  if (i == 0 && n < 3) return kNoGroupCode;
+  const bool negative = i < n && line[i] == '-';
+  if (negative) ++i;
+  const size_t digits = n - i;
+  if (digits == 0 || digits > 9) return kNoGroupCode;
+  if (line[i] == '0' && (digits > 1 || negative)) return kNoGroupCode;
+  int value = 0;
+  for (; i < n; ++i) {
+    const char c = line[i];
+    if (c < '0' || c > '9') return kNoGroupCode;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
 }
 
 int IsDxfGroupCode(const char* line, int code) {
-  if (!line) return 0;
-  char three[16], four[16];
-  std::snprintf(three, sizeof three, "%3d", code);
-  std::snprintf(four, sizeof four, "%4d", code);
-  // Digits and blanks only: comparing without regard to case is plain equality.
-  return std::strcmp(line, three) == 0 || std::strcmp(line, four) == 0 ? 1 : 0;
+  if (!line || code == kNoGroupCode) return 0;
+  return DxfGroupCode(line) == code ? 1 : 0;
+}
+
+void DxfProgram::Append(int type, const char* text, size_t length) {
+  if (used_ + length + 1 > kBlock) {
+    blocks_.emplace_back(new char[length + 1 > kBlock ? length + 1 : kBlock]);
+    used_ = 0;
+  }
+  char* at = blocks_.back().get() + used_;
+  std::memcpy(at, text, length);
+  at[length] = '\0';
+  used_ += length + 1;
+  held_ += length + 1;
+  lines_.push_back(at);
+  types_.push_back(static_cast<uint8_t>(type));
 }
 
 }  // namespace krdxf

@@ -1,13 +1,18 @@
-// The record readers of the DXF reader: each reads the group codes of one
-// record up to its code 0 and turns it into program lines.
+// The record readers of the DXF reader: the file's pairs of group code and
+// value are read in turn; a pair of code 0 ends the record before it and
+// names the next one, whose codes are gathered up to its own end and turned
+// into program lines.
 #include "dxf_reader.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
-#include "bxrstr.h"
 #include "dxf_settings.h"
 #include "geometry/bxrgeom.h"
 #include "kr_port.h"
@@ -18,11 +23,15 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr size_t kProgramLineSize = 16384;
+constexpr size_t kNameKeep = kLayerNameSize - 1;
+// A normal whose x and y both lie below this takes the world y axis for its
+// x axis (the arbitrary axis rule of DXF).
+constexpr double kArbitraryAxisLimit = 1.0 / 64.0;
 
-enum class Kind { Line, Layer, LwPolyline, Point, Circle, Arc, Ellipse };
+enum class Kind { None, Line, Layer, LwPolyline, Point, Circle, Arc, Ellipse };
 
 struct RecordName {
-  const char* word;
+  std::string_view word;
   Kind kind;
 };
 constexpr RecordName kRecordNames[] = {
@@ -33,21 +42,44 @@ constexpr RecordName kRecordNames[] = {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool is_word(const char* line, const char* word) {
-  for (; *line && *word; ++line, ++word)
-    if (lower(*line) != *word) return false;
-  return *line == *word;
+// The line is the lower-case word, compared without regard to case.
+bool is_word(std::string_view line, std::string_view word) {
+  if (line.size() != word.size()) return false;
+  for (size_t i = 0; i < line.size(); ++i)
+    if (lower(line[i]) != word[i]) return false;
+  return true;
 }
+
+Kind kind_of(std::string_view name) {
+  for (const RecordName& r : kRecordNames)
+    if (is_word(name, r.word)) return r.kind;
+  return Kind::None;
+}
+
+// A value as a NUL-ended text for the parsers that want one.
+class Text {
+ public:
+  explicit Text(std::string_view v) {
+    const size_t n = v.size() < sizeof text_ ? v.size() : sizeof text_ - 1;
+    std::memcpy(text_, v.data(), n);
+    text_[n] = '\0';
+  }
+  const char* c_str() const { return text_; }
+
+ private:
+  char text_[kLineSize];
+};
 
 // An integer value as the C library's decimal conversion reads it, held
 // within the int range.
-int parse_int(const char* text) {
-  while (*text == ' ' || *text == '\t') ++text;
+int parse_int(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
-  if (*text == '+' || *text == '-') negative = *text++ == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   long long v = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) {
-    v = v * 10 + (*text - '0');
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    v = v * 10 + (text[i] - '0');
     if (v > INT_MAX) v = static_cast<long long>(INT_MAX) + 1;
   }
   if (negative) v = -v;
@@ -56,126 +88,344 @@ int parse_int(const char* text) {
   return static_cast<int>(v);
 }
 
-// Result of a record reader.
-enum class Record { Complete, Dropped, EofLine, ReadError };
+// A real value as the port's decimal parser reads it (blanks, a sign,
+// digits with a fraction and an exponent; no hexadecimal, infinity or NaN;
+// no digits read as 0), parsed in place.
+double parse_real(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const char* first = text.data() + i;
+  const char* last = text.data() + text.size();
+  const bool digit = first < last && *first >= '0' && *first <= '9';
+  const bool point_digit = last - first >= 2 && first[0] == '.' && first[1] >= '0' && first[1] <= '9';
+  if (!digit && !point_digit) return 0.0;
+  // Most values are plain decimals of few significant digits once their
+  // trailing zeros are gone ("12.5000000000000000"): an integer of at most
+  // 2^53 divided by an exact power of ten is then the correctly rounded
+  // value, as the full parser gives it.
+  {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = first;
+    uint64_t mantissa = 0;
+    int digits = 0, scale = 0, zeros = 0;  // zeros: pending zeros after the point
+    bool point = false, plain = true;
+    for (; p < last; ++p) {
+      const char c = *p;
+      if (c == '.' && !point) {
+        point = true;
+        continue;
+      }
+      if (c < '0' || c > '9') break;
+      if (point && c == '0') {
+        ++zeros;
+        continue;
+      }
+      // Zeros held back after the point count now that a digit follows.
+      for (; zeros > 0 && plain; --zeros) {
+        if (mantissa != 0 && ++digits > 17) plain = false;
+        mantissa *= 10;
+        ++scale;
+      }
+      if (mantissa != 0 || c != '0') ++digits;
+      if (digits > 17) plain = false;
+      if (!plain) break;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      if (point) ++scale;
+    }
+    if (plain && (p == last || (*p != 'e' && *p != 'E')) && mantissa < (uint64_t{1} << 53) &&
+        scale <= 22) {
+      const double value = static_cast<double>(mantissa) / kTens[scale];
+      return negative ? -value : value;
+    }
+  }
+  double value = 0.0;
+  const auto r = std::from_chars(first, last, value, std::chars_format::general);
+  // Beyond the range of a double: the port's parser gives what strtod gives.
+  if (r.ec != std::errc()) return kr_parse_decimal(Text(text).c_str(), nullptr);
+  return negative ? -value : value;
+}
+
+// The plane of an entity drawn in its own coordinate system: its x and y
+// axes and its normal in world coordinates, by the arbitrary axis rule.
+struct Plane {
+  double ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0}, n[3] = {0, 0, 1};
+  bool world = true;   // the world's own plane: points stand as they are
+  bool flipped = false;  // seen from below: turning is reversed in the world
+};
+
+void cross(const double a[3], const double b[3], double out[3]) {
+  out[0] = a[1] * b[2] - a[2] * b[1];
+  out[1] = a[2] * b[0] - a[0] * b[2];
+  out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+bool unit(double v[3]) {
+  const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  for (int k = 0; k < 3; ++k) v[k] /= length;
+  return true;
+}
+
+Plane plane_of(double nx, double ny, double nz) {
+  Plane p;
+  double n[3] = {nx, ny, nz};
+  // A missing or unusable normal is the world's z axis.
+  if (!unit(n) || (n[0] == 0 && n[1] == 0 && n[2] > 0)) return p;
+  p.world = false;
+  p.flipped = n[2] < 0;
+  std::memcpy(p.n, n, sizeof n);
+  static const double kWorldY[3] = {0, 1, 0}, kWorldZ[3] = {0, 0, 1};
+  if (std::fabs(n[0]) < kArbitraryAxisLimit && std::fabs(n[1]) < kArbitraryAxisLimit)
+    cross(kWorldY, n, p.ax);
+  else
+    cross(kWorldZ, n, p.ax);
+  unit(p.ax);
+  cross(n, p.ax, p.ay);
+  return p;
+}
+
+// The world x and y of a point of the plane (its own x, y and z).
+void to_world(const Plane& p, double x, double y, double z, double* wx, double* wy) {
+  if (p.world) {
+    *wx = x;
+    *wy = y;
+    return;
+  }
+  *wx = x * p.ax[0] + y * p.ay[0] + z * p.n[0];
+  *wy = x * p.ax[1] + y * p.ay[1] + z * p.n[1];
+}
+
+// The world direction, in degrees from 0 up to 360, of an angle of the plane.
+double world_angle(const Plane& p, double degrees) {
+  double world;
+  if (p.n[0] == 0 && p.n[1] == 0) {
+    // Seen from straight below, the angle mirrors about the world's y axis.
+    world = 180.0 - degrees;
+  } else {
+    const double a = degrees * kPi / 180.0;
+    double x, y;
+    to_world(p, std::cos(a), std::sin(a), 0, &x, &y);
+    world = std::atan2(y, x) * 180.0 / kPi;
+  }
+  world = std::fmod(world, 360.0);
+  return world < 0 ? world + 360.0 : world;
+}
+
+// "%f" of v: six decimals, rounded from v's exact binary value with ties to
+// even, as the C library prints it.
+char* format_fixed6(char* out, char* end, double v) {
+#ifdef __SIZEOF_INT128__
+  if (std::isfinite(v) && std::fabs(v) < 1e12) {
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(v), &exponent);
+    const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;  // |v| = mantissa * 2^exponent exactly
+    const unsigned __int128 millionths = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    uint64_t q = 0;
+    if (exponent >= 0) {
+      q = static_cast<uint64_t>(millionths << exponent);
+    } else if (exponent > -128) {
+      const int shift = -exponent;
+      q = static_cast<uint64_t>(millionths >> shift);
+      const unsigned __int128 rest = millionths & ((static_cast<unsigned __int128>(1) << shift) - 1);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      if (rest > half || (rest == half && (q & 1))) ++q;
+    }
+    if (std::signbit(v)) *out++ = '-';
+    out = std::to_chars(out, end, q / 1000000).ptr;
+    *out++ = '.';
+    uint64_t frac = q % 1000000;
+    for (int k = 5; k >= 0; --k) {
+      out[k] = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    return out + 6;
+  }
+#endif
+  return std::to_chars(out, end, v, std::chars_format::fixed, 6).ptr;
+}
+
+// One program line, formatted field by field as "%d" and "%f" print them.
+class LineText {
+ public:
+  void Int(int v) {
+    Comma();
+    n_ = static_cast<size_t>(std::to_chars(text_ + n_, text_ + sizeof text_, v).ptr - text_);
+  }
+  void Real(double v) {
+    Comma();
+    n_ = static_cast<size_t>(format_fixed6(text_ + n_, text_ + sizeof text_, v) - text_);
+  }
+  void Empty() { Comma(); }
+  const char* data() const { return text_; }
+  size_t size() const { return n_; }
+
+ private:
+  void Comma() {
+    if (started_) text_[n_++] = ',';
+    started_ = true;
+  }
+  char text_[kProgramLineSize];
+  size_t n_ = 0;
+  bool started_ = false;
+};
+
+struct Vertex {
+  double x, y;
+  int line_type, colour;  // as known when the vertex was complete
+};
 
 // The attributes and values of the record being read.
-struct Values {
+struct Record {
+  Kind kind = Kind::None;
   int line_type = 0;
   int colour = 15;
   bool bad = false;  // a value that gave no finite number: the record is dropped
-  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // 10 20 11 21
-  double r = 0, a1 = 0, a2 = 0;            // 40 50 51
+  double x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0;  // 10 20 30 11 21
+  double r = 0, a1 = 0, a2 = 0;                    // 40 50 51
   double major = 0, minor = 0, rotation = 0, start = 0, end = 0;  // ellipse
-  int flags = 0;                                                  // 70
-  // LWPOLYLINE
-  bool have_vertex = false;
-  double first_x = 0, first_y = 0, last_x = 0, last_y = 0;
-  // LAYER
-  DxfLayerRecord layer{};
+  double nx = 0, ny = 0, nz = 1;                  // 210 220 230
+  double elevation = 0;                           // 38
+  int flags = 0;                                  // 70
+  std::vector<Vertex> vertices;                   // LWPOLYLINE
+  std::string layer_name, layer_line_type;        // LAYER: 2 and 6
+  int layer_aci = 0;                              // LAYER: 62
+
+  void Start(Kind k) {
+    std::vector<Vertex> keep_vertices = std::move(vertices);
+    std::string keep_name = std::move(layer_name), keep_type = std::move(layer_line_type);
+    *this = Record{};
+    kind = k;
+    vertices = std::move(keep_vertices);
+    vertices.clear();
+    layer_name = std::move(keep_name);
+    layer_name.clear();
+    layer_line_type = std::move(keep_type);
+    layer_line_type.clear();
+  }
+};
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct LayerAttributes {
+  int line_type;
+  int colour;
 };
 
 class Parser {
  public:
-  Parser(FILE* file, std::vector<DxfCommand>* commands) : in_(file), out_(commands) {}
+  Parser(FILE* file, DxfProgram* program, const DxfLimits& limits)
+      : in_(file), out_(program), limits_(limits) {}
 
-  int Run() {
+  DxfRead Run() {
     for (;;) {
-      const int r = in_.Next();
-      if (r < 0) return 0;
-      if (r == 0) return 1;
-      const char* line = in_.line();
-      if (is_word(line, "eof")) return 1;
-      for (const RecordName& name : kRecordNames) {
-        if (!is_word(line, name.word)) continue;
-        const Record result = ReadRecord(name.kind);
-        if (result == Record::ReadError) return 0;
-        if (result == Record::EofLine) return 1;
-        break;
+      int r = in_.Next();
+      if (r < 0) return DxfRead::ReadError;
+      if (r == 0) return DxfRead::Read;
+      const std::string_view code_line = in_.line();
+      const int code = DxfGroupCode(code_line);
+      if (code == kNoGroupCode) {
+        // A line "EOF" out of step ends the file; any other line that is no
+        // code is passed over alone, so the pairs fall in step again.
+        if (is_word(code_line, "eof")) return DxfRead::Read;
+        continue;
       }
+      if (code == 0 && !Finish()) return status_;
+      r = in_.Next();
+      if (r < 0) return DxfRead::ReadError;
+      if (r == 0) return DxfRead::Read;
+      const std::string_view value = in_.line();
+      if (code == 0) {
+        if (is_word(value, "eof")) return DxfRead::Read;
+        record_.Start(kind_of(value));
+        continue;
+      }
+      if (record_.kind != Kind::None && !Take(code, value)) return status_;
     }
   }
 
  private:
-  // The codes a record of this kind takes with their values.
-  static bool Takes(Kind kind, int code) {
-    if (kind == Kind::Layer) return code == 2 || code == 6 || code == 62;
-    if (code == 8 || code == 6 || code == 62) return true;
-    switch (kind) {
-      case Kind::Line: return code == 10 || code == 20 || code == 11 || code == 21;
-      case Kind::Point: return code == 10 || code == 20;
-      case Kind::Circle: return code == 10 || code == 20 || code == 40;
-      case Kind::Arc: return code == 10 || code == 20 || code == 40 || code == 50 || code == 51;
-      case Kind::LwPolyline: return code == 90 || code == 70 || code == 10 || code == 20;
-      case Kind::Ellipse:
-        return code == 10 || code == 20 || code == 11 || code == 21 || code == 40 ||
-               code == 41 || code == 42;
-      default: return false;
-    }
-  }
-
-  static int CodeOf(Kind kind, const char* line) {
-    static const int kCodes[] = {2, 6, 8, 10, 11, 20, 21, 40, 41, 42, 50, 51, 62, 70, 90};
-    for (int code : kCodes)
-      if (Takes(kind, code) && IsDxfGroupCode(line, code)) return code;
-    return -1;
-  }
-
-  Record ReadRecord(Kind kind) {
-    Values v;
-    pending_.clear();
-    for (int examined = 0; examined < kRecordLines; ++examined) {
-      int r = in_.Next();
-      if (r < 0) return Record::ReadError;
-      if (r == 0) return Record::Dropped;
-      const char* line = in_.line();
-      if (is_word(line, "eof")) return Record::EofLine;
-      if (IsDxfGroupCode(line, 0)) {
-        Finish(kind, v);
-        return Record::Complete;
-      }
-      const int code = CodeOf(kind, line);
-      if (code < 0) continue;
-      r = in_.Next();
-      if (r < 0) return Record::ReadError;
-      if (r == 0) return Record::Dropped;
-      Take(kind, code, in_.line(), v);
-    }
-    return Record::Dropped;
-  }
-
-  static double Real(const char* text, Values& v) {
-    const double value = kr_parse_decimal(text, nullptr);
+  static double Real(std::string_view text, Record& v) {
+    const double value = parse_real(text);
     if (!std::isfinite(value)) v.bad = true;
     return value;
   }
 
-  void Take(Kind kind, int code, const char* value, Values& v) {
-    if (kind == Kind::Layer) {
-      if (code == 2) bxr_strncpy(v.layer.name, value, kLayerNameSize);
-      if (code == 6) bxr_strncpy(v.layer.lineType, value, kLayerNameSize);
-      if (code == 62) v.layer.aci = parse_int(value);
-      return;
+  bool Fail(DxfRead why) {
+    status_ = why;
+    return false;
+  }
+
+  // Within the bounds of what one file may hold.
+  bool Held() {
+    const uint64_t allowed = limits_.held_floor + limits_.held_per_file_byte * in_.consumed();
+    const uint64_t held = 2 * out_->held() + kCoreBytesPerCommand * out_->size() + layer_bytes_ +
+                          record_.vertices.capacity() * sizeof(Vertex);
+    if (held > allowed) return Fail(DxfRead::TooLarge);
+    return true;
+  }
+
+  // The codes a record of this kind takes with their values.
+  static bool Takes(Kind kind, int code) {
+    if (kind == Kind::Layer) return code == 2 || code == 6 || code == 62;
+    switch (code) {
+      case 8: case 6: case 62: return true;
+      case 10: case 20: return true;
+      case 11: case 21: return kind == Kind::Line || kind == Kind::Ellipse;
+      case 30: return kind == Kind::Circle || kind == Kind::Arc;
+      case 38: case 70: return kind == Kind::LwPolyline;
+      case 40: return kind == Kind::Circle || kind == Kind::Arc || kind == Kind::Ellipse;
+      case 41: case 42: return kind == Kind::Ellipse;
+      case 50: case 51: return kind == Kind::Arc;
+      case 210: case 220: case 230:
+        return kind == Kind::Circle || kind == Kind::Arc || kind == Kind::LwPolyline ||
+               kind == Kind::Ellipse;
+      default: return false;
+    }
+  }
+
+  bool Take(int code, std::string_view value) {
+    Record& v = record_;
+    if (!Takes(v.kind, code)) return true;
+    if (v.kind == Kind::Layer) {
+      if (code == 2) v.layer_name.assign(value.substr(0, kNameKeep));
+      if (code == 6) v.layer_line_type.assign(value.substr(0, kNameKeep));
+      if (code == 62) v.layer_aci = parse_int(value);
+      return true;
     }
     switch (code) {
-      case 8: LookupLayer(value, v); break;
-      case 6: v.line_type = DxfLineTypeNumber(value); break;
+      case 8: LookupLayer(value); break;
+      case 6: v.line_type = DxfLineTypeNumber(Text(value).c_str()); break;
       case 62: v.colour = ColourForAci(parse_int(value)); break;
       case 10: v.x1 = Real(value, v); break;
       case 20:
         v.y1 = Real(value, v);
-        if (kind == Kind::LwPolyline) Vertex(v);
+        if (v.kind == Kind::LwPolyline) {
+          if (v.vertices.size() > static_cast<size_t>(limits_.commands))
+            return Fail(DxfRead::TooManyElements);
+          v.vertices.push_back({v.x1, v.y1, v.line_type, v.colour});
+          return Held();
+        }
         break;
+      case 30: v.z1 = Real(value, v); break;
       case 11: v.x2 = Real(value, v); break;
       case 21:
         v.y2 = Real(value, v);
-        if (kind == Kind::Ellipse) {
+        if (v.kind == Kind::Ellipse) {
           v.major = std::sqrt(std::fabs(v.x2 * v.x2 + v.y2 * v.y2));
           v.rotation = bxratan(v.x2, v.y2);
         }
         break;
+      case 38: v.elevation = Real(value, v); break;
       case 40:
-        if (kind == Kind::Ellipse)
+        if (v.kind == Kind::Ellipse)
           v.minor = Real(value, v) * v.major;
         else
           v.r = Real(value, v);
@@ -185,108 +435,143 @@ class Parser {
       case 50: v.a1 = Real(value, v); break;
       case 51: v.a2 = Real(value, v); break;
       case 70: v.flags = parse_int(value); break;
+      case 210: v.nx = Real(value, v); break;
+      case 220: v.ny = Real(value, v); break;
+      case 230: v.nz = Real(value, v); break;
       default: break;  // 90: the vertex count is not needed
     }
+    return true;
   }
 
-  void LookupLayer(const char* name, Values& v) {
-    char key[kLayerNameSize];
-    bxr_strncpy(key, name, kLayerNameSize);
-    for (const DxfLayerRecord& layer : layers_) {
-      if (std::strcmp(layer.name, key) != 0) continue;
-      v.line_type = DxfLineTypeNumber(layer.lineType);
-      v.colour = ColourForAci(layer.aci);
-      return;
+  void LookupLayer(std::string_view name) {
+    auto it = layers_.find(name.substr(0, kNameKeep));
+    if (it == layers_.end()) return;
+    record_.line_type = it->second.line_type;
+    record_.colour = it->second.colour;
+  }
+
+  // Appends one program line: number, type, line type, colour, field 5
+  // (0, or the rotation of an ellipse), goto 0, the operands, and empty
+  // fields up to twelve.
+  bool Emit(int type, int line_type, int colour, const double* rotation,
+            std::initializer_list<double> operands) {
+    if (out_->size() >= limits_.commands) return Fail(DxfRead::TooManyElements);
+    LineText t;
+    t.Int(out_->size());
+    t.Int(type);
+    t.Int(line_type);
+    t.Int(colour);
+    if (rotation)
+      t.Real(*rotation);
+    else
+      t.Int(0);
+    t.Int(0);
+    for (double v : operands) t.Real(v);
+    for (size_t k = operands.size(); k < 6; ++k) t.Empty();
+    out_->Append(type, t.data(), t.size());
+    return Held();
+  }
+
+  bool Segment(int line_type, int colour, const Plane& p, double x1, double y1, double x2,
+               double y2) {
+    double wx1, wy1, wx2, wy2;
+    to_world(p, x1, y1, record_.elevation, &wx1, &wy1);
+    to_world(p, x2, y2, record_.elevation, &wx2, &wy2);
+    return Emit(BXR_PRG_LINE, line_type, colour, nullptr, {wx1, wy1, wx2, wy2});
+  }
+
+  // Ends the record being read: its program lines, or its layer.
+  bool Finish() {
+    Record& v = record_;
+    const Kind kind = v.kind;
+    v.kind = Kind::None;
+    if (kind == Kind::None) return true;
+    if (kind == Kind::Layer) {
+      if (++layer_records_ > limits_.layers) return Fail(DxfRead::TooManyLayers);
+      // The first record of a name answers for it.
+      const auto [it, added] = layers_.try_emplace(
+          v.layer_name, LayerAttributes{DxfLineTypeNumber(v.layer_line_type.c_str()),
+                                        ColourForAci(v.layer_aci)});
+      (void)it;
+      if (added) layer_bytes_ += v.layer_name.size() + sizeof(LayerAttributes) + 4 * sizeof(void*);
+      return Held();
     }
-  }
-
-  void Vertex(Values& v) {
-    if (!v.have_vertex) {
-      v.have_vertex = true;
-      v.first_x = v.last_x = v.x1;
-      v.first_y = v.last_y = v.y1;
-      return;
-    }
-    Segment(v, v.last_x, v.last_y, v.x1, v.y1);
-    v.last_x = v.x1;
-    v.last_y = v.y1;
-  }
-
-  void Segment(const Values& v, double x1, double y1, double x2, double y2) {
-    Emit(BXR_PRG_LINE, "%d,%d,%d,%d,%d,%d,%f,%f,%f,%f,,", v.line_type, v.colour, 0, 0, x1, y1,
-         x2, y2);
-  }
-
-  // Formats one program line into the record's pending lines; the line
-  // number is the count of commands before it.
-  template <typename... Args>
-  void Emit(int type, const char* format, Args... args) {
-    char text[kProgramLineSize];
-    const int number = static_cast<int>(out_->size() + pending_.size());
-    std::snprintf(text, sizeof text, format, number, type, args...);
-    pending_.push_back({type, text});
-  }
-
-  void Finish(Kind kind, Values& v) {
+    // Finite values can still give an axis or angle beyond the range.
+    if (kind == Kind::Ellipse)
+      for (double x : {v.major, v.minor, v.start, v.end})
+        if (!std::isfinite(x)) v.bad = true;
+    const Plane plane = plane_of(v.nx, v.ny, v.nz);
+    if (v.bad) return true;
     const int lt = v.line_type, c = v.colour;
     switch (kind) {
-      case Kind::Layer:
-        layers_.push_back(v.layer);
-        return;
       case Kind::Line:
-        Emit(BXR_PRG_LINE, "%d,%d,%d,%d,%d,%d,%f,%f,%f,%f,,", lt, c, 0, 0, v.x1, v.y1, v.x2,
-             v.y2);
-        break;
+        return Emit(BXR_PRG_LINE, lt, c, nullptr, {v.x1, v.y1, v.x2, v.y2});
       case Kind::Point:
-        Emit(BXR_PRG_POINT, "%d,%d,%d,%d,%d,%d,%f,%f,,,,", lt, c, 0, 0, v.x1, v.y1);
-        break;
-      case Kind::Circle:
-        Emit(BXR_PRG_CIRCLE, "%d,%d,%d,%d,%d,%d,%f,%f,%f,,,", lt, c, 0, 0, v.x1, v.y1, v.r);
-        break;
-      case Kind::Arc:
-        Emit(BXR_PRG_ARC, "%d,%d,%d,%d,%d,%d,%f,%f,%f,%f,%f,", lt, c, 0, 0, v.x1, v.y1, v.r,
-             v.a1, v.a2);
-        break;
-      case Kind::LwPolyline:
-        if ((v.flags & 1) && v.have_vertex)
-          Emit(BXR_PRG_LINE, "%d,%d,%d,%d,%d,%d,%f,%f,%f,%f,,", lt, c, 0, 0, v.last_x, v.last_y,
-               v.first_x, v.first_y);
-        break;
-      case Kind::Ellipse:
-        // Finite values can still give an axis or angle beyond the range.
-        for (double x : {v.major, v.minor, v.start, v.end})
-          if (!std::isfinite(x)) v.bad = true;
-        if (v.start == 0.0 && v.end == 360.0) {
-          Emit(BXR_PRG_ELLIPSE, "%d,%d,%d,%d,%f,%d,%f,%f,%f,%f,,", lt, c, v.rotation, 0, v.x1,
-               v.y1, v.major, v.minor);
-        } else {
-          const double s = v.start * kPi / 180.0, e = v.end * kPi / 180.0;
-          const double start = bxratan(v.major * std::cos(s), v.minor * std::sin(s));
-          const double end = bxratan(v.major * std::cos(e), v.minor * std::sin(e));
-          Emit(BXR_PRG_ELLARC, "%d,%d,%d,%d,%f,%d,%f,%f,%f,%f,%f,%f", lt, c, v.rotation, 0,
-               v.x1, v.y1, v.major, v.minor, start, end);
+        return Emit(BXR_PRG_POINT, lt, c, nullptr, {v.x1, v.y1});
+      case Kind::Circle: {
+        double cx, cy;
+        to_world(plane, v.x1, v.y1, v.z1, &cx, &cy);
+        return Emit(BXR_PRG_CIRCLE, lt, c, nullptr, {cx, cy, v.r});
+      }
+      case Kind::Arc: {
+        double cx, cy;
+        to_world(plane, v.x1, v.y1, v.z1, &cx, &cy);
+        double a1 = v.a1, a2 = v.a2;
+        if (!plane.world) {
+          // Turning about a normal that points down runs clockwise in the
+          // world, so the world's arc runs from the end to the start.
+          a1 = world_angle(plane, plane.flipped ? v.a2 : v.a1);
+          a2 = world_angle(plane, plane.flipped ? v.a1 : v.a2);
         }
-        break;
+        return Emit(BXR_PRG_ARC, lt, c, nullptr, {cx, cy, v.r, a1, a2});
+      }
+      case Kind::LwPolyline: {
+        const std::vector<Vertex>& p = v.vertices;
+        for (size_t i = 1; i < p.size(); ++i)
+          if (!Segment(p[i].line_type, p[i].colour, plane, p[i - 1].x, p[i - 1].y, p[i].x,
+                       p[i].y))
+            return false;
+        if ((v.flags & 1) && !p.empty())
+          return Segment(lt, c, plane, p.back().x, p.back().y, p.front().x, p.front().y);
+        return true;
+      }
+      case Kind::Ellipse: {
+        if (v.start == 0.0 && v.end == 360.0)
+          return Emit(BXR_PRG_ELLIPSE, lt, c, &v.rotation, {v.x1, v.y1, v.major, v.minor});
+        // The centre and the axis stand in world coordinates; a normal that
+        // points down turns the parameters the other way.
+        double from = v.start, to = v.end;
+        if (plane.flipped) {
+          from = 0.0 - v.end;
+          to = 0.0 - v.start;
+        }
+        const double s = from * kPi / 180.0, e = to * kPi / 180.0;
+        const double start = bxratan(v.major * std::cos(s), v.minor * std::sin(s));
+        const double end = bxratan(v.major * std::cos(e), v.minor * std::sin(e));
+        return Emit(BXR_PRG_ELLARC, lt, c, &v.rotation,
+                    {v.x1, v.y1, v.major, v.minor, start, end});
+      }
+      default:
+        return true;
     }
-    if (v.bad) {
-      pending_.clear();
-      return;
-    }
-    out_->insert(out_->end(), pending_.begin(), pending_.end());
-    pending_.clear();
   }
 
   DxfLineReader in_;
-  std::vector<DxfCommand>* out_;
-  std::vector<DxfCommand> pending_;      // lines of the record being read
-  std::vector<DxfLayerRecord> layers_;   // LAYER records of this file
+  DxfProgram* out_;
+  const DxfLimits limits_;
+  Record record_;
+  DxfRead status_ = DxfRead::Read;
+  // LAYER records of this file by name.
+  std::unordered_map<std::string, LayerAttributes, NameHash, std::equal_to<>> layers_;
+  int layer_records_ = 0;
+  uint64_t layer_bytes_ = 0;
 };
 
 }  // namespace
 
-int ParseDxf(FILE* file, std::vector<DxfCommand>* commands) {
-  if (!file || !commands) return 0;
-  Parser parser(file, commands);
+DxfRead ParseDxf(FILE* file, DxfProgram* program, const DxfLimits& limits) {
+  if (!file || !program) return DxfRead::ReadError;
+  Parser parser(file, program, limits);
   return parser.Run();
 }
 

@@ -1,72 +1,137 @@
 // The DXF reader: the lines, polylines, points, circles, arcs and ellipses of
-// a DXF file become the program lines of a drawing program of the core. It
-// knows a small subset of DXF: the entity names below, group codes written
-// right-aligned in three or four characters, and LAYER records for the
-// colours and line types of the entities on them. It tracks no sections.
+// a DXF file become the program lines of a drawing program of the core. The
+// file is read as pairs of a group-code line and a value line; a record
+// starts only at a pair of code 0, whose value names it, so no value is ever
+// taken for a record name. Group codes are written right-aligned in three or
+// four characters; LAYER records give the colours and line types of the
+// entities on them. Sections are not tracked, so block definitions are read
+// like model space. Entities drawn in a plane of their own (CIRCLE, ARC,
+// LWPOLYLINE) are placed by their extrusion direction.
+//
+// What one file may hold is bounded, so that a malformed or hostile file
+// costs no more than a small multiple of its size: past a bound the read
+// fails with the reason, and the drawing stays as it was.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "bxrdata.h"
+#include "programs/interp_internal.h"
+#include "programs/prg_internal.h"
 
 namespace krdxf {
 
-constexpr int kReadChunk = 4095;   // bytes asked of each read
-constexpr int kLineSize = 4096;    // a line of at most 4095 characters
-constexpr int kRecordLines = 400;  // lines a record reader examines at most
-constexpr int kLayerNameSize = 256;
+constexpr size_t kReadChunk = 65536;  // bytes asked of each read
+constexpr int kLineSize = 4096;       // a line keeps at most 4095 characters
+constexpr int kLayerNameSize = 256;   // names count with their first 255 bytes
 
-// Lines end at CR or LF; line ends before a line's first character are
-// skipped, so CR LF pairs and empty lines give no lines. A line longer than
-// 4095 characters keeps its first 4095; the rest up to its end is dropped.
+// Program lines one file may give: every one makes one element when the
+// program runs, so the core's budget of one run must hold them all.
+constexpr int kMaxDxfCommands = 1 << 18;
+static_assert(kMaxDxfCommands <= bxr::kDefaultRunLimits.maxElements &&
+                  kMaxDxfCommands <= bxr::kDefaultRunLimits.maxSteps &&
+                  kMaxDxfCommands <= kBxrMaxPrgCommands,
+              "a file's program must run whole");
+// LAYER records one file may hold.
+constexpr int kMaxDxfLayers = 1 << 16;
+// Memory the drawing of a file may take: this many bytes per byte of the
+// file read so far, beyond a floor. What it takes is reckoned as the
+// reader's program text and layer names, the core's copy of that text, and
+// the core's records of each command and its element.
+constexpr uint64_t kHeldBytesPerFileByte = 16;
+constexpr uint64_t kHeldBytesFloor = uint64_t{64} << 20;
+constexpr uint64_t kCoreBytesPerCommand = 384;
+
+// Lines end at LF, at CR LF or at a CR alone; empty lines are lines (an
+// empty value is a value). A line longer than 4095 characters keeps its
+// first 4095; the rest up to its end is dropped.
 class DxfLineReader {
  public:
-  explicit DxfLineReader(FILE* file) : file_(file) {}
+  explicit DxfLineReader(FILE* file);
   // 1 with the next line in line(), 0 at the end of the file, -1 when the
   // file could not be read.
   int Next();
-  const char* line() const { return line_; }
+  std::string_view line() const { return line_; }
+  // Bytes taken from the file so far.
+  uint64_t consumed() const { return consumed_; }
 
  private:
   bool Fill();  // false at the end or on an error (error_ set)
 
   FILE* file_;
-  char chunk_[kReadChunk + 1] = {};
-  int size_ = 0;
-  int pos_ = 0;
+  std::unique_ptr<char[]> chunk_;
+  size_t size_ = 0;
+  size_t pos_ = 0;
+  uint64_t consumed_ = 0;
   bool error_ = false;
-  char line_[kLineSize] = {};
+  bool after_cr_ = false;  // the last line ended at a CR: an LF next belongs to it
+  std::string_view line_;
+  char joined_[kLineSize] = {};  // a line that spans two chunks
 };
 
+// The group code a line holds: the line is the code formatted "%3d" or
+// "%4d". kNoGroupCode for any other line.
+constexpr int kNoGroupCode = INT32_MIN;
+int DxfGroupCode(std::string_view line);
 // 1 when the line is the code formatted "%3d" or "%4d", else 0.
 int IsDxfGroupCode(const char* line, int code);
 
-struct DxfLayerRecord {
-  char name[kLayerNameSize];
-  char lineType[kLayerNameSize];
-  int32_t aci;
+// The program lines of a file, with the command type of each, kept in
+// blocks of text so that no line costs an allocation of its own.
+class DxfProgram {
+ public:
+  int size() const { return static_cast<int>(lines_.size()); }
+  int type(int i) const { return types_[static_cast<size_t>(i)]; }
+  const char* line(int i) const { return lines_[static_cast<size_t>(i)]; }
+  // Bytes of text held.
+  uint64_t held() const { return held_; }
+  // Appends a line of the given length (without terminator).
+  void Append(int type, const char* text, size_t length);
+
+ private:
+  static constexpr size_t kBlock = 1 << 16;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t used_ = kBlock;  // bytes used in the last block
+  std::vector<const char*> lines_;
+  std::vector<uint8_t> types_;
+  uint64_t held_ = 0;
 };
 
-// One program line and the command type it is for.
-struct DxfCommand {
-  int type;
-  std::string line;
+// What one file may hold.
+struct DxfLimits {
+  int commands = kMaxDxfCommands;
+  int layers = kMaxDxfLayers;
+  uint64_t held_per_file_byte = kHeldBytesPerFileByte;
+  uint64_t held_floor = kHeldBytesFloor;
 };
 
-// Reads the whole file into commands (line numbers from 0). 1 when the
-// file was read to its end (or to a line "EOF"), 0 on a read error.
-int ParseDxf(FILE* file, std::vector<DxfCommand>* commands);
+// How a read ended.
+enum class DxfRead {
+  Read,             // to the end of the file or to its EOF record
+  ReadError,        // the file could not be read
+  TooManyElements,  // more than kMaxDxfCommands program lines
+  TooManyLayers,    // more than kMaxDxfLayers LAYER records
+  TooLarge,         // more held text than the file's size allows
+};
 
-// The program lines as appended to the program: type to setter.
-int AppendDxfCommand(bxrprg* prg, const DxfCommand& command);
+// Reads the whole file into program lines (numbered from 0).
+DxfRead ParseDxf(FILE* file, DxfProgram* program, const DxfLimits& limits = DxfLimits{});
+
+// Appends program line i through the setter of its type; 1, or 0 when the
+// core could not take it.
+int AppendDxfCommand(bxrprg* prg, const DxfProgram& program, int i);
 
 // Replaces the context's current draw data by one whose program holds the
 // file's commands, and runs it. 1 when read; 0 without context, path or
-// current draw data, or when the file could not be opened or read (the
-// drawing is then left as it was).
+// current draw data, or when the file could not be opened or read, holds
+// more than the bounds allow or could not be built whole: the drawing is
+// then left as it was, and a file that was opened but not taken is reported
+// to the user with the reason.
 int ReadDxfIntoCurrentDrawing(const char* path, bxrcurrentdb* db);
 
 }  // namespace krdxf

@@ -479,7 +479,11 @@
   X(KRRES_S_DXF_BROWSER_GET_TITLE, 72, "") /* DXF browser, taking elements */   \
   X(KRRES_S_DXF_BROWSER_VIEW_TITLE, 73, "") /* DXF browser, viewer mode */      \
   X(KRRES_S_DXF_MODEL_TITLE, 212, "s")   /* second title text: the model name */ \
-  X(KRRES_S_DXF_NOT_FINITE, 238, "s")    /* infinite or NaN numbers, no file */
+  X(KRRES_S_DXF_NOT_FINITE, 238, "s")    /* infinite or NaN numbers, no file */  \
+  X(KRRES_S_DXF_READ_ERROR, 260, "s")    /* a DXF file could not be read */     \
+  X(KRRES_S_DXF_READ_ELEMENTS, 261, "s") /* a DXF file holds too many elements */ \
+  X(KRRES_S_DXF_READ_LAYERS, 262, "s")   /* a DXF file holds too many layers */ \
+  X(KRRES_S_DXF_READ_SIZE, 263, "s")     /* a DXF file needs too much memory */
 
 #define KRRES_S_DXF_COLOUR_RANGE 69
 #define KRRES_S_DXF_NO_RIGHT 70
@@ -488,6 +492,10 @@
 #define KRRES_S_DXF_BROWSER_VIEW_TITLE 73
 #define KRRES_S_DXF_MODEL_TITLE 212
 #define KRRES_S_DXF_NOT_FINITE 238
+#define KRRES_S_DXF_READ_ERROR 260
+#define KRRES_S_DXF_READ_ELEMENTS 261
+#define KRRES_S_DXF_READ_LAYERS 262
+#define KRRES_S_DXF_READ_SIZE 263
 
 #define KRRES_DIALOGS_DXF(X)                          \
   X(KRRES_D_DXF_SAVE, 101)     /* DXF save dialog */     \

@@ -19,11 +19,13 @@ namespace {
 class Fields {
  public:
   explicit Fields(const char* line) {
+    parts_.reserve(16);  // a program line has 12 or 13 fields
     if (!line) return;
     const char* start = line;
     const char* p = line;
     while (*p) {
-      if (bxr::is_dbcs_at(p)) {
+      // Only bytes from 0x81 up lead a double-byte character.
+      if (static_cast<unsigned char>(*p) >= 0x81 && bxr::is_dbcs_at(p)) {
         p += 2;
         continue;
       }

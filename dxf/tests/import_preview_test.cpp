@@ -1,7 +1,8 @@
 // The DXF import preview panel under Wine: the buttons and the preview laid
 // out per mode, the picking and selecting buttons, a chosen file read into
 // the preview with its folder and name remembered, clearing the selection,
-// and a screenshot.
+// a file past the reader's bounds refused with a message and the preview
+// left as it was, and a screenshot.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@
 #include "dxf_import_preview.h"
 #include "dxf_module.h"
 #include "dxf_preview.h"
+#include "dxf_reader.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
+#include "layer_resources.h"
 
 extern "C" int bxrOrDrawFunction(HWND view, int bits);
 extern "C" int bxrGetViewSelEleStatus(HWND view);
@@ -153,6 +156,32 @@ TEST_F(ImportPreview, AChosenFileFillsThePreviewAndTheSelectionCanBeCleared) {
   for (int i = 0; i < count; ++i) bxr_seteledata_status(i, 1);
   Click(KRRES_C_DXFPV_CLEAR);
   for (int i = 0; i < count; ++i) EXPECT_EQ(bxr_geteledata_status(i), 0) << i;
+}
+
+// A file of more layers than a drawing may take leaves the preview as it
+// was, and the user is told why in a message box.
+TEST_F(ImportPreview, AFilePastTheBoundsIsRefusedWithAMessage) {
+  Open(1);
+  krtest::TempDir dir;
+  const std::string good = dir.file("flange.dxf");
+  ASSERT_TRUE(krtest::write_file(
+      good, krtest::read_file(krtest::data_path(KR_TEST_DATA_DIR, "golden/shared_groups.dxf"))));
+  ASSERT_EQ(krdxf::PreviewDxfFile(nullptr, good.c_str()), 1);
+  ASSERT_EQ(bxr_geteledata_count(), 5);
+
+  std::string text;
+  for (int i = 0; i <= krdxf::kMaxDxfLayers; ++i) text += "  0\nLAYER\n";
+  text += "  0\nEOF\n";
+  const std::string big = dir.file("many.dxf");
+  ASSERT_TRUE(krtest::write_file(big, text));
+  krtest::MessageBoxCatcher boxes;
+  EXPECT_EQ(krdxf::PreviewDxfFile(nullptr, big.c_str()), 1);
+  EXPECT_EQ(bxr_geteledata_count(), 5);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  char want[1024] = {};
+  KRResSprintfByID(want, sizeof want, KRRES_S_DXF_READ_LAYERS, big.c_str());
+  EXPECT_EQ(boxes.boxes()[0].text, want);
+  EXPECT_NE(boxes.boxes()[0].text.find(big), std::string::npos);
 }
 
 }  // namespace

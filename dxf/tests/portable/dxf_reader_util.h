@@ -17,24 +17,28 @@
 
 namespace dxftest {
 
-inline std::vector<std::string> ParseFile(const std::string& path, int* result = nullptr) {
+// The program lines of a file; result (when given) is 1 when it was read
+// whole, 0 otherwise, and read (when given) how the read ended.
+inline std::vector<std::string> ParseFile(const std::string& path, int* result = nullptr,
+                                          krdxf::DxfRead* read = nullptr) {
   std::vector<std::string> lines;
   FILE* f = kr_fopen(path.c_str(), "rb");
   EXPECT_NE(f, nullptr) << path;
   if (!f) return lines;
-  std::vector<krdxf::DxfCommand> commands;
-  const int r = krdxf::ParseDxf(f, &commands);
+  krdxf::DxfProgram program;
+  const krdxf::DxfRead r = krdxf::ParseDxf(f, &program);
   std::fclose(f);
-  if (result) *result = r;
-  for (const auto& c : commands) lines.push_back(c.line);
+  if (result) *result = r == krdxf::DxfRead::Read ? 1 : 0;
+  if (read) *read = r;
+  for (int i = 0; i < program.size(); ++i) lines.push_back(program.line(i));
   return lines;
 }
 
 inline std::vector<std::string> ParseText(const krtest::TempDir& dir, const std::string& text,
-                                          int* result = nullptr) {
+                                          int* result = nullptr, krdxf::DxfRead* read = nullptr) {
   const std::string path = dir.file("in.dxf");
   EXPECT_TRUE(krtest::write_file(path, text));
-  return ParseFile(path, result);
+  return ParseFile(path, result, read);
 }
 
 inline std::vector<std::string> Fields(const std::string& line) {

@@ -12,6 +12,7 @@
 #include "dxf_reader.h"
 #include "dxf_reader_util.h"
 #include "dxf_test_host.h"
+#include "krres_ids.h"
 
 namespace {
 
@@ -102,8 +103,9 @@ TEST(Reader, SmallFilesGiveTheirProgramLines) {
        {"0,11,0,15,53.130102,0,0.000000,0.000000,5.000000,0.000000,,"}},
       {"no 41 and 42: arc from 0 to 0", "  0\nELLIPSE\n 11\n3\n 21\n0\n 40\n0.5\n  0\nEOF\n",
        {"0,12,0,15,0.000000,0,0.000000,0.000000,3.000000,1.500000,0.000000,0.000000"}},
-      {"a text value LINE starts a record", "  0\nTEXT\n  1\nLINE\n 10\n5\n 20\n6\n  0\nEOF\n",
-       {"0,1,0,15,0,0,5.000000,6.000000,0.000000,0.000000,,"}},
+      {"CR alone ends a line", Lines({"  0", "LINE", " 10", "1", " 20", "2", " 11", "3", " 21", "4",
+                                      "  0", "EOF"}, "\r"),
+       {kOneLine}},
       {"entities after EOF are not read", "  0\nEOF\n" + line_on(""), {}},
       {"EOF inside a record ends the file", "  0\nLINE\n 10\n1\nEOF\n" + line_on(""), {}},
       {"a file end inside a record drops it", "  0\nLINE\n 10\n1\n 20\n2\n", {}},
@@ -128,25 +130,197 @@ TEST(Reader, SmallFilesGiveTheirProgramLines) {
   }
 }
 
-TEST(Reader, ARecordReaderExaminesAtMost400Lines) {
-  krtest::TempDir dir;
-  for (int filler : {398, 399, 400, 1000}) {
-    std::string text = "  0\nLINE\n 10\n7\n";  // one examined line with its value
-    for (int i = 0; i < filler; ++i) text += "999\n";
-    text += "  0\nEOF\n";
-    const std::vector<std::string> got = dxftest::ParseText(dir, text);
-    // The code, the fillers and the closing 0 are examined lines.
-    const bool complete = 1 + filler + 1 <= 400;
-    EXPECT_EQ(got.size(), complete ? 1u : 0u) << filler;
+// A group code line is the code as "%3d" or "%4d" print it, and nothing else.
+TEST(Reader, GroupCodesAreReadAsTheirPrintedForms) {
+  const struct {
+    const char* line;
+    int code;
+  } cases[] = {
+      {"  0", 0},     {"   0", 0},    {" 10", 10},   {"  10", 10},   {"100", 100},  {" 100", 100},
+      {"1000", 1000}, {"10000", 10000}, {" -1", -1}, {"  -1", -1},   {"-10", -10},
+      {"0", krdxf::kNoGroupCode},     {"10", krdxf::kNoGroupCode},   {"    0", krdxf::kNoGroupCode},
+      {" 1000", krdxf::kNoGroupCode}, {"010", krdxf::kNoGroupCode},  {" 010", krdxf::kNoGroupCode},
+      {"+10", krdxf::kNoGroupCode},   {" -0", krdxf::kNoGroupCode},  {"  0 ", krdxf::kNoGroupCode},
+      {" 1a", krdxf::kNoGroupCode},   {"   ", krdxf::kNoGroupCode},  {"", krdxf::kNoGroupCode},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(krdxf::DxfGroupCode(c.line), c.code) << "'" << c.line << "'";
+    char three[16], four[16];
+    std::snprintf(three, sizeof three, "%3d", c.code);
+    std::snprintf(four, sizeof four, "%4d", c.code);
+    const bool printed = std::string(c.line) == three || std::string(c.line) == four;
+    EXPECT_EQ(c.code != krdxf::kNoGroupCode, printed) << "'" << c.line << "'";
   }
 }
 
+// Values that read like record names or group codes stay values: a record
+// starts only at a pair of code 0.
+TEST(Reader, ValuesAreNeverRecordNames) {
+  const Case cases[] = {
+      {"a hatch of the pattern LINE",
+       "  0\nHATCH\n  8\n0\n  2\nLINE\n 70\n0\n 10\n1\n 20\n2\n  0\nEOF\n", {}},
+      {"a text on the layer Arc",
+       "  0\nTEXT\n  8\nArc\n 10\n5\n 20\n6\n 40\n2.5\n  1\nNAME\n  0\nEOF\n", {}},
+      {"an insert of the block Circle",
+       "  0\nINSERT\n  2\nCircle\n 10\n3\n 20\n4\n 40\n1\n  0\nEOF\n", {}},
+      {"a text reading LINE", "  0\nTEXT\n  1\nLINE\n 10\n5\n 20\n6\n  0\nEOF\n", {}},
+      {"a value reading like the code 0",
+       "  0\nTEXT\n  1\n  0\n  1\nPOINT\n 10\n5\n 20\n6\n  0\nEOF\n", {}},
+      {"an empty value keeps the pairs in step",
+       "  0\nTEXT\n  1\n\n  8\nCIRCLE\n 10\n1\n 20\n2\n 40\n3\n  0\nEOF\n", {}},
+      {"the table head LAYER is no layer record",
+       "  0\nTABLE\n  2\nLAYER\n 62\n1\n  0\nENDTAB\n" + line_on("  8\n\n"), {kOneLine}},
+      {"a record after them still counts",
+       "  0\nMTEXT\n  1\nARC\n  0\nPOINT\n 10\n1\n 20\n2\n  0\nEOF\n",
+       {"0,2,0,15,0,0,1.000000,2.000000,,,,"}},
+  };
+  krtest::TempDir dir;
+  for (const Case& c : cases) {
+    int result = -1;
+    EXPECT_EQ(dxftest::ParseText(dir, c.text, &result), c.lines) << c.what;
+    EXPECT_EQ(result, 1) << c.what;
+  }
+}
+
+TEST(Reader, RecordsOfAnyLengthAreReadWhole) {
+  krtest::TempDir dir;
+  // A polyline of 1000 vertices gives its 999 segments.
+  std::string text = "  0\nLWPOLYLINE\n 90\n1000\n 70\n0\n";
+  for (int i = 0; i < 1000; ++i) text += " 10\n" + std::to_string(i) + "\n 20\n0\n";
+  text += "  0\nEOF\n";
+  const std::vector<std::string> got = dxftest::ParseText(dir, text);
+  ASSERT_EQ(got.size(), 999u);
+  EXPECT_EQ(got[998], "998,1,0,15,0,0,998.000000,0.000000,999.000000,0.000000,,");
+  // Comment pairs and lines that are no codes do not end a record.
+  std::string line = "  0\nLINE\n 10\n1\n 20\n2\n";
+  for (int i = 0; i < 1000; ++i) line += i % 2 ? "999\ncomment\n" : "stray\n";
+  line += " 11\n3\n 21\n4\n  0\nEOF\n";
+  EXPECT_EQ(dxftest::ParseText(dir, line), std::vector<std::string>{kOneLine});
+}
+
+// Entities drawn in a plane of their own stand where their normal puts them
+// (the arbitrary axis rule): seen from below, x runs the other way and arcs
+// turn the other way.
+TEST(Reader, TheExtrusionDirectionPlacesPlanarEntities) {
+  const std::string down = "210\n0\n220\n0\n230\n-1\n";
+  const Case cases[] = {
+      {"a circle seen from below", "  0\nCIRCLE\n 10\n10\n 20\n5\n 40\n2\n" + down + "  0\nEOF\n",
+       {"0,3,0,15,0,0,-10.000000,5.000000,2.000000,,,"}},
+      {"a circle with the normal up", "  0\nCIRCLE\n 10\n10\n 20\n5\n 40\n2\n210\n0\n220\n0\n"
+                                      "230\n1\n  0\nEOF\n",
+       {"0,3,0,15,0,0,10.000000,5.000000,2.000000,,,"}},
+      {"an arc seen from below, normal first",
+       "  0\nARC\n" + down + " 10\n10\n 20\n5\n 40\n2\n 50\n30\n 51\n120\n  0\nEOF\n",
+       {"0,4,0,15,0,0,-10.000000,5.000000,2.000000,60.000000,150.000000,"}},
+      {"an arc across 0 degrees seen from below",
+       "  0\nARC\n 10\n0\n 20\n0\n 40\n1\n 50\n300\n 51\n40\n" + down + "  0\nEOF\n",
+       {"0,4,0,15,0,0,0.000000,0.000000,1.000000,140.000000,240.000000,"}},
+      {"a closed polyline seen from below",
+       "  0\nLWPOLYLINE\n 90\n3\n 70\n1\n 10\n1\n 20\n0\n 10\n4\n 20\n0\n 10\n4\n 20\n3\n" +
+           down + "  0\nEOF\n",
+       {"0,1,0,15,0,0,-1.000000,0.000000,-4.000000,0.000000,,",
+        "1,1,0,15,0,0,-4.000000,0.000000,-4.000000,3.000000,,",
+        "2,1,0,15,0,0,-4.000000,3.000000,-1.000000,0.000000,,"}},
+      {"a circle in the plane facing x",
+       "  0\nCIRCLE\n 10\n2\n 20\n3\n 30\n7\n 40\n1\n210\n1\n220\n0\n230\n0\n  0\nEOF\n",
+       {"0,3,0,15,0,0,7.000000,2.000000,1.000000,,,"}},
+      {"a polyline at an elevation in the plane facing y",
+       "  0\nLWPOLYLINE\n 38\n5\n 10\n1\n 20\n2\n 10\n3\n 20\n4\n210\n0\n220\n1\n230\n0\n"
+       "  0\nEOF\n",
+       {"0,1,0,15,0,0,-1.000000,5.000000,-3.000000,5.000000,,"}},
+      {"an elliptic arc seen from below",
+       "  0\nELLIPSE\n 10\n0\n 20\n0\n 11\n2\n 21\n0\n 40\n0.5\n 41\n0\n 42\n"
+       "1.5707963267948966\n" + down + "  0\nEOF\n",
+       {"0,12,0,15,0.000000,0,0.000000,0.000000,2.000000,1.000000,270.000000,0.000000"}},
+      {"a line keeps its world points", "  0\nLINE\n" + down + " 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nEOF\n",
+       {kOneLine}},
+  };
+  krtest::TempDir dir;
+  for (const Case& c : cases) {
+    const std::vector<std::string> got = dxftest::ParseText(dir, c.text);
+    ASSERT_EQ(got.size(), c.lines.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_EQ(dxftest::CompareLines(got[i], c.lines[i], 2e-6), "") << c.what;
+  }
+}
+
+// Past a bound the read stops with the reason; up to it everything is kept.
+// Small bounds stand for the real ones here; a file past the real bound of
+// elements is read into a drawing below.
+TEST(Reader, WhatOneFileMayHoldIsBounded) {
+  auto repeat = [](const std::string& record, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += record;
+    return text + "  0\nEOF\n";
+  };
+  auto layers = [](int n, int first) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "  0\nLAYER\n  2\nL" + std::to_string(first + i) + "\n";
+    return text;
+  };
+  const krdxf::DxfLimits counts{1000, 100, 16, 1 << 20};
+  const krdxf::DxfLimits memory{1 << 18, 1 << 16, 16, 1 << 16};
+  const std::string point = "  0\nPOINT\n 10\n12.5\n 20\n1e3\n";
+  struct Bound {
+    const char* what;
+    const krdxf::DxfLimits& limits;
+    std::string text;
+    krdxf::DxfRead read;
+    int lines;
+  } cases[] = {
+      {"every element up to the bound", counts, repeat(point, 1000), krdxf::DxfRead::Read, 1000},
+      {"one element past it", counts, repeat(point, 1001), krdxf::DxfRead::TooManyElements, 1000},
+      {"a polyline past it", counts, "  0\nLWPOLYLINE\n" + repeat(" 10\n1\n 20\n1\n", 1002),
+       krdxf::DxfRead::TooManyElements, 0},
+      {"every layer up to the bound", counts, layers(100, 0) + line_on(""), krdxf::DxfRead::Read, 1},
+      {"one layer record past it, though of a name known", counts,
+       layers(100, 0) + layers(1, 0) + line_on(""), krdxf::DxfRead::TooManyLayers, 0},
+      // Each line of 635 characters comes from 30 bytes of the file.
+      {"numbers that grow when printed", memory, repeat("  0\nPOINT\n 10\n1e300\n 20\n1e300\n", 200),
+       krdxf::DxfRead::TooLarge, 0},
+      {"numbers that do not", memory, repeat(point, 200), krdxf::DxfRead::Read, 200},
+      // Every element costs the core its records, however few bytes it had.
+      {"many elements from few bytes", memory, repeat("  0\nPOINT\n", 1000),
+       krdxf::DxfRead::TooLarge, 0},
+  };
+  krtest::TempDir dir;
+  const std::string path = dir.file("in.dxf");
+  for (const Bound& c : cases) {
+    ASSERT_TRUE(krtest::write_file(path, c.text));
+    FILE* f = kr_fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    krdxf::DxfProgram program;
+    EXPECT_EQ(krdxf::ParseDxf(f, &program, c.limits), c.read) << c.what;
+    std::fclose(f);
+    if (c.read == krdxf::DxfRead::Read || c.lines > 0) {
+      EXPECT_EQ(program.size(), c.lines) << c.what;
+    }
+  }
+}
+
+// The layers of a file are found by name however many there are; the first
+// record of a name answers for it.
+TEST(Reader, ManyLayersAreFoundByName) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i)
+    text += "  0\nLAYER\n  2\nL" + std::to_string(i) + "\n 62\n" + std::to_string(1 + i % 6) + "\n";
+  text += "  0\nLAYER\n  2\nL19999\n 62\n5\n";
+  for (int i = 0; i < 3; ++i) text += "  0\nPOINT\n  8\nL19999\n";
+  text += "  0\nPOINT\n  8\nL6\n  0\nEOF\n";
+  krtest::TempDir dir;
+  const std::vector<std::string> got = dxftest::ParseText(dir, text);
+  ASSERT_EQ(got.size(), 4u);
+  // L19999 has ACI 1 + 19999 % 6 = 2 (colour 14); L6 has ACI 1 (colour 12).
+  EXPECT_EQ(got[2], "2,2,0,14,0,0,0.000000,0.000000,,,,");
+  EXPECT_EQ(got[3], "3,2,0,12,0,0,0.000000,0.000000,,,,");
+}
+
 TEST(Reader, LinesAreJoinedAcrossReadChunks) {
-  // A comment of growing length moves the record over the 4095-byte border
-  // of the reads, each of its lines cut there in turn.
+  // A comment of growing length moves the record over the border of the
+  // reads, each of its lines cut there in turn.
   krtest::TempDir dir;
   const std::string record = "  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n 21\n4\n  0\nEOF\n";
-  for (size_t pad = 4060; pad <= 4096; ++pad) {
+  for (size_t pad = krdxf::kReadChunk - 35; pad <= krdxf::kReadChunk + 1; ++pad) {
     const std::string text = "999\n" + std::string(pad - 5, 'c') + "\n" + record;
     ASSERT_EQ(text.find(record), pad);
     EXPECT_EQ(dxftest::ParseText(dir, text), std::vector<std::string>{kOneLine}) << pad;
@@ -159,10 +333,11 @@ TEST(Reader, LinesAreJoinedAcrossReadChunks) {
 
 TEST(Reader, LongLinesAndNamesStayInTheirBuffers) {
   krtest::TempDir dir;
-  // A line of 4095 characters followed by "LINE": the part past the buffer
-  // is dropped, never read as a line of its own.
-  const std::string longline = std::string(4095, 'y') + "LINE\n 10\n9\n  0\n";
-  EXPECT_TRUE(dxftest::ParseText(dir, "999\n" + longline + line_on("")).size() == 1);
+  // A value of 4095 characters followed by "  0": the part past the buffer
+  // is dropped, never read as a line of its own (it would start a LINE).
+  const std::string longline = std::string(4095, 'y') + "  0\nLINE\n";
+  EXPECT_EQ(dxftest::ParseText(dir, "999\n" + longline + " 10\n1\n 20\n2\n  0\nEOF\n"),
+            std::vector<std::string>{});
   EXPECT_EQ(dxftest::ParseText(dir, "999\n" + std::string(20000, 'z') + "\n" + line_on("")),
             std::vector<std::string>{kOneLine});
   // Names of 300 bytes: both sides are held to 255, so they still match.
@@ -192,12 +367,14 @@ class ReadIntoDrawing : public ::testing::Test {
 };
 
 TEST_F(ReadIntoDrawing, AReadReplacesTheCurrentDrawingUnderTheSameIdentifier) {
-  const DrawData* before = bxrGetCurrentDB()->currentDraw;
+  // The old program carries a mark of its caller; the new one, which may
+  // take the old one's memory, starts without it.
+  bxrGetCurrentDB()->currentDraw->program->callerWord = 77;
   ASSERT_EQ(Elements(), 2);
   ASSERT_EQ(bxrDxfIn(File(line_on("")).c_str()), 1);
   DrawData* after = bxrGetCurrentDB()->currentDraw;
   ASSERT_NE(after, nullptr);
-  EXPECT_NE(after, before);
+  EXPECT_EQ(after->program->callerWord, 0);
   EXPECT_EQ(after->id, dxftest::kDrawID);
   EXPECT_EQ(after->owner, bxrGetCurrentDB());
   EXPECT_EQ(DrawDataCount(), 1);
@@ -244,6 +421,35 @@ TEST_F(ReadIntoDrawing, FailuresLeaveTheDrawingAsItWas) {
   EXPECT_EQ(DrawDataCount(), 1);
 }
 
+// A file of more elements than a drawing may take is not read: the drawing
+// stays as it was and the user is told why.
+TEST_F(ReadIntoDrawing, AFilePastABoundLeavesTheDrawingAndSaysWhy) {
+  DrawData* before = bxrGetCurrentDB()->currentDraw;
+  std::string text;
+  const std::string point = "  0\nPOINT\n 10\n1.5\n 20\n2.5\n";
+  text.reserve(point.size() * (krdxf::kMaxDxfCommands + 1) + 16);
+  for (int i = 0; i <= krdxf::kMaxDxfCommands; ++i) text += point;
+  text += "  0\nEOF\n";
+  const std::string path = File(text);
+  dxftest::HostScope host;
+  EXPECT_EQ(bxrDxfIn(path.c_str()), 0);
+  EXPECT_EQ(bxrGetCurrentDB()->currentDraw, before);
+  EXPECT_EQ(Elements(), 2);
+  EXPECT_EQ(DrawDataCount(), 1);
+  using Message = std::pair<int, std::string>;
+  EXPECT_EQ(host.calls().messages, std::vector<Message>{Message(KRRES_S_DXF_READ_ELEMENTS, path)});
+  // A read error is told too; a file that cannot be opened is not.
+#ifndef _WIN32
+  host.calls().messages.clear();
+  EXPECT_EQ(bxrDxfIn("/"), 0);
+  EXPECT_EQ(host.calls().messages, std::vector<Message>{Message(KRRES_S_DXF_READ_ERROR, "/")});
+#endif
+  host.calls().messages.clear();
+  EXPECT_EQ(bxrDxfIn("/no/such/file.dxf"), 0);
+  EXPECT_TRUE(host.calls().messages.empty());
+  EXPECT_EQ(bxrGetCurrentDB()->currentDraw, before);
+}
+
 TEST_F(ReadIntoDrawing, LayersOfAnEarlierFileDoNotColourALaterOne) {
   ASSERT_EQ(bxrDxfIn(File(kLayers + line_on("  8\nL3\n")).c_str()), 1);
   EXPECT_EQ(bxr_geteledata_color(0), 10);
@@ -254,3 +460,4 @@ TEST_F(ReadIntoDrawing, LayersOfAnEarlierFileDoNotColourALaterOne) {
 }
 
 }  // namespace
+

@@ -6,7 +6,11 @@ make of it, worked out from ezdxf's own entity data:
 - the entities the reader knows (LINE, POINT, CIRCLE, ARC, ELLIPSE and each
   segment of an LWPOLYLINE, closed ones back to the first vertex; bulges
   are ignored) in the order they stand in the file, block definitions
-  included; others (TEXT, MTEXT, INSERT, POLYLINE) give nothing;
+  included; others (TEXT, MTEXT, INSERT, POLYLINE, HATCH) give nothing,
+  whatever their values read;
+- circles, arcs and polylines placed in the world by ezdxf's own object
+  coordinate system (their extrusion and elevation); an arc seen from below
+  runs from the world direction of its end point to that of its start point;
 - line type and colour: the entity's layer record first (its line-type
   name and ACI), then the entity's own line type and colour when the file
   holds them;
@@ -77,6 +81,15 @@ def build(version):
     msp.add_arc((-30, 0), 3, 300, 40, dxfattribs={"layer": "Hidden", "linetype": "BYLAYER"})
     msp.add_text("TITLE", dxfattribs={"insert": (0, -10), "height": 3.5})
     msp.add_blockref("PEG", (40, 40))
+    # Values that read like entity names give nothing: a text on the layer
+    # "Arc", a text reading "LINE", an insert of the block "Circle".
+    doc.blocks.new("Circle").add_point((0, 0))
+    msp.add_text("LINE", dxfattribs={"layer": "Arc", "insert": (1, 2)})
+    msp.add_blockref("Circle", (5, 5))
+    # Mirrored geometry: circles and arcs seen from below.
+    msp.add_circle((10, 5), 2, dxfattribs={"extrusion": (0, 0, -1)})
+    msp.add_arc((10, 5), 3, 30, 120, dxfattribs={"extrusion": (0, 0, -1), "layer": "AXES"})
+    msp.add_arc((0, 0), 1, 300, 40, dxfattribs={"extrusion": (0, 0, -1)})
     if version == "R12":
         msp.add_polyline2d([(0, 60), (10, 60), (10, 70)], close=True)
     else:
@@ -87,6 +100,11 @@ def build(version):
         msp.add_lwpolyline([(20, 60), (30, 60), (30, 70), (25, 75)],
                            dxfattribs={"layer": "AXES", "color": 5})
         msp.add_mtext("LINE\\PCIRCLE", dxfattribs={"insert": (0, -20), "char_height": 2.5})
+        msp.add_lwpolyline([(1, 0), (4, 0), (4, 3)], close=True,
+                           dxfattribs={"extrusion": (0, 0, -1), "elevation": 2})
+        hatch = msp.add_hatch(color=2)
+        hatch.set_pattern_fill("LINE")
+        hatch.paths.add_polyline_path([(0, 0), (1, 0), (1, 1)], is_closed=True)
     return doc
 
 
@@ -130,12 +148,21 @@ def program_lines(doc, entity, n):
     if kind == "POINT":
         return [f"{n},2,{lt},{c},0,0,{d.location.x:f},{d.location.y:f},,,,"]
     if kind == "CIRCLE":
-        return [f"{n},3,{lt},{c},0,0,{d.center.x:f},{d.center.y:f},{d.radius:f},,,"]
+        centre = entity.ocs().to_wcs(d.center)
+        return [f"{n},3,{lt},{c},0,0,{centre.x:f},{centre.y:f},{d.radius:f},,,"]
     if kind == "ARC":
-        return [f"{n},4,{lt},{c},0,0,{d.center.x:f},{d.center.y:f},{d.radius:f},"
-                f"{d.start_angle:f},{d.end_angle:f},"]
+        centre = entity.ocs().to_wcs(d.center)
+        start, end = d.start_angle, d.end_angle
+        if d.extrusion.z < 0:
+            # Seen from below the arc turns clockwise in the world: it runs
+            # from its end point to its start point there.
+            a, b = entity.end_point - centre, entity.start_point - centre
+            start = math.degrees(math.atan2(a.y, a.x)) % 360.0
+            end = math.degrees(math.atan2(b.y, b.x)) % 360.0
+        return [f"{n},4,{lt},{c},0,0,{centre.x:f},{centre.y:f},{d.radius:f},"
+                f"{start:f},{end:f},"]
     if kind == "LWPOLYLINE":
-        points = [(p[0], p[1]) for p in entity.get_points("xy")]
+        points = [(p.x, p.y) for p in entity.vertices_in_wcs()]
         pairs = list(zip(points, points[1:]))
         if entity.closed and points:
             pairs.append((points[-1], points[0]))
