@@ -7,6 +7,24 @@
 
 namespace krdxf {
 
+namespace {
+
+// The first LF or CR in [p, end), or end. Lines of DXF files are short, so
+// the first bytes are looked at one by one; a longer line is searched for
+// each end mark with memchr.
+const char* find_line_end(const char* p, const char* end) {
+  const char* near = end - p > 64 ? p + 64 : end;
+  for (; p < near; ++p)
+    if (*p == '\n' || *p == '\r') return p;
+  if (p == end) return end;
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+  const char* limit = lf ? lf : end;
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(limit - p)));
+  return cr ? cr : limit;
+}
+
+}  // namespace
+
 DxfLineReader::DxfLineReader(FILE* file) : file_(file), chunk_(new char[kReadChunk]) {}
 
 bool DxfLineReader::Fill() {
@@ -39,15 +57,14 @@ int DxfLineReader::Next() {
       }
     }
     // The line ends at the first LF or CR.
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
-    size_t length = lf ? static_cast<size_t>(lf - start) : avail;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', length));
-    if (cr) length = static_cast<size_t>(cr - start);
-    const bool ended = cr || lf;
+    const char* stop = find_line_end(start, start + avail);
+    const size_t length = static_cast<size_t>(stop - start);
+    const bool ended = length < avail;
+    const bool cr = ended && *stop == '\r';
     if (ended && joined == 0 && !any) {
       line_ = std::string_view(start, length < kLineSize - 1 ? length : kLineSize - 1);
       pos_ += length + 1;
-      after_cr_ = cr != nullptr;
+      after_cr_ = cr;
       return 1;
     }
     const size_t room = kLineSize - 1 - joined;
@@ -57,7 +74,7 @@ int DxfLineReader::Next() {
     any = true;
     if (ended) {
       pos_ += length + 1;
-      after_cr_ = cr != nullptr;
+      after_cr_ = cr;
       line_ = std::string_view(joined_, joined);
       return 1;
     }

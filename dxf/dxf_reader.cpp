@@ -102,47 +102,9 @@ double parse_real(std::string_view text) {
   const bool point_digit = last - first >= 2 && first[0] == '.' && first[1] >= '0' && first[1] <= '9';
   if (!digit && !point_digit) return 0.0;
   // Most values are plain decimals of few significant digits once their
-  // trailing zeros are gone ("12.5000000000000000"): an integer of at most
-  // 2^53 divided by an exact power of ten is then the correctly rounded
-  // value, as the full parser gives it.
-  {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = first;
-    uint64_t mantissa = 0;
-    int digits = 0, scale = 0, zeros = 0;  // zeros: pending zeros after the point
-    bool point = false, plain = true;
-    for (; p < last; ++p) {
-      const char c = *p;
-      if (c == '.' && !point) {
-        point = true;
-        continue;
-      }
-      if (c < '0' || c > '9') break;
-      if (point && c == '0') {
-        ++zeros;
-        continue;
-      }
-      // Zeros held back after the point count now that a digit follows.
-      for (; zeros > 0 && plain; --zeros) {
-        if (mantissa != 0 && ++digits > 17) plain = false;
-        mantissa *= 10;
-        ++scale;
-      }
-      if (mantissa != 0 || c != '0') ++digits;
-      if (digits > 17) plain = false;
-      if (!plain) break;
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      if (point) ++scale;
-    }
-    if (plain && (p == last || (*p != 'e' && *p != 'E')) && mantissa < (uint64_t{1} << 53) &&
-        scale <= 22) {
-      const double value = static_cast<double>(mantissa) / kTens[scale];
-      return negative ? -value : value;
-    }
-  }
+  // trailing zeros are gone ("12.5000000000000000").
   double value = 0.0;
+  if (kr_parse_plain_decimal(first, last, &value)) return negative ? -value : value;
   const auto r = std::from_chars(first, last, value, std::chars_format::general);
   // Beyond the range of a double: the port's parser gives what strtod gives.
   if (r.ec != std::errc()) return kr_parse_decimal(Text(text).c_str(), nullptr);

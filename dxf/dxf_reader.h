@@ -88,6 +88,9 @@ class DxfProgram {
   int size() const { return static_cast<int>(lines_.size()); }
   int type(int i) const { return types_[static_cast<size_t>(i)]; }
   const char* line(int i) const { return lines_[static_cast<size_t>(i)]; }
+  // Every line and every type, in order.
+  const char* const* lines() const { return lines_.data(); }
+  const uint8_t* types() const { return types_.data(); }
   // Bytes of text held.
   uint64_t held() const { return held_; }
   // Appends a line of the given length (without terminator).

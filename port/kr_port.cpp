@@ -245,6 +245,54 @@ int kr_format_number(char* buf, size_t size, double v) {
   return kr_format_fixed16(buf, size, v);
 }
 
+bool kr_parse_plain_decimal(const char* first, const char* last, double* value) {
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+  // x87 arithmetic rounds the quotient twice: only the full parser is exact.
+  (void)first;
+  (void)last;
+  (void)value;
+  return false;
+#else
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const char* p = first;
+  while (p < last && digit(*p)) ++p;
+  const char* whole_end = p;
+  const char* fraction = p;
+  const char* fraction_end = p;
+  if (p < last && *p == '.') {
+    fraction = ++p;
+    while (p < last && digit(*p)) ++p;
+    fraction_end = p;
+  }
+  if (p < last && (*p == 'e' || *p == 'E')) return false;
+  if (whole_end == first && p == fraction) return false;  // no digit at all
+  // Trailing zeros of the fraction change nothing.
+  while (fraction_end > fraction && fraction_end[-1] == '0') --fraction_end;
+  const ptrdiff_t scale = fraction_end - fraction;
+  // Nineteen digits cannot overflow the integer; leading zeros do not count.
+  const char* lead = first;
+  while (lead < whole_end && *lead == '0') ++lead;
+  ptrdiff_t digits = (whole_end - lead) + scale;
+  if (lead == whole_end) {
+    const char* f = fraction;
+    while (f < fraction_end && *f == '0') ++f;
+    digits = fraction_end - f;
+  }
+  if (digits > 19 || scale > 22) return false;
+  uint64_t mantissa = 0;
+  for (const char* q = lead; q < whole_end; ++q)
+    mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+  for (const char* q = fraction; q < fraction_end; ++q)
+    mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+  if (mantissa >= (uint64_t{1} << 53)) return false;
+  *value = static_cast<double>(mantissa) / kTens[scale];
+  return true;
+#endif
+}
+
 double kr_parse_decimal(const char* s, const char** end) {
   if (end) *end = s;
   if (!s) return 0.0;
@@ -272,6 +320,10 @@ double kr_parse_decimal(const char* s, const char** end) {
     }
   }
   double v = 0.0;
+  if (kr_parse_plain_decimal(start, p, &v)) {
+    if (end) *end = p;
+    return negative ? -v : v;
+  }
   auto r = std::from_chars(start, p, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // from_chars leaves v untouched on overflow; keep strtod's answer instead.
