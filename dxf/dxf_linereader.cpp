@@ -1,5 +1,7 @@
 // Lines and group codes of a DXF file, and the text store of the program
 // lines the reader makes.
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -9,18 +11,24 @@ namespace krdxf {
 
 namespace {
 
-// The first LF or CR in [p, end), or end. Lines of DXF files are short, so
-// the first bytes are looked at one by one; a longer line is searched for
-// each end mark with memchr.
+// The first LF or CR in [p, end), or end: eight bytes at a time, each
+// word tested for either byte at once.
 const char* find_line_end(const char* p, const char* end) {
-  const char* near = end - p > 64 ? p + 64 : end;
-  for (; p < near; ++p)
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  constexpr uint64_t kLf = kOnes * '\n', kCr = kOnes * '\r';
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 8; p += 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t lf = word ^ kLf, cr = word ^ kCr;
+      // The lowest byte flagged is the first byte equal to LF or CR.
+      const uint64_t found = ((lf - kOnes) & ~lf & kHigh) | ((cr - kOnes) & ~cr & kHigh);
+      if (found) return p + (std::countr_zero(found) >> 3);
+    }
+  }
+  for (; p < end; ++p)
     if (*p == '\n' || *p == '\r') return p;
-  if (p == end) return end;
-  const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-  const char* limit = lf ? lf : end;
-  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(limit - p)));
-  return cr ? cr : limit;
+  return end;
 }
 
 }  // namespace

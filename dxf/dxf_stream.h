@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace krdxf {
 
@@ -39,6 +41,17 @@ class DxfStream {
     Room(code_size + value_size + 4);
     char* p = end.After(Put(pos_, code, code_size));
     pos_ = end.After(Put(p, value, value_size));
+  }
+  // Bytes made by Joined, as they stand.
+  void Text(const std::string& bytes) {
+    Room(bytes.size());
+    pos_ = Put(pos_, bytes.data(), bytes.size());
+  }
+  // The lines, each ended by the line end of this stream.
+  std::string Joined(std::initializer_list<const char*> lines) const {
+    std::string text;
+    for (const char* line : lines) text.append(line).append(line_end_.bytes, line_end_.size);
+    return text;
   }
   void Real(const char* code, double value);  // "%.16f"
   void Int(const char* code, int value);      // "%d"
