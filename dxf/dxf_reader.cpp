@@ -364,7 +364,7 @@ class Parser {
     }
     switch (code) {
       case 8: LookupLayer(value); break;
-      case 6: v.line_type = DxfLineTypeNumber(Text(value).c_str()); break;
+      case 6: v.line_type = LineTypeNumber(value); break;
       case 62: v.colour = ColourForAci(parse_int(value)); break;
       case 10: v.x1 = Real(value, v); break;
       case 20:
@@ -405,11 +405,29 @@ class Parser {
     return true;
   }
 
+  // Entities mostly name the layer and line type of the entity before, so
+  // the last name of each is kept with its answer.
   void LookupLayer(std::string_view name) {
-    auto it = layers_.find(name.substr(0, kNameKeep));
-    if (it == layers_.end()) return;
-    record_.line_type = it->second.line_type;
-    record_.colour = it->second.colour;
+    name = name.substr(0, kNameKeep);
+    if (!last_layer_known_ || name != last_layer_) {
+      auto it = layers_.find(name);
+      last_layer_found_ = it != layers_.end();
+      if (last_layer_found_) last_layer_attributes_ = it->second;
+      last_layer_.assign(name);
+      last_layer_known_ = true;
+    }
+    if (!last_layer_found_) return;
+    record_.line_type = last_layer_attributes_.line_type;
+    record_.colour = last_layer_attributes_.colour;
+  }
+
+  int LineTypeNumber(std::string_view name) {
+    if (!last_line_type_known_ || name != last_line_type_) {
+      last_line_type_number_ = DxfLineTypeNumber(Text(name).c_str());
+      last_line_type_.assign(name);
+      last_line_type_known_ = true;
+    }
+    return last_line_type_number_;
   }
 
   // Appends one program line: number, type, line type, colour, field 5
@@ -455,7 +473,10 @@ class Parser {
           v.layer_name, LayerAttributes{DxfLineTypeNumber(v.layer_line_type.c_str()),
                                         ColourForAci(v.layer_aci)});
       (void)it;
-      if (added) layer_bytes_ += v.layer_name.size() + sizeof(LayerAttributes) + 4 * sizeof(void*);
+      if (added) {
+        layer_bytes_ += v.layer_name.size() + sizeof(LayerAttributes) + 4 * sizeof(void*);
+        last_layer_known_ = false;  // the name may now be found
+      }
       return Held();
     }
     // Finite values can still give an axis or angle beyond the range.
@@ -527,6 +548,14 @@ class Parser {
   std::unordered_map<std::string, LayerAttributes, NameHash, std::equal_to<>> layers_;
   int layer_records_ = 0;
   uint64_t layer_bytes_ = 0;
+  // The last layer name looked up and what it gave.
+  std::string last_layer_;
+  bool last_layer_known_ = false, last_layer_found_ = false;
+  LayerAttributes last_layer_attributes_{};
+  // The last line type name read and its number.
+  std::string last_line_type_;
+  bool last_line_type_known_ = false;
+  int last_line_type_number_ = 0;
 };
 
 }  // namespace

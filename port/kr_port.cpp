@@ -264,12 +264,25 @@ bool kr_parse_plain_decimal(const char* first, const char* last, double* value) 
   const char* fraction_end = p;
   if (p < last && *p == '.') {
     fraction = ++p;
+    // Long fractions ("%.16f") eight digits at a time: every byte of the
+    // word is 0x30..0x39 when each has 3 for its high half, also after 6 is
+    // added to it.
+    constexpr uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0u, kThrees = 0x3030303030303030u;
+    for (; last - p >= 8; p += 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      if ((word & kHighHalves) != kThrees ||
+          ((word + 0x0606060606060606u) & kHighHalves) != kThrees)
+        break;
+    }
     while (p < last && digit(*p)) ++p;
     fraction_end = p;
   }
   if (p < last && (*p == 'e' || *p == 'E')) return false;
   if (whole_end == first && p == fraction) return false;  // no digit at all
   // Trailing zeros of the fraction change nothing.
+  while (fraction_end - fraction >= 8 && std::memcmp(fraction_end - 8, "00000000", 8) == 0)
+    fraction_end -= 8;
   while (fraction_end > fraction && fraction_end[-1] == '0') --fraction_end;
   const ptrdiff_t scale = fraction_end - fraction;
   // Nineteen digits cannot overflow the integer; leading zeros do not count.
