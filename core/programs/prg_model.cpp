@@ -104,15 +104,27 @@ class Release {
   void operator()(void* memory) const {
     if (!memory) return;
     if (whole_) {
-      if (!in_pieces(own_, memory)) std::free(memory);
+      // Neighbouring commands mostly lie in the same piece.
+      const uintptr_t at = reinterpret_cast<uintptr_t>(memory);
+      if (at >= last_.start && at < last_.end) return;
+      auto it = std::upper_bound(own_.begin(), own_.end(), at,
+                                 [](uintptr_t a, const PrgPiece& p) { return a < p.start; });
+      if (it != own_.begin() && at < (it - 1)->end) {
+        last_ = *(it - 1);
+        return;
+      }
+      std::free(memory);
       return;
     }
     bxrPrgReleaseMemory(memory);
   }
+  // Whole programs go with their command array: the records need no clearing.
+  bool whole() const { return whole_; }
 
  private:
   bool whole_ = false;
   std::vector<PrgPiece> own_;  // ordered by start, as taken from the list
+  mutable PrgPiece last_{0, 0, nullptr};
 };
 
 // Gives out zeroed blocks and texts of the commands of one program from its
@@ -260,7 +272,7 @@ void free_block(int type, void* block, const Release& release) {
 void free_command(PrgCmd* c, const Release& release) {
   free_block(c->type, c->block, release);
   free_texts(c, release);
-  std::memset(c, 0, sizeof *c);
+  if (!release.whole()) std::memset(c, 0, sizeof *c);
 }
 
 // Grows the command array to hold `more` commands beyond the count, to the
