@@ -1,37 +1,11 @@
 // Lines and group codes of a DXF file, and the text store of the program
 // lines the reader makes.
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "dxf_reader.h"
 
 namespace krdxf {
-
-namespace {
-
-// The first LF or CR in [p, end), or end: eight bytes at a time, each
-// word tested for either byte at once.
-const char* find_line_end(const char* p, const char* end) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
-  constexpr uint64_t kLf = kOnes * '\n', kCr = kOnes * '\r';
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; end - p >= 8; p += 8) {
-      uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      const uint64_t lf = word ^ kLf, cr = word ^ kCr;
-      // The lowest byte flagged is the first byte equal to LF or CR.
-      const uint64_t found = ((lf - kOnes) & ~lf & kHigh) | ((cr - kOnes) & ~cr & kHigh);
-      if (found) return p + (std::countr_zero(found) >> 3);
-    }
-  }
-  for (; p < end; ++p)
-    if (*p == '\n' || *p == '\r') return p;
-  return end;
-}
-
-}  // namespace
 
 DxfLineReader::DxfLineReader(FILE* file) : file_(file), chunk_(new char[kReadChunk]) {}
 
@@ -45,7 +19,7 @@ bool DxfLineReader::Fill() {
   return n > 0 && !error_;
 }
 
-int DxfLineReader::Next() {
+int DxfLineReader::NextSlow() {
   size_t joined = 0;  // characters of this line kept from earlier chunks
   bool any = false;   // this line has begun (a character or a chunk border)
   for (;;) {
@@ -65,7 +39,7 @@ int DxfLineReader::Next() {
       }
     }
     // The line ends at the first LF or CR.
-    const char* stop = find_line_end(start, start + avail);
+    const char* stop = DxfFindLineEnd(start, start + avail);
     const size_t length = static_cast<size_t>(stop - start);
     const bool ended = length < avail;
     const bool cr = ended && *stop == '\r';

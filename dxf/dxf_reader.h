@@ -13,9 +13,11 @@
 // fails with the reason, and the drawing stays as it was.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,27 @@ constexpr uint64_t kHeldBytesPerFileByte = 16;
 constexpr uint64_t kHeldBytesFloor = uint64_t{64} << 20;
 constexpr uint64_t kCoreBytesPerCommand = 384;
 
+// The first LF or CR in [p, end), or end: eight bytes at a time, each
+// word tested for either byte at once.
+inline const char* DxfFindLineEnd(const char* p, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  constexpr uint64_t kLf = kOnes * '\n', kCr = kOnes * '\r';
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 8; p += 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t lf = word ^ kLf, cr = word ^ kCr;
+      // The lowest byte flagged is the first byte equal to LF or CR.
+      const uint64_t found = ((lf - kOnes) & ~lf & kHigh) | ((cr - kOnes) & ~cr & kHigh);
+      if (found) return p + (std::countr_zero(found) >> 3);
+    }
+  }
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '\r') return p;
+  return end;
+}
+
+
 // Lines end at LF, at CR LF or at a CR alone; empty lines are lines (an
 // empty value is a value). A line longer than 4095 characters keeps its
 // first 4095; the rest up to its end is dropped.
@@ -55,12 +78,34 @@ class DxfLineReader {
   explicit DxfLineReader(FILE* file);
   // 1 with the next line in line(), 0 at the end of the file, -1 when the
   // file could not be read.
-  int Next();
+  int Next() {
+    // A line that ends within the chunk is taken here; anything else (the
+    // chunk's end, a line spread over chunks, the end of the file) by
+    // NextSlow.
+    if (after_cr_ && pos_ < size_) {
+      after_cr_ = false;
+      if (chunk_[pos_] == '\n') ++pos_;
+    }
+    if (!after_cr_ && pos_ < size_) {
+      const char* start = chunk_.get() + pos_;
+      const char* end = chunk_.get() + size_;
+      const char* stop = DxfFindLineEnd(start, end);
+      if (stop < end) {
+        const size_t length = static_cast<size_t>(stop - start);
+        line_ = std::string_view(start, length < kLineSize - 1 ? length : kLineSize - 1);
+        pos_ += length + 1;
+        after_cr_ = *stop == '\r';
+        return 1;
+      }
+    }
+    return NextSlow();
+  }
   std::string_view line() const { return line_; }
   // Bytes taken from the file so far.
   uint64_t consumed() const { return consumed_; }
 
  private:
+  int NextSlow();
   bool Fill();  // false at the end or on an error (error_ set)
 
   FILE* file_;
