@@ -182,10 +182,13 @@ double world_angle(const Plane& p, double degrees) {
 char* format_fixed6(char* out, char* end, double v) {
 #ifdef __SIZEOF_INT128__
   if (std::isfinite(v) && std::fabs(v) < 1e12) {
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(v), &exponent);
-    const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;  // |v| = mantissa * 2^exponent exactly
+    // |v| = mantissa * 2^exponent exactly, taken from the bits of v.
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
     const unsigned __int128 millionths = static_cast<unsigned __int128>(mantissa) * 1000000u;
     uint64_t q = 0;
     if (exponent >= 0) {
