@@ -91,7 +91,9 @@ TEST_F(EstimateTest, ReplyNumberIsStoredAndRememberedWithTheWorkbook) {
             "COUNT[1]=  10\nMAKERNAME[1]=ACME\n----\n");
 }
 
-TEST_F(EstimateTest, EstimateGoesToItsAddressWithTheQueryAndSendsStoredNumbersBack) {
+// The address names a port and a query ("?site=3"): the post goes to that
+// port, to the path alone.
+TEST_F(EstimateTest, EstimateGoesToItsAddressWithoutTheQueryAndSendsStoredNumbersBack) {
   Login();
   Script(PostReplyScript("/kr/estimate", "<R><ERRMSG>x</ERRMSG></R>"));
   Fill();
@@ -99,8 +101,9 @@ TEST_F(EstimateTest, EstimateGoesToItsAddressWithTheQueryAndSendsStoredNumbersBa
   krpartslist::GetListHeadData(dialog_)->direct_order_number = 5;
   krtest::MessageBoxCatcher boxes;
   Press(dialog_, KRRES_C_PL_ESTIMATE);
-  EXPECT_EQ(Posts().rfind("POST /kr/estimate?site=3\nUID=alice\nPWD=77\nAMODE=0\nRegMNo=44\n"
-                          "RegDONo=5\n", 0), 0u);
+  EXPECT_EQ(Posts().rfind("POST /kr/estimate\nUID=alice\nPWD=77\nAMODE=0\nRegMNo=44\n"
+                          "RegDONo=5\n", 0), 0u) << Posts();
+  EXPECT_EQ(Requests().find("?site=3"), std::string::npos);
   // The body went out as a form post with its content type.
   EXPECT_NE(Requests().find("Content-Type: application/x-www-form-urlencoded"), std::string::npos);
 }
