@@ -345,16 +345,20 @@ TEST_F(OnlineServiceTest, CertificatesAreCheckedAndHttpsIsNotRedirectedToHttp) {
   EXPECT_EQ(reply("redirect"), "");
   EXPECT_EQ(reached("redirect"), "POST /kr/login.dll\n");
   EXPECT_EQ(reached("plain"), "");
-  ASSERT_GT(boxes_.boxes().size(), shown);
-  EXPECT_EQ(boxes_.boxes().back().caption, "HttpSendRequest");
+  EXPECT_GT(boxes_.boxes().size(), shown);
+  if (boxes_.boxes().size() > shown) {
+    EXPECT_EQ(boxes_.boxes().back().caption, "HttpSendRequest");
+  }
   // An unknown issuer, an expired certificate, one for another name: no
   // request gets through.
   for (const char* server : {"selfsigned", "expired", "wrongname"}) {
     shown = boxes_.boxes().size();
     EXPECT_EQ(reply(server), "") << server;
     EXPECT_EQ(reached(server), "") << server;
-    ASSERT_GT(boxes_.boxes().size(), shown) << server;
-    EXPECT_EQ(boxes_.boxes().back().caption, "HttpSendRequest") << server;
+    EXPECT_GT(boxes_.boxes().size(), shown) << server;
+    if (boxes_.boxes().size() > shown) {
+      EXPECT_EQ(boxes_.boxes().back().caption, "HttpSendRequest") << server;
+    }
   }
   EXPECT_EQ(Log(), "");
 }
