@@ -101,13 +101,12 @@ import json
 import os
 import re
 import shutil
-import signal
 import struct
-import subprocess
-import sys
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, HTTPServer
+
+import background_service
 
 MAX_BODY = 1 << 20          # request bodies above this are refused
 # A server left behind stops by itself after this many seconds; the test run
@@ -702,34 +701,11 @@ def start(folder):
         except OSError:
             pass
     shutil.rmtree(os.path.join(folder, "uploads"), ignore_errors=True)
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", folder],
-                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL, start_new_session=True)
-    for _ in range(100):
-        if os.path.exists(os.path.join(folder, "port")):
-            print("fake online service on 127.0.0.1:" + open(os.path.join(folder, "port")).read())
-            return 0
-        time.sleep(0.1)
-    print("fake online service did not start", file=sys.stderr)
-    return 1
-
-
-def stop(folder):
-    open(os.path.join(folder, "stop"), "w").close()
-    try:
-        pid = int(open(os.path.join(folder, "pid")).read())
-        os.kill(pid, signal.SIGTERM)
-    except (OSError, ValueError):
-        pass
+    if background_service.start(__file__, folder, "port", seconds=10):
+        return 1
+    print("fake online service on 127.0.0.1:" + open(os.path.join(folder, "port")).read())
     return 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("start", "stop", "serve"):
-        print(__doc__, file=sys.stderr)
-        sys.exit(2)
-    command, folder = sys.argv[1], os.path.abspath(sys.argv[2])
-    if command == "serve":
-        serve(folder)
-    else:
-        sys.exit(start(folder) if command == "start" else stop(folder))
+    background_service.main(__doc__, start, serve)

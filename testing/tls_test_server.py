@@ -26,14 +26,14 @@ Every HTTPS server answers a request with the framed reply "bxrikrok", a
 does) is logged as its request line in DIR/<name>.log.
 """
 import os
-import signal
 import ssl
 import struct
 import subprocess
-import sys
 import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+import background_service
 
 LIFETIME = 3 * 60 * 60  # a server left behind stops by itself
 NAMES = ("selfsigned", "trusted", "expired", "wrongname", "redirect", "plain")
@@ -141,32 +141,8 @@ def start(folder):
     os.makedirs(folder, exist_ok=True)
     for name in os.listdir(folder):
         os.remove(os.path.join(folder, name))
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", folder],
-                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL, start_new_session=True)
-    for _ in range(300):
-        if os.path.exists(os.path.join(folder, "ports")):
-            return 0
-        time.sleep(0.1)
-    print("the TLS test servers did not start", file=sys.stderr)
-    return 1
-
-
-def stop(folder):
-    open(os.path.join(folder, "stop"), "w").close()
-    try:
-        os.kill(int(open(os.path.join(folder, "pid")).read()), signal.SIGTERM)
-    except (OSError, ValueError):
-        pass
-    return 0
+    return background_service.start(__file__, folder, "ports")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("start", "stop", "serve"):
-        print(__doc__, file=sys.stderr)
-        sys.exit(2)
-    command, folder = sys.argv[1], os.path.abspath(sys.argv[2])
-    if command == "serve":
-        serve(folder)
-    else:
-        sys.exit(start(folder) if command == "start" else stop(folder))
+    background_service.main(__doc__, start, serve)
