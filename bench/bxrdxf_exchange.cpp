@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_temp.h"
 #include "bxrcontext.h"
 #include "bxrfacade.h"
 #include "dxf_reader.h"
@@ -21,9 +22,7 @@ namespace {
 constexpr int kCount = 100000;
 constexpr uint64_t kDrawID = 0x4000;
 
-std::string temp(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
-}
+std::string temp(const char* name) { return krbench::TempPath(name).string(); }
 
 // Element i, by the rule of the ezdxf script.
 void add_element(EleData* s, int i) {
