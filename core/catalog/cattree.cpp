@@ -39,7 +39,7 @@ int32_t follow(CatDbFile& db, int32_t pos, Link link) {
 // Goes along PREID or NID as far as it leads; the position itself when
 // nothing follows, 0 when the position is not a record.
 int32_t chain_end(CatDbFile& db, int32_t pos, Link link) {
-  if (!db.isRecordPos(pos)) return kBadLink;
+  if (!db.isRecordPos(pos)) return 0;
   for (int64_t steps = db.records(); steps > 0; --steps) {
     int32_t to = follow(db, pos, link);
     if (to == 0) return pos;
