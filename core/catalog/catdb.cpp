@@ -110,6 +110,16 @@ extern "C" int64_t bxrGetCatFileMTime() {
 // ---- Record bytes ----------------------------------------------------------
 
 void bxrCatInfoDecode(const uint8_t* b, CatInfo* info) {
+  bxrCatInfoDecodeFields(b, info);
+  bxrCatInfoDecodeTitle(b, info);
+}
+
+void bxrCatInfoDecodeTitle(const uint8_t* b, CatInfo* info) {
+  std::memcpy(info->TITLE, b + BXRCAT_RECORD_TITLE, BXRCAT_TITLE_SIZE);
+  info->TITLE[BXRCAT_TITLE_SIZE - 1] = 0;
+}
+
+void bxrCatInfoDecodeFields(const uint8_t* b, CatInfo* info) {
   info->HSLOT = 0;
   info->TSEL = 0;
   info->ALIGNPAD = 0;
@@ -130,8 +140,6 @@ void bxrCatInfoDecode(const uint8_t* b, CatInfo* info) {
   info->RSV1 = kr_get_le32s(b + 56);
   info->RSV2 = kr_get_le32s(b + 60);
   info->SDID = kr_get_le32s(b + 64);
-  std::memcpy(info->TITLE, b + 68, BXRCAT_TITLE_SIZE);
-  info->TITLE[BXRCAT_TITLE_SIZE - 1] = 0;
 }
 
 void bxrCatInfoEncode(const CatInfo* info, uint8_t* b) {
@@ -152,8 +160,8 @@ void bxrCatInfoEncode(const CatInfo* info, uint8_t* b) {
   kr_put_le32(b + 56, static_cast<uint32_t>(info->RSV1));
   kr_put_le32(b + 60, static_cast<uint32_t>(info->RSV2));
   kr_put_le32(b + 64, static_cast<uint32_t>(info->SDID));
-  std::memcpy(b + 68, info->TITLE, BXRCAT_TITLE_SIZE);
-  b[68 + BXRCAT_TITLE_SIZE - 1] = 0;  // the title stays terminated on file
+  std::memcpy(b + BXRCAT_RECORD_TITLE, info->TITLE, BXRCAT_TITLE_SIZE);
+  b[BXRCAT_RECORD_TITLE + BXRCAT_TITLE_SIZE - 1] = 0;  // the title stays terminated on file
 }
 
 void bxrCatInfoTrimTitle(CatInfo* info) {

@@ -169,6 +169,11 @@ std::string bxrCatIndexPath();
 // Decodes / encodes the 248 file bytes of a record (little-endian, field by
 // field). Decoding zeroes the caller slot and TSEL and terminates the title.
 void bxrCatInfoDecode(const uint8_t* bytes, CatInfo* info);
+// The two halves of bxrCatInfoDecode: every field but the title, and the
+// title alone (at BXRCAT_RECORD_TITLE of the file bytes).
+void bxrCatInfoDecodeFields(const uint8_t* bytes, CatInfo* info);
+void bxrCatInfoDecodeTitle(const uint8_t* bytes, CatInfo* info);
+constexpr int BXRCAT_RECORD_TITLE = 68;
 void bxrCatInfoEncode(const CatInfo* info, uint8_t* bytes);
 // Removes trailing, then leading blanks of the title within its 180 bytes.
 void bxrCatInfoTrimTitle(CatInfo* info);

@@ -375,6 +375,25 @@ TEST_F(CatalogTest, TitleSearch) {
   }
 }
 
+// A search of the whole tree, which takes its records in one pass over the
+// file, fails at a link that names no record just where a walk reading the
+// records in tree order does: after what came before it.
+TEST_F(CatalogTest, SearchStopsAtALinkThatNamesNoRecord) {
+  for (uint32_t bad : {250u, 248u * 1000}) {
+    SCOPED_TRACE(bad);
+    remove_database();
+    build(kTree);
+    poke(2, 12, bad);  // 3.NID
+    for (const char* text : {static_cast<const char*>(nullptr), "o"}) {
+      std::vector<Visit> seen;
+      EXPECT_EQ(0, BxrSearchReadCatInfo(0, 0, text, 0, 0, 0, collect, &seen));
+      std::vector<Visit> expected = {{1, 0}, {2, 1}, {3, 2}};
+      if (text) expected = {{1, 0}, {3, 2}};
+      EXPECT_EQ(expected, seen);
+    }
+  }
+}
+
 TEST_F(CatalogTest, CorruptLinksEndEveryOperation) {
   struct Case {
     const char* what;
