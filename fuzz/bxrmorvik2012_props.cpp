@@ -1,10 +1,12 @@
 // fuzz-runs: 6000
-// fuzz-links: hvhost_model
-// The Halvex plug-in's element properties as the host hands them back: what
+// fuzz-links: hvhost_model morvikpara2012_impl
+// The Halvex plug-ins' element properties as the host hands them back: what
 // a placed part's members carry may come from another program or an older
 // version, of any length. The readers keep to their buffers, the pose read
-// back is a finite angle in (-180, 180] with a mirror code of 0, 1 or 2, and
-// the parts ID preset from a picked member ends inside its buffer.
+// back is a finite angle in (-180, 180] with a mirror code of 0, 1 or 2, the
+// parts ID preset from a picked member ends inside its buffer, and the
+// parameter editor lists at most four formulas of a member, each no longer
+// than its property.
 //
 // Input: byte 0 the call mode and the kinds of the four members; then properties
 // of a member number, a name number, a length and that many data bytes.
@@ -20,6 +22,8 @@
 #include "element_props.h"
 #include "hvhost_call.h"
 #include "hvhost_model.h"
+#include "hvhost_ops.h"
+#include "para_edit.h"
 #include "parts_command.h"
 #include "placement_context.h"
 #include "placement_panel.h"
@@ -90,6 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       hvprop::ReadDoubleProperty(e, hvprop::kGroupOrigin, name, &v);
     }
   }
+  const int marks = hvhost::MarkAssign();
+  for (hvhost::Element e : members) hvhost::MarkOne(marks, e);
+  const std::vector<hvpara::ParamRow> rows = hvpara::ParamPropertyRows(marks);
+  if (rows.size() > 4 * members.size()) std::abort();
+  for (const hvpara::ParamRow& row : rows)
+    if (row.formula.size() > size) std::abort();
   hvhost::SetTransport(nullptr);
   return 0;
 }
