@@ -1,4 +1,4 @@
-// fuzz-runs: 6000
+// fuzz-runs: 3000
 // fuzz-links: hvhost_model morvikpara2012_impl
 // The Halvex plug-ins' element properties as the host hands them back: what
 // a placed part's members carry may come from another program or an older

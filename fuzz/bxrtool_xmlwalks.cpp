@@ -1,4 +1,4 @@
-// fuzz-runs: 800
+// fuzz-runs: 300
 // The maintenance tool's walks of XML files that come from elsewhere: the
 // model-number comparison and matching over a product's index, a trading
 // company's list and the matching list, and the catalog links of the

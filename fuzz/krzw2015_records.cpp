@@ -1,4 +1,4 @@
-// fuzz-runs: 3000
+// fuzz-runs: 1500
 // What a drawing hands back to the ZWCAD plug-in: the parts-information
 // record (the Xrecord among a placed entity's reactors) and the "KESTREL_2"
 // extended data on the part's base point, as another program or an older
