@@ -204,4 +204,9 @@ ListFileStatus ReadPartsListFileContent(const char* path, ListFileContent* out) 
   return ParsePartsListFile(bytes, out);
 }
 
+std::string ReadHandedFilePath(const char* view, size_t size) {
+  if (!view || size == 0) return "";
+  return std::string(view, strnlen(view, size - 1));
+}
+
 }  // namespace krpartslist

@@ -61,4 +61,9 @@ ListFileStatus ReadPartsListFileContent(const char* path, ListFileContent* out);
 // Whether `line` begins with `prefix`, letter case ignored.
 bool StartsWithIgnoringCase(const std::string& line, const char* prefix);
 
+// The path a second copy of the program hands over in the shared memory
+// KR_SHAREDATA_OPENFILENAME of `size` bytes: its text up to the first NUL,
+// at most size - 1 bytes; empty without a view.
+std::string ReadHandedFilePath(const char* view, size_t size);
+
 }  // namespace krpartslist

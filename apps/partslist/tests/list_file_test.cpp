@@ -209,3 +209,29 @@ TEST_F(ListFileTest, AWriteFailingPartWayKeepsTheOldFile) {
 
 }  // namespace
 }  // namespace krpartslist
+
+namespace krpartslist {
+namespace {
+
+// The handed-over path ends at its NUL or, without one, one byte before the
+// end of the memory; the bytes after it are not taken.
+TEST(HandedFilePath, EndsAtItsNulOrBeforeTheMemoryEnds) {
+  struct Case {
+    std::string memory;
+    std::string path;
+  } cases[] = {
+      {std::string("C:\\lists\\a.krl\0junk", 19), "C:\\lists\\a.krl"},
+      {std::string("\0C:\\b.krl", 9), ""},
+      {std::string("C:\\\x95\\\\c.krl\0", 12), "C:\\\x95\\\\c.krl"},  // a trail byte "\" stays
+      {std::string(8, 'x'), std::string(7, 'x')},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> view(c.memory.begin(), c.memory.end());
+    EXPECT_EQ(c.path, ReadHandedFilePath(view.data(), view.size())) << c.memory;
+  }
+  EXPECT_EQ("", ReadHandedFilePath(nullptr, 1024));
+}
+
+}  // namespace
+}  // namespace krpartslist
