@@ -47,7 +47,7 @@ void ReportCatalogFault() {
       const std::string folder = FolderOf(path);
       if (!folder.empty() && !bxrFileDirIsExist(folder.c_str()))
         Report(KRRES_S_CAT_FOLDER_MISSING, folder);
-      else
+      else if (bxrGetDataBaseStatus() == 0)  // the user database is made when first used
         Report(KRRES_S_CAT_FILE_MISSING, path);
       break;
     }
