@@ -48,6 +48,10 @@ struct ListFileContent {
   bool has_widths = false;
   std::vector<std::pair<std::string, int>> widths;  // key and width, in file order
   KRCommPartsRowMap* rows;
+  // Whether the file holds its rows and closes every block it opens, as each
+  // file the program writes does; false for a file cut short or damaged,
+  // of which what could be read is kept.
+  bool complete = false;
 };
 
 enum ListFileStatus { kListFileOk = 0, kListFileOpenFailed, kListFileNotList };

@@ -212,13 +212,39 @@ bool bxrCatFailWriteFired() { return g_fail.fired; }
 
 uint64_t bxrCatWriteGeneration() { return g_write_gen; }
 
+// ---- Faults met by the readers ---------------------------------------------------
+
+namespace {
+struct Fault {
+  int fault = BXRCAT_FAULT_NONE;
+  int file = 0;
+} g_fault;
+}  // namespace
+
+void bxrCatNoteFault(int file, int fault) {
+  if (g_fault.fault == BXRCAT_FAULT_NONE) g_fault = {fault, file};
+}
+
+extern "C" int krGetCatInfoFileFault(char* buf, int size) {
+  const Fault fault = g_fault;
+  g_fault = {};
+  if (buf && size > 0) {
+    const std::string path = fault.file == BXRCAT_FILE_INDEX ? bxrCatIndexPath() : bxrCatDbPath();
+    bxr_strncpy(buf, fault.fault ? path.c_str() : "", size);
+  }
+  return fault.fault;
+}
+
 // ---- One catalog file -------------------------------------------------------------
 
 bool CatFile::open(const std::string& path, const char* mode, int kind) {
   close();
   if (path.empty()) return false;
   fp_ = kr_fopen(path.c_str(), mode);
-  if (!fp_) return false;
+  if (!fp_) {
+    bxrCatNoteFault(kind, BXRCAT_FAULT_OPEN);
+    return false;
+  }
   kind_ = kind;
   if (std::strchr(mode, '+') || std::strchr(mode, 'w') || std::strchr(mode, 'a')) {
     std::setvbuf(fp_, nullptr, _IONBF, 0);
@@ -308,6 +334,7 @@ bool CatDbFile::open(const char* mode) {
   uint8_t head[BXRCAT_FILE_RECORD_SIZE];
   if (file_.size() < BXRCAT_FILE_RECORD_SIZE || !file_.readAt(0, head, sizeof head) ||
       !magic_ok(head + BXRCAT_HDR_MAGIC) || kr_fseek64(file_.handle(), 0, SEEK_SET) != 0) {
+    bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_HEADER);
     close();
     return false;
   }
@@ -370,6 +397,7 @@ bool CatDbFile::readAt(int64_t pos, CatInfo* info) {
   uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
   const uint8_t* rec = bytes;
   if (!isRecordPos(pos)) {
+    if (pos != 0) bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_LINK);
     rec = nullptr;
   } else if (cache_on_) {
     rec = cachedRecord(pos);
@@ -416,6 +444,7 @@ bool CatIndexFile::open(const char* mode) {
   if (!file_.open(bxrCatIndexPath(), mode, BXRCAT_FILE_INDEX)) return false;
   uint8_t head[8];
   if (!file_.readAt(0, head, sizeof head) || !magic_ok(head + 4)) {
+    bxrCatNoteFault(BXRCAT_FILE_INDEX, BXRCAT_FAULT_HEADER);
     file_.close();
     return false;
   }
@@ -471,7 +500,10 @@ int32_t bxrCatIndexGetBaseID(int32_t catid) {
   CatIndexFile idx;
   int32_t id = 0, pos = 0;
   if (catid <= 0 || !idx.open("rb") || catid > idx.count()) return 0;
-  if (!idx.readSlot(catid, &id, &pos) || id != catid) return 0;
+  if (!idx.readSlot(catid, &id, &pos) || id != catid) {
+    bxrCatNoteFault(BXRCAT_FILE_INDEX, BXRCAT_FAULT_LINK);
+    return 0;
+  }
   return pos > 0 ? pos : 0;
 }
 

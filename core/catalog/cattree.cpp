@@ -33,6 +33,7 @@ int32_t follow(CatDbFile& db, int32_t pos, Link link) {
   CatInfo info;
   if (!db.readAt(pos, &info)) return 0;
   int32_t to = link_of(info, link);
+  if (to > 0 && !db.isRecordPos(to)) bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_LINK);
   return to > 0 && db.isRecordPos(to) ? to : 0;
 }
 
@@ -45,7 +46,8 @@ int32_t chain_end(CatDbFile& db, int32_t pos, Link link) {
     if (to == 0) return pos;
     pos = to;
   }
-  return 0;  // cyclic chain
+  bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_CYCLE);
+  return 0;
 }
 
 // Walks a sibling chain from a position, calling fn(record) for each; false
@@ -53,7 +55,10 @@ int32_t chain_end(CatDbFile& db, int32_t pos, Link link) {
 template <typename Fn>
 bool for_chain(CatDbFile& db, int32_t pos, Fn fn) {
   for (int64_t steps = db.records(); pos > 0; --steps) {
-    if (steps <= 0) return false;
+    if (steps <= 0) {
+      bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_CYCLE);
+      return false;
+    }
     CatInfo info;
     if (!db.readAt(pos, &info)) return false;
     if (!fn(info)) return true;

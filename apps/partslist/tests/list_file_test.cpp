@@ -145,6 +145,45 @@ TEST_F(ListFileTest, ReadsFilesWrittenByHand) {
   }
 }
 
+// A file cut short anywhere, or damaged after its tag, is read as far as it
+// goes and reported as not complete; whole files, written or by hand, are.
+TEST_F(ListFileTest, TellsFilesCutShortOrDamaged) {
+  // Every cut of the written file at a line end, and inside its last line,
+  // but the whole file and the whole file less its final line end.
+  const std::string last = "[PARTSLISTINFO]\r\r\n";
+  for (size_t end = kGolden.find('\n') + 1; end < kGolden.size(); ++end) {
+    if (kGolden[end - 1] != '\n' && end < kGolden.size() - last.size()) continue;
+    SCOPED_TRACE(end);
+    ListFileContent content;
+    ASSERT_EQ(ParsePartsListFile(kGolden.substr(0, end), &content), kListFileOk);
+    EXPECT_EQ(content.complete, end >= kGolden.size() - 3);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool complete;
+    int rows;  // rows read all the same
+  } cases[] = {
+      {"whole", kGolden, true, 2},
+      {"by hand, rows only", Lines({"KRL001", "[PARTSLISTINFO]", "[MAKERPARTSCODE]", "1=A",
+                                    "[MAKERPARTSCODE]", "[PARTSLISTINFO]"}), true, 1},
+      {"tag only", Lines({"KRL001"}), false, 0},
+      {"garbage after the tag", "KRL001\r\n\x8f\x02 *&^\x00\xff[junk\n=\n\x81", false, 0},
+      {"block left open", Lines({"KRL001", "[PARTSLISTINFO]", "[MAKERPARTSCODE]", "1=A", "2=B",
+                                 "[PARTSLISTINFO]"}), false, 2},
+      {"head left open", Lines({"KRL001", "[KRLHEADINFO]", "Title=x"}), false, 0},
+      {"widths left open", Lines({"KRL001", "[PARTSLISTINFO]", "[PARTSLISTINFO]", "[COLWIDTH]",
+                                  "INDEX=4"}), false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListFileContent content;
+    ASSERT_EQ(ParsePartsListFile(c.bytes, &content), kListFileOk);
+    EXPECT_EQ(content.complete, c.complete);
+    EXPECT_EQ(RowMapCount(content.rows), c.rows);
+  }
+}
+
 TEST_F(ListFileTest, CutsLongLinesAndRefusesOtherFiles) {
   // A line of 3000 bytes keeps its first 2047 (the line, not the value), and
   // never half of a double-byte character; the rest is not a line of its own.
