@@ -159,6 +159,40 @@ TEST(CmdToolBar, ButtonsAndSeparatorsInOrder) {
   for (const auto& e : with) EXPECT_EQ(e.separator, e.command % 1000 == 0) << e.command;
 }
 
+// Which separators are hidden as well so that no two show side by side.
+TEST(CmdToolBar, SeparatorsWithNothingVisibleBetweenThemAreLone) {
+  struct Case {
+    const char* name;
+    bool online_pair;
+    std::vector<int> hidden;  // besides the layout's own
+    std::vector<int> lone;
+  } cases[] = {
+      {"user database shown", false, {}, {2000, 5000}},
+      {"user database hidden", false, {16903}, {2000, 4000, 5000}},
+      {"16899 hidden with its separator", false, {16903, 16899, 7000}, {2000, 4000, 5000}},
+      {"all panes but the tree hidden", false, {16903, 16899, 16900, 16901},
+       {2000, 4000, 5000, 9000, 11000}},
+      {"only the drop-down", false, {16903, 16898, 16899, 16900, 16901, 16910},
+       {1000, 2000, 4000, 5000, 7000, 9000, 11000}},
+      {"online, edit mode hidden with its separator", true, {4000}, {2000, 7000}},
+      {"online, user database hidden too", true, {4000, 16903}, {2000, 7000, 9000}},
+      {"online, the layout's own hidden states", true, {}, {2000, 6000, 7000}},
+      {"first button hidden", true, {16907}, {1000, 2000, 6000, 7000}},
+  };
+  for (const Case& c : cases) {
+    auto bar = krbrowser::CmdToolBarLayout(c.online_pair);
+    for (auto& e : bar)
+      for (int h : c.hidden) e.hidden = e.hidden || e.command == h;
+    const std::vector<bool> lone = krbrowser::CmdToolBarLoneSeparators(bar);
+    ASSERT_EQ(lone.size(), bar.size());
+    std::vector<int> got;
+    for (size_t i = 0; i < bar.size(); ++i)
+      if (lone[i]) got.push_back(bar[i].command);
+    EXPECT_EQ(got, c.lone) << c.name;
+  }
+  EXPECT_TRUE(krbrowser::CmdToolBarLoneSeparators({}).empty());
+}
+
 TEST(CmdToolBar, WidthsFromTheSettingOrTheDefault) {
   struct Case {
     const char* setting;
