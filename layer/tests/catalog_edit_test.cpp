@@ -712,7 +712,7 @@ TEST_F(CatalogEdit, AFailedImportTakesTheNewItemOutAndAFailedExportGivesZero) {
   EXPECT_EQ(Children(kBolts), bolts);
   // An item whose data file is gone exports nothing and says so.
   fs::remove(DataPath(kHexNut));
-  Select(kHexNut);
+  SelectWithoutItsFile(kHexNut);
   const std::string exported = out.path() + "\\nut.dat";
   {
     krtest::MessageBoxCatcher boxes;
