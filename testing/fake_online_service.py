@@ -11,23 +11,40 @@ sent with golden texts.
     fake_online_service.py serve DIR   run in the foreground
 
 Every request is first checked against the form the client must send; a
-request that departs from it is refused ("bxrikrerr") and the reason is
-appended to DIR/departures.log, which the tests expect to stay empty:
+request that departs from it is refused ("bxrikrerr"), the reason is written
+after the request in DIR/requests.log ("refused: ...") and appended to
+DIR/departures.log, which the tests expect to stay empty:
   - a form request is a POST with the content type
-    "application/x-www-form-urlencoded" whose parameters (the body, or with
-    the request path rule of server type 1 the first parameter in the path and
-    the rest of the body from its "&") are, by name and in this order, the
-    common part KrUserID, StepStatus, AccessID, PODBPATHM, CADType, LoginKey,
-    OLDTVER, APPVER, then what the step status asks for: nothing for a login
-    ("Certify" or "") and a logout; the download report's seven parameters
-    for "WriteDLInfo"; otherwise FUNCN with one of the functions of FUNCTIONS
-    and exactly its parameters (the edits of "KRDBEDIT" end with ACCKEY).
-    Numbers must be decimal, fixed values as given;
+    "application/x-www-form-urlencoded" whose parameters are, by name and in
+    this order, the common part KrUserID, StepStatus, AccessID, PODBPATHM,
+    CADType, LoginKey, OLDTVER, APPVER, then what the step status asks for:
+    nothing for a login ("Certify" or "") and a logout; the download report's
+    seven parameters for "WriteDLInfo"; the parts list's lists (LIST_STEPS);
+    otherwise FUNCN with one of the functions of FUNCTIONS and exactly its
+    parameters (the edits of "KRDBEDIT" end with ACCKEY);
+  - every text value is URL-encoded exactly as the client's encoder writes it:
+    a blank as "+", "@", letters, digits, "*", "-", "." and "_" as they are,
+    every other byte, and both bytes of a code page 932 double-byte
+    character, as "%" and two upper-case hexadecimal digits (so "%2f", "%20",
+    a raw "/" or raw double-byte text are refused); numbers are decimal,
+    fixed values as given; OLDTVER is a data version (never empty) and
+    APPVER the title followed by "  2.0  (2.19.01)";
+  - a request goes to the login address's path (LOGIN_PATH, or "login" of
+    the script), a 3D request (DB_3D_ACCESS) to the path of the URLFOR3D
+    address that the user's last login reply gave (the login address when it
+    gave none); the first parameter stays in the path, the body beginning at
+    its "&", exactly when the user's last login reply said ServerType=1 and
+    the path ends in "dll" (a login starts from a cleared session, so it may
+    come either way);
   - an upload is a POST whose content type is
     "multipart/form-data;boundary=B" (B is "----KestrelDataUpLoader", or that
     text lengthened by "-<n>") and whose body is exactly the user ID part,
-    the file part (the file name as given, no quote or line break) and the
-    closing boundary.
+    the file part (the file name as given: no quote, line break, "+" or
+    "%XX" escape) and the closing boundary;
+  - an order post (below) goes to its address's path without the query,
+    with the head UID, PWD, AMODE, RegMNo, RegDONo, KRLTitle, then for rows
+    0, 1, ... in turn KRMAKERID[i] and the row's non-empty cells in the
+    column order of ORDER_COLUMNS, every value encoded, ended by "&".
 
 DIR/script.json (read at every request):
     {"users": {"alice": {"key": 77, "status": 26, "pairs": "ServerType=0;",
@@ -60,7 +77,8 @@ the service keeps it: "edit" is "all" or a list of catalog IDs below which
 the user may edit ("tree" of the script maps a catalog ID to its parent);
 the catalog of a request is its CatID, CurCatID or ResCatID, a section edit
 needs any edit right. Every edit must carry the access key issued with the
-previous edit reply (empty at first); each reply issues a new one. A refused
+previous edit reply to that user, or an empty key (a client that has not
+edited yet); each reply issues a new one, and a login does not reset it. A refused
 edit is answered "reval=0;ERRMSG=...;". A successful one with
 "ACCKEY=<key>;" followed by the scripted text of the function. An import or
 a save of a section needs the file it names among the uploads.
@@ -75,22 +93,20 @@ rights, with the scripted reply of that name (kind "raw": the XML as it is).
 Its estimate and direct-order posts go to addresses of their own: a POST
 whose path (without the query) is a key of "posts",
     "posts": {"/kr/estimate": {"text": "<REPLY>...</REPLY>", "hold": false}},
-carries the form "UID=..&PWD=..&AMODE=..&..."; UID must name a scripted user
-and PWD be that user's key, else the reply is REFUSED_POST. The path with
-its query and the decoded parameters are appended to DIR/posts.log, one
-request per block.
+carries the order form; UID must name a scripted user and PWD be that
+user's key, else the reply is REFUSED_POST. The path and the decoded
+parameters are appended to DIR/posts.log, one request per block.
 """
 import json
 import os
 import re
 import shutil
-import signal
 import struct
-import subprocess
-import sys
 import time
 import urllib.parse
-from http.server import BaseHTTPRequestHandler, HTTPServer
+from http.server import HTTPServer
+
+import background_service
 
 MAX_BODY = 1 << 20          # request bodies above this are refused
 # A server left behind stops by itself after this many seconds; the test run
@@ -102,15 +118,19 @@ HOLD_LIMIT = 20             # a held reply is sent after this many seconds at mo
 
 FORM_TYPE = "application/x-www-form-urlencoded"
 BOUNDARY = "----KestrelDataUpLoader"
-COMMON = ["KrUserID", "StepStatus", "AccessID", "PODBPATHM", "CADType", "LoginKey", "OLDTVER",
-          "APPVER"]
+LOGIN_PATH = "/kr/login.dll"   # the login address's path unless the script names another
+APPVER_TAIL = "  2.0  (2.19.01)"
+# The common part. Every text value of a request is URL-encoded as the client
+# encodes it (":text"); ":int" is a decimal number.
+COMMON = ["KrUserID", "StepStatus", "AccessID", "PODBPATHM", "CADType:int", "LoginKey:int",
+          "OLDTVER:ver", "APPVER:appver"]
 DOWNLOAD_REPORT = ["CatID:int", "MakerName", "CatName", "PartsID:int", "DL_PartsID", "PartsName",
                    "OptionData"]
+STEP_3D = "DB_3D_ACCESS"
 
 # The functions: step status, parameters after FUNCN. "name:int" is a
-# decimal number, "name=value" a fixed value, a leading "?" marks a trailing
-# parameter that may be left out. "before" lists parameters that stand
-# between the common part and FUNCN.
+# decimal number, "name=value" a fixed value, a leading "?" marks a
+# parameter that may be left out; every other value is an encoded text.
 FUNCTIONS = {
     "GetOnLineCatInfo": ("DBACCESS", ["SBID:int", "CATID:int", "ATYPE:int", "ACRight:int",
                                       "CATINFOVER=1", "?MAKERID"]),
@@ -129,9 +149,9 @@ FUNCTIONS = {
                                      "SMode:int", "CPNo:int", "SortID:int", "SortMode:int",
                                      "PageUnit=500", "SSum:int", "Op1:int", "VerNo=1"]),
     "OnLineSearchPartsByID": ("DBACCESS", ["SBID:int", "CATID:int", "CATINFOVER=1"]),
-    "GetOnLine3DDataInfoList": ("DB_3D_ACCESS", ["makerid:int", "FolderID:int"]),
-    "GetOnLine3DDataFile": ("DB_3D_ACCESS", ["BASEFILENAME", "EXTENSION", "MakerID:int",
-                                             "FolderID:int"]),
+    "GetOnLine3DDataInfoList": (STEP_3D, ["makerid:int", "FolderID:int"]),
+    "GetOnLine3DDataFile": (STEP_3D, ["BASEFILENAME", "EXTENSION", "MakerID:int",
+                                      "FolderID:int"]),
     "DelSection": ("KRDBEDIT", ["SectionName", "DatFileName"]),
     "EditSection": ("KRDBEDIT", ["OldSectionName", "NewSectionName", "DatFileName",
                                  "EditMode:int"]),
@@ -149,16 +169,23 @@ FUNCTIONS = {
                                      "PasteMode:int"]),
     "PasteCatInfoCopy": ("KRDBEDIT", ["ResCatID:int", "CurCatID:int", "PasteMode:int"]),
     "ClearData": ("KRDBEDIT", ["CatID:int"]),
-    # The parts list program's XML requests: its own step statuses, the order
-    # number of a price request before the function.
-    "GetXMLInfo": (("XMLINFO", "PRICE"), []),
 }
-BEFORE_FUNCN = {"GetXMLInfo": ["?JuchNo"]}
-# Step statuses of the parts list's XML requests, with their parameters.
+# Step statuses of the parts list's XML requests (the project list, the
+# price list with its order number), with their parameters.
 LIST_STEPS = {"GetAnkenList": [], "GetAnkenPriceInfoList": ["JuchNo"]}
+# The order form: its head, then per row KRMAKERID[i] and the non-empty cells
+# of these columns in this order.
+ORDER_HEAD = ["UID", "PWD", "AMODE:int", "RegMNo:int", "RegDONo:int", "KRLTitle"]
+ORDER_COLUMNS = ["INDEX", "CPARTSCODE", "HINNMEI", "MAKERPARTSCODE", "COUNT", "MAKERNAME", "ZUBAN",
+                 "BIKOU"]
 REFUSED_POST = b"<KRXML><STATUS>9</STATUS><ERRMSG>login refused</ERRMSG></KRXML>"
 
 DECIMAL = re.compile(r"-?[0-9]+\Z")
+VERSION = re.compile(r"[1-9][0-9]*\Z")
+# Bytes the encoder writes as they are; a blank is "+", every other byte
+# "%" and two upper-case hexadecimal digits.
+PLAIN = frozenset(b"@*-._ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")
+HEX = "0123456789ABCDEFabcdef"
 
 
 class Departure(Exception):
@@ -169,19 +196,76 @@ def frame(payload):
     return b"bxrikrok" + struct.pack("<I", len(payload)) + payload
 
 
+def is_lead_byte(b):
+    """The lead bytes of double-byte characters in code page 932."""
+    return 0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC
+
+
+def decode_value(raw, where):
+    """The bytes of a value encoded as the client encodes it; any other form
+    (lower-case hex digits, "%20" for a blank, a byte that is escaped although
+    the encoder writes it as it is or written as it is although the encoder
+    escapes it, the trail byte of a double-byte character unescaped) raises
+    Departure with the first place that departs."""
+    out = bytearray()
+    trail = False  # the next byte is the trail byte of a double-byte character
+    i = 0
+    while i < len(raw):
+        c = raw[i]
+        if c == "%":
+            digits = raw[i + 1:i + 3]
+            if len(digits) < 2 or any(d not in HEX for d in digits):
+                raise Departure("%s: '%%' at %d is not followed by two hexadecimal digits in %r"
+                                % (where, i, raw))
+            if digits != digits.upper():
+                raise Departure("%s: %r has lower-case hexadecimal digits (the encoder writes "
+                                "%%%s) in %r" % (where, "%" + digits, digits.upper(), raw))
+            b = int(digits, 16)
+            i += 3
+            if trail:
+                trail = False
+            elif b == 0x20:
+                raise Departure("%s: a blank is sent as '+', not %%20, in %r" % (where, raw))
+            elif b in PLAIN:
+                raise Departure("%s: %%%s escapes %r, which the encoder writes as it is, in %r"
+                                % (where, digits, chr(b), raw))
+            elif is_lead_byte(b):
+                trail = True
+            out.append(b)
+            continue
+        b = ord(c)
+        i += 1
+        if trail:
+            raise Departure("%s: the trail byte %r of a double-byte character is not escaped in %r"
+                            % (where, c, raw))
+        if c == "+":
+            out.append(0x20)
+        elif b in PLAIN:
+            out.append(b)
+        elif b >= 0x80:
+            raise Departure("%s: the byte 0x%02X is sent as it is (raw %s) in %r; the encoder "
+                            "escapes it" % (where, b, "double-byte text" if is_lead_byte(b)
+                                            else "8-bit text", raw))
+        else:
+            raise Departure("%s: %r is sent as it is in %r; the encoder writes %%%02X"
+                            % (where, c, raw, b))
+    return bytes(out)
+
+
 def split_params(text, where):
-    """The name=value pairs of a form text, in order, values decoded."""
+    """The name=value pairs of a form text, in order, values as sent."""
     pairs = []
     for item in text.split("&"):
         name, eq, value = item.partition("=")
         if not eq or not name:
             raise Departure("%s: parameter %r is no name=value pair" % (where, item))
-        pairs.append((name, urllib.parse.unquote_plus(value, encoding="latin-1")))
+        pairs.append((name, value))
     return pairs
 
 
 def take(pairs, params, where):
-    """Checks that pairs begin with the listed parameters; returns the rest and their values."""
+    """Checks that pairs begin with the listed parameters; returns the rest and
+    their values (texts decoded)."""
     pairs = list(pairs)
     values = {}
     for param in params:
@@ -194,29 +278,66 @@ def take(pairs, params, where):
                 continue
             found = pairs[0][0] if pairs else "the end"
             raise Departure("%s: %s expected, %s found" % (where, name, found))
-        value = pairs.pop(0)[1]
-        if kind == "int" and not DECIMAL.match(value):
-            raise Departure("%s: %s=%r is no decimal number" % (where, name, value))
+        raw = pairs.pop(0)[1]
+        if kind == "int":
+            if not DECIMAL.match(raw):
+                raise Departure("%s: %s=%r is no decimal number" % (where, name, raw))
+            value = raw
+        else:
+            value = decode_value(raw, "%s: %s" % (where, name)).decode("latin-1")
         if fixed is not None and value != fixed:
             raise Departure("%s: %s must be %s, not %r" % (where, name, fixed, value))
+        if kind == "ver" and not VERSION.match(value):
+            raise Departure("%s: OLDTVER=%r is no data version (it is 1 when the client has none)"
+                            % (where, value))
+        if kind == "appver" and not value.endswith(APPVER_TAIL):
+            raise Departure("%s: APPVER=%r is not the title followed by %r"
+                            % (where, value, APPVER_TAIL))
         values[name] = value
     return pairs, values
 
 
-def sent_with(steps, step):
-    """Whether a function's step status (one, or a tuple of them) is step."""
-    return step == steps or (isinstance(steps, tuple) and step in steps)
+class Session:
+    """What the service told the client at its last login: the client's
+    session holds the server type and the 3D address of that reply."""
+
+    def __init__(self, server_type=0, path_3d=None):
+        self.server_type = server_type
+        self.path_3d = path_3d
 
 
-def check_form(method, path, ctype, body):
-    """The parameters of a form request, checked; raises Departure."""
+def reply_session(pairs_text):
+    """The session a login reply's pairs give the client."""
+    session = Session()
+    for pair in pairs_text.split(";")[:-1]:
+        key, _, value = pair.partition("=")
+        if key.lower() == "servertype" and DECIMAL.match(value.strip()):
+            session.server_type = int(value)
+        elif key.lower() == "urlfor3d" and value.strip():
+            session.path_3d = urllib.parse.urlsplit(value).path or "/"
+    return session
+
+
+def is_dll_path(path):
+    return len(path) >= 3 and path[-3:].lower() == "dll"
+
+
+def check_form(method, path, ctype, body, sessions, login_path=LOGIN_PATH):
+    """The parameters of a form request, checked against the form and against
+    the client's session (`sessions`: user ID to Session); raises Departure."""
     if method != "POST":
         raise Departure("%s instead of POST" % method)
     if ctype != FORM_TYPE:
         raise Departure("content type %r instead of %r" % (ctype, FORM_TYPE))
-    text = body.decode("latin-1")
-    _, _, query = path.partition("?")
-    if query:
+    try:
+        text = body.decode("ascii")
+    except UnicodeDecodeError:
+        at = next(i for i, b in enumerate(body) if b >= 0x80)
+        raise Departure("the body holds the byte 0x%02X as it is at %d (raw 8-bit text); every "
+                        "value is URL-encoded" % (body[at], at))
+    where, _, query = path.partition("?")
+    split = bool(query)
+    if split:
         # Server type 1: the first parameter stays in the path, the body
         # begins at the "&" that followed it.
         if "&" in query or not body.startswith(b"&"):
@@ -226,8 +347,7 @@ def check_form(method, path, ctype, body):
     elif text.startswith("&"):
         raise Departure("the body begins with '&'")
     pairs = split_params(text, "request")
-    pairs, common = take(pairs, [n + (":int" if n in ("CADType", "LoginKey") else "")
-                                 for n in COMMON], "common part")
+    pairs, common = take(pairs, COMMON, "common part")
     step = common["StepStatus"]
     func = None
     if step in ("Certify", "", "Logout"):
@@ -237,35 +357,95 @@ def check_form(method, path, ctype, body):
     elif step in LIST_STEPS:
         expected = LIST_STEPS[step]
     else:
-        candidates = [n for n, (steps, _) in FUNCTIONS.items() if sent_with(steps, step)]
-        before = []
-        for name in candidates:
-            before = BEFORE_FUNCN.get(name, [])
-            if before:
-                break
-        pairs, _ = take(pairs, before, "before FUNCN")
         pairs, values = take(pairs, ["FUNCN"], "step status %r" % step)
         func = values["FUNCN"]
         if func not in FUNCTIONS:
             raise Departure("unknown function %r" % func)
         steps, expected = FUNCTIONS[func]
-        if not sent_with(steps, step):
+        if steps != step:
             raise Departure("%s is not sent with step status %r" % (func, step))
         if step == "KRDBEDIT":
             expected = expected + ["ACCKEY"]
-    where = func or "step status %r" % step
-    pairs, values = take(pairs, expected, where)
+    what = func or "step status %r" % step
+    pairs, values = take(pairs, expected, what)
     if pairs:
-        raise Departure("%s: unexpected %s" % (where, ", ".join(n for n, _ in pairs)))
+        raise Departure("%s: unexpected %s" % (what, ", ".join(n for n, _ in pairs)))
     if func == "GetMakerInfo" and common["KrUserID"]:
         raise Departure("GetMakerInfo carries the user ID %r" % common["KrUserID"])
     if func == "GetOnLinePartsDataFile" and ("dataid" in values) != ("AttrInfo" in values):
         raise Departure("GetOnLinePartsDataFile: dataid and AttrInfo come together")
+    login = func is None and step in ("Certify", "")
+    session = sessions.get(common["KrUserID"])
+    if split and not is_dll_path(where):
+        raise Departure("%s: the first parameter is kept in a path that does not end in 'dll'"
+                        % what)
+    # The address: the 3D requests go to the session's 3D address (the login
+    # address when it gave none), everything else to the login address.
+    if step == STEP_3D:
+        if session is None:
+            raise Departure("%s: a 3D request without a session" % what)
+        want = session.path_3d or login_path
+        if where != want:
+            raise Departure("%s: a 3D request on %s%s; the session's 3D address is %s"
+                            % (what, where, " (the login address)" if where == login_path else "",
+                               want))
+    elif where != login_path:
+        raise Departure("%s: sent to %s, not to the login address %s" % (what, where, login_path))
+    # The path rule of server type 1, as the client's session holds it: a
+    # login starts from a cleared session.
+    server_type = session.server_type if session else None
+    if split and server_type == 0:
+        raise Departure("%s: the first parameter is kept in the path (server type 1) while the "
+                        "session said server type 0" % what)
+    if not split and server_type == 1 and is_dll_path(where) and not login:
+        raise Departure("%s: the session said server type 1, so the first parameter belongs in "
+                        "the path" % what)
     params = dict(common)
     params.update(values)
     if func:
         params["FUNCN"] = func
     return params
+
+
+def check_order_form(path, body):
+    """The parameters of an estimate request or direct order, in order, with
+    their decoded values; raises Departure."""
+    where, _, query = path.partition("?")
+    if query:
+        raise Departure("order post: the address's query %r is sent; the post goes to the path "
+                        "alone" % ("?" + query))
+    try:
+        text = body.decode("ascii")
+    except UnicodeDecodeError:
+        raise Departure("order post: the body holds raw 8-bit text; every value is URL-encoded")
+    if not text.endswith("&"):
+        raise Departure("the order form does not end with '&'")
+    pairs = split_params(text[:-1], "order post")
+    rest, head = take(pairs, ORDER_HEAD, "order post")
+    if head["AMODE"] not in ("0", "1"):
+        raise Departure("order post: AMODE=%r is neither 0 nor 1" % head["AMODE"])
+    out = [(name.partition(":")[0], head[name.partition(":")[0]]) for name in ORDER_HEAD]
+    row = 0
+    while rest:
+        index = "[%d]" % row
+        rest, maker = take(rest, ["KRMAKERID" + index], "order post, row %d" % row)
+        out.append(("KRMAKERID" + index, maker["KRMAKERID" + index]))
+        column = 0
+        while rest and not rest[0][0].startswith("KRMAKERID["):
+            name = rest[0][0]
+            key, bracket, tail = name.partition("[")
+            if not bracket or tail != index[1:]:
+                raise Departure("order post: %s in row %d (rows out of order)" % (name, row))
+            if key not in ORDER_COLUMNS[column:]:
+                raise Departure("order post: %s out of the column order %s" %
+                                (name, ",".join(ORDER_COLUMNS)))
+            column = ORDER_COLUMNS.index(key) + 1
+            rest, cell = take(rest, [name], "order post, row %d" % row)
+            if not cell[name]:
+                raise Departure("order post: the empty cell %s is sent" % name)
+            out.append((name, cell[name]))
+        row += 1
+    return out
 
 
 def check_upload(ctype, body):
@@ -290,6 +470,9 @@ def check_upload(ctype, body):
     name, found, rest = rest.partition(after_name)
     if not found or any(c in name for c in b'"\r\n'):
         raise Departure("upload: the file name is not followed by its content type")
+    if b"+" in name or re.search(rb"%[0-9A-Fa-f]{2}", name):
+        raise Departure("upload: the file name %r is URL-encoded; the header carries it as it is"
+                        % name.decode("latin-1"))
     if not rest.endswith(last):
         raise Departure("upload: the body does not end with the closing boundary")
     data = rest[:-len(last)]
@@ -298,19 +481,8 @@ def check_upload(ctype, body):
     return user.decode("latin-1"), name.decode("latin-1"), data
 
 
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *args):  # quiet
-        pass
-
-    def do_GET(self):
-        self.answer_request()
-
-    def do_POST(self):
-        self.answer_request()
-
-    def answer_request(self):
+class Handler(background_service.QuietHandler):
+    def answer(self):
         folder = self.server.folder
         length = int(self.headers.get("Content-Length", "0") or "0")
         if length < 0 or length > MAX_BODY:
@@ -320,9 +492,7 @@ class Handler(BaseHTTPRequestHandler):
         entry = b"%s %s\n" % (self.command.encode("latin-1"), self.path.encode("latin-1"))
         for name, value in self.headers.items():
             entry += b"%s: %s\n" % (name.encode("latin-1"), value.encode("latin-1"))
-        entry += b"\n" + body + b"\n----\n"
-        with open(os.path.join(folder, "requests.log"), "ab") as log:
-            log.write(entry)
+        entry += b"\n" + body + b"\n"
         try:
             with open(os.path.join(folder, "script.json"), "r", encoding="utf-8") as f:
                 script = json.load(f)
@@ -332,9 +502,14 @@ class Handler(BaseHTTPRequestHandler):
         try:
             data = self.reply(script, body)
         except Departure as why:
+            # The reason goes with the request into its log, and into the
+            # log of departures that the tests expect to stay empty.
+            entry += b"refused: " + str(why).encode("latin-1", "replace") + b"\n"
             with open(os.path.join(folder, "departures.log"), "a", encoding="latin-1") as log:
                 log.write("%s %s: %s\n" % (self.command, self.path, why))
             data = b"bxrikrerr"
+        with open(os.path.join(folder, "requests.log"), "ab") as log:
+            log.write(entry + b"----\n")
         if self.held:
             self.hold(folder)
         self.send(data)
@@ -356,7 +531,9 @@ class Handler(BaseHTTPRequestHandler):
         post = script.get("posts", {}).get(self.path.partition("?")[0])
         if post is not None:
             return self.order_post(script, post, ctype, body)
-        params = check_form(self.command, self.path, ctype, body)
+        sessions = self.server.sessions
+        params = check_form(self.command, self.path, ctype, body, sessions,
+                            script.get("login", LOGIN_PATH))
         users = script.get("users", {})
         nologin = script.get("nologin")
         name = params["KrUserID"]
@@ -369,17 +546,21 @@ class Handler(BaseHTTPRequestHandler):
             return frame(text.encode("latin-1"))
         if func is None and step in ("Certify", ""):
             if user is None and nologin and step == "" and params["LoginKey"] == "0":
-                return frame(nologin.get("pairs", "NoLogin=1;").encode("latin-1"))
-            if user is None:
-                return frame(b"LoginStatus=1;")
-            # A new session starts without an access key.
-            self.server.access_keys.pop(name, None)
-            text = "LoginStatus=%d;LoginKey=%d;%s" % (user.get("status", 26), user.get("key", 0),
-                                                      user.get("pairs", ""))
+                text = nologin.get("pairs", "NoLogin=1;")
+            elif user is None:
+                text = "LoginStatus=1;"
+            else:
+                # The access key of the edits is not the session's: a new
+                # login keeps the one issued last.
+                text = "LoginStatus=%d;LoginKey=%d;%s" % (
+                    user.get("status", 26), user.get("key", 0), user.get("pairs", ""))
+            sessions[name] = reply_session(text)
             return frame(text.encode("latin-1"))
         if func is None and step == "WriteDLInfo":
             return frame(b"WriteDL=1;") if key_ok else b"bxrikrerr"
         if func is None and step == "Logout":
+            # The client clears its session whatever the answer.
+            sessions[name] = Session()
             return frame(b"Logout=1;") if key_ok else b"bxrikrerr"
         if func is None and step in LIST_STEPS:
             func = step
@@ -408,13 +589,8 @@ class Handler(BaseHTTPRequestHandler):
         """An estimate request or direct order of the parts list."""
         if self.command != "POST" or ctype != FORM_TYPE:
             raise Departure("an order post is a form POST, not %s %r" % (self.command, ctype))
-        text = body.decode("latin-1")
-        if not text.endswith("&"):
-            raise Departure("the order form does not end with '&'")
-        pairs = split_params(text[:-1], "order post")
+        pairs = check_order_form(self.path, body)
         params = dict(pairs)
-        if [n for n, _ in pairs[:6]] != ["UID", "PWD", "AMODE", "RegMNo", "RegDONo", "KRLTitle"]:
-            raise Departure("order post: the head is %r" % [n for n, _ in pairs[:6]])
         with open(os.path.join(self.server.folder, "posts.log"), "a", encoding="latin-1") as log:
             log.write("POST %s\n" % self.path)
             for name, value in pairs:
@@ -430,7 +606,9 @@ class Handler(BaseHTTPRequestHandler):
     def edit(self, script, params, user, data):
         name = params["KrUserID"]
         keys = self.server.access_keys
-        if params["ACCKEY"] != keys.get(name, ""):
+        # A client that has not edited yet sends an empty key; any other key
+        # must be the one issued last (a login does not change it).
+        if params["ACCKEY"] not in ("", keys.get(name, "")):
             return frame(b"reval=0;ERRMSG=access key out of date;")
         right = user.get("edit", [])
         target = None
@@ -486,6 +664,7 @@ def serve(folder):
     server = HTTPServer(("127.0.0.1", 0), Handler)
     server.folder = folder
     server.access_keys = {}
+    server.sessions = {}
     server.issued = 0
     server.timeout = 1.0
     with open(os.path.join(folder, "pid"), "w") as f:
@@ -511,34 +690,11 @@ def start(folder):
         except OSError:
             pass
     shutil.rmtree(os.path.join(folder, "uploads"), ignore_errors=True)
-    subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", folder],
-                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                     stderr=subprocess.DEVNULL, start_new_session=True)
-    for _ in range(100):
-        if os.path.exists(os.path.join(folder, "port")):
-            print("fake online service on 127.0.0.1:" + open(os.path.join(folder, "port")).read())
-            return 0
-        time.sleep(0.1)
-    print("fake online service did not start", file=sys.stderr)
-    return 1
-
-
-def stop(folder):
-    open(os.path.join(folder, "stop"), "w").close()
-    try:
-        pid = int(open(os.path.join(folder, "pid")).read())
-        os.kill(pid, signal.SIGTERM)
-    except (OSError, ValueError):
-        pass
+    if background_service.start(__file__, folder, "port", seconds=10):
+        return 1
+    print("fake online service on 127.0.0.1:" + open(os.path.join(folder, "port")).read())
     return 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("start", "stop", "serve"):
-        print(__doc__, file=sys.stderr)
-        sys.exit(2)
-    command, folder = sys.argv[1], os.path.abspath(sys.argv[2])
-    if command == "serve":
-        serve(folder)
-    else:
-        sys.exit(start(folder) if command == "start" else stop(folder))
+    background_service.main(__doc__, start, serve)

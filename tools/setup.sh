@@ -30,7 +30,7 @@ kr_install_base() {
   kr_apt_install cmake make g++ clang libclang-rt-14-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev libmuparser-dev zlib1g-dev \
     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 \
-    wine wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales python3 util-linux \
+    wine wine64 xvfb x11-apps imagemagick fonts-ipafont-gothic locales python3 util-linux openssl \
     python3-ezdxf libxml2-utils msitools \
     python3-ezdxf libreoffice-calc-nogui \
     libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \

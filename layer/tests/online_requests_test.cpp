@@ -118,7 +118,8 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
           "rights": ["GetOnLineCatInfo", "GetOnLineCatInfoByCatTitle", "OnLineSearchPartsByID",
             "GetOnLineData", "GetSectionListInfo", "GetCatInfoURL", "GetOnLine3DDataInfoList",
             "GetOnLine3DDataFile", "GetMakerIcon", "GetMakerInfo", "GetOnLinePartsFileAttrInfo",
-            "GetOnLinePartsDataFile", "SearchParts", "PartsCodeSearch", "GetXMLInfo",
+            "GetOnLinePartsDataFile", "SearchParts", "PartsCodeSearch", "GetAnkenList",
+            "GetAnkenPriceInfoList",
             "AddCatInfo", "WriteCatInfoTitle", "WriteCatInfoAttr", "WriteCatInfoURL",
             "MoveCatInfo", "DelCatInfo", "PasteCatInfoCut", "PasteCatInfoCopy", "ClearData",
             "DelSection", "EditSection", "ImportSection", "SaveSection"]},
@@ -206,7 +207,9 @@ TEST_F(OnlineRequestsTest, EveryRequestSendsItsGoldenTextAndItsReplyLandsWhereIt
       "GetOnLinePartsDataFile": {"kind": "datafile", "hex": "0001020304050600ff"},
       "SearchParts": {"kind": "raw", "hex": ")" + hex(search_result()) + R"("},
       "PartsCodeSearch": {"kind": "raw", "text": "RESULT"},
-      "GetXMLInfo": {"kind": "raw", "text": "<KRXMLSTATUS>1</KRXMLSTATUS><ITEM>a</ITEM>"})";
+      "GetAnkenList": {"kind": "raw", "text": "<KRXMLSTATUS>1</KRXMLSTATUS><ITEM>a</ITEM>"},
+      "GetAnkenPriceInfoList": {"kind": "raw",
+        "text": "<KRXMLSTATUS>1</KRXMLSTATUS><Price>5</Price>"})";
   Script(replies);
   Login();
   ClearLog();
@@ -292,18 +295,18 @@ TEST_F(OnlineRequestsTest, EveryRequestSendsItsGoldenTextAndItsReplyLandsWhereIt
   BxrGetTempFileName(reply_file, sizeof reply_file, "kestrel04.tmp");
   EXPECT_EQ(slurp(reply_file), "RESULT");
 
-  // Request texts for other programs, here sent as the parts list would.
+  // Request texts for other programs, sent as the parts list sends its
+  // project list and price list.
   char line[1024];
-  ASSERT_EQ(KRGetOnLineCommandLine("XMLINFO", line, sizeof line), 1);
+  ASSERT_EQ(KRGetOnLineCommandLine("GetAnkenList", line, sizeof line), 1);
   int items = 0;
-  EXPECT_GT(KRGetOnLineXMLData(nullptr, (std::string(line) + "&FUNCN=GetXMLInfo").c_str(), 1,
-                               count_items, &items),
-            -1);
+  EXPECT_GT(KRGetOnLineXMLData(nullptr, line, 1, count_items, &items), -1);
   EXPECT_EQ(items, 2);
-  ASSERT_EQ(KRGetOnLineAnkenPriceInfoCommandLine("PRICE", line, sizeof line, "J 1/2"), 1);
+  ASSERT_EQ(KRGetOnLineAnkenPriceInfoCommandLine("GetAnkenPriceInfoList", line, sizeof line,
+                                                 "J 1/2"),
+            1);
   items = 0;
-  KRGetOnLineXMLData(nullptr, (std::string(line) + "&FUNCN=GetXMLInfo").c_str(), 1, count_items,
-                     &items);
+  KRGetOnLineXMLData(nullptr, line, 1, count_items, &items);
   EXPECT_EQ(items, 2);
 
   // The download log of the current part names it by the core's model name
@@ -423,10 +426,30 @@ TEST_F(OnlineRequestsTest, EditsFollowTheEditRightOnBothSidesAndUploadsAreExact)
   EXPECT_EQ(std::string(payload, static_cast<size_t>(length)), "reval=0;ERRMSG=no edit right;");
   std::free(payload);
 
-  // Logout forgets the access key; an offline client may edit locally.
+  // Logout keeps the access key; an offline client may edit locally.
   BxrOnLine_UnLoad();
-  EXPECT_EQ(bxrOnLineEdit_GetAccessKey(key, sizeof key), 0);
+  EXPECT_GT(bxrOnLineEdit_GetAccessKey(key, sizeof key), 0);
   EXPECT_EQ(bxrIsEditEnabled(0), 1);
+}
+
+// The access key is the client's, not the session's: after a logout and a
+// new login the first edit sends the key the service issued last.
+TEST_F(OnlineRequestsTest, ANewLoginEditsWithTheKeptAccessKey) {
+  Script(R"("DelCatInfo": {"text": "reval=1;"})");
+  Login();
+  EXPECT_EQ(bxrOnlineEdit_DelCatItem(nullptr, 102), 1);
+  char key[1024];
+  ASSERT_GT(bxrOnLineEdit_GetAccessKey(key, sizeof key), 0);
+  const std::string issued = key;
+  BxrOnLine_UnLoad();
+  ASSERT_NE(Log().find("StepStatus=Logout&"), std::string::npos);
+  Login();
+  ClearLog();
+  EXPECT_EQ(bxrOnlineEdit_DelCatItem(nullptr, 102), 1);
+  EXPECT_NE(Log().find("&FUNCN=DelCatInfo&CatID=102&ACCKEY=" + issued + "\n"), std::string::npos)
+      << Log();
+  ASSERT_GT(bxrOnLineEdit_GetAccessKey(key, sizeof key), 0);
+  EXPECT_NE(issued, key);
 }
 
 TEST_F(OnlineRequestsTest, ARefusedDataSectionIsAFailureAndLeavesNoFile) {

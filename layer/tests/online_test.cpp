@@ -19,6 +19,7 @@
 #include "browser_services.h"
 #include "core_api.h"
 #include "kr_test_util.h"
+#include "kr_tls_servers.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
 #include "layer_edition.h"
@@ -215,12 +216,26 @@ TEST_F(OnlineServiceTest, LoginDialogShowsAfterTheHostWindowIsGone) {
 }
 
 TEST_F(OnlineServiceTest, RefusedOrUnknownLoginStaysOffline) {
-  Script(std::string("{") + kUsers + "}");
+  // bob is known to the service, which refuses his login with status 8.
+  std::string users = kUsers;
+  users.insert(users.size() - 1, R"(, "bob": {"key": 78, "status": 8})");
+  Script("{" + users + "}");
   krlayer::Host().login_dialog = [] { return 1; };
   bxrWriteUserIDofOnLineSetting("mallory");
   bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
   EXPECT_EQ(BxrCheckOnLineStatus(), 0);
   EXPECT_EQ(messages_, std::vector<int>({27}));
+
+  // A refused status other than 1 keeps the client offline too, and its key
+  // is not stored.
+  messages_.clear();
+  const int stored_key = bxrReadOnLineLoginKeySetting();
+  bxrWriteUserIDofOnLineSetting("bob");
+  bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
+  EXPECT_NE(Log().find("KrUserID=bob&StepStatus=&"), std::string::npos) << Log();
+  EXPECT_EQ(BxrCheckOnLineStatus(), 0);
+  EXPECT_EQ(messages_, std::vector<int>({29}));
+  EXPECT_EQ(bxrReadOnLineLoginKeySetting(), stored_key);
 
   // A cancelled dialog sends nothing.
   messages_.clear();
@@ -266,6 +281,86 @@ TEST_F(OnlineServiceTest, SingleMakerServiceWithoutLoginGoesOnlineWithoutTheDial
       << log;
   EXPECT_EQ(log.find("Certify"), std::string::npos) << log;
   krlayer::SingleMakerRecord() = krlayer::SingleMaker();
+}
+
+// A service of server type 1 keeps the first parameter of every request to
+// its "dll" address in the path; the login, sent from a cleared session,
+// does not.
+TEST_F(OnlineServiceTest, ServerTypeOneKeepsTheFirstParameterInThePath) {
+  Script(R"({"users": {"carol": {"key": 79, "status": 26, "pairs": "ServerType=1;AccessID=acc3;",
+                                  "rights": ["GetCatInfoURL"]}},
+             "replies": {"GetCatInfoURL": {"kind": "framed", "text": "http://parts.example/5"}}})");
+  krlayer::Host().login_dialog = [] { return 1; };
+  bxrWriteUserIDofOnLineSetting("carol");
+  bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
+  ASSERT_EQ(BxrCheckOnLineStatus(), 1);
+  EXPECT_EQ(bxrGetOnLineServerType(), 1);
+  char text[64];
+  EXPECT_EQ(KRGetOnLineCatInfoURLInfo(5, text, sizeof text), 22);
+  EXPECT_STREQ(text, "http://parts.example/5");
+  BxrOnLine_UnLoad();
+  const std::string log = Log();
+  EXPECT_NE(log.find("POST /kr/login.dll\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\nKrUserID=carol&StepStatus=&AccessID=&"), std::string::npos) << log;
+  for (const char* step : {"DBACCESS", "Logout"}) {
+    const std::string body = std::string("\n&StepStatus=") + step + "&AccessID=acc3&";
+    const size_t at = log.find(body);
+    ASSERT_NE(at, std::string::npos) << step << "\n" << log;
+    const size_t entry = log.rfind("POST ", at);
+    const std::string line = "POST /kr/login.dll?KrUserID=carol\n";
+    EXPECT_EQ(log.compare(entry, line.size(), line), 0) << log;
+  }
+  EXPECT_NE(log.find("&FUNCN=GetCatInfoURL&CurID=5\n"), std::string::npos) << log;
+}
+
+// The transport checks the certificate of every https address and does not
+// follow a redirect from https to http. The servers' self-signed
+// certificates are trusted for this test only, all but one.
+TEST_F(OnlineServiceTest, CertificatesAreCheckedAndHttpsIsNotRedirectedToHttp) {
+  ASSERT_NE(krtest::TlsServerBase("plain"), "") << "the TLS test servers are not running";
+  const krtest::TrustedTestCertificates trust;
+  ASSERT_TRUE(trust.ok());
+  const auto reply = [](const char* server) {
+    const std::string url = krtest::TlsServerBase(server) + "/kr/login.dll?KrUserID=a&StepStatus=";
+    int length = 0, status = 0;
+    char* payload = bxrGetOnLineReply(url.c_str(), &length, 0, &status);
+    const std::string text = payload ? std::string(payload, static_cast<size_t>(length)) : "";
+    std::free(payload);
+    return text;
+  };
+  // What reaches each server from now on.
+  std::vector<std::pair<const char*, size_t>> logs;
+  for (const char* server : {"trusted", "redirect", "plain", "selfsigned", "expired", "wrongname"})
+    logs.emplace_back(server, krtest::TlsServerLog(server).size());
+  const auto reached = [&logs](const char* server) {
+    for (const auto& [name, size] : logs)
+      if (std::string(name) == server) return krtest::TlsServerLog(server).substr(size);
+    return std::string("?");
+  };
+  // A trusted certificate for the address is taken.
+  EXPECT_EQ(reply("trusted"), "TLS=trusted;");
+  EXPECT_EQ(reached("trusted"), "POST /kr/login.dll\n");
+  // A redirect to plain http is refused, and not followed.
+  size_t shown = boxes_.boxes().size();
+  EXPECT_EQ(reply("redirect"), "");
+  EXPECT_EQ(reached("redirect"), "POST /kr/login.dll\n");
+  EXPECT_EQ(reached("plain"), "");
+  EXPECT_GT(boxes_.boxes().size(), shown);
+  if (boxes_.boxes().size() > shown) {
+    EXPECT_EQ(boxes_.boxes().back().caption, "HttpSendRequest");
+  }
+  // An unknown issuer, an expired certificate, one for another name: no
+  // request gets through.
+  for (const char* server : {"selfsigned", "expired", "wrongname"}) {
+    shown = boxes_.boxes().size();
+    EXPECT_EQ(reply(server), "") << server;
+    EXPECT_EQ(reached(server), "") << server;
+    EXPECT_GT(boxes_.boxes().size(), shown) << server;
+    if (boxes_.boxes().size() > shown) {
+      EXPECT_EQ(boxes_.boxes().back().caption, "HttpSendRequest") << server;
+    }
+  }
+  EXPECT_EQ(Log(), "");
 }
 
 TEST_F(OnlineServiceTest, OnlyWebAddressesAreSentOrOpened) {

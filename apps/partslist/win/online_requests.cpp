@@ -55,8 +55,8 @@ void ShowError(HWND owner, const std::string& text) {
   KRBoxMessageByCaptionResID(owner, text.c_str(), KRRES_S_APP_ERROR_CAPTION, MB_ICONSTOP);
 }
 
-// Sends the form to the address with its query; the reply or "" on any
-// failure.
+// Sends the form to the address's path (its scheme and port kept, its query
+// left out); the reply or "" on any failure.
 std::string SendPost(const char* address, const std::string& body) {
   krlayer::WebTarget target;
   if (!krlayer::CrackWebTarget(address, std::strlen(address), &target, nullptr)) return "";
@@ -64,7 +64,7 @@ std::string SendPost(const char* address, const std::string& body) {
       InternetOpenA("InternetKestrel", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) return "";
   krlayer::PostHandles post;
-  if (!krlayer::OpenFormPost(session, target, target.path + target.extra, 0, &post, nullptr))
+  if (!krlayer::OpenFormPost(session, target, target.path, 0, &post, nullptr))
     return "";
   std::string reply;
   if (krlayer::SendFormPost(post.request, body, nullptr)) {

@@ -24,7 +24,7 @@ struct EditReply {
 // fields whose keys are present (title at most 179 characters).
 void ParseEditReply(const char* payload, size_t count, EditReply* out, CatInfo* record);
 
-// Forgets the access key (at logout).
+// Forgets the access key, as in a fresh process (the key outlives logouts).
 void ClearAccessKey();
 
 // The parts of an upload: `head` is parts 1 to 3, `tail` part 5 and

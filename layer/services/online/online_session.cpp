@@ -165,7 +165,10 @@ void OnlineSession::ClearLogin() {
 }
 
 OnlineSession& Session() { return g_session; }
-void ResetSession() { g_session = OnlineSession(); }
+void ResetSession() {
+  g_session = OnlineSession();
+  ClearAccessKey();
+}
 
 bool EncodeRequestValue(const char* value, std::string* out, int size) {
   out->clear();
@@ -450,8 +453,8 @@ int bxrOnLineLogout(void) {
   }
   s.ClearLogin();
   s.login_key = 0;
-  // The access key of the edits belongs to the session that ends here.
-  krlayer::ClearAccessKey();
+  // The access key of the edits outlives the session: the next login edits
+  // with the key the service issued last.
   if (Host().save_edit_mode_button) Host().save_edit_mode_button();
   krlayer::check_button(krlayer::kButtonEditMode, 0);
   krlayer::show_button(krlayer::kButtonEditMode, 0);

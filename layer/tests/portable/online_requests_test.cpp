@@ -180,8 +180,10 @@ TEST_P(OnlineRequestsTest, EditRepliesSetRecordAndAccessKeyAndNothingIsSentWitho
   rec_.on_path = {200};
   EXPECT_EQ(bxrOnlineEdit_ClearCatItemData(nullptr, 200), 0);
   EXPECT_EQ(rec_.requests.size(), 2u);
+  // Logout keeps the key for the next session's edits.
   bxrOnLineLogout();
-  EXPECT_EQ(bxrOnLineEdit_GetAccessKey(key, sizeof key), 0);
+  EXPECT_EQ(bxrOnLineEdit_GetAccessKey(key, sizeof key), 2);
+  EXPECT_STREQ(key, "k2");
 }
 
 TEST_P(OnlineRequestsTest, RequestsThatDoNotFitAreNotBuilt) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "kr_tls_servers.h"
 #include "online_fixture.h"
 #include "online_requests.h"
 
@@ -91,7 +92,9 @@ TEST_F(EstimateTest, ReplyNumberIsStoredAndRememberedWithTheWorkbook) {
             "COUNT[1]=  10\nMAKERNAME[1]=ACME\n----\n");
 }
 
-TEST_F(EstimateTest, EstimateGoesToItsAddressWithTheQueryAndSendsStoredNumbersBack) {
+// The address names a port and a query ("?site=3"): the post goes to that
+// port, to the path alone.
+TEST_F(EstimateTest, EstimateGoesToItsAddressWithoutTheQueryAndSendsStoredNumbersBack) {
   Login();
   Script(PostReplyScript("/kr/estimate", "<R><ERRMSG>x</ERRMSG></R>"));
   Fill();
@@ -99,10 +102,44 @@ TEST_F(EstimateTest, EstimateGoesToItsAddressWithTheQueryAndSendsStoredNumbersBa
   krpartslist::GetListHeadData(dialog_)->direct_order_number = 5;
   krtest::MessageBoxCatcher boxes;
   Press(dialog_, KRRES_C_PL_ESTIMATE);
-  EXPECT_EQ(Posts().rfind("POST /kr/estimate?site=3\nUID=alice\nPWD=77\nAMODE=0\nRegMNo=44\n"
-                          "RegDONo=5\n", 0), 0u);
+  EXPECT_EQ(Posts().rfind("POST /kr/estimate\nUID=alice\nPWD=77\nAMODE=0\nRegMNo=44\n"
+                          "RegDONo=5\n", 0), 0u) << Posts();
+  EXPECT_EQ(Requests().find("?site=3"), std::string::npos);
   // The body went out as a form post with its content type.
   EXPECT_NE(Requests().find("Content-Type: application/x-www-form-urlencoded"), std::string::npos);
+}
+
+// An order post to an https address is sent only to a server whose
+// certificate holds (an unknown issuer, an expired certificate or one for
+// another name is refused before anything is sent), and not to the http
+// address a redirect names; the post goes to the path without the query.
+TEST_F(EstimateTest, PostToAnHttpsAddressChecksTheCertificateAndRefusesARedirectToHttp) {
+  ASSERT_NE(krtest::TlsServerBase("plain"), "") << "the TLS test servers are not running";
+  const krtest::TrustedTestCertificates trust;
+  ASSERT_TRUE(trust.ok());
+  Fill();
+  const size_t plain = krtest::TlsServerLog("plain").size();
+  const struct {
+    const char* server;
+    bool answered;  // the reply came back
+    const char* reached;  // what the server saw
+  } cases[] = {
+      {"trusted", true, "POST /kr/estimate\n"},  {"redirect", false, "POST /kr/estimate\n"},
+      {"selfsigned", false, ""},                 {"expired", false, ""},
+      {"wrongname", false, ""},
+  };
+  for (const auto& c : cases) {
+    const size_t seen = krtest::TlsServerLog(c.server).size();
+    const std::string address = krtest::TlsServerBase(c.server) + "/kr/estimate?site=3";
+    const std::string reply =
+        krpartslist::PostOnlineForm(dialog_, krpartslist::kFormEstimate, address.c_str());
+    EXPECT_EQ(reply.find("TLS=trusted;") != std::string::npos, c.answered) << c.server;
+    if (!c.answered) {
+      EXPECT_EQ(reply, "") << c.server;
+    }
+    EXPECT_EQ(krtest::TlsServerLog(c.server).substr(seen), c.reached) << c.server;
+  }
+  EXPECT_EQ(krtest::TlsServerLog("plain").substr(plain), "");
 }
 
 // The prefix's handler of http addresses, pointed at a recorder program of

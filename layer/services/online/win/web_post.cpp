@@ -13,6 +13,32 @@ bool fail(PostError* err, const char* step, DWORD code) {
   return false;
 }
 
+bool starts_with_no_case(const char* text, const char* prefix) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (; *prefix; ++text, ++prefix)
+    if (!*text || lower(*text) != lower(*prefix)) return false;
+  return true;
+}
+
+// Whether the sent request was an https one whose reply redirects elsewhere
+// than to https.
+bool redirects_https_to_http(HINTERNET request) {
+  char url[4096] = {};
+  DWORD size = sizeof url;
+  if (!InternetQueryOptionA(request, INTERNET_OPTION_URL, url, &size) ||
+      !starts_with_no_case(url, "https:"))
+    return false;
+  DWORD status = 0, length = sizeof status;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length,
+                      nullptr) ||
+      status < 300 || status > 399)
+    return false;
+  char location[4096] = {};
+  length = sizeof location;
+  if (!HttpQueryInfoA(request, HTTP_QUERY_LOCATION, location, &length, nullptr)) return false;
+  return !starts_with_no_case(location, "https:");
+}
+
 }  // namespace
 
 bool CrackWebTarget(const char* url, size_t length, WebTarget* out, PostError* err) {
@@ -53,7 +79,7 @@ bool OpenFormPost(HINTERNET session, const WebTarget& target, const std::string&
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
                 INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS | INTERNET_FLAG_NO_UI |
                 INTERNET_FLAG_PRAGMA_NOCACHE;
-  if (target.secure) flags |= INTERNET_FLAG_SECURE;
+  if (target.secure) flags |= INTERNET_FLAG_SECURE | INTERNET_FLAG_NO_AUTO_REDIRECT;
   h.request = HttpOpenRequestA(h.connect, "POST", object.empty() ? "/" : object.c_str(), nullptr,
                                nullptr, accept, flags, context);
   if (!h.request) {
@@ -73,6 +99,8 @@ bool SendFormPost(HINTERNET request, const std::string& body, PostError* err) {
   if (!HttpSendRequestA(request, nullptr, 0, sent.empty() ? nullptr : &sent[0],
                         static_cast<DWORD>(sent.size())))
     return fail(err, "HttpSendRequest", GetLastError());
+  if (redirects_https_to_http(request))
+    return fail(err, "HttpSendRequest", ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR);
   return true;
 }
 

@@ -42,13 +42,17 @@ bool CrackWebTarget(const char* url, size_t length, WebTarget* out, PostError* e
 
 // Connects to the target's host at its port on `session` (the handles then
 // own it) and opens a POST of `object` (the request line's path and query).
-// Certificates are always checked; a redirect from https to http is refused
-// by WinINet, as no flag allows it. `context` is handed to WinINet's status
-// callback. On failure every handle, the session too, is closed.
+// Certificates are always checked. An https request is not redirected
+// automatically (not every WinINet refuses a redirect to http by itself):
+// SendFormPost refuses a redirect to http. `context` is handed to WinINet's
+// status callback. On failure every handle, the session too, is closed.
 bool OpenFormPost(HINTERNET session, const WebTarget& target, const std::string& object,
                   DWORD_PTR context, PostHandles* out, PostError* err);
 
-// Sends the body as "application/x-www-form-urlencoded".
+// Sends the body as "application/x-www-form-urlencoded". The reply of an
+// https request that redirects to anything but https is refused
+// (ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR); one that redirects to https is
+// not followed.
 bool SendFormPost(HINTERNET request, const std::string& body, PostError* err);
 
 // Closes the request, the connection and the session, and clears them.
