@@ -69,6 +69,12 @@ int DxfGroupCode(std::string_view line) {
   // characters, then the number as "%d" prints it (no "+", no leading zero,
   // no "-0").
   const size_t n = line.size();
+  if (n == 3) {
+    const int three = DxfThreeDigitCode(static_cast<unsigned char>(line[0]),
+                                        static_cast<unsigned char>(line[1]),
+                                        static_cast<unsigned char>(line[2]));
+    if (three >= 0) return three;
+  }
   size_t i = 0;
   while (i < n && line[i] == ' ') ++i;
   if (i > 0 && n != 3 && n != 4) return kNoGroupCode;

@@ -244,8 +244,8 @@ struct Vertex {
   int line_type, colour;  // as known when the vertex was complete
 };
 
-// The attributes and values of the record being read.
-struct Record {
+// The attributes and numbers of the record being read.
+struct RecordValues {
   Kind kind = Kind::None;
   int line_type = 0;
   int colour = 15;
@@ -256,20 +256,20 @@ struct Record {
   double nx = 0, ny = 0, nz = 1;                  // 210 220 230
   double elevation = 0;                           // 38
   int flags = 0;                                  // 70
+  int layer_aci = 0;                              // LAYER: 62
+};
+
+// The record being read: its numbers, and its vertices and names, whose
+// memory is kept from one record to the next.
+struct Record : RecordValues {
   std::vector<Vertex> vertices;                   // LWPOLYLINE
   std::string layer_name, layer_line_type;        // LAYER: 2 and 6
-  int layer_aci = 0;                              // LAYER: 62
 
   void Start(Kind k) {
-    std::vector<Vertex> keep_vertices = std::move(vertices);
-    std::string keep_name = std::move(layer_name), keep_type = std::move(layer_line_type);
-    *this = Record{};
+    static_cast<RecordValues&>(*this) = RecordValues{};
     kind = k;
-    vertices = std::move(keep_vertices);
     vertices.clear();
-    layer_name = std::move(keep_name);
     layer_name.clear();
-    layer_line_type = std::move(keep_type);
     layer_line_type.clear();
   }
 };
@@ -291,15 +291,14 @@ class Parser {
 
   DxfRead Run() {
     for (;;) {
-      int r = in_.Next();
+      int code;
+      int r = in_.NextCode(&code);
       if (r < 0) return DxfRead::ReadError;
       if (r == 0) return DxfRead::Read;
-      const std::string_view code_line = in_.line();
-      const int code = DxfGroupCode(code_line);
       if (code == kNoGroupCode) {
         // A line "EOF" out of step ends the file; any other line that is no
         // code is passed over alone, so the pairs fall in step again.
-        if (is_word(code_line, "eof")) return DxfRead::Read;
+        if (is_word(in_.line(), "eof")) return DxfRead::Read;
         continue;
       }
       if (code == 0 && !Finish()) return status_;

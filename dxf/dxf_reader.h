@@ -70,6 +70,27 @@ inline const char* DxfFindLineEnd(const char* p, const char* end) {
 }
 
 
+// The group code a line holds: the line is the code formatted "%3d" or
+// "%4d". kNoGroupCode for any other line.
+constexpr int kNoGroupCode = INT32_MIN;
+int DxfGroupCode(std::string_view line);
+// 1 when the line is the code formatted "%3d" or "%4d", else 0.
+int IsDxfGroupCode(const char* line, int code);
+
+// The code of three characters a..c formatted "%3d" with no sign ("  0",
+// " 62", "330": the form of nearly every code line), else -1.
+inline int DxfThreeDigitCode(unsigned char a, unsigned char b, unsigned char c) {
+  const unsigned ones = static_cast<unsigned>(c) - '0', tens = static_cast<unsigned>(b) - '0',
+                 hundreds = static_cast<unsigned>(a) - '0';
+  if (ones > 9) return -1;
+  if (a == ' ') {
+    if (b == ' ') return static_cast<int>(ones);
+    // No leading zero: " 05" is no code.
+    return tens - 1 < 9 ? static_cast<int>(tens * 10 + ones) : -1;
+  }
+  return hundreds - 1 < 9 && tens <= 9 ? static_cast<int>(hundreds * 100 + tens * 10 + ones) : -1;
+}
+
 // Lines end at LF, at CR LF or at a CR alone; empty lines are lines (an
 // empty value is a value). A line longer than 4095 characters keeps its
 // first 4095; the rest up to its end is dropped.
@@ -100,6 +121,34 @@ class DxfLineReader {
     }
     return NextSlow();
   }
+  // Next, and the group code of the line read (kNoGroupCode for a line
+  // that is none). A code of three characters ended within the chunk is
+  // taken at once, without a search for the line's end.
+  int NextCode(int* code) {
+    if (after_cr_ && pos_ < size_) {
+      after_cr_ = false;
+      if (chunk_[pos_] == '\n') ++pos_;
+    }
+    if (!after_cr_ && size_ - pos_ >= 4) {
+      const char* p = chunk_.get() + pos_;
+      const char end = p[3];
+      if (end == '\n' || end == '\r') {
+        const int three = DxfThreeDigitCode(static_cast<unsigned char>(p[0]),
+                                            static_cast<unsigned char>(p[1]),
+                                            static_cast<unsigned char>(p[2]));
+        if (three >= 0) {
+          line_ = std::string_view(p, 3);
+          pos_ += 4;
+          after_cr_ = end == '\r';
+          *code = three;
+          return 1;
+        }
+      }
+    }
+    const int r = Next();
+    *code = r == 1 ? DxfGroupCode(line_) : kNoGroupCode;
+    return r;
+  }
   std::string_view line() const { return line_; }
   // Bytes taken from the file so far.
   uint64_t consumed() const { return consumed_; }
@@ -118,13 +167,6 @@ class DxfLineReader {
   std::string_view line_;
   char joined_[kLineSize] = {};  // a line that spans two chunks
 };
-
-// The group code a line holds: the line is the code formatted "%3d" or
-// "%4d". kNoGroupCode for any other line.
-constexpr int kNoGroupCode = INT32_MIN;
-int DxfGroupCode(std::string_view line);
-// 1 when the line is the code formatted "%3d" or "%4d", else 0.
-int IsDxfGroupCode(const char* line, int code);
 
 // The program lines of a file, with the command type of each, kept in
 // blocks of text so that no line costs an allocation of its own.

@@ -77,6 +77,13 @@ int bxraddtext(int prgRow, int type, EleAttr attr, const textEle* ele, EleData* 
 int bxrgettextEle(int index, textEle* out, EleData* store);
 // The element at index, or null when bxrCheckpEleData refuses it.
 EleRecord* bxrEleAt(EleData* store, int index);
+// Makes room in the element arrays for `more` elements beyond the count at
+// once, for a run about to add about that many: the arrays take the
+// capacity their count will have and are not moved again while they fill
+// up to it. False on an exhausted heap (nothing changed).
+bool bxrEleDataReserve(EleData* store, int more);
+// Gives up the room set aside for the store (what is allocated stays).
+void bxrEleDataEndReserve(const EleData* store);
 // Bytes of an element's payload (every payload is made by the adders, which
 // record its size); 0 for a null payload.
 size_t bxrElePayloadSize(const void* payload);

@@ -3,6 +3,7 @@
 // index check and the condition record's life cycle.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,28 @@ class Fields {
     if (!line) return;
     const char* start = line;
     const char* p = line;
+    // Eight bytes at a time while none of them can lead a double-byte
+    // character; from the first word that holds a byte from 0x80 on, byte
+    // by byte.
+    if constexpr (std::endian::native == std::endian::little) {
+      const char* end = line + std::strlen(line);
+      constexpr uint64_t kHigh = 0x8080808080808080u, kLow = 0x7F7F7F7F7F7F7F7Fu;
+      constexpr uint64_t kCommas = 0x2C2C2C2C2C2C2C2Cu;
+      for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & kHigh) break;
+        // Exactly the bytes equal to ",": a byte of x is 0 there, and no
+        // sum carries into the next byte. The lowest bit is the first byte.
+        const uint64_t x = word ^ kCommas;
+        for (uint64_t commas = ~((x + kLow) | x) & kHigh; commas != 0; commas &= commas - 1) {
+          const char* comma = p + (std::countr_zero(commas) >> 3);
+          parts_[count_++] = std::string_view(start, static_cast<size_t>(comma - start));
+          if (count_ == kKept) return;
+          start = comma + 1;
+        }
+      }
+    }
     while (*p) {
       // Only bytes from 0x81 up lead a double-byte character.
       if (static_cast<unsigned char>(*p) >= 0x81 && bxr::is_dbcs_at(p)) {
@@ -276,15 +299,17 @@ void free_command(PrgCmd* c, const Release& release) {
 }
 
 // Grows the command array to hold `more` commands beyond the count, to the
-// capacity the count they make gives; the new records are zeroed.
-bool grow_commands(bxrprg* prg, int more) {
+// capacity the count they make gives; the new records are zeroed, except the
+// `filled` first ones after the count, which the caller writes (or zeroes).
+bool grow_commands(bxrprg* prg, int more, int filled = 0) {
   const int after = prg->count + more;
   if (bxrArrayCapacity(after, 8) <= bxrArrayCapacity(prg->count, 8)) return true;
   const size_t cap = static_cast<size_t>(bxrArrayCapacity(after, 8));
   void* grown = bxr_realloc(prg->cmds, cap * sizeof(PrgCmd));
   if (!grown) return false;
   prg->cmds = static_cast<PrgCmd*>(grown);
-  std::memset(prg->cmds + prg->count, 0, (cap - static_cast<size_t>(prg->count)) * sizeof(PrgCmd));
+  const size_t first = static_cast<size_t>(prg->count + filled);
+  std::memset(prg->cmds + first, 0, (cap - first) * sizeof(PrgCmd));
   return true;
 }
 
@@ -433,11 +458,19 @@ extern "C" int bxrPrgAppendElementLines(bxrprg* prg, int n, const char* const* l
         return 0;
     }
   }
-  // One growth for all of them, as appending them one by one ends with.
-  if (!grow_commands(prg, n)) return 0;
+  // One growth for all of them, as appending them one by one ends with;
+  // the records they fill are written once, not zeroed first.
+  const int end = prg->count + n;
+  if (!grow_commands(prg, n, n)) return 0;
   PrgPieces pieces(prg);
-  for (int i = 0; i < n; ++i)
-    if (!append_command(prg, types[i], lines[i], true, &pieces)) return 0;
+  for (int i = 0; i < n; ++i) {
+    if (!append_command(prg, types[i], lines[i], true, &pieces)) {
+      // The records past the last command stay zeroed, as after any growth.
+      std::memset(prg->cmds + prg->count, 0,
+                  static_cast<size_t>(end - prg->count) * sizeof(PrgCmd));
+      return 0;
+    }
+  }
   return 1;
 }
 
