@@ -237,7 +237,7 @@ class EntityWriter {
     return extra_;
   }
 
-  void Point(const char* cx, const char* cy, const char* cz, double x, double y) {
+  void Point(std::string_view cx, std::string_view cy, std::string_view cz, double x, double y) {
     transformPoint2(&x, &y, &place_);
     out_.Real(cx, x);
     out_.Real(cy, y);

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "dxf_settings.h"
+#include "dxf_stream.h"
 #include "geometry/bxrgeom.h"
 #include "kr_port.h"
 #include "programs/bxrprg.h"
@@ -203,11 +204,11 @@ char* format_fixed6(char* out, char* end, double v) {
     if (std::signbit(v)) *out++ = '-';
     out = std::to_chars(out, end, q / 1000000).ptr;
     *out++ = '.';
-    uint64_t frac = q % 1000000;
-    for (int k = 5; k >= 0; --k) {
-      out[k] = static_cast<char>('0' + frac % 10);
-      frac /= 10;
-    }
+    // The six decimals as three pairs of digits.
+    const uint32_t frac = static_cast<uint32_t>(q % 1000000);
+    std::memcpy(out, kDxfDigitPairs + 2 * (frac / 10000), 2);
+    std::memcpy(out + 2, kDxfDigitPairs + 2 * (frac / 100 % 100), 2);
+    std::memcpy(out + 4, kDxfDigitPairs + 2 * (frac % 100), 2);
     return out + 6;
   }
 #endif

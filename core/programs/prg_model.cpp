@@ -217,9 +217,33 @@ void free_pieces(const bxrprg* prg) {
   g_prg_pieces_exist.store(!g_prg_pieces.empty(), std::memory_order_release);
 }
 
-char* copy(std::string_view v, PrgPieces* pieces) {
-  return pieces ? pieces->text(v) : bxr::new_text(v.data(), v.size());
-}
+// Where the texts of one command come from: copies of their own, or, for
+// a command appended in bulk, one copy of its whole line in the program's
+// pieces, in which each field ends where its separator stood.
+class CommandTexts {
+ public:
+  CommandTexts(const char* line, PrgPieces* pieces) : line_(line) {
+    if (!pieces || !line) return;
+    size_ = std::strlen(line);
+    copy_ = pieces->text(std::string_view(line, size_));
+    failed_ = copy_ == nullptr;
+  }
+  bool failed() const { return failed_; }
+  // A field of the line (or a part of one that runs to the field's end).
+  char* operator()(std::string_view v) const {
+    if (!copy_) return bxr::new_text(v.data(), v.size());
+    if (!v.data()) return copy_ + size_;  // a field beyond the line: ""
+    const size_t at = static_cast<size_t>(v.data() - line_);
+    copy_[at + v.size()] = '\0';
+    return copy_ + at;
+  }
+
+ private:
+  const char* line_;
+  char* copy_ = nullptr;
+  size_t size_ = 0;
+  bool failed_ = false;
+};
 
 // The comment: what follows the first "//" of field 13, up to its end.
 bool comment_of(const Fields& f, std::string_view* out) {
@@ -329,15 +353,17 @@ int append_command(bxrprg* prg, int type, const char* line, bool reserved = fals
   cmd.lineNo = f.integer(1);
   cmd.type = type;
   cmd.ownIndex = prg->count;
-  bool ok = true;
-  void* block = pieces ? pieces->block(shape.size) : std::calloc(1, shape.size);
+  const CommandTexts texts(line, pieces);
+  void* block = texts.failed() ? nullptr
+                : pieces       ? pieces->block(shape.size)
+                               : std::calloc(1, shape.size);
   cmd.block = block;
-  ok = block != nullptr;
+  bool ok = block != nullptr;
   if (ok) {
     char** slots = reinterpret_cast<char**>(static_cast<char*>(block) + shape.offset);
     for (int k = 0; k < lay.count && ok; ++k) {
       if (lay.fields[k] == 0) continue;
-      slots[k] = copy(f.at(lay.fields[k]), pieces);
+      slots[k] = texts(f.at(lay.fields[k]));
       ok = slots[k] != nullptr;
     }
     switch (type) {
@@ -359,11 +385,11 @@ int append_command(bxrprg* prg, int type, const char* line, bool reserved = fals
         break;
     }
   }
-  if (ok && lay.colour) ok = (cmd.colour = copy(f.at(4), pieces)) != nullptr;
-  if (ok && lay.lineType) ok = (cmd.lineType = copy(f.at(3), pieces)) != nullptr;
-  if (ok && lay.gotoText) ok = (cmd.gotoText = copy(f.at(6), pieces)) != nullptr;
+  if (ok && lay.colour) ok = (cmd.colour = texts(f.at(4))) != nullptr;
+  if (ok && lay.lineType) ok = (cmd.lineType = texts(f.at(3))) != nullptr;
+  if (ok && lay.gotoText) ok = (cmd.gotoText = texts(f.at(6))) != nullptr;
   std::string_view comment;
-  if (ok && comment_of(f, &comment)) ok = (cmd.comment = copy(comment, pieces)) != nullptr;
+  if (ok && comment_of(f, &comment)) ok = (cmd.comment = texts(comment)) != nullptr;
 
   if (ok && !reserved) ok = grow_commands(prg, 1);
   if (!ok) {

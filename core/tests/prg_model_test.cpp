@@ -100,6 +100,55 @@ TEST(PrgModel, TrailByteIsNoSeparator) {
   EXPECT_STREQ(b->y1, "y");
 }
 
+// Fields are split eight bytes at a time while no byte can lead a
+// double-byte character: every comma of a word counts, a minus after a
+// comma is none, and a lead byte anywhere takes the comma after it. The
+// line is shifted across the word borders by a growing first field.
+TEST(PrgModel, FieldsSplitAlikeAtEveryWordOffset) {
+  CodePage cp(932);
+  const auto fields = [](const std::string& line) {
+    std::vector<std::string> out(1);
+    for (size_t i = 0; i < line.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(line[i]);
+      if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < line.size()) {
+        out.back() += line.substr(i, 2);
+        ++i;
+      } else if (line[i] == ',') {
+        out.emplace_back();
+      } else {
+        out.back() += line[i];
+      }
+    }
+    out.resize(13);
+    return out;
+  };
+  const std::string tails[] = {
+      ",1,-2,-3,,-4,-5.5,-6,-7,-8,,",
+      ",1,,,,,-1,,-,-,,",
+      ",1,22,333,4444,55555,666666,7777777,88888888,999999999,,",
+      ",1,3,4,0,0,\x81,x,\x82\xA0-1,\x88\x9F,y,,",
+      ",1,3,4,0,0,abcdefgh\x81,,,z,,",
+  };
+  for (const std::string& tail : tails) {
+    for (size_t pad = 1; pad <= 17; ++pad) {
+      const std::string line = std::string(pad, '9') + tail;
+      SCOPED_TRACE(line);
+      const std::vector<std::string> f = fields(line);
+      Program p;
+      ASSERT_EQ(bxrPrgAddLine(&p.p, line.c_str()), 1);
+      const PrgCmd& c = last(p);
+      auto* b = static_cast<PrgLineBlock*>(c.block);
+      EXPECT_EQ(c.lineType, f[2]);
+      EXPECT_EQ(c.colour, f[3]);
+      EXPECT_EQ(c.gotoText, f[5]);
+      EXPECT_EQ(b->x1, f[6]);
+      EXPECT_EQ(b->y1, f[7]);
+      EXPECT_EQ(b->x2, f[8]);
+      EXPECT_EQ(b->y2, f[9]);
+    }
+  }
+}
+
 TEST(PrgModel, RectangleBlockStartsWithItsOwnType) {
   for (int type : {6, 7}) {
     Program p;
