@@ -348,11 +348,6 @@ void CatDbFile::close() {
   cached_bytes_ = 0;
 }
 
-bool CatDbFile::isRecordPos(int64_t pos) const {
-  return isOpen() && pos >= 0 && pos % BXRCAT_FILE_RECORD_SIZE == 0 &&
-         pos + BXRCAT_FILE_RECORD_SIZE <= file_.size();
-}
-
 namespace {
 // Records per cached block, and how much a walk keeps at most.
 constexpr int64_t kBlockBytes = BXRCAT_FILE_RECORD_SIZE * 256;

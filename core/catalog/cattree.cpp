@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -417,6 +416,21 @@ bool matched(const CatInfo& info, const SearchArgs& a) {
   return text_matches(info, a) && visit_rule(info, a.product, a.online);
 }
 
+// Whether the stored title (up to its terminator or the end of its field)
+// holds the text's bytes. Titles are short: a plain scan costs less than
+// calls to the library's search for each of them.
+bool stored_title_holds(const uint8_t* rec, const char* text, size_t text_len) {
+  const char* title = reinterpret_cast<const char*>(rec + BXRCAT_RECORD_TITLE);
+  const char first = text[0];
+  for (size_t i = 0; i + text_len <= BXRCAT_TITLE_SIZE - 1 && title[i] != 0; ++i) {
+    if (title[i] != first) continue;
+    size_t k = 1;
+    while (k < text_len && title[i + k] == text[k]) ++k;
+    if (k == text_len) return true;
+  }
+  return false;
+}
+
 // What the walk of a search needs of a record.
 enum class Kind : uint32_t { kUnkept = 0, kKept = 1, kMatch = 2 };
 
@@ -428,20 +442,14 @@ Kind classify(const uint8_t* rec, const SearchArgs& a, size_t text_len, CatInfo*
   // The trimmed title is a part of the stored one, so a text that is not
   // among the stored bytes cannot match; most titles end here without being
   // copied out.
-  if (a.text && !a.exact && text_len > 0 && !(a.number != 0 && a.number == info->ID)) {
-    const char* title = reinterpret_cast<const char*>(rec + BXRCAT_RECORD_TITLE);
-    std::string_view stored(title, strnlen(title, BXRCAT_TITLE_SIZE - 1));
-    if (stored.find(std::string_view(a.text, text_len)) == std::string_view::npos) {
-      return Kind::kKept;
-    }
+  if (a.text && !a.exact && text_len > 0 && !(a.number != 0 && a.number == info->ID) &&
+      !stored_title_holds(rec, a.text, text_len)) {
+    return Kind::kKept;
   }
   bxrCatInfoDecodeTitle(rec, info);
   bxrCatInfoTrimTitle(info);
   return matched(*info, a) ? Kind::kMatch : Kind::kKept;
 }
-
-// Records per read of a search of the whole tree (62 KiB).
-constexpr size_t kWindowRecords = 256;
 
 struct SnapshotNode {
   uint32_t next;
@@ -464,7 +472,7 @@ class ScratchLease {
  public:
   ScratchLease() : s_(t_search_scratch.busy ? &own_ : &t_search_scratch) {
     s_->busy = true;
-    s_->buffer.resize(kWindowRecords * BXRCAT_FILE_RECORD_SIZE);
+    s_->buffer.resize(BXRCAT_SEARCH_READ_RECORDS * BXRCAT_FILE_RECORD_SIZE);
   }
   ~ScratchLease() { s_->busy = false; }
   ScratchLease(const ScratchLease&) = delete;
