@@ -486,10 +486,11 @@ class ScratchLease {
 
 // The records of the file for a walk in tree order, read through one reused
 // buffer from the first record the walk asks for that the buffer does not
-// hold. A file whose records lie in tree order, as the transfer form and
-// appends write them, is so read once from front to back in pieces the size
-// of the buffer. What this process writes meanwhile (a visitor may edit the
-// catalog) makes the buffer be read again.
+// hold. A file whose records lie in tree order (each record after its
+// parent and after the subtrees of its elder siblings) is so read once from
+// front to back, in pieces the size of the buffer, and nothing is kept of a
+// record the walk has passed. What this process writes meanwhile (a visitor
+// may edit the catalog) makes the buffer be read again.
 class RecordWindow {
  public:
   RecordWindow(CatDbFile& db, std::vector<uint8_t>& buffer) : db_(db), buffer_(buffer) {}
