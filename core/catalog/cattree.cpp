@@ -13,6 +13,7 @@
 
 #include "catalog/catdb_internal.h"
 #include "catalog/catdeps.h"
+#include "kr_port.h"
 
 namespace {
 
@@ -497,13 +498,22 @@ class RecordWindow {
   // The file bytes of the record at a position that isRecordPos() accepts;
   // null when the read fails.
   const uint8_t* at(int64_t pos) {
-    if (pos < first_ || pos >= end_ || gen_ != bxrCatWriteGeneration()) {
+    const uint64_t gen = bxrCatWriteGeneration();
+    if (pos < first_ || pos >= end_ || gen_ != gen) {
       const int64_t room = static_cast<int64_t>(buffer_.size());
       const int64_t n = std::min(room, db_.file().size() - pos) / BXRCAT_FILE_RECORD_SIZE *
                         BXRCAT_FILE_RECORD_SIZE;
-      gen_ = bxrCatWriteGeneration();
+      // Right after the piece read last, with nothing written since, the
+      // file is read on from where it stands, without a seek: the walk
+      // alone reads this handle.
+      const bool on = pos == end_ && end_ > 0 && gen_ == gen;
+      gen_ = gen;
       first_ = end_ = 0;
-      if (!db_.file().readAt(pos, buffer_.data(), static_cast<size_t>(n))) return nullptr;
+      uint8_t* into = buffer_.data();
+      const size_t bytes = static_cast<size_t>(n);
+      if (!(on ? kr_read_bytes(db_.handle(), into, bytes) : db_.file().readAt(pos, into, bytes))) {
+        return nullptr;
+      }
       first_ = pos;
       end_ = pos + n;
       read_ += n;
