@@ -136,7 +136,8 @@ int count_visit(void* user, CatInfo*, int) {
 
 // The size of the pieces a search of the whole tree reads the file in; the
 // baseline reads in pieces of the same size.
-constexpr size_t kPiece = static_cast<size_t>(BXRCAT_SEARCH_READ_RECORDS) * BXRCAT_FILE_RECORD_SIZE;
+constexpr size_t kPiece =
+    static_cast<size_t>(BXRCAT_SEARCH_READ_RECORDS) * BXRCAT_FILE_RECORD_SIZE;
 
 // One sequential read of the whole file through the buffer; the bytes read.
 size_t read_whole_file(const std::string& path, std::vector<char>& buf) {
@@ -310,7 +311,9 @@ BENCHMARK(BM_BaselineOneRecordRead)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strncmp(argv[1], "--first-", 8) == 0) return fresh_once(argv[1] + 8, argv[2]);
+  if (argc == 3 && std::strncmp(argv[1], "--first-", 8) == 0) {
+    return fresh_once(argv[1] + 8, argv[2]);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

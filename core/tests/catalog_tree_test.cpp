@@ -338,9 +338,8 @@ TEST_F(CatalogTest, SearchWalkOverManyReadsAndEditsOnTheWay) {
     // part of the file that the walk reaches last, so that it matches too.
     int target = 0;
     for (const Visit& v : expected_walk(nodes, nullptr)) {
-      if (v.id <= 200 && nodes[static_cast<size_t>(v.id - 1)].title.find("hit") == std::string::npos) {
-        target = v.id;
-      }
+      const std::string& title = nodes[static_cast<size_t>(v.id - 1)].title;
+      if (v.id <= 200 && title.find("hit") == std::string::npos) target = v.id;
     }
     struct Renamer {
       int target;
@@ -389,8 +388,8 @@ TEST_F(CatalogTest, SearchFromAVisitor) {
     EXPECT_EQ(1, BxrSearchReadCatInfo(0, 0, "hit", 0, 0, 0, search_again, &n));
     const std::vector<Visit> expected = expected_walk(nodes, "hit");
     EXPECT_EQ(expected, n.seen);
-    EXPECT_EQ(std::vector<size_t>((expected.size() + 9) / 10, expected_walk(nodes, "Item 6").size()),
-              n.inner);
+    const size_t inner = expected_walk(nodes, "Item 6").size();
+    EXPECT_EQ(std::vector<size_t>((expected.size() + 9) / 10, inner), n.inner);
   }
 }
 
