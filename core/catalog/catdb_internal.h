@@ -195,6 +195,9 @@ void bxrCatInfoDecode(const uint8_t* bytes, CatInfo* info);
 // title alone (at BXRCAT_RECORD_TITLE of the file bytes).
 void bxrCatInfoDecodeFields(const uint8_t* bytes, CatInfo* info);
 void bxrCatInfoDecodeTitle(const uint8_t* bytes, CatInfo* info);
+// What a walk of the tree looks at first, leaving every other field as it
+// was: the links (FCID, PID, NID), ATTR, ID and ACR.
+void bxrCatInfoDecodeWalkFields(const uint8_t* bytes, CatInfo* info);
 constexpr int BXRCAT_RECORD_TITLE = 68;
 void bxrCatInfoEncode(const CatInfo* info, uint8_t* bytes);
 // Removes trailing, then leading blanks of the title within its 180 bytes.

@@ -422,8 +422,10 @@ bool matched(const CatInfo& info, const SearchArgs& a) {
 // calls to the library's search for each of them.
 bool stored_title_holds(const uint8_t* rec, const char* text, size_t text_len) {
   const char* title = reinterpret_cast<const char*>(rec + BXRCAT_RECORD_TITLE);
+  const size_t len = strnlen(title, BXRCAT_TITLE_SIZE - 1);
+  if (len < text_len) return false;
   const char first = text[0];
-  for (size_t i = 0; i + text_len <= BXRCAT_TITLE_SIZE - 1 && title[i] != 0; ++i) {
+  for (size_t i = 0, last = len - text_len; i <= last; ++i) {
     if (title[i] != first) continue;
     size_t k = 1;
     while (k < text_len && title[i + k] == text[k]) ++k;
@@ -435,10 +437,11 @@ bool stored_title_holds(const uint8_t* rec, const char* text, size_t text_len) {
 // What the walk of a search needs of a record.
 enum class Kind : uint32_t { kUnkept = 0, kKept = 1, kMatch = 2 };
 
-// Sorts the file bytes of a record. *info gets every field but the title;
-// for a match it is the whole record as CatDbFile::readAt gives it.
+// Sorts the file bytes of a record. *info gets the fields that the walk and
+// the tests look at; for a record whose title may match, and so for every
+// match, it is the whole record as CatDbFile::readAt gives it.
 Kind classify(const uint8_t* rec, const SearchArgs& a, size_t text_len, CatInfo* info) {
-  bxrCatInfoDecodeFields(rec, info);
+  bxrCatInfoDecodeWalkFields(rec, info);
   if (!kept(*info, a)) return Kind::kUnkept;
   // The trimmed title is a part of the stored one, so a text that is not
   // among the stored bytes cannot match; most titles end here without being
@@ -447,7 +450,7 @@ Kind classify(const uint8_t* rec, const SearchArgs& a, size_t text_len, CatInfo*
       !stored_title_holds(rec, a.text, text_len)) {
     return Kind::kKept;
   }
-  bxrCatInfoDecodeTitle(rec, info);
+  bxrCatInfoDecode(rec, info);
   bxrCatInfoTrimTitle(info);
   return matched(*info, a) ? Kind::kMatch : Kind::kKept;
 }
