@@ -239,7 +239,7 @@ void BM_TitleSearchWholeTree(benchmark::State& state) {
   static std::map<int, std::pair<double, double>> fresh;
   if (!fresh.count(c.records)) {
     fresh[c.records] = medians_in_turns(
-        7, [&] { return fresh_seconds(c, "search"); }, [&] { return fresh_seconds(c, "read"); });
+        11, [&] { return fresh_seconds(c, "search"); }, [&] { return fresh_seconds(c, "read"); });
   }
   auto [first, first_read] = fresh[c.records];
   int found = 0;
