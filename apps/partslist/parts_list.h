@@ -116,7 +116,7 @@ int GetRowCellByKey(const PartsList* list, int row, const char* key, char* buf, 
 // What a reading of many rows calls after every kRowBatch rows, so that the
 // caller can keep its window painted meanwhile; empty for nothing.
 using RowBatchStep = std::function<void()>;
-constexpr int kRowBatch = 2048;
+constexpr int kRowBatch = 1024;
 
 // Appends the map's rows below the selection in key order, as AddPartsRow
 // adds rows without merging, and numbers the rows again. The rows' texts are

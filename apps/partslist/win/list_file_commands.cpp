@@ -283,17 +283,22 @@ int ExportPartsListCsv(HWND dialog) {
 }
 
 int ImportPartsListCsv(HWND dialog) {
-  PartsList* list = GetPartsList(dialog);
-  if (!list || !ConfirmSaveChanges(dialog)) return 0;
+  if (!GetPartsList(dialog) || !ConfirmSaveChanges(dialog)) return 0;
   std::string path;
   if (!AskOpenPath(dialog, "csv", FirstSet(Setting("INCSV"), "", "partslist.csv"), &path))
     return 0;
+  return ImportPartsListCsvFile(dialog, path.c_str());
+}
+
+int ImportPartsListCsvFile(HWND dialog, const char* path) {
+  PartsList* list = GetPartsList(dialog);
+  if (!list || !path) return 0;
   ListWaitCursor wait;
   PaintBetweenBatches();  // what the file dialog covered
   // The file is read before the list is cleared: one that cannot be read
   // leaves the rows as they were.
   std::string bytes;
-  if (!ReadTextFile(path.c_str(), &bytes)) return 0;
+  if (!ReadTextFile(path, &bytes)) return 0;
   KRCommPartsRowMap* rows = RowMapNew();
   if (!rows) return 0;
   char label[256] = {};

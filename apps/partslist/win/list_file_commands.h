@@ -20,6 +20,9 @@ int WritePartsListFile(HWND dialog, const char* path);
 int ReadPartsListFile(HWND dialog, const char* path);
 int ExportPartsListCsv(HWND dialog);
 int ImportPartsListCsv(HWND dialog);
+// The CSV input after the save question and the file dialog: reads `path`
+// into the list; 1 on success.
+int ImportPartsListCsvFile(HWND dialog, const char* path);
 
 // While a CSV file is read into the list only painting runs in this thread,
 // but checking the queue for paint messages also handles what other threads

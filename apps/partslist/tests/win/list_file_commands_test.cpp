@@ -267,9 +267,10 @@ LRESULT CALLBACK CountPaints(HWND window, UINT msg, WPARAM wparam, LPARAM lparam
 // A CSV import of several batches of rows paints the list between batches
 // and runs nothing else meanwhile: a command posted to the window, and a
 // command and closing sent from another thread, run once it has ended, in
-// the order given. Each of them would show the save question (which the
-// catcher cancels) if it ran during the import, while the old list is still
-// modified.
+// the order given. The new list and closing would each ask the save question
+// (which the catcher cancels) if they ran while the old list is still
+// modified; the title's change would be lost to the import's clearing of
+// the modified flag.
 TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
   AddRow("OLD-1");
   HWND title = GetDlgItem(dialog_, KRRES_C_PL_TITLE);
@@ -285,7 +286,7 @@ TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
     bytes += (c ? "," : "") + titles[c];
   }
   bytes += "\r\n";
-  const int rows = 3 * kRowBatch + 17;
+  const int rows = 2 * kRowBatch + 17;
   for (int i = 1; i <= rows; ++i) {
     const std::string n = std::to_string(i);
     bytes += n + ",\"C-" + n + "\",\"bolt\",\"M8x" + std::to_string(20 + i % 80) + "\",\"  " +
@@ -298,18 +299,19 @@ TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
   int paints = 0;
   ASSERT_TRUE(SetWindowSubclass(list_view, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
   std::vector<int> painted;  // paints counted at each batch's end
-  krtest::MessageBoxCatcher boxes(IDNO);  // the import's question: go on unsaved
+  int shown_beyond_model = 0;  // batch ends where the list view shows rows the list lacks
+  krtest::MessageBoxCatcher boxes(IDCANCEL);
   int result = -1;
   {
-    krtest::DialogDriver driver(Choose(csv));
     struct ObserverReset {
       ~ObserverReset() { SetListImportBatchObserver(nullptr); }
     } reset;
     SetListImportBatchObserver([&] {
       painted.push_back(paints);
+      if (SendMessageA(list_view, LVM_GETITEMCOUNT, 0, 0) > List()->RowCount())
+        ++shown_beyond_model;
       InvalidateRect(list_view, nullptr, FALSE);
       if (painted.size() != 1) return;
-      boxes.set_answer(IDCANCEL);
       PostMessageA(main_, WM_COMMAND, kCmdNew, 0);
       std::thread([&] {
         SendNotifyMessageA(dialog_, WM_COMMAND, MAKEWPARAM(KRRES_C_PL_TITLE, EN_CHANGE),
@@ -317,13 +319,11 @@ TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
         SendNotifyMessageA(main_, WM_CLOSE, 0, 0);
       }).join();
     });
-    result = ImportPartsListCsv(dialog_);
-    EXPECT_EQ(driver.seen(), 1);
+    result = ImportPartsListCsvFile(dialog_, csv.c_str());
   }
   RemoveWindowSubclass(list_view, CountPaints, 1);
   EXPECT_EQ(result, 1);
-  ASSERT_EQ(boxes.boxes().size(), 1u);
-  EXPECT_EQ(boxes.boxes()[0].text, ResText(KRRES_S_PL_SAVE_ASK));
+  EXPECT_EQ(boxes.boxes().size(), 0u);
   ASSERT_TRUE(IsWindow(main_));
   char text[64] = {};
   GetWindowTextA(title, text, sizeof text);
@@ -333,10 +333,12 @@ TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
   EXPECT_EQ(SendMessageA(list_view, LVM_GETITEMCOUNT, 0, 0), rows);
   EXPECT_TRUE(FormatPartsListCsv(*List(), titles) == bytes);
 
-  // Once after the file dialog, then after every batch of records read and
-  // of rows added; each time the list was painted since the batch before.
+  // Once at the start, then after every batch of records read and of rows
+  // added; each time the list was painted since the batch before, and never
+  // showed rows that the list did not hold.
   ASSERT_GE(painted.size(), 7u);
   for (size_t i = 1; i < painted.size(); ++i) EXPECT_GT(painted[i], painted[i - 1]) << i;
+  EXPECT_EQ(shown_beyond_model, 0);
 
   // Then the new list, the title's change and the question of closing.
   krtest::PumpMessages();
@@ -345,8 +347,8 @@ TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
   GetWindowTextA(title, text, sizeof text);
   EXPECT_STREQ(text, "");
   EXPECT_EQ(GetListHeadData(dialog_)->modified, 1);
-  ASSERT_EQ(boxes.boxes().size(), 2u);
-  EXPECT_EQ(boxes.boxes()[1].text, ResText(KRRES_S_PL_SAVE_ASK));
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, ResText(KRRES_S_PL_SAVE_ASK));
 }
 
 TEST_F(ListFileCommandsTest, SaveAsThenSaveAndCsvOutput) {
