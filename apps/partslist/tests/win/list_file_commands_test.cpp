@@ -266,11 +266,12 @@ LRESULT CALLBACK CountPaints(HWND window, UINT msg, WPARAM wparam, LPARAM lparam
 
 // A CSV import of several batches of rows paints the list between batches
 // and runs nothing else meanwhile: a command posted to the window, and a
-// command and closing sent from another thread, run once it has ended, in
-// the order given. The new list and closing would each ask the save question
-// (which the catcher cancels) if they ran while the old list is still
-// modified; the title's change would be lost to the import's clearing of
-// the modified flag.
+// command, closing and a hand-over sent from another thread, run once it
+// has ended, in the order given. The new list and closing would each ask the
+// save question (which the catcher cancels) if they ran while the old list
+// is still modified; the title's change would be lost to the import's
+// clearing of the modified flag, and the handed-over part to its clearing of
+// the rows.
 TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
   AddRow("OLD-1");
   HWND title = GetDlgItem(dialog_, KRRES_C_PL_TITLE);
@@ -298,6 +299,7 @@ TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
   HWND list_view = GetDlgItem(dialog_, KRRES_C_PL_LIST);
   int paints = 0;
   ASSERT_TRUE(SetWindowSubclass(list_view, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
+  const UINT handover = RegisterWindowMessageA("KESTREL_MESSAGE_TABLE");
   std::vector<int> painted;  // paints counted at each batch's end
   int shown_beyond_model = 0;  // batch ends where the list view shows rows the list lacks
   krtest::MessageBoxCatcher boxes(IDCANCEL);
@@ -317,6 +319,7 @@ TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
         SendNotifyMessageA(dialog_, WM_COMMAND, MAKEWPARAM(KRRES_C_PL_TITLE, EN_CHANGE),
                            reinterpret_cast<LPARAM>(title));
         SendNotifyMessageA(main_, WM_CLOSE, 0, 0);
+        SendNotifyMessageA(main_, handover, kListAddCommData, 0);
       }).join();
     });
     result = ImportPartsListCsvFile(dialog_, csv.c_str());
@@ -340,10 +343,11 @@ TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
   for (size_t i = 1; i < painted.size(); ++i) EXPECT_GT(painted[i], painted[i - 1]) << i;
   EXPECT_EQ(shown_beyond_model, 0);
 
-  // Then the new list, the title's change and the question of closing.
+  // Then the new list, the title's change, the question of closing and the
+  // handed-over part.
   krtest::PumpMessages();
   ASSERT_TRUE(IsWindow(main_));
-  EXPECT_EQ(List()->RowCount(), 0);
+  EXPECT_EQ(List()->RowCount(), 1);
   GetWindowTextA(title, text, sizeof text);
   EXPECT_STREQ(text, "");
   EXPECT_EQ(GetListHeadData(dialog_)->modified, 1);
