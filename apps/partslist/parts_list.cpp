@@ -333,7 +333,7 @@ KRCommPartsRow* TakeMapRecord(KRCommPartsRow* row) {
 
 }  // namespace
 
-int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
+int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map, const RowBatchStep& step) {
   if (!list) return 0;
   if (map && !map->rows.empty()) {
     // Every row goes below the selection, in key order, as AddPartsRow would
@@ -349,6 +349,7 @@ int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
         records.push_back(record);
         counts.push_back(record->flag ? std::string()
                                       : NumberCell(ParseNumber(RowText(&entry.second, kCount))));
+        if (records.size() % kRowBatch == 0 && step) step();
       }
     } catch (const std::bad_alloc&) {
       for (KRCommPartsRow* record : records) RowDelete(record);
@@ -370,6 +371,7 @@ int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
         const int row = first + static_cast<int>(i);
         for (const auto& cell : kCells) list->SetCell(row, cell.column, RowText(records[i], cell.field));
         list->SetCell(row, kColCount, counts[i].c_str());
+        if ((i + 1) % kRowBatch == 0 && step) step();
       }
       list->Select(first + static_cast<int>(records.size()) - 1);
     }

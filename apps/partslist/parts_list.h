@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,11 +113,17 @@ int FindPartsRow(const PartsList* list, const char* maker_name, const char* mode
 int AddCountToRow(PartsList* list, int row, const char* count);
 int SetRowCellByKey(PartsList* list, int row, const char* key, const char* text);
 int GetRowCellByKey(const PartsList* list, int row, const char* key, char* buf, int size);
+// What a reading of many rows calls after every kRowBatch rows, so that the
+// caller can keep its window painted meanwhile; empty for nothing.
+using RowBatchStep = std::function<void()>;
+constexpr int kRowBatch = 1024;
+
 // Appends the map's rows below the selection in key order, as AddPartsRow
 // adds rows without merging, and numbers the rows again. The rows' texts are
 // taken from the map, which is left with rows and counts only. The number of
-// rows of the list.
-int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map);
+// rows of the list. `step` runs between batches of rows; the list may then
+// hold rows whose cells are still empty.
+int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map, const RowBatchStep& step = {});
 int IsRowIncomplete(const PartsList* list, int row);
 RowColour GetRowColour(const PartsList* list, int row);
 int RenumberRows(PartsList* list);
