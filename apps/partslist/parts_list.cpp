@@ -2,6 +2,7 @@
 // deleting rows, the incomplete rule and the row colours.
 #include "parts_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -35,25 +36,18 @@ int ColumnByKey(const PartsList* list, const char* key) {
   return -1;
 }
 
-// The decimal digits of value, as "%d" prints them, written backwards from
-// `end`; the first character.
-char* DecimalBefore(char* end, int value) {
-  unsigned int u = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
-  do {
-    *--end = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u);
-  if (value < 0) *--end = '-';
-  return end;
+// A number cell, the value after two blanks, written backwards from `end`
+// (16 bytes are room for any); the first character.
+char* NumberCellBefore(char* end, int value) {
+  char* first = DecimalBefore(end, value);
+  *--first = ' ';
+  *--first = ' ';
+  return first;
 }
 
-// A number cell: the value after two blanks.
 std::string NumberCell(int value) {
   char text[16];
-  char* first = DecimalBefore(text + sizeof text, value);
-  *--first = ' ';
-  *--first = ' ';
-  return std::string(first, text + sizeof text);
+  return std::string(NumberCellBefore(text + sizeof text, value), text + sizeof text);
 }
 }  // namespace
 
@@ -129,17 +123,58 @@ void PartsList::Select(int row) { selected_ = row >= 0 && row < RowCount() ? row
 
 const char* PartsList::Cell(int row, int column) const {
   if (row < 0 || row >= RowCount() || !HasColumn(column)) return "";
-  return rows_[row].cells[column].c_str();
+  const Row& r = rows_[row];
+  return r.views[column] ? r.views[column] : r.cells[column].c_str();
 }
 
 bool PartsList::SetCell(int row, int column, const char* text) {
+  return SetCell(row, column, std::string_view(text ? text : ""));
+}
+
+bool PartsList::SetCell(int row, int column, std::string_view text) {
   if (row < 0 || row >= RowCount() || !HasColumn(column)) return false;
-  rows_[row].cells[column] = text ? text : "";
+  rows_[row].cells[column].assign(text.data(), text.size());
+  rows_[row].views[column] = nullptr;
   return true;
 }
 
+KRCommPartsRow* PartsList::MakeRecord(Row* row) const {
+  if (!row->kept) return row->record;
+  KRCommPartsRow* record = RowNew();
+  if (!record) return nullptr;
+  for (int field = 0; field < kPartsFieldCount; ++field) {
+    const char* text = row->texts[field];
+    if (field == kCount || !text || !*text) continue;
+    if (!RowSetText(record, field, text)) {
+      RowDelete(record);
+      return nullptr;
+    }
+  }
+  record->flag = row->flag;
+  row->record = record;
+  row->kept = false;
+  return record;
+}
+
 KRCommPartsRow* PartsList::Record(int row) const {
-  return row >= 0 && row < RowCount() ? rows_[row].record : nullptr;
+  return row >= 0 && row < RowCount() ? MakeRecord(&rows_[row]) : nullptr;
+}
+
+const char* PartsList::Text(int row, int field) const {
+  if (row < 0 || row >= RowCount() || field < 0 || field >= kPartsFieldCount) return "";
+  const Row& r = rows_[row];
+  if (!r.kept) return RowText(r.record, field);
+  return r.texts[field] && field != kCount ? r.texts[field] : "";
+}
+
+bool PartsList::HasRecord(int row) const {
+  return row >= 0 && row < RowCount() && (rows_[row].kept || rows_[row].record);
+}
+
+int PartsList::Flag(int row) const {
+  if (row < 0 || row >= RowCount()) return 0;
+  const Row& r = rows_[row];
+  return r.kept ? r.flag : r.record ? r.record->flag : 0;
 }
 
 int PartsList::InsertRow(int index, KRCommPartsRow* record) {
@@ -170,24 +205,85 @@ int PartsList::InsertRows(int index, const std::vector<KRCommPartsRow*>& records
   return index;
 }
 
-KRCommPartsRow* PartsList::TakeRow(int row) {
-  if (row < 0 || row >= RowCount()) return nullptr;
-  KRCommPartsRow* record = rows_[row].record;
+int PartsList::InsertTextRows(int index, std::shared_ptr<const void> block, const TextRows& rows) {
+  if (index < 0 || index > RowCount()) index = RowCount();
+  if (rows.empty()) return index;
+  try {
+    blocks_.push_back(std::move(block));
+    if (index == RowCount())
+      rows_.resize(rows_.size() + rows.size());
+    else
+      rows_.insert(rows_.begin() + index, rows.size(), Row());
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  static const struct {
+    int column, field;
+  } kViews[] = {{kColMakerPartsCode, kMakerPartsCode}, {kColMakerName, kMakerName},
+                {kColHinnmei, kHinnmei},               {kColCPartsCode, kCPartsCode},
+                {kColZuban, kZuban},                   {kColBikou, kBikou}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Row& row = rows_[index + i];
+    row.kept = true;
+    row.flag = rows.flags[i];
+    for (int field = 0; field < kPartsFieldCount; ++field) row.texts[field] = rows.texts[field][i];
+    for (const auto& view : kViews)
+      if (present_[view.column]) row.views[view.column] = row.texts[view.field];
+    if (present_[kColCount] && !row.flag) {
+      char text[16];
+      const char* first = NumberCellBefore(text + sizeof text, ParseNumber(row.texts[kCount]));
+      row.cells[kColCount].assign(first, static_cast<size_t>(text + sizeof text - first));
+    }
+  }
+  if (selected_ >= index) selected_ += static_cast<int>(rows.size());
+  return index;
+}
+
+void PartsList::RemoveRow(int row) {
   rows_.erase(rows_.begin() + row);
   if (selected_ == row)
     selected_ = -1;
   else if (selected_ > row)
     --selected_;
+  if (rows_.empty()) blocks_.clear();
+}
+
+KRCommPartsRow* PartsList::TakeRow(int row) {
+  if (row < 0 || row >= RowCount()) return nullptr;
+  KRCommPartsRow* record = MakeRecord(&rows_[row]);
+  if (!record && rows_[row].kept) return nullptr;
+  RemoveRow(row);
   return record;
+}
+
+void PartsList::EraseRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  RowDelete(rows_[row].record);
+  RemoveRow(row);
+}
+
+void PartsList::MoveRow(int from, int to) {
+  if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount()) return;
+  const auto at = [this](int i) { return rows_.begin() + i; };
+  if (from < to)
+    std::rotate(at(from), at(from + 1), at(to + 1));
+  else if (to < from)
+    std::rotate(at(to), at(from), at(from + 1));
+}
+
+void PartsList::EraseAllRows() {
+  for (Row& row : rows_) RowDelete(row.record);
+  rows_.clear();
+  blocks_.clear();
+  selected_ = -1;
 }
 
 int FindPartsRow(const PartsList* list, const char* maker_name, const char* model_code) {
   if (!list || IsBlankText(maker_name) || IsBlankText(model_code)) return -1;
   for (int i = 0; i < list->RowCount(); ++i) {
-    const KRCommPartsRow* record = list->Record(i);
-    if (!record) continue;
-    if (SameNameIgnoringCase(RowText(record, kMakerName), maker_name) &&
-        SameNameIgnoringCase(RowText(record, kMakerPartsCode), model_code))
+    if (!list->HasRecord(i)) continue;
+    if (SameNameIgnoringCase(list->Text(i, kMakerName), maker_name) &&
+        SameNameIgnoringCase(list->Text(i, kMakerPartsCode), model_code))
       return i;
   }
   return -1;
@@ -232,9 +328,8 @@ int GetRowCellByKey(const PartsList* list, int row, const char* key, char* buf, 
     text = list->Cell(row, column);
   } else {
     const int field = HiddenFieldByKey(key);
-    const KRCommPartsRow* record = list->Record(row);
-    if (!record || field < 0) return 0;
-    text = RowText(record, field);
+    if (!list->HasRecord(row) || field < 0) return 0;
+    text = list->Text(row, field);
   }
   size_t len = std::strlen(text);
   if (len > static_cast<size_t>(size) - 1) len = static_cast<size_t>(size) - 1;
@@ -378,10 +473,22 @@ int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
   return list->RowCount();
 }
 
+int AddRowsFromTexts(PartsList* list, std::shared_ptr<const void> block, const TextRows& rows) {
+  if (!list) return 0;
+  if (!rows.empty()) {
+    list->MarkModified();
+    const int selected = list->Selected();
+    const int first =
+        list->InsertTextRows(selected >= 0 ? selected + 1 : list->RowCount(), std::move(block), rows);
+    if (first >= 0) list->Select(first + static_cast<int>(rows.size()) - 1);
+  }
+  RenumberRows(list);
+  return list->RowCount();
+}
+
 int IsRowIncomplete(const PartsList* list, int row) {
   if (!list || row < 0 || row >= list->RowCount()) return 0;
-  const KRCommPartsRow* record = list->Record(row);
-  if (record && record->flag) return 0;
+  if (list->Flag(row)) return 0;
   if (list->HasColumn(kColMakerPartsCode) && IsBlankText(list->Cell(row, kColMakerPartsCode)))
     return 1;
   if (list->HasColumn(kColCount) && ParseNumber(list->Cell(row, kColCount)) < 1) return 1;
@@ -391,15 +498,19 @@ int IsRowIncomplete(const PartsList* list, int row) {
 
 RowColour GetRowColour(const PartsList* list, int row) {
   if (IsRowIncomplete(list, row)) return kRowIncompleteRed;
-  const KRCommPartsRow* record = list ? list->Record(row) : nullptr;
-  if (record && !IsBlankText(RowText(record, kPartsId))) return kRowCatalogBlue;
+  if (list && !IsBlankText(list->Text(row, kPartsId))) return kRowCatalogBlue;
   return kRowWindowText;
 }
 
 int RenumberRows(PartsList* list) {
   if (!list) return 0;
   if (!list->HasColumn(kColIndex) || list->RowCount() == 0) return list->RowCount();
-  for (int i = 0; i < list->RowCount(); ++i) list->SetCell(i, kColIndex, NumberCell(i + 1).c_str());
+  char text[16];
+  char* const end = text + sizeof text;
+  for (int i = 0; i < list->RowCount(); ++i) {
+    const char* first = NumberCellBefore(end, i + 1);
+    list->SetCell(i, kColIndex, std::string_view(first, static_cast<size_t>(end - first)));
+  }
   list->MarkModified();
   return list->RowCount();
 }
@@ -411,15 +522,9 @@ void MovePartsRow(PartsList* list, int step) {
   // Up: to the place above; down: past the row below.
   const int to = from - step;
   if (to < 0 || to > list->RowCount()) return;
-  KRCommPartsRow* record = list->Record(from);
-  std::string cells[kColumnCount];
-  for (int c = 0; c < kColumnCount; ++c) cells[c] = list->Cell(from, c);
-  const int inserted = list->InsertRow(to, record);
-  if (inserted < 0) return;
-  for (int c = 0; c < kColumnCount; ++c) list->SetCell(inserted, c, cells[c].c_str());
-  const int old = inserted <= from ? from + 1 : from;
-  list->TakeRow(old);  // the record now belongs to the moved row
-  list->Select(inserted <= from ? inserted : inserted - 1);
+  const int moved = to <= from ? to : to - 1;
+  list->MoveRow(from, moved);
+  list->Select(moved);
   list->MarkModified();
   RenumberRows(list);
 }
@@ -428,7 +533,7 @@ void DeleteSelectedRow(PartsList* list) {
   if (!list) return;
   const int selected = list->Selected();
   if (selected >= 0) {
-    RowDelete(list->TakeRow(selected));
+    list->EraseRow(selected);
     list->MarkModified();
     RenumberRows(list);
   }
@@ -438,7 +543,7 @@ void DeleteSelectedRow(PartsList* list) {
 
 void ClearAllRows(PartsList* list) {
   if (!list) return;
-  while (list->RowCount() > 0) RowDelete(list->TakeRow(list->RowCount() - 1));
+  list->EraseAllRows();
   list->MarkModified();
 }
 

@@ -66,7 +66,7 @@ ListFileStatus Load(const std::string& bytes, PartsList* list, ListFileContent* 
   const ListFileStatus status = ParsePartsListFile(bytes, content);
   if (status == kListFileOk) {
     ClearAllRows(list);
-    AddRowsFromRowMap(list, content->rows);
+    AddRowsFromTexts(list, content->text, content->rows);
   }
   return status;
 }
@@ -180,7 +180,7 @@ TEST_F(ListFileTest, TellsFilesCutShortOrDamaged) {
     ListFileContent content;
     ASSERT_EQ(ParsePartsListFile(c.bytes, &content), kListFileOk);
     EXPECT_EQ(content.complete, c.complete);
-    EXPECT_EQ(RowMapCount(content.rows), c.rows);
+    EXPECT_EQ(content.rows.size(), static_cast<size_t>(c.rows));
   }
 }
 
@@ -202,7 +202,7 @@ TEST_F(ListFileTest, CutsLongLinesAndRefusesOtherFiles) {
                                    std::string("\xEF\xBB\xBFKRL001\r\n")}) {
     ListFileContent none;
     EXPECT_EQ(ParsePartsListFile(other, &none), kListFileNotList) << other;
-    EXPECT_EQ(RowMapCount(none.rows), 0);
+    EXPECT_TRUE(none.rows.empty());
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(ListFileTest, FilesOnDisk) {
   EXPECT_EQ(std::string(disk.begin(), disk.end()), kGolden);
   ListFileContent content;
   EXPECT_EQ(ReadPartsListFileContent(path.c_str(), &content), kListFileOk);
-  EXPECT_EQ(RowMapCount(content.rows), 2);
+  EXPECT_EQ(content.rows.size(), 2u);
 
   // A folder that does not exist: nothing written, the old file kept.
   EXPECT_FALSE(WriteTextFileReplacing(dir.file("no/such/list.krl").c_str(), kGolden));
