@@ -150,6 +150,12 @@ class RowsByKey {
     texts[row] = text;
   }
   void SetFlag(size_t row, int flag) { rows_.flags[row] = flag; }
+  // Where a reader may look keys up and set texts directly, until the next
+  // call of At or SetText: the slot of key k (row number + 1, 0 for none) for
+  // k below SlotCount, and a field's texts of the rows below its size.
+  const int* Slots() const { return dense_.data(); }
+  size_t SlotCount() const { return dense_.size(); }
+  std::vector<const char*>& Texts(int field) { return rows_.texts[field]; }
   // Gives every field a text entry for each row.
   void Finish() {
     for (std::vector<const char*>& texts : rows_.texts) texts.resize(rows_.size());
@@ -201,11 +207,19 @@ int NumberOf(std::string_view text) {
 // are behind the scanner then, and a tab outside a value is never read).
 bool ReadColumnBlock(ListLines* lines, std::string_view closing, int field, bool keep_tabs,
                      RowsByKey* rows) {
-  char* const first = lines->Position();
+  // The scanner's state and the places written are held in locals while the
+  // block is read: the values are ended by writing bytes, which could change
+  // anything held in memory as far as the compiler knows.
+  ListLines scan = *lines;
+  const int* slots = rows->Slots();
+  size_t slot_count = rows->SlotCount();
+  const char** texts = nullptr;
+  size_t text_count = 0;
+  char* const first = scan.Position();
   char* line;
   size_t size;
   bool closed = false;
-  while (lines->Next(&line, &size)) {
+  while (scan.Next(&line, &size)) {
     if (size > 0 && line[0] == '[' && StartsWithFolded(std::string_view(line, size), closing)) {
       closed = true;
       break;
@@ -222,7 +236,14 @@ bool ReadColumnBlock(ListLines* lines, std::string_view closing, int field, bool
       if (!eq) continue;
       key = NumberOf(std::string_view(line, static_cast<size_t>(eq - line)));
     }
-    const size_t row = rows->At(key);
+    size_t row;
+    if (static_cast<unsigned>(key) < slot_count && slots[key]) {
+      row = static_cast<size_t>(slots[key] - 1);
+    } else {
+      row = rows->At(key);
+      slots = rows->Slots();
+      slot_count = rows->SlotCount();
+    }
     char* value = eq + 1;
     char* end = line + size;
     if (field < 0) {
@@ -230,8 +251,15 @@ bool ReadColumnBlock(ListLines* lines, std::string_view closing, int field, bool
       continue;
     }
     *end = 0;
-    rows->SetText(row, field, value);
+    if (row < text_count) {
+      texts[row] = value;
+    } else {
+      rows->SetText(row, field, value);
+      texts = rows->Texts(field).data();
+      text_count = rows->Texts(field).size();
+    }
   }
+  *lines = scan;
   if (!keep_tabs) {
     char* const last = closed ? line : lines->Position();
     for (char* tab = first; (tab = static_cast<char*>(std::memchr(tab, '\t', last - tab)));)

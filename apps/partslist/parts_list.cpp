@@ -45,6 +45,17 @@ char* NumberCellBefore(char* end, int value) {
   return first;
 }
 
+// Whether the text is a number cell as NumberCellBefore writes one of at
+// most nine digits.
+bool IsNumberCell(const char* text) {
+  if (!text || text[0] != ' ' || text[1] != ' ') return false;
+  const char* digits = text[2] == '-' ? text + 3 : text + 2;
+  if (digits[0] == '0') return digits[1] == 0 && digits == text + 2;
+  size_t n = 0;
+  while (n < 10 && digits[n] >= '0' && digits[n] <= '9') ++n;
+  return n >= 1 && n <= 9 && digits[n] == 0;
+}
+
 std::string NumberCell(int value) {
   char text[16];
   return std::string(NumberCellBefore(text + sizeof text, value), text + sizeof text);
@@ -123,8 +134,8 @@ void PartsList::Select(int row) { selected_ = row >= 0 && row < RowCount() ? row
 
 const char* PartsList::Cell(int row, int column) const {
   if (row < 0 || row >= RowCount() || !HasColumn(column)) return "";
-  const Row& r = rows_[row];
-  return r.views[column] ? r.views[column] : r.cells[column].c_str();
+  const char* text = rows_[row].cells[column];
+  return text ? text : "";
 }
 
 bool PartsList::SetCell(int row, int column, const char* text) {
@@ -133,8 +144,14 @@ bool PartsList::SetCell(int row, int column, const char* text) {
 
 bool PartsList::SetCell(int row, int column, std::string_view text) {
   if (row < 0 || row >= RowCount() || !HasColumn(column)) return false;
-  rows_[row].cells[column].assign(text.data(), text.size());
-  rows_[row].views[column] = nullptr;
+  Row& r = rows_[row];
+  try {
+    if (!r.own) r.own = std::make_unique<std::string[]>(kColumnCount);
+    r.own[column].assign(text.data(), text.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  r.cells[column] = r.own[column].c_str();
   return true;
 }
 
@@ -210,10 +227,13 @@ int PartsList::InsertTextRows(int index, std::shared_ptr<const void> block, cons
   if (rows.empty()) return index;
   try {
     blocks_.push_back(std::move(block));
-    if (index == RowCount())
+    if (index == RowCount()) {
       rows_.resize(rows_.size() + rows.size());
-    else
-      rows_.insert(rows_.begin() + index, rows.size(), Row());
+    } else {
+      std::vector<Row> added(rows.size());
+      rows_.insert(rows_.begin() + index, std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
+    }
   } catch (const std::bad_alloc&) {
     return -1;
   }
@@ -228,11 +248,16 @@ int PartsList::InsertTextRows(int index, std::shared_ptr<const void> block, cons
     row.flag = rows.flags[i];
     for (int field = 0; field < kPartsFieldCount; ++field) row.texts[field] = rows.texts[field][i];
     for (const auto& view : kViews)
-      if (present_[view.column]) row.views[view.column] = row.texts[view.field];
+      if (present_[view.column]) row.cells[view.column] = row.texts[view.field];
     if (present_[kColCount] && !row.flag) {
-      char text[16];
-      const char* first = NumberCellBefore(text + sizeof text, ParseNumber(row.texts[kCount]));
-      row.cells[kColCount].assign(first, static_cast<size_t>(text + sizeof text - first));
+      if (IsNumberCell(row.texts[kCount])) {
+        row.cells[kColCount] = row.texts[kCount];
+      } else {
+        char text[16];
+        const char* first = NumberCellBefore(text + sizeof text, ParseNumber(row.texts[kCount]));
+        SetCell(index + static_cast<int>(i), kColCount,
+                std::string_view(first, static_cast<size_t>(text + sizeof text - first)));
+      }
     }
   }
   if (selected_ >= index) selected_ += static_cast<int>(rows.size());
@@ -260,6 +285,33 @@ void PartsList::EraseRow(int row) {
   if (row < 0 || row >= RowCount()) return;
   RowDelete(rows_[row].record);
   RemoveRow(row);
+}
+
+const char* PartsList::IndexText(int number) {
+  const size_t slot = static_cast<size_t>(number) - 1;
+  while (index_texts_.size() <= slot / kIndexBlock) {
+    auto texts = std::make_unique<char[]>(kIndexBlock * 16);
+    const int base = static_cast<int>(index_texts_.size()) * kIndexBlock;
+    for (int i = 0; i < kIndexBlock; ++i) {
+      char* text = texts.get() + i * 16;
+      char* end = text + 15;
+      *end = 0;
+      const char* first = NumberCellBefore(end, base + i + 1);
+      std::memmove(text, first, static_cast<size_t>(end - first) + 1);
+    }
+    index_texts_.push_back(std::move(texts));
+  }
+  return index_texts_[slot / kIndexBlock].get() + slot % kIndexBlock * 16;
+}
+
+bool PartsList::NumberRows() {
+  if (!present_[kColIndex]) return true;
+  try {
+    for (int i = 0; i < RowCount(); ++i) rows_[i].cells[kColIndex] = IndexText(i + 1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
 }
 
 void PartsList::MoveRow(int from, int to) {
@@ -505,12 +557,7 @@ RowColour GetRowColour(const PartsList* list, int row) {
 int RenumberRows(PartsList* list) {
   if (!list) return 0;
   if (!list->HasColumn(kColIndex) || list->RowCount() == 0) return list->RowCount();
-  char text[16];
-  char* const end = text + sizeof text;
-  for (int i = 0; i < list->RowCount(); ++i) {
-    const char* first = NumberCellBefore(end, i + 1);
-    list->SetCell(i, kColIndex, std::string_view(first, static_cast<size_t>(end - first)));
-  }
+  list->NumberRows();
   list->MarkModified();
   return list->RowCount();
 }

@@ -123,11 +123,16 @@ class PartsList {
   void EraseAllRows();
   // Moves the row at `from` to index `to` (both existing rows).
   void MoveRow(int from, int to);
+  // Numbers the rows in their index cells, from 1; false when memory runs out.
+  bool NumberRows();
 
  private:
+  // A row: each cell's text (null reads as empty) lies in a kept block, in
+  // the list's index texts or in the row's own texts, made when a cell is
+  // first set.
   struct Row {
-    std::string cells[kColumnCount];
-    const char* views[kColumnCount] = {};  // a cell's text in a kept block until set
+    const char* cells[kColumnCount] = {};
+    std::unique_ptr<std::string[]> own;
     KRCommPartsRow* record = nullptr;
     bool kept = false;  // the record is made from `texts` when asked for
     int flag = 0;
@@ -135,8 +140,13 @@ class PartsList {
   };
   KRCommPartsRow* MakeRecord(Row* row) const;
   void RemoveRow(int row);
+  const char* IndexText(int number);
   mutable std::vector<Row> rows_;
   std::vector<std::shared_ptr<const void>> blocks_;
+  // "  1", "  2" ...: the index cells' texts, 16 bytes each, in blocks of
+  // kIndexBlock that never move.
+  static constexpr int kIndexBlock = 1024;
+  std::vector<std::unique_ptr<char[]>> index_texts_;
   bool present_[kColumnCount];
   int selected_ = -1;
   PartsListHeadData head_;
