@@ -260,9 +260,9 @@ TEST_F(ListFileTest, RowsReadAreTheRowsAMapMakes) {
   } rows[] = {
       {"12", "M8x20", "3", 0},      {"  12", "M8x25", "  4", 0},   {"+5", "", "", 0},
       {"007", "A", "x", 0},         {"0", "B", "-2", 0},           {"-0", "C", "1", 0},
-      {"", "(text)", "", 1},        {"abc", "D", "1", 0},          {"-17", "E", "1", 0},
-      {"123456789", "F", "1", 0},   {"1234567890", "G", "1", 0},   {"99999999999", "H", "1", 0},
-      {"-99999999999", "I", "1", 0}, {"12x", "J", "1", 0},         {nullptr, "K", "1", 0},
+      {"", "(text)", "", 1},        {"abc", "D", "1", 0},          {"-17", "E", "  05", 0},
+      {"123456789", "F", "  -0", 0}, {"1234567890", "G", "  -3", 0}, {"99999999999", "H", "  0", 0},
+      {"-99999999999", "I", "  2147483647", 0}, {"12x", "J", "1", 0}, {nullptr, "K", nullptr, 0},
   };
   std::vector<std::string> lines = {"KRL001", "[PARTSLISTINFO]"};
   KRCommPartsRowMap* map = RowMapNew();
@@ -308,6 +308,38 @@ TEST_F(ListFileTest, RowsReadAreTheRowsAMapMakes) {
     EXPECT_EQ(made->flag, mapped->flag);
   }
   EXPECT_EQ(FormatPartsListFile(from_file, HeadOut()), FormatPartsListFile(from_map, HeadOut()));
+}
+
+// A list saved, opened and saved again gives the same bytes, with rows of
+// every kind; edits after opening are saved as edits of the first list are.
+TEST_F(ListFileTest, SavedOpenedAndSavedAgainTheSameBytes) {
+  PartsList list;
+  for (int i = 0; i < 120; ++i) {
+    if (i % 17 == 5) {
+      AddPartsRow(&list, 1, 0, "", "", ("text " + std::to_string(i)).c_str(), "", "", "", "", "", "",
+                  kMergeNever, 0);
+      continue;
+    }
+    AddPartsRow(&list, 0, 1203 + i % 7, i % 3 ? "Pellam" : "\x83\x7e\x83\x58\x83\x7e",  // "ミスミ"
+                i % 5 ? "bolt/hex" : "a name longer than a short string", ("M8x" + std::to_string(20 + i)).c_str(),
+                "CATID=1205\tROW=3", i % 4 ? "d=8\nl=20" : "", "https://x", std::to_string(i % 13).c_str(),
+                i % 11 ? "" : "C-7", "D-100", kMergeNever, 0);
+  }
+  const std::string saved = FormatPartsListFile(list, HeadOut());
+  PartsList again;
+  ListFileContent content;
+  ASSERT_EQ(Load(saved, &again, &content), kListFileOk);
+  EXPECT_EQ(FormatPartsListFile(again, HeadOut()), saved);
+  for (PartsList* edited : {&list, &again}) {
+    SetRowCellByKey(edited, 3, "BIKOU", "edited");
+    SetRowCellByKey(edited, 4, "PARTSID", "edited id");
+    SetRowCellByKey(edited, 6, "COUNT", "  99");
+    edited->Select(7);
+    MovePartsRow(edited, 1);
+    edited->Select(9);
+    DeleteSelectedRow(edited);
+  }
+  EXPECT_EQ(FormatPartsListFile(again, HeadOut()), FormatPartsListFile(list, HeadOut()));
 }
 
 // Line feeds are found wherever they fall in the file, the last line read
