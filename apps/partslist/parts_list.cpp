@@ -17,6 +17,13 @@ const char* const kColumnKeys[kColumnCount] = {"INDEX",          "CPARTSCODE", "
                                                "MAKERPARTSCODE", "COUNT",      "MAKERNAME",
                                                "ZUBAN",          "BIKOU"};
 
+// The displayed columns that show a text of the record, and its field.
+constexpr struct {
+  int column, field;
+} kFieldCells[] = {{kColMakerPartsCode, kMakerPartsCode}, {kColMakerName, kMakerName},
+                   {kColHinnmei, kHinnmei},               {kColCPartsCode, kCPartsCode},
+                   {kColZuban, kZuban},                   {kColBikou, kBikou}};
+
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
@@ -144,14 +151,17 @@ bool PartsList::SetCell(int row, int column, const char* text) {
 
 bool PartsList::SetCell(int row, int column, std::string_view text) {
   if (row < 0 || row >= RowCount() || !HasColumn(column)) return false;
-  Row& r = rows_[row];
+  return SetRowCell(&rows_[row], column, text);
+}
+
+bool PartsList::SetRowCell(Row* row, int column, std::string_view text) {
   try {
-    if (!r.own) r.own = std::make_unique<std::string[]>(kColumnCount);
-    r.own[column].assign(text.data(), text.size());
+    if (!row->own) row->own = std::make_unique<std::string[]>(kColumnCount);
+    row->own[column].assign(text.data(), text.size());
   } catch (const std::bad_alloc&) {
     return false;
   }
-  r.cells[column] = r.own[column].c_str();
+  row->cells[column] = row->own[column].c_str();
   return true;
 }
 
@@ -225,43 +235,41 @@ int PartsList::InsertRows(int index, const std::vector<KRCommPartsRow*>& records
 int PartsList::InsertTextRows(int index, std::shared_ptr<const void> block, const TextRows& rows) {
   if (index < 0 || index > RowCount()) index = RowCount();
   if (rows.empty()) return index;
+  // Rows are filled as they are made, while each is still in the cache.
+  const size_t before = rows_.size();
   try {
     blocks_.push_back(std::move(block));
     if (index == RowCount()) {
-      rows_.resize(rows_.size() + rows.size());
+      rows_.reserve(before + rows.size());
+      for (size_t i = 0; i < rows.size(); ++i) FillTextRow(&rows_.emplace_back(), rows, i);
     } else {
       std::vector<Row> added(rows.size());
+      for (size_t i = 0; i < rows.size(); ++i) FillTextRow(&added[i], rows, i);
       rows_.insert(rows_.begin() + index, std::make_move_iterator(added.begin()),
                    std::make_move_iterator(added.end()));
     }
   } catch (const std::bad_alloc&) {
+    rows_.resize(before);
     return -1;
-  }
-  static const struct {
-    int column, field;
-  } kViews[] = {{kColMakerPartsCode, kMakerPartsCode}, {kColMakerName, kMakerName},
-                {kColHinnmei, kHinnmei},               {kColCPartsCode, kCPartsCode},
-                {kColZuban, kZuban},                   {kColBikou, kBikou}};
-  for (size_t i = 0; i < rows.size(); ++i) {
-    Row& row = rows_[index + i];
-    row.kept = true;
-    row.flag = rows.flags[i];
-    for (int field = 0; field < kPartsFieldCount; ++field) row.texts[field] = rows.texts[field][i];
-    for (const auto& view : kViews)
-      if (present_[view.column]) row.cells[view.column] = row.texts[view.field];
-    if (present_[kColCount] && !row.flag) {
-      if (IsNumberCell(row.texts[kCount])) {
-        row.cells[kColCount] = row.texts[kCount];
-      } else {
-        char text[16];
-        const char* first = NumberCellBefore(text + sizeof text, ParseNumber(row.texts[kCount]));
-        SetCell(index + static_cast<int>(i), kColCount,
-                std::string_view(first, static_cast<size_t>(text + sizeof text - first)));
-      }
-    }
   }
   if (selected_ >= index) selected_ += static_cast<int>(rows.size());
   return index;
+}
+
+void PartsList::FillTextRow(Row* row, const TextRows& rows, size_t i) const {
+  row->kept = true;
+  row->flag = rows.flags[i];
+  for (int field = 0; field < kPartsFieldCount; ++field) row->texts[field] = rows.texts[field][i];
+  for (const auto& cell : kFieldCells)
+    if (present_[cell.column]) row->cells[cell.column] = row->texts[cell.field];
+  if (!present_[kColCount] || row->flag) return;
+  if (IsNumberCell(row->texts[kCount])) {
+    row->cells[kColCount] = row->texts[kCount];
+    return;
+  }
+  char text[16];
+  const char* first = NumberCellBefore(text + sizeof text, ParseNumber(row->texts[kCount]));
+  SetRowCell(row, kColCount, std::string_view(first, static_cast<size_t>(text + sizeof text - first)));
 }
 
 void PartsList::RemoveRow(int row) {
@@ -508,14 +516,9 @@ int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
     if (first < 0) {
       for (KRCommPartsRow* record : records) RowDelete(record);
     } else if (!records.empty()) {
-      static const struct {
-        int column, field;
-      } kCells[] = {{kColMakerPartsCode, kMakerPartsCode}, {kColMakerName, kMakerName},
-                    {kColHinnmei, kHinnmei},               {kColCPartsCode, kCPartsCode},
-                    {kColZuban, kZuban},                   {kColBikou, kBikou}};
       for (size_t i = 0; i < records.size(); ++i) {
         const int row = first + static_cast<int>(i);
-        for (const auto& cell : kCells) list->SetCell(row, cell.column, RowText(records[i], cell.field));
+        for (const auto& cell : kFieldCells) list->SetCell(row, cell.column, RowText(records[i], cell.field));
         list->SetCell(row, kColCount, counts[i].c_str());
       }
       list->Select(first + static_cast<int>(records.size()) - 1);

@@ -139,6 +139,8 @@ class PartsList {
     const char* texts[kPartsFieldCount] = {};
   };
   KRCommPartsRow* MakeRecord(Row* row) const;
+  void FillTextRow(Row* row, const TextRows& rows, size_t i) const;
+  static bool SetRowCell(Row* row, int column, std::string_view text);
   void RemoveRow(int row);
   const char* IndexText(int number);
   mutable std::vector<Row> rows_;
