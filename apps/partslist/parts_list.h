@@ -172,7 +172,7 @@ int GetRowCellByKey(const PartsList* list, int row, const char* key, char* buf, 
 // taken from the map, which is left with rows and counts only. The number of
 // rows of the list.
 int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map);
-// The same for rows whose texts are in `block` (see TextRow): no record is
+// The same for rows whose texts are in `block` (see TextRows): no record is
 // made until one is asked for.
 int AddRowsFromTexts(PartsList* list, std::shared_ptr<const void> block, const TextRows& rows);
 int IsRowIncomplete(const PartsList* list, int row);
