@@ -79,7 +79,7 @@ void BM_OpenListFile5000Rows(benchmark::State& state) {
     krpartslist::ListFileContent content;
     krpartslist::ReadPartsListFileContent(g_list_path.c_str(), &content);
     krpartslist::PartsList list;
-    krpartslist::AddRowsFromRowMap(&list, content.rows);
+    krpartslist::AddRowsFromTexts(&list, content.text, content.rows);
     benchmark::DoNotOptimize(list.RowCount());
   }
 }

@@ -252,7 +252,7 @@ int ReadPartsListFile(HWND dialog, const char* path) {
     head.direct_order_number = *content.head.direct_order_number;
   for (const auto& [key, width] : content.widths) SetListColumnWidth(dialog, key.c_str(), width);
   ClearAllRows(list);
-  AddRowsFromRowMap(list, content.rows);
+  AddRowsFromTexts(list, content.text, content.rows);
   ShowListRows(dialog);
   // A file cut short or damaged: the rows read are shown, and the user told.
   if (!content.complete) ShowPathError(dialog, KRRES_S_PL_LIST_DAMAGED, opened.c_str());
