@@ -8,6 +8,18 @@
 #       keeps one file per area, joined here under LIBRARY/EXPORTS). A test
 #       compares the DLL's export table with those names. Natively <name> is an
 #       alias of the static library.
+#       FRONT_DOOR: the folder include/ beside the CMakeLists.txt, which holds
+#       include/<name>/ with the declarations of the exports and the records
+#       they pass, is the only include folder that callers get; callers write
+#       #include "<name>/<header>.h". The module's own folder and INCLUDES are
+#       private to its sources. White-box tests, fuzz targets and benchmarks
+#       that reach the module's inner headers link <name>_internals, which
+#       adds those private folders. Without FRONT_DOOR, the module's folder
+#       and INCLUDES are public (modules not yet converted).
+#   kr_front_door_test(name header)
+#       A test that a caller linking the library name does not reach its
+#       private header (a file of the module outside include/): a small
+#       program that includes it must fail to compile for want of the file.
 #   kr_test(name SOURCES ... [LINKS ...] [WINDOW] [SHARDS n [APART filter]])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
 #       presets it runs through Wine with an Xvfb display (WINDOW marks a test
@@ -100,10 +112,23 @@ if(KR_TESTS)
 endif()
 
 function(kr_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEF;LINKS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "FRONT_DOOR" "" "SOURCES;DEF;LINKS;INCLUDES" ${ARGN})
   add_library(${name}_impl STATIC ${A_SOURCES})
   set_target_properties(${name}_impl PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_include_directories(${name}_impl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+  if(A_FRONT_DOOR)
+    set(public_includes ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    if(NOT IS_DIRECTORY ${public_includes}/${name})
+      message(FATAL_ERROR "${name}: FRONT_DOOR without ${public_includes}/${name}")
+    endif()
+    target_include_directories(${name}_impl PUBLIC ${public_includes})
+    target_include_directories(${name}_impl PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    add_library(${name}_internals INTERFACE)
+    target_include_directories(${name}_internals INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    target_link_libraries(${name}_internals INTERFACE ${name}_impl)
+  else()
+    set(public_includes ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    target_include_directories(${name}_impl PUBLIC ${public_includes})
+  endif()
   target_link_libraries(${name}_impl PUBLIC ${A_LINKS})
   if(WIN32)
     # The DLL's only own source is its .def; the objects come from the archive.
@@ -119,7 +144,7 @@ function(kr_library name)
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
     target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${name}_impl -Wl,--no-whole-archive)
     target_link_libraries(${name} PRIVATE ${A_LINKS})
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    target_include_directories(${name} INTERFACE ${public_includes})
     if(KR_TESTS)
       add_test(NAME ${name}_exports
         COMMAND ${CMAKE_SOURCE_DIR}/testing/check-exports.sh ${CMAKE_OBJDUMP}
@@ -128,6 +153,22 @@ function(kr_library name)
   else()
     add_library(${name} ALIAS ${name}_impl)
   endif()
+endfunction()
+
+function(kr_front_door_test name header)
+  if(NOT KR_TESTS)
+    return()
+  endif()
+  set(probe ${CMAKE_CURRENT_BINARY_DIR}/${name}_front_door_probe.cpp)
+  file(CONFIGURE OUTPUT ${probe} CONTENT "#include \"@header@\"\nint main() { return 0; }\n" @ONLY)
+  add_executable(${name}_front_door_probe EXCLUDE_FROM_ALL ${probe})
+  target_link_libraries(${name}_front_door_probe PRIVATE ${name})
+  add_test(NAME ${name}_front_door
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name}_front_door_probe)
+  # The compiler's own words for a missing file (GCC, then Clang).
+  string(REPLACE "." "\\." pattern ${header})
+  set_tests_properties(${name}_front_door PROPERTIES
+    PASS_REGULAR_EXPRESSION "${pattern}: No such file|'${pattern}' file not found")
 endfunction()
 
 function(kr_test name)

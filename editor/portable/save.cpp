@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "helpers.h"

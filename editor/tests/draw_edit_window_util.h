@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "bxrgrid.h"

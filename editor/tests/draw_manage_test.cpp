@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "dialog_chain.h"
 #include "draw_manage.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "catalog_path.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrgrid.h"
 #include "bxrstr.h"

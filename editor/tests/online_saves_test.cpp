@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "data_text.h"
 #include "prg_text.h"
 #include "editor_window_util.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrcontext.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"

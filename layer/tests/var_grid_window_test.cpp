@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrgrid.h"
 #include "catalog_browser_fixture.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "bxrenum.h"
 #include "bxrlist.h"

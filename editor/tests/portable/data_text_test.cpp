@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "bxrstr.h"
 #include "data_text.h"

@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "data_test_util.h"
 #include "kr_port.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"

@@ -6,7 +6,7 @@
 
 #include <sys/time.h>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"
