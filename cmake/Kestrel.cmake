@@ -17,9 +17,10 @@
 #       adds those private folders. Without FRONT_DOOR, the module's folder
 #       and INCLUDES are public (modules not yet converted).
 #   kr_front_door_test(name header)
-#       A test that a caller linking the library name does not reach its
-#       private header (a file of the module outside include/): a small
-#       program that includes it must fail to compile for want of the file.
+#       A test of a FRONT_DOOR library's include rule: given the include
+#       folders that a caller linking name gets, the compiler finds every
+#       header under include/ and does not find header, one of the module's
+#       private headers.
 #   kr_test(name SOURCES ... [LINKS ...] [WINDOW] [SHARDS n [APART filter]])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
 #       presets it runs through Wine with an Xvfb display (WINDOW marks a test
@@ -145,6 +146,11 @@ function(kr_library name)
     target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${name}_impl -Wl,--no-whole-archive)
     target_link_libraries(${name} PRIVATE ${A_LINKS})
     target_include_directories(${name} INTERFACE ${public_includes})
+    if(A_FRONT_DOOR)
+      # Sources given to the DLL itself (its entry, its resources) are the
+      # module's own.
+      target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    endif()
     if(KR_TESTS)
       add_test(NAME ${name}_exports
         COMMAND ${CMAKE_SOURCE_DIR}/testing/check-exports.sh ${CMAKE_OBJDUMP}
@@ -159,16 +165,28 @@ function(kr_front_door_test name header)
   if(NOT KR_TESTS)
     return()
   endif()
+  # The probe is never built: it stands for a caller, whose include folders
+  # (those of the library and of what it links) the compiler is given. It
+  # first checks that the caller sees the public headers.
+  file(GLOB public RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR}/include/*/*.h)
+  set(text)
+  foreach(file IN LISTS public)
+    string(APPEND text "#if !__has_include(\"${file}\")\n#error \"${file} is not reached\"\n#endif\n")
+  endforeach()
+  string(APPEND text "#include \"${header}\"\n")
   set(probe ${CMAKE_CURRENT_BINARY_DIR}/${name}_front_door_probe.cpp)
-  file(CONFIGURE OUTPUT ${probe} CONTENT "#include \"@header@\"\nint main() { return 0; }\n" @ONLY)
-  add_executable(${name}_front_door_probe EXCLUDE_FROM_ALL ${probe})
+  file(CONFIGURE OUTPUT ${probe} CONTENT "${text}")
+  add_library(${name}_front_door_probe OBJECT EXCLUDE_FROM_ALL ${probe})
   target_link_libraries(${name}_front_door_probe PRIVATE ${name})
+  set(includes $<TARGET_PROPERTY:${name}_front_door_probe,INCLUDE_DIRECTORIES>)
   add_test(NAME ${name}_front_door
-    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name}_front_door_probe)
+    COMMAND ${CMAKE_CXX_COMPILER} -fsyntax-only "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>" ${probe}
+    COMMAND_EXPAND_LISTS)
   # The compiler's own words for a missing file (GCC, then Clang).
   string(REPLACE "." "\\." pattern ${header})
   set_tests_properties(${name}_front_door PROPERTIES
-    PASS_REGULAR_EXPRESSION "${pattern}: No such file|'${pattern}' file not found")
+    PASS_REGULAR_EXPRESSION "${pattern}: No such file|'${pattern}' file not found"
+    FAIL_REGULAR_EXPRESSION "is not reached")
 endfunction()
 
 function(kr_test name)
