@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bxrdata.h"
-#include "bxrgrid_types.h"
+#include "bxrgrid/bxrgrid_types.h"
 
 namespace kredit {
 

@@ -14,7 +14,7 @@
 #include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "changed_flags.h"
 #include "data_test_util.h"
 #include "drawing_dump.h"

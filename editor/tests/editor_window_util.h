@@ -14,7 +14,7 @@
 #include "catalog_path.h"
 #include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrstr.h"
 #include "changed_flags.h"
 #include "editor_win.h"

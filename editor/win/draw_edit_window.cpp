@@ -9,7 +9,7 @@
 
 #include "bxrcontext.h"
 #include "bxrfacade.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrvalues.h"
 #include "changed_flags.h"
 #include "draw_view.h"

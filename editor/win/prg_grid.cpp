@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bxrcontext.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrstr.h"
 #include "bxrvalues.h"
 #include "editor_win.h"

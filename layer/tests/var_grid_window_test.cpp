@@ -14,7 +14,7 @@
 
 #include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "catalog_browser_fixture.h"
 #include "draw_view.h"
 #include "grid_window.h"

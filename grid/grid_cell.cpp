@@ -1,8 +1,8 @@
-#include "model/grid_cell.h"
+#include "grid_cell.h"
 
 #include <algorithm>
 
-#include "model/grid_text.h"
+#include "grid_text.h"
 
 // ---- GridCell ---------------------------------------------------------------
 

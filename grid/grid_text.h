@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "bxrgrid_types.h"
+#include "bxrgrid/bxrgrid_types.h"
 
 // The text as a cell stores it: at most GRID_TEXT_MAX bytes, cut without
 // splitting a double-byte character of the current code page. Null gives "".

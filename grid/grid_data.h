@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrgrid_types.h"
-#include "model/grid_cell.h"
-#include "model/grid_text_list.h"
+#include "bxrgrid/bxrgrid_types.h"
+#include "grid_cell.h"
+#include "grid_text_list.h"
 
 // System colours as the window reads them (COLOR_BTNFACE, COLOR_WINDOW);
 // these defaults stand in when none are given.

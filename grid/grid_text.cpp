@@ -1,4 +1,4 @@
-#include "model/grid_text.h"
+#include "grid_text.h"
 
 #include <climits>
 #include <cstdio>

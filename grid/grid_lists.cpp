@@ -3,8 +3,8 @@
 // drop-down list.
 #include <new>
 
-#include "model/grid_data.h"
-#include "model/grid_text.h"
+#include "grid_data.h"
+#include "grid_text.h"
 
 bool GridData::AddColor(int number, const char* name, GridColor color) {
   try {

@@ -1,4 +1,4 @@
-#include "model/grid_item_data.h"
+#include "grid_item_data.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "model/grid_data.h"
+#include "grid_data.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <new>
 
-#include "model/grid_text.h"
+#include "grid_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <windows.h>
 
-#include "bxrgrid_types.h"
+#include "bxrgrid/bxrgrid_types.h"
 
 #if defined(BXRGRID_BUILD)
 #define BXRGRID_API extern "C"

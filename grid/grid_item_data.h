@@ -5,7 +5,7 @@
 // being replaced, or when the object goes away.
 #pragma once
 
-#include "bxrgrid_types.h"
+#include "bxrgrid/bxrgrid_types.h"
 
 class GridItemData {
  public:

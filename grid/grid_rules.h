@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/grid_data.h"
+#include "grid_data.h"
 
 // Virtual-key codes the grid acts on (the system's values).
 enum GridKey {

@@ -1,11 +1,11 @@
-#include "rules/grid_rules.h"
+#include "grid_rules.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "kr_port.h"
-#include "model/grid_text.h"
+#include "grid_text.h"
 
 // ---- Scroll bars ------------------------------------------------------------
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrgrid_types.h"
-#include "model/grid_item_data.h"
-#include "model/grid_text_list.h"
+#include "bxrgrid/bxrgrid_types.h"
+#include "grid_item_data.h"
+#include "grid_text_list.h"
 
 // A rectangle in client pixels; right and bottom are the exclusive edges
 // the system's RECT uses.

@@ -1,6 +1,6 @@
-#include "model/grid_text_list.h"
+#include "grid_text_list.h"
 
-#include "model/grid_text.h"
+#include "grid_text.h"
 
 void GridTextList::Clear() {
   texts_.clear();
