@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
+#include "bxredit/bxredit.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "bxrgrid/bxrgrid.h"
@@ -25,8 +26,6 @@
 #include "prg_edit.h"
 #include "layer_resources.h"
 
-extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char* data_file,
-                                       const char* section, const char* ex_section);
 extern "C" void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle, int mirror,
                                                int new_data, int grid, int grid_value, const char* data_id);
 

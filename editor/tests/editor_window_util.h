@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bxredit/bxredit.h"
 #include "catalog_path.h"
 #include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
@@ -22,9 +23,6 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "layer_resources.h"
-
-extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char* data_file,
-                                       const char* section);
 
 namespace kredit {
 void DataEditFaultForTest(bool setup);

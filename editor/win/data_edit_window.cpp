@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "bxrcontext.h"
+#include "bxredit/bxredit.h"
 #include "bxrgrid/bxrgrid.h"
 #include "changed_flags.h"
 #include "editor_dialogs.h"

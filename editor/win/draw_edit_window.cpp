@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bxrcontext.h"
+#include "bxredit/bxredit.h"
 #include "bxrfacade.h"
 #include "bxrgrid/bxrgrid.h"
 #include "bxrvalues.h"

@@ -12,6 +12,7 @@
 
 #include "bxrcode/bxrcode.h"
 #include "bxrcontext.h"
+#include "bxredit/bxredit.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "dialog_support.h"

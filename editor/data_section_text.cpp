@@ -1,5 +1,5 @@
 // Writer of the parts-data text.
-#include "data_text.h"
+#include "data_section_text.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bxrstr.h"
-#include "data_text.h"
+#include "data_section_text.h"
 
 namespace kredit {
 namespace {

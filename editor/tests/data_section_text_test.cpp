@@ -9,7 +9,7 @@
 #include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "bxrstr.h"
-#include "data_text.h"
+#include "data_section_text.h"
 #include "edit_table.h"
 #include "editor_test_util.h"
 #include "kr_test_util.h"
