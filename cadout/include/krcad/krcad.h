@@ -1,5 +1,4 @@
-// The exports of krcad.dll, the CAD output library, and the routines its CAD
-// type rows use instead of a library function. Every function that takes a
+// The exports of krcad.dll, the CAD output library. Every function that takes a
 // CAD type id returns non-zero for success; no exception leaves any of them.
 #pragma once
 
@@ -23,11 +22,3 @@ int bxrGetEleFromCadDB(HWND owner);
 int KRCADSetting(HWND owner);
 }
 
-// DDE insert into a running AutoCAD LT, AutoCAD or ZWCAD+, through krout
-// when no conversation can be opened.
-int KRCAD_OutByDDE(HWND owner, int cad_type_id);
-// Hand-over to the Dravon converter.
-int KRCAD_OutByConverter(HWND owner, int cad_type_id);
-// The DXF preset dialog of the DXF library for the CAD type; 0 without a
-// message when the library or its function is missing.
-int KRCAD_DxfAttrSetting(HWND owner, int cad_type_id);
