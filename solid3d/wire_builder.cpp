@@ -12,10 +12,10 @@
 
 #include <cmath>
 
-#include "angles.h"
 #include "bxrfacade.h"
 #include "kr3d_sink.h"
 #include "programs/bxrprg.h"
+#include "solid_angles.h"
 
 namespace kr3d {
 namespace {

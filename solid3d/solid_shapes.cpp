@@ -18,8 +18,8 @@
 #include <sstream>
 #include <utility>
 
-#include "angles.h"
 #include "kr3d_sink.h"
+#include "solid_angles.h"
 
 namespace kr3d {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <new>
 
-#include "angles.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "kr3d_sink.h"
+#include "solid_angles.h"
 #include "solid_shapes.h"
 
 namespace kr3d {
