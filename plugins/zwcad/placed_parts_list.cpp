@@ -1,5 +1,5 @@
 // The placed-parts list's rows, CSV text, hand-over texts and layout.
-#include "parts_list.h"
+#include "placed_parts_list.h"
 
 #include <algorithm>
 #include <cstring>
