@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_temp.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "bxrenum.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrcontext.h"
 #include "bxrfacade.h"
 #include "kr3d_sink.h"

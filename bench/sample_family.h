@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench_temp.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 
 namespace krbench {
 

@@ -8,6 +8,19 @@
 #       keeps one file per area, joined here under LIBRARY/EXPORTS). A test
 #       compares the DLL's export table with those names. Natively <name> is an
 #       alias of the static library.
+#       FRONT_DOOR: the folder include/ beside the CMakeLists.txt, which holds
+#       include/<name>/ with the declarations of the exports and the records
+#       they pass, is the only include folder that callers get; callers write
+#       #include "<name>/<header>.h". The module's own folder and INCLUDES are
+#       private to its sources. White-box tests, fuzz targets and benchmarks
+#       that reach the module's inner headers link <name>_internals, which
+#       adds those private folders. Without FRONT_DOOR, the module's folder
+#       and INCLUDES are public (modules not yet converted).
+#   kr_front_door_test(name header)
+#       A test of a FRONT_DOOR library's include rule: given the include
+#       folders that a caller linking name gets, the compiler finds every
+#       header under include/ and does not find header, one of the module's
+#       private headers.
 #   kr_test(name SOURCES ... [LINKS ...] [WINDOW] [SHARDS n [APART filter]])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
 #       presets it runs through Wine with an Xvfb display (WINDOW marks a test
@@ -100,10 +113,23 @@ if(KR_TESTS)
 endif()
 
 function(kr_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEF;LINKS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "FRONT_DOOR" "" "SOURCES;DEF;LINKS;INCLUDES" ${ARGN})
   add_library(${name}_impl STATIC ${A_SOURCES})
   set_target_properties(${name}_impl PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_include_directories(${name}_impl PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+  if(A_FRONT_DOOR)
+    set(public_includes ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    if(NOT IS_DIRECTORY ${public_includes}/${name})
+      message(FATAL_ERROR "${name}: FRONT_DOOR without ${public_includes}/${name}")
+    endif()
+    target_include_directories(${name}_impl PUBLIC ${public_includes})
+    target_include_directories(${name}_impl PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    add_library(${name}_internals INTERFACE)
+    target_include_directories(${name}_internals INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    target_link_libraries(${name}_internals INTERFACE ${name}_impl)
+  else()
+    set(public_includes ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    target_include_directories(${name}_impl PUBLIC ${public_includes})
+  endif()
   target_link_libraries(${name}_impl PUBLIC ${A_LINKS})
   if(WIN32)
     # The DLL's only own source is its .def; the objects come from the archive.
@@ -119,7 +145,12 @@ function(kr_library name)
     set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
     target_link_libraries(${name} PRIVATE -Wl,--whole-archive ${name}_impl -Wl,--no-whole-archive)
     target_link_libraries(${name} PRIVATE ${A_LINKS})
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    target_include_directories(${name} INTERFACE ${public_includes})
+    if(A_FRONT_DOOR)
+      # Sources given to the DLL itself (its entry, its resources) are the
+      # module's own.
+      target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+    endif()
     if(KR_TESTS)
       add_test(NAME ${name}_exports
         COMMAND ${CMAKE_SOURCE_DIR}/testing/check-exports.sh ${CMAKE_OBJDUMP}
@@ -128,6 +159,34 @@ function(kr_library name)
   else()
     add_library(${name} ALIAS ${name}_impl)
   endif()
+endfunction()
+
+function(kr_front_door_test name header)
+  if(NOT KR_TESTS)
+    return()
+  endif()
+  # The probe is never built: it stands for a caller, whose include folders
+  # (those of the library and of what it links) the compiler is given. It
+  # first checks that the caller sees the public headers.
+  file(GLOB public RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR}/include/*/*.h)
+  set(text)
+  foreach(file IN LISTS public)
+    string(APPEND text "#if !__has_include(\"${file}\")\n#error \"${file} is not reached\"\n#endif\n")
+  endforeach()
+  string(APPEND text "#include \"${header}\"\n")
+  set(probe ${CMAKE_CURRENT_BINARY_DIR}/${name}_front_door_probe.cpp)
+  file(CONFIGURE OUTPUT ${probe} CONTENT "${text}")
+  add_library(${name}_front_door_probe OBJECT EXCLUDE_FROM_ALL ${probe})
+  target_link_libraries(${name}_front_door_probe PRIVATE ${name})
+  set(includes $<TARGET_PROPERTY:${name}_front_door_probe,INCLUDE_DIRECTORIES>)
+  add_test(NAME ${name}_front_door
+    COMMAND ${CMAKE_CXX_COMPILER} -fsyntax-only "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>" ${probe}
+    COMMAND_EXPAND_LISTS)
+  # The compiler's own words for a missing file (GCC, then Clang).
+  string(REPLACE "." "\\." pattern ${header})
+  set_tests_properties(${name}_front_door PROPERTIES
+    PASS_REGULAR_EXPRESSION "${pattern}: No such file|'${pattern}' file not found"
+    FAIL_REGULAR_EXPRESSION "is not reached")
 endfunction()
 
 function(kr_test name)

@@ -2,7 +2,7 @@
 // change these; the writers of data files do, through these calls.
 #include <cstring>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "format.h"
 
 using namespace bxr;

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <new>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "format.h"
 
 using namespace bxr;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "format.h"
 
 using namespace bxr;

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstring>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "format.h"
 
 using namespace bxr;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata_internal.h"
 #include "bxrstr.h"
 #include "data_text.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrcontext.h"
 #include "bxrdata_internal.h"

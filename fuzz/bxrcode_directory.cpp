@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "fuzz_files.h"
 
 namespace {

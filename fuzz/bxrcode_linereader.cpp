@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "fuzz_files.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "drawing_records.h"
 #include "host_state.h"
 #include "kr_port.h"
-#include "parts_list.h"
+#include "placed_parts_list.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "catalog_path.h"
-#include "krcad.h"
+#include "krcad/krcad.h"
 #include "krcad_state.h"
 #include "layer_resources.h"
 #include "layer_settings.h"

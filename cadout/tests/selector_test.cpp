@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cadout_fixture.h"
-#include "krcad.h"
+#include "krcad/krcad.h"
 #include "krcad_state.h"
 #include "krres_ids.h"
 #include "layer_settings.h"

@@ -2,8 +2,9 @@
 // DXF library's browser window.
 #include <windows.h>
 
+#include "cad_routines.h"
 #include "cad_types.h"
-#include "krcad.h"
+#include "krcad/krcad.h"
 #include "krcad_state.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

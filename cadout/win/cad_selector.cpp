@@ -8,7 +8,7 @@
 #include "bxrstr.h"
 #include "cad_platform.h"
 #include "cad_types.h"
-#include "krcad.h"
+#include "krcad/krcad.h"
 #include "krcad_state.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

@@ -10,7 +10,7 @@
 #include "cad_platform.h"
 #include "cad_routines.h"
 #include "handover_text.h"
-#include "krcad.h"
+#include "krcad/krcad.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "browser/browser_services.h"

@@ -12,7 +12,7 @@
 #include "cad_types.h"
 #include "dde_conversation.h"
 #include "handover_text.h"
-#include "krcad.h"
+#include "krcad/krcad.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_settings.h"

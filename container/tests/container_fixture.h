@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "kr_test_util.h"
 
 namespace ctest {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "container_fixture.h"
 #include "sample_files.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "codec.h"
 #include "container_fixture.h"
 #include "format.h"

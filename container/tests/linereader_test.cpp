@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "container_fixture.h"
 #include "kr_port.h"
 

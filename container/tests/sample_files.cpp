@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "container_fixture.h"
 
 namespace ctest {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "container_fixture.h"
 #include "kr_port.h"
 

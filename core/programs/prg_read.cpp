@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrstr.h"
 #include "programs/prg_internal.h"
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "kr_test_util.h"
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "editor_window_util.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

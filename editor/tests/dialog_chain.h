@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "kr_win_harness.h"
 
 namespace edtest {

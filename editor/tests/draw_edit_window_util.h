@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
+#include "bxredit/bxredit.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "changed_flags.h"
 #include "data_test_util.h"
 #include "drawing_dump.h"
@@ -25,8 +26,6 @@
 #include "prg_edit.h"
 #include "layer_resources.h"
 
-extern "C" int bxrCreateDrawEditWindow(HWND owner, const char* title, const char* data_file,
-                                       const char* section, const char* ex_section);
 extern "C" void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle, int mirror,
                                                int new_data, int grid, int grid_value, const char* data_id);
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
+#include "bxredit/bxredit.h"
 #include "bxrfacade.h"
 #include "dialog_chain.h"
 #include "draw_manage.h"
@@ -21,7 +22,6 @@
 #include "editor_online_fixture.h"
 #include "online_test_util.h"
 
-extern "C" int bxrCreateDrawManageWindow(HWND owner, const char* data_file);
 
 namespace draw_manage_test {
 

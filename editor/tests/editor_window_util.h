@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "bxredit/bxredit.h"
 #include "catalog_path.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrstr.h"
 #include "changed_flags.h"
 #include "editor_win.h"
@@ -22,9 +23,6 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "layer_resources.h"
-
-extern "C" int bxrCreateDataEditWindow(HWND owner, const char* title, const char* data_file,
-                                       const char* section);
 
 namespace kredit {
 void DataEditFaultForTest(bool setup);

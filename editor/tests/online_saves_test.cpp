@@ -10,18 +10,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "bxrcode.h"
-#include "data_text.h"
+#include "bxrcode/bxrcode.h"
+#include "bxredit/bxredit.h"
+#include "data_section_text.h"
 #include "prg_text.h"
 #include "editor_window_util.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "editor_online_fixture.h"
 #include "online_test_util.h"
-
-extern "C" int bxrSavePrgEleFile(HWND owner, const char* data_file, int row, int view,
-                                 int parts_id, int new_part, uint64_t draw_id, char* name,
-                                 int* error);
 
 namespace online_saves_test {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "dialog_chain.h"
 #include "dialog_support.h"
 #include "editor_window_util.h"

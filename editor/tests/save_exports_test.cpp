@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "editor_window_util.h"
 #include "programs/bxrprg.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrsettings.h"
 #include "dialog_chain.h"
 #include "dialog_support.h"

@@ -8,7 +8,8 @@
 #include <stdexcept>
 
 #include "bxrcontext.h"
-#include "bxrgrid.h"
+#include "bxredit/bxredit.h"
+#include "bxrgrid/bxrgrid.h"
 #include "changed_flags.h"
 #include "editor_dialogs.h"
 #include "editor_win.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bxrcontext.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrstr.h"
 #include "dialog_support.h"
 #include "editor_win.h"

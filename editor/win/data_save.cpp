@@ -8,7 +8,7 @@
 #include "bxrcontext.h"
 #include "bxrstr.h"
 #include "changed_flags.h"
-#include "data_text.h"
+#include "data_section_text.h"
 #include "editor_win.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

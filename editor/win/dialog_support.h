@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "layer_resources.h"
 
 namespace kredit {

@@ -8,8 +8,9 @@
 #include <string>
 
 #include "bxrcontext.h"
+#include "bxredit/bxredit.h"
 #include "bxrfacade.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrvalues.h"
 #include "changed_flags.h"
 #include "draw_view.h"

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrcontext.h"
+#include "bxredit/bxredit.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "dialog_support.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "bxredit/bxredit.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "editor_win.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrstr.h"
 #include "editor_win.h"
 #include "helpers.h"

@@ -2,7 +2,7 @@
 // of the process.
 #include <cstring>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "editor_win.h"
 #include "helpers.h"
 #include "krres_ids.h"

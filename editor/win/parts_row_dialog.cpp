@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bxrcontext.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "changed_flags.h"

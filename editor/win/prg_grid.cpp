@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "bxrcontext.h"
-#include "bxrgrid.h"
+#include "bxredit/bxredit.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrstr.h"
 #include "bxrvalues.h"
 #include "editor_win.h"
@@ -21,15 +22,6 @@
 #include "layer_window_utils.h"
 #include "prg_edit.h"
 #include "programs/bxrexpr.h"
-
-extern "C" {
-int bxrSetDoubleResultToCell(HWND grid, const char* expression, int cell, bxrcurrentdata* current);
-int bxrSetIntResultToCell(HWND grid, const char* expression, int cell, bxrcurrentdata* current);
-int bxrSetStrToCellText(HWND grid, int line, int cell, const char* text, int list, int mode);
-int bxrGetDrawLayerTitle(int view, char* buf, int size);
-int bxrSetCalcStrToCellText(HWND grid, int line, int cell, const char* expression,
-                            bxrcurrentdb* db, int mode);
-}
 
 namespace kredit {
 

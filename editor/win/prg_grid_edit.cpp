@@ -10,7 +10,7 @@
 
 #include "bxrcontext.h"
 #include "bxrdrawing.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "draw_view.h"
 #include "prg_edit.h"
 #include "programs/bxrinterp.h"

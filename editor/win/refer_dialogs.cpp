@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bxrcontext.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"
 #include "dialog_support.h"

@@ -5,6 +5,7 @@
 
 #include "browser_services.h"
 #include "bxrcontext.h"
+#include "bxredit/bxredit.h"
 #include "editor_win.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bxrcontext.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "dialog_support.h"
 #include "editor_dialogs.h"
 #include "editor_win.h"

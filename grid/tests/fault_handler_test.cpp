@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "grid_internal.h"
 #include "kr_win_harness.h"
 

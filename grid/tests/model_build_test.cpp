@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/grid_data.h"
+#include "grid_data.h"
 #include "model_test_util.h"
 
 namespace {

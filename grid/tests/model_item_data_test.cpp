@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/grid_data.h"
+#include "grid_data.h"
 #include "model_test_util.h"
 
 namespace {

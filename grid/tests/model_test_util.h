@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/grid_data.h"
+#include "grid_data.h"
 
 inline std::unique_ptr<GridData> MakeGrid(int body_cols, int body_rows, int fixed_cols, int fixed_rows,
                                           int line_numbering = 0, int position_numbering = 0,

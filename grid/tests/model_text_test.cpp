@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kr_port.h"
-#include "model/grid_text.h"
-#include "model/grid_text_list.h"
+#include "grid_text.h"
+#include "grid_text_list.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kr_port.h"
-#include "rules/grid_rules.h"
+#include "grid_rules.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model_test_util.h"
-#include "rules/grid_rules.h"
+#include "grid_rules.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "kr_win_harness.h"
 #include "window_test_util.h"
 

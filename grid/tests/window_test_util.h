@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "kr_win_harness.h"
 
 namespace gridtest {

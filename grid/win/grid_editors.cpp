@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "grid_internal.h"
-#include "model/grid_text.h"
-#include "rules/grid_rules.h"
+#include "grid_text.h"
+#include "grid_rules.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Exported cell accessors (whole-grid and body-relative twins), the other
 // cell functions, the grid-wide selection lists and the counts and sizes.
 #include "grid_internal.h"
-#include "model/grid_text.h"
+#include "grid_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // controls, button releases with the hit test, double clicks and the resize
 // guard.
 #include "grid_internal.h"
-#include "rules/grid_rules.h"
+#include "grid_rules.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "krres_ids.h"
-#include "model/grid_data.h"
+#include "grid_data.h"
 
 // Controls of the grid template.
 enum {

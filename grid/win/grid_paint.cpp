@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "grid_internal.h"
-#include "model/grid_text.h"
+#include "grid_text.h"
 
 namespace {
 

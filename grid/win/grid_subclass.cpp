@@ -11,7 +11,7 @@
 #include <new>
 
 #include "grid_internal.h"
-#include "rules/grid_rules.h"
+#include "grid_rules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "grid_internal.h"
-#include "rules/grid_rules.h"
+#include "grid_rules.h"
 
 namespace {
 

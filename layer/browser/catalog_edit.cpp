@@ -14,7 +14,7 @@
 #include "catalog_edit.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "draw_view.h"
 #include "bxrsettings.h"
 #include "core_api.h"

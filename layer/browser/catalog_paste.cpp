@@ -15,7 +15,7 @@
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "cmd_panel.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "core_api.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

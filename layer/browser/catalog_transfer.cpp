@@ -15,7 +15,7 @@
 #include "catalog_tree.h"
 #include "main_dialog.h"
 #include "cmd_panel.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "core_api.h"
 #include "layer_settings.h"
 #include "layer_utils.h"

@@ -10,7 +10,7 @@
 
 #include "browser_services.h"
 #include "bxrfacade.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "bxrmodelname.h"
 #include "catalog_queries.h"
 #include "grid_cells.h"

@@ -11,7 +11,7 @@
 #include "browser_links.h"
 #include "browser_services.h"
 #include "bxrfacade.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "catalog_tree.h"
 #include "draw_view.h"
 #include "grid_cells.h"

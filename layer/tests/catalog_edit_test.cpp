@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "catalog_edit_fixture.h"
 #include "paste_box_driver.h"
 #include "layer_resources.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "browser_links.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "catalog_browser_fixture.h"
 #include "draw_view.h"

@@ -25,7 +25,7 @@
 #include "bxrstr.h"
 #include "catalog/bxrcatinfo.h"
 #include "drawing_dump.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "data_list_grid.h"
 #include "kr_test_util.h"
 #include "kr_packed_catalog.h"

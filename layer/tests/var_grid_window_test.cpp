@@ -12,9 +12,9 @@
 #include <fstream>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "catalog_browser_fixture.h"
 #include "draw_view.h"
 #include "grid_window.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "bxrdrawing.h"
 #include "bxrmodelname.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "bxrdrawing.h"
 #include "bxrsettings.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrdata.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"

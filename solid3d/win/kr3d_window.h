@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "kr3d/kr3d.h"
 #include "view_port.h"
 
 // The per-window record, in the dialog's user data.
@@ -54,13 +55,4 @@ HWND SavedFocusWindow();
 
 }  // namespace kr3d
 
-extern "C" {
-INT_PTR CALLBACK KR3DViewDlgProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
-HWND KR_CreateView3D(HWND parent);
-int KR3D_Draw3DParts(HWND view);
-int KR3D_ClearView3D(HWND view);
-int KR3D_SetPartsToIGES(HWND owner, int cad_type);
-int KR3D_SetPartsToSTEP(HWND owner, int cad_type);
-int KR3D_IGESSetting(HWND owner, int cad_type);
-int KR3D_STEPSetting(HWND owner, int cad_type);
-}
+extern "C" INT_PTR CALLBACK KR3DViewDlgProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam);

@@ -7,6 +7,7 @@
 
 #include "bxrfacade.h"
 #include "bxrmodelname.h"
+#include "bxrtool/bxrtool.h"
 #include "bxrtool_res.h"
 #include "catalog_dialogs.h"
 #include "catalog_queries.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "bxrgrid.h"
+#include "bxrgrid/bxrgrid.h"
 #include "programs/bxrprg.h"
 
 namespace {

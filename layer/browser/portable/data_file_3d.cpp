@@ -1,6 +1,6 @@
 #include "data_file_3d.h"
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 
 namespace {
 

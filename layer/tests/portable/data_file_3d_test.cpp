@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "data_file_3d.h"
 #include "kr_test_util.h"
 

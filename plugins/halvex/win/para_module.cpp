@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "morvikpara2012/morvikpara2012.h"
 #include "hvhost_ops.h"
 #include "kr_dialog.h"
 #include "para_edit.h"

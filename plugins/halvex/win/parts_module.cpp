@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bxrmorvik2012/bxrmorvik2012.h"
 #include "hv_dialogs.h"
 #include "hvhost_ops.h"
 #include "hvparts_res.h"

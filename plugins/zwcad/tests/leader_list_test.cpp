@@ -6,8 +6,8 @@
 #include "drawing_records.h"
 #include "kr_port.h"
 #include "leader_command.h"
-#include "parts_list.h"
 #include "place_geometry.h"
+#include "placed_parts_list.h"
 #include "zw_fixture.h"
 
 namespace {

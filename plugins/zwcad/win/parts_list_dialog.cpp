@@ -17,7 +17,7 @@
 #include "kr_dialog.h"
 #include "kr_wide_text.h"
 #include "krzw_res.h"
-#include "parts_list.h"
+#include "placed_parts_list.h"
 #include "plugin_entry.h"
 #include "plugin_settings.h"
 #include "settings_store.h"

@@ -1,6 +1,7 @@
 // The plug-in module's DLL entry and its one export.
 #include <windows.h>
 
+#include "krzw2015/krzw2015.h"
 #include "options_dialog.h"
 #include "plugin_entry.h"
 
