@@ -175,7 +175,9 @@ TEST_F(ListFileCommandsTest, DamagedListFileShowsWhatItHoldsAndSaysSo) {
     }
     EXPECT_EQ(List()->RowCount(), c.rows);
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog_, KRRES_C_PL_LIST), LVM_GETITEMCOUNT, 0, 0), c.rows);
-    if (c.rows > 0) EXPECT_STREQ(List()->Cell(0, kColMakerPartsCode), "A-1");
+    if (c.rows > 0) {
+      EXPECT_STREQ(List()->Cell(0, kColMakerPartsCode), "A-1");
+    }
     EXPECT_EQ(FileText(path), c.bytes);
     EXPECT_EQ(GetListHeadData(dialog_)->modified, 0);
   }
