@@ -1,6 +1,8 @@
 // The drawing program model and reader; command evaluation, queries and edits.
 #pragma once
 
+#include <cstdint>
+
 struct Conditions;
 struct DrawData;
 struct EleAttr;
@@ -41,6 +43,13 @@ int bxrPrg_loopSet(bxrprg* prg, const char* line);
 int bxrPrg_MsgCmdSet(bxrprg* prg, const char* line);
 int bxrPrg_ShowVarCmdSet(bxrprg* prg, const char* line);
 int bxrPrg_ExCmdSet(bxrprg* prg, const char* line);
+// Appends n commands of element types (line, point, circle, arc, ellipse,
+// elliptic arc), line i of type types[i], each as the setter of its type
+// makes it; the command array grows once for all of them. 1, or 0 for a
+// null program, another type (nothing appended), more commands than a
+// program holds, or an exhausted heap (the commands made so far stay).
+int bxrPrgAppendElementLines(bxrprg* prg, int n, const char* const* lines,
+                             const uint8_t* types);
 int bxr_Conditions_ini(Conditions* cond);
 int bxr_Conditions_free(Conditions* cond);
 // -1 when the condition text holds for the current data, 0 otherwise (also
