@@ -5,13 +5,7 @@
 #pragma once
 
 #include "bxrdata.h"
-
-extern "C" {
-
-bxrcurrentdb* bxrGetCurrentDB(void);
-bxrcurrentdb* bxrGetDefaultCurrentDB(void);
-
-}  // extern "C"
+#include "bxrbase/context.h"
 
 namespace bxr {
 

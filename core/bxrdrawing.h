@@ -7,22 +7,7 @@
 
 #include "bxrdata.h"
 #include "geometry/bxrgeom.h"
-
-extern "C" {
-
-// Removes the draw data of that ID, creates a new one with that ID as the
-// context's current draw data, fills its current data for the row and
-// stores row and view. 1 when the new draw data has its program record
-// (no program is read), else 0 (the context is then without current draw
-// data).
-int bxrCreateNewDrawData(uint64_t id, bxrcurrentdb* db, int row, int view);
-// Stores row and view in the current draw data and, when its program is
-// loaded, rebuilds its elements: 1 when rebuilt; 0 without current draw
-// data; 2 when there was nothing to rebuild (program not loaded or no
-// element store).
-int bxrcurrentdatasetex(void* ignored, bxrcurrentdb* db, int row, int view);
-
-}  // extern "C"
+#include "bxrbase/interp.h"
 
 // ---- Inside the library (the current-context facade uses these) ----------------
 

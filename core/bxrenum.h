@@ -11,17 +11,13 @@
 #include "bxrdata.h"
 #include "bxrlist.h"
 #include "catalog/bxrcatinfo.h"
+#include "bxrbase/enum.h"
 
 extern "C" {
-
 // Called for every visible variable the walk reaches: type, index, title.
 typedef void (*BxrPartsEnumVarProc)(int type, int var, const char* title);
 // Called for every value the walk gives a variable: index, value text.
 typedef void (*BxrPartsEnumValueProc)(int var, const char* value);
-// Report callback. Size lines: (catalog ID, enumeration record, 0). Section
-// reports: (address of the catalog record, section name, position of the
-// section in the data file or -1).
-typedef void (*BxrPartsReportProc)(int64_t a, void* b, int64_t c);
 
 constexpr int kBxrEnumTextSize = 1024;
 
@@ -48,19 +44,6 @@ struct BxrPartsCountInfo {
   bxrlist* sections;     // null, or receives a 258-byte copy of every looked-up name
   int32_t combine;       // nonzero: count size combinations; 0: drawing sections found
 };
-
-int bxrGetPartsIndexList(CatInfo* info, const char* path, BxrPartsEnumInfo* e,
-                         BxrPartsReportProc report, int combine);
-int bxrGetChildCatInfo_PartsIndexList(CatInfo* info, BxrPartsEnumInfo* e,
-                                      BxrPartsReportProc report);
-int bxrGetAllChildCatInfoPartsIndexList(int catid, BxrPartsEnumInfo* e,
-                                        BxrPartsReportProc report, int apptype, int rights);
-int bxrWriteCurPartsFolderInfo(CatInfo* info, BxrPartsReportProc report, BxrPartsEnumInfo* e);
-int bxrGetPartsCount(CatInfo* info, const char* path, BxrPartsCountInfo* count,
-                     BxrPartsReportProc report);
-int bxrGetAllChildCatInfoPartsCount(int catid, BxrPartsCountInfo* count,
-                                    BxrPartsReportProc report, int apptype, int rights);
-int bxrgetdata_count(bxrcurrentdb* db);
 
 }  // extern "C"
 

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "bxrbase/lists.h"
 
 extern "C" {
-
 // One node of a bxrlist: allocated and zero-filled by the list.
 struct bxrlistnode {
   int32_t index;       // the list's count when the node was added
@@ -36,19 +36,6 @@ static_assert(sizeof(bxrlist) == 16 && offsetof(bxrlist, first) == 4 &&
               offsetof(bxrlist, last) == 8 && offsetof(bxrlist, cursor) == 12);
 #endif
 
-bxrlist* bxrlist_ini(bxrlist* list);
-void bxrlist_free(bxrlist* list);
-// Links a new node after the cursor (first node without a cursor); the new
-// node becomes the cursor and the last node.
-bxrlist* bxrlist_add(bxrlist* list, void* payload);
-bxrlist* bxrlist_delListElement(bxrlist* list);
-void* bxrlist_getListElement(bxrlist* list);
-int bxrlist_getListCount(bxrlist* list);
-bxrlist* bxrlist_MoveFirst(bxrlist* list);
-bxrlist* bxrlist_MoveLast(bxrlist* list);
-bxrlist* bxrlist_MoveNext(bxrlist* list);
-bxrlist* bxrlist_MovePre(bxrlist* list);
-
 // A string slot is 8 bytes wide on every platform (it shares its body with
 // the double array); the text pointer sits at its start.
 union bxrstrslot {
@@ -71,23 +58,5 @@ static_assert(sizeof(bxrarray) == 16 && offsetof(bxrarray, items) == 8);
 #else
 static_assert(sizeof(bxrarray) == 8 && offsetof(bxrarray, items) == 4);
 #endif
-
-bxrarray* inidoublearray(bxrarray* old, int count);
-bxrarray* inistrarray(bxrarray* old, int count);
-bxrarray* inilongarray(bxrarray* old, int count);
-bxrarray* inidoublearrayex(bxrarray* array, int count);
-bxrarray* inistrarrayex(bxrarray* array, int count);
-bxrarray* inilongarrayex(bxrarray* array, int count);
-double getdoublearray(bxrarray* array, int index);
-int setdoublearray(bxrarray* array, int index, double value);
-int getlongarray(bxrarray* array, int index);
-int setlongarray(bxrarray* array, int index, int value);
-// Never null: "" for an empty slot, a null record or a bad index.
-char* getstrarray(bxrarray* array, int index);
-// Stores a new copy of the text; the slot's previous text is not released.
-int setstrarray(bxrarray* array, int index, const char* text);
-void freedoublearray(bxrarray* array);
-void freelongarray(bxrarray* array);
-void freestrarray(bxrarray* array);
 
 }  // extern "C"

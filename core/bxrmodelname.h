@@ -5,14 +5,7 @@
 #pragma once
 
 #include "bxrdata.h"
-
-extern "C" {
-
-// Current-context forms (the context bxrGetCurrentDB designates).
-int bxrGetPartsModelName(char* buffer, int size);
-int bxrGetPartsModelNameEx(const char* templ, const char* exclude, char* buffer, int size);
-
-}  // extern "C"
+#include "bxrbase/modelname.h"
 
 // Largest expansion: 1199 bytes and the terminator.
 constexpr int kBxrModelNameSize = 1200;

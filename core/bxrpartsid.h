@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "bxrbase/partsid.h"
 
 extern "C" {
-
 // One "VAR" item of a parsed parts ID; both texts are owned by the record.
 struct PartsIDVarItem {
   int32_t varid;
@@ -47,24 +47,6 @@ static_assert(sizeof(PartsIDAnalysis) == 64 && offsetof(PartsIDAnalysis, varcoun
               offsetof(PartsIDAnalysis, origy) == 48 && offsetof(PartsIDAnalysis, origflag) == 56 &&
               offsetof(PartsIDAnalysis, vars) == 60);
 #endif
-
-int bxrPartsIDAnalysis(const char* text);
-PartsIDAnalysis* bxrPartsIDAnalysis_init(void);
-void bxrPartsIDAnalysis_UnLoad(void);
-int bxrPartsIDAnalysis_GetDataBaseStatus(void);
-int bxrPartsIDAnalysis_GetOnLineStatus(void);
-int bxrPartsIDAnalysis_GetCatID(void);
-int bxrPartsIDAnalysis_GetMakerID(void);
-int bxrPartsIDAnalysis_GetPartsID(void);
-int bxrPartsIDAnalysis_SetPartsID(int dtid);
-int bxrPartsIDAnalysis_GetDrawViewID(void);
-int bxrPartsIDAnalysis_SetDrawViewID(int viewid);
-int bxrPartsIDAnalysis_GetDrawView3DStatus(void);
-int bxrPartsIDAnalysis_SetDrawView3DStatus(int status);
-int bxrPartsIDAnalysis_GetVarValueByVarID(int varid, char* buffer, int size);
-int bxrPartsIDAnalysis_GetOrigCoordinates(double* x, double* y);
-int bxrPartsIDAnalysis_SetOrigCoordinates(double x, double y);
-int bxrIsSameParts(const char* a, const char* b, int* view, int* same_view);
 
 }  // extern "C"
 

@@ -18,11 +18,8 @@
 #include "main_dialog.h"
 #include "online_requests.h"
 #include "shared_parts.h"
-
-extern "C" {
-int bxrCreateShortCutForKestrel(const char* link_name);
-int KRSetSpecifiedMakerNameToWindowTitlebar(HWND window);
-}
+#include "bxrlayer/help.h"
+#include "bxrlayer/requests.h"
 
 namespace {
 

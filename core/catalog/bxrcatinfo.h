@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "bxrbase/catalog.h"
+#include "bxrbase/catalog_edit.h"
 
 // Attribute bits of CatInfo::ATTR.
 enum : uint32_t {
@@ -89,18 +91,6 @@ static_assert(offsetof(BxrCatInfoList, info) == 16);
 static_assert(sizeof(BxrCatInfoList) == 24);
 #endif
 
-// Visitor of the search walk: called with the walker's own copy of the record
-// (valid during the call only) and the record's depth (number of ancestors);
-// returns nonzero to continue, 0 to end the whole walk.
-typedef int (*BxrSearchCatInfoProc)(void* user, CatInfo* info, int depth);
-
-// Called by BxrCatInfo_MoveDataFileByCatID for every record of the subtree
-// with the data file path before and after the change of sub-folder (full
-// paths, at most 1023 bytes each); the caller moves the file when it exists.
-// When the edit fails part-way it calls back once more for every file moved
-// so far, latest first, with the two paths swapped, to move it back.
-typedef void (*BxrMoveDataFileProc)(const char* oldpath, const char* newpath);
-
 // Placement modes of the tree edits: before or after the reference record in
 // its sibling chain; any other value places as the reference's last child.
 enum : int {
@@ -109,72 +99,3 @@ enum : int {
   BXRCAT_PLACE_LASTCHILD = 3,
 };
 
-extern "C" {
-
-// ---- Files, records and index ------------------------------------------
-BxrCatInfoList* BxrCatInfoList_Init(BxrCatInfoList* list);
-void BxrCatInfoList_Free(BxrCatInfoList* list);
-int bxrGetCatInfoFileName(int withFolder, char* buf, int size);
-char* bxrGetCatInfoExFileNameByNewExpand(char* buf, int size, const char* ext);
-int64_t bxrGetCatFileMTime();
-int bxrCatInfoIsExist();
-// What kept a catalog file from being read since the last call (a
-// BXRCAT_FAULT_* value, 0 for nothing), with that file's path in buf; the
-// fault is cleared. The readers go on with what they could read and never
-// write because of it.
-int krGetCatInfoFileFault(char* buf, int size);
-int BxrCreateNewCatInfoFile(const char* title, int codepage);
-int bxrIsUserCatInfo();
-int bxrgetDataBaseLangIDByCodePage(int codepage);
-int bxrGetCodePageByDataBaseLangID();
-CatInfo* bxrGetCatInfoByCatID(int catid, CatInfo* info);
-int BxrCatInfo_UpdateNew(CatInfo* info, int force);
-int bxrGetCatIDByBaseID(int pos);
-int bxrGetRootCatInfoCatID();
-
-// ---- Transfer form ------------------------------------------------------
-int BxrSetMemToCatInfoBuf(BxrCatInfoList* list, const char* buf, int len);
-
-// ---- Tree navigation, lists and search ---------------------------------
-int bxrGetCatInfoShowStatus(const CatInfo* info, int apptype, int rights);
-int bxrCatInfo_NextIsExistByCatID(int catid, int apptype, int rights);
-int bxrCatInfo_PreviousIsExistByCatID(int catid, int apptype, int rights);
-int bxrCatInfo_ChildIsExistByCatID(int catid, int apptype, int rights);
-int bxrCatInfo_GetSiblingCountByCatID(int catid, int apptype, int rights);
-int bxrCatInfo_GetChildCountByCatID(int catid, int apptype, int rights);
-int bxrGetParentCatInfoListByCatID(int stoppos, int catid, BxrCatInfoList* list);
-int krGetCatInfoListByCatIDForSpecifiedMaker(int stoppos, int catid, BxrCatInfoList* list,
-                                             const char* makerfile);
-int bxrGetCatInfoListByCatID(int stoppos, int catid, BxrCatInfoList* list);
-int BxrSearchReadCatInfo(int online, int startcatid, const char* text, int apptype, int rights,
-                         int product, BxrSearchCatInfoProc visitor, void* user);
-int krSearchReadCatInfoForSpecifiedMaker(int online, int startcatid, const char* text,
-                                         int apptype, int rights, int product,
-                                         BxrSearchCatInfoProc visitor, void* user,
-                                         const char* makerfile);
-int krGetCatInfoListByCatTitleForSpecifiedMaker(int online, int startcatid, const char* title,
-                                                int apptype, int rights, int product,
-                                                BxrCatInfoList* list, const char* makerfile);
-
-// ---- Data file names ----------------------------------------------------
-int bxrGetSubDirName(int plain, const CatInfo* info, char* buf, int size);
-int bxrGetDatFileNameEx(int plain, int withFolder, const CatInfo* info, char* buf, int size);
-int bxrGetDatFileName(int withFolder, const CatInfo* info, char* buf, int size);
-int bxrGetNewChildCatInfoSubDirID(int parentcatid);
-int bxrCheckDataExist(const CatInfo* info);
-int bxrreCheckCurPartsDataExist(CatInfo* info);
-int bxrCatInfo_ChildIsExist(int catid);
-
-// ---- Tree edits -----------------------------------------------------------
-int BxrAddCatInfo_ByCatID(int mode, int refcatid, const char* title, uint32_t attr, int sdid);
-int BxrMoveCatInfo_ByCatID(int mode, int catid, int refcatid);
-int BxrCatInfo_DelAllChildByCatID(int catid);
-int BxrCatInfo_RepairDeletedAllChildByCatID(int catid);
-int BxrCatInfo_ResetAllChildCatInfoSubDirIDByCatID(int catid, int sdid);
-int BxrCatInfo_SetAllChildCatAccessRightByCatID(int catid, uint32_t bits, int mode);
-int BxrCatInfo_SetAllChildDisplayStatusByCatID(int catid, int flag);
-int BxrCatInfo_MoveDataFileByCatID(int catid, BxrMoveDataFileProc callback, int sdid);
-int bxrSetCatInfoExist3DPartsParaDataState(int catid);
-int bxrSetCatInfoExist3DPartsNoParaDataState(int catid);
-
-}  // extern "C"

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "bxrdata.h"
+#include "bxrbase/solid.h"
 
 extern "C" {
-
 // Kinds of the extended commands.
 enum {
   KRSOLID_EXTRUDE = 301,
@@ -76,22 +76,6 @@ struct KRSolid_SolidCmdList {
   int32_t count;
   KRSolid_SolidInfoData** entries;
 };
-
-KRSolid_SolidCmdList* KRSolid_SolidCmdList_Init(KRSolid_SolidCmdList* list);
-int KRSolid_SolidCmdList_AddData(int listKey, KRSolid_SolidCmdList* list);
-void KRSolid_SolidCmdList_Sort(KRSolid_SolidCmdList* list);
-int KRSolid_SolidInfoData_init(KRSolid_SolidInfoData* entry, KRSolid_SolidCmdList* list,
-                               int payloadSize);
-int KRSolid_GetCmdSoildNumber(int listKey, int prgRow, KRSolid_SolidCmdList* list, int* index);
-void* KRSolid_GetPSOILDID(int listKey, int prgRow, KRSolid_SolidCmdList* list, int slot);
-int KRSolid_GetOrig(int listKey, int prgRow, KRSolid_SolidCmdList* list, double* out, int slot);
-int KRSolid_GetRotateAngle(int listKey, int prgRow, KRSolid_SolidCmdList* list, double* out,
-                           int slot);
-int KRSolid_GetReferRootCmdID(KRSolid_SolidCmdList* list, int* index);
-int KRSolid_SolidCmdList_IsAsmParts(KRSolid_SolidCmdList* list, int* partCounter);
-int* KRSolid_SetDataNoResetStatus(void* unused, int status);
-void KRSolid_ReSetDataNoResetStatus(int* saved);
-void KRSolid_SolidCmdList_Free(KRSolid_SolidCmdList* list);
 
 }  // extern "C"
 

@@ -3,13 +3,5 @@
 #pragma once
 
 #include "programs/bxrprg.h"
+#include "bxrbase/interp.h"
 
-extern "C" {
-
-// Runs the whole program once against the draw data's current values and
-// appends the elements to its store (the store is not cleared first).
-// Returns the store; null when the draw data, its program or its store is
-// missing.
-EleData* bxrEleDataSet(DrawData* dd);
-
-}  // extern "C"

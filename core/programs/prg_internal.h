@@ -31,15 +31,6 @@ constexpr int kBxrMaxElements = 1 << 24;
 // else the extended setter). 1, or 0 when memory is exhausted.
 int bxrPrgAddLine(bxrprg* prg, const char* line);
 
-// Appends n commands of element types (line, point, circle, arc, ellipse,
-// elliptic arc), line i of type types[i], each as the setter of its type
-// makes it; the command array grows once for all of them. 1, or 0 for a
-// null program, another type (nothing appended), more commands than a
-// program holds, or an exhausted heap (the commands made so far stay).
-// Exported for the DXF reader.
-extern "C" int bxrPrgAppendElementLines(bxrprg* prg, int n, const char* const* lines,
-                                        const uint8_t* types);
-
 // Releases an operand block or text of a command: commands appended in
 // bulk take theirs from pieces their program owns, which go only when the
 // program is freed; anything else is freed at once.

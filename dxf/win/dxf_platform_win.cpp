@@ -15,9 +15,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "online_dllog.h"
-
-extern "C" void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double angle, int mirror,
-                                         int new_data, int grid, int grid_value);
+#include "bxrlayer/readdraw.h"
 
 namespace krdxf {
 namespace {

@@ -21,9 +21,7 @@
 #include "prg_edit.h"
 #include "prg_save.h"
 #include "shared_parts.h"
-
-extern "C" int BxrReadEleFromDataBase(HWND view, int grid, int grid_value, int new_data, double angle,
-                                      int mirror);
+#include "bxrlayer/readdraw.h"
 
 namespace draw_edit_window {
 

@@ -27,8 +27,7 @@
 #include "save.h"
 #include "section_manage.h"
 #include "win_host.h"
-
-extern "C" int KRGetOnLineDataSectionInfo(HWND list, const char* data_file, const char* select);
+#include "bxrlayer/requests.h"
 
 namespace kredit {
 namespace {

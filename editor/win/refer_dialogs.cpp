@@ -22,9 +22,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "read_drawing.h"
-
-// The browser's browse-for-parts dialog.
-extern "C" int bxrGetPartsInfoFromBrowse(HWND owner, int excluded_cat_id, CatInfo* record);
+#include "bxrlayer/parts_select.h"
 
 namespace kredit {
 namespace {

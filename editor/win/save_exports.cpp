@@ -14,8 +14,7 @@
 #include "online_session.h"
 #include "save.h"
 #include "win_host.h"
-
-extern "C" int bxrGetOnLineData(const char* data_id, const char* section, char* path);
+#include "bxrlayer/requests.h"
 
 namespace kredit {
 

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "grid_window.h"
+#include "bxrlayer/menus.h"
 
 extern "C" {
 // 3D view link (link_3d.cpp).
@@ -31,9 +32,6 @@ int KR3DLink_SetPartsToSTEP(HWND owner);
 
 // Command panel.
 void bxrUpdate3DOutEntries(HWND panel);
-
-// Menu item states: 0 enabled, 3 greyed, 8 checked, 11 checked and greyed.
-int bxrSetMenuStatus(HMENU menu, int command, int state);
 
 // Toolbar.
 int bxrGetCatPaneButton(HWND main_dialog);

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <windows.h>
+#include "bxrlayer/browser_queries.h"
+#include "bxrlayer/getcad.h"
+#include "bxrlayer/parts_select.h"
 
 extern "C" {
 // The panes' dialog procedures.
@@ -28,14 +31,8 @@ int bxrDoUserMenuCmd(WPARAM command);
 int bxrMeasureRecentPartsItem(HWND main_dialog, MEASUREITEMSTRUCT* request);
 int bxrDrawRecentPartsItem(DRAWITEMSTRUCT* request);
 
-// Part selection, database status, catalog pane and saved parts ID.
-int KRSetPartsToCtl(const char* partsid, const char* search);
-int KRSetPartsToCtlWithSetDataBaseStatus(const char* partsid, const char* search);
 int bxrReselectCurParts(void);
-int bxrSettleDataBaseStatus(void);
-int bxrToggleDataBaseStatus(void);
 int bxrSaveSearchType(HWND main_dialog);
-int bxrSaveCurPartsID(void);
 int bxrSendCurPartToWindow(HWND window);
 
 // Catalog dialog: hot-key box, favourites.
@@ -48,7 +45,6 @@ int bxrLoadLtColorSettings(void);
 int bxrLtColorDialog(HWND owner);
 int bxrLineTypeColorCommand(void);
 int bxrOpenSiryou(HWND window);
-void bxrDestroyGetCadDataWindow(void);
 
 // Run-time links of the editor and DXF libraries.
 int BxrEditLink_Free(void);

@@ -8,6 +8,16 @@
 #include <commctrl.h>
 
 #include "grid_window.h"
+#include "bxrlayer/browser_cadout.h"
+#include "bxrlayer/browser_dxf.h"
+#include "bxrlayer/browser_holders.h"
+#include "bxrlayer/browser_queries.h"
+#include "bxrlayer/drawview.h"
+#include "bxrlayer/list_view.h"
+#include "bxrlayer/ltcolor.h"
+#include "bxrlayer/parts_search.h"
+#include "bxrlayer/session.h"
+#include "bxrlayer/view_container.h"
 
 // A process-wide holder of one window handle, null at start.
 class BXR_DIALOG_PROPERTY {
@@ -93,9 +103,6 @@ struct SubClassToolTip {
 };
 
 extern "C" {
-HWND setBxrParentDialog(HWND host);
-HINSTANCE setBxrhInstance(HINSTANCE instance);
-
 HWND bxrOpenBusyPopup(HINSTANCE module);
 int bxrCloseBusyPopup(void);
 HWND bxrGetBusyPopup(void);
@@ -106,60 +113,23 @@ void bxrDestroyCtlToolTip(SubClassToolTip* record);
 int bxrTrackCtlToolTip(SubClassToolTip* record, UINT msg, WPARAM wparam, LPARAM lparam);
 int bxrGetCtlToolTipText(SubClassToolTip* record, NMTTDISPINFOA* request);
 
-// Browser getters and refreshes (the browser's own; a small stand-in keeps
-// their contract until the browser is built).
-int bxrGetMakerID(void);
-int bxrGetMakerName(char* buf, int size);
-int bxrGetCurPartsID(char* buf, int size);
-int bxrFormatCurPartsID(int url_encode, char separator, char* buf, int size);
-int bxrGetCurPartsFolderID(void);
-int bxrGetCurrentCatURL(char* buf, int size, char* program, int program_size);
-// The titles from the selection's parent up to, not including, the maker
-// item, joined with the separator (the article name path); its length.
-int bxrGetHinnMeis(char* buf, int size, const char* separator);
-int bxrSwitchDataBasePath(int entry, const char* folder);
-LPARAM bxrListView_GetItemlParam(HWND list, int item, int sub_item);
-void bxrListView_EnsureSelectVisible(HWND list);
 HWND bxrGetMainDrawViewWnd(HWND main_window);
 int bxrShowCatItemData(HWND tree, HWND data_list, void* tree_item);
 HWND bxrGetDataListGridWnd(HWND data_list_dialog);
-int bxrSetDrawViewCtlStatus(HWND option_panel);
-int bxrShowViewMessage(HWND draw_view, const char* text, int flag);
 // Shows a draw view's 2D canvas or its 3D window by the 3D mode.
 void bxrSyncViewModeCtls(HWND draw_view);
 int bxrUpdateCmdStates(void);
 void bxrClearViewMessageCtl(HWND view_container);
 
-int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent);
-int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
-                           int from_parent);
-int bxrGetMakerPartsName(char* buf, int size, const char* separator);
-int KRGetActiveXStatus(void);
-int bxrReadCatSearchResultFile(HWND combo, const char* path);
-int bxrReadPartsSearchResultFile(HWND panel, int sum, int page, const char* path);
-int bxrEnablePartsSearchCtls(HWND panel, int enable);
 int bxrSearchCatToCombo(HWND combo, const char* text, const char* maker);
 int bxrFillCatSearchCombo(HWND combo, const char* maker);
-int bxrdrawele(int flag, HWND draw_view);
 void bxrSetCurDrawView(HWND draw_view);
 int bxrSetViewPartsNameText(HWND view_container, const char* text);
-int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_folder);
 
-// What the draw views use of the line-type colours, the variable grid
-// window, the DXF link and the 3D link.
-int bxrGetCADColorIDByLineType(int line_type);
-HWND bxrGethViewDlg(HWND view_container);
-HWND bxrGethViewOptionDlg(HWND view_container);
-int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
 int BxrDxfLink_DxfIn(HWND owner, const char* path);
-// Copies the view container's colour-by-line-type choice into bit 0x40 of
-// the current draw view; the view's new draw-function bits.
-int bxrgGetDrawColorByLineTypeSet(void);
 // Frees the 3D library unless a 3D window it made still lives.
 int KR3DLink_Free(void);
 
-// Online client and core functions these services call.
-void* bxrSetOnLineStatusByStatus(int state);
 int bxrReadOnLineStatusSetting(void);
 int bxrGetOnLineProductType(void);
 HANDLE bxrStartOnLinePartsDataDownload(HWND progress, const char* data_id, char* path, int size);

@@ -3,8 +3,7 @@
 #include "browser_services.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
-
-extern "C" int BxrSetWindowLockStatus(int enable);
+#include "bxrlayer/window_utils.h"
 
 namespace {
 

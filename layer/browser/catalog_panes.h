@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include "bxrlayer/cmd_toolbar.h"
 
 namespace krbrowser {
 // Enter in the edit field of catalog combo 1065 (search) or 1067 (list).
@@ -35,8 +36,6 @@ int bxrSearchCatToComboEx(HWND combo, const char* text);
 // The catalog tree's popup menu at a screen point.
 void bxrShowCatTreeMenu(HWND catalog_dialog, POINT at);
 
-// Hot-key combo 1163 of the catalog dialog.
-int KRSetHotKeyComboShowStatus(int show);
 int bxrGetHotKeyComboShowStatus(void);
 void bxrShowHotKeyCombo(void);
 void bxrFocusHotKeyCombo(void);

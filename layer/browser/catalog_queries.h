@@ -9,44 +9,7 @@
 #include <cstdint>
 
 #include "catalog/bxrcatinfo.h"
+#include "bxrlayer/browser_cadout.h"
+#include "bxrlayer/browser_dxf.h"
+#include "bxrlayer/browser_queries.h"
 
-extern "C" {
-int bxrGetCurSelectedCatID(void);
-int bxrGetCurPartsFolderID(void);
-int bxrGetCurrentCatTitle(char* buf, int size);
-int bxrGetPartsName(char* buf, int size);
-int bxrGetMakerID(void);
-int bxrGetMakerName(char* buf, int size);
-int bxrGetClassName(char* buf, int size);
-int bxrGetMakerPartsNameEx(char* buf, int size, const char* separator, int exclude_maker,
-                           int from_parent);
-int bxrGetMakerPartsName(char* buf, int size, const char* separator);
-int bxrGetHinnMeis(char* buf, int size, const char* separator);
-int BxrCurCatInfoIs3DParaDataParts(void);
-int bxrCurCatIs3DParaData(HWND catalog_dialog);
-int bxrCurCatIs3DData(HWND catalog_dialog);
-int64_t bxrGetCurCatInfoTime(HWND catalog_dialog, int creation);
-int bxrGetCurCatLinkCount(void);
-int bxrGetCurCatIDText(HWND catalog_dialog, char* buf, int size);
-int bxrGetCurCatDataFileName(HWND catalog_dialog, char* buf, int size, int with_folder);
-int bxrIsCatIDOnSelectedPath(int cat_id, int from_parent);
-int bxrCatInfoDataExists(const CatInfo* record);
-int bxrCurCatItemIsEditableData(int force);
-int bxrCatEditAllowed(void);
-int bxrGetCatDlgCatFileName(int with_folder, int unused, char* buf, int size);
-
-int bxrGetPartsInfoLinkDBXMLFileName(char* buf, int size);
-int bxrGetPartsInfoLinkDBFileName(char* buf, int size);
-int bxrGetCurrentCatURLByCatInfo(const CatInfo* record, char* url, int size, char* program,
-                                 int program_size);
-int bxrGetCurrentCatURL(char* url, int size, char* program, int program_size);
-
-int bxrFormatCurPartsID(int url_encode, char separator, char* buf, int size);
-int bxrGetCurPartsID(char* buf, int size);
-int bxrSaveCurPartsID(void);
-
-int bxrSetDataBaseStatusEx(int status);
-int bxrToggleDataBaseStatus(void);
-int bxrSettleDataBaseStatus(void);
-int bxrSwitchDataBasePath(int entry, const char* folder);
-}

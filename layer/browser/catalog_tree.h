@@ -16,6 +16,8 @@
 #include "catalog/bxrcatinfo.h"
 #include "catalog_rules.h"
 #include "list_view.h"
+#include "bxrlayer/browser_queries.h"
+#include "bxrlayer/parts_select.h"
 
 // Message sent to the host window after a part was read and drawn.
 #define BXRM_PARTS_DRAWN (WM_USER + 107)
@@ -67,10 +69,6 @@ void ReportDataFileFault(const CatInfo& record, const char* data_file);
 }  // namespace krbrowser
 
 extern "C" {
-// Exported.
-CatInfo* BxrGetCurCatInfoByItem(HWND catalog_dialog);
-int bxrGetPartsInfoFromBrowse(HWND owner, int excluded_cat_id, CatInfo* record);
-
 // The tree.
 CatInfo* bxrGetTreeItemCatInfo(HWND tree, HTREEITEM item);
 HTREEITEM bxrFillCatTree(HWND tree, HTREEITEM parent, int cat_id, const char* title);
@@ -95,7 +93,6 @@ void bxrDestroyImageList(HIMAGELIST list);
 INT_PTR CALLBACK bxrCatDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
 int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title);
 void bxrLayoutCatDlg(HWND dialog);
-HWND bxrGetCatDlgWindowHandle(void);
 
 // The parts data list.
 INT_PTR CALLBACK bxrDataDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
@@ -104,14 +101,9 @@ HWND bxrGetDataListGridWnd(HWND dialog);
 HWND bxrGetDataListGridCtl(HWND dialog);
 int bxrResetAllVarNoResetStatus(void);
 
-// Reading parts.
-int bxrReadDataFromDataBase(const char* data_file, const char* section, int data_id);
 LRESULT bxrReadEleAndNotifyHost(HWND view, int grid, int answer, int reload, double value,
                                 int number);
 
-// Selecting a part from a parts-ID string.
-int KRSetPartsToCtl(const char* partsid, const char* search);
-int KRSetPartsToCtlWithSetDataBaseStatus(const char* partsid, const char* search);
 int bxrReselectCurParts(void);
 int bxrSelectPartsByIDString(const char* partsid);
 int bxrSelectSavedParts(void);

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "browser_services.h"
+#include "bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "catalog/bxrcatinfo.h"
@@ -21,9 +22,6 @@
 #include "online_session.h"
 #include "pane_rules.h"
 #include "proc_guard.h"
-
-// The section container's expander: a section's bytes into a plain file.
-extern "C" int WriteBxrexpandedFile(const char* container, const char* output, const char* section);
 
 namespace {
 

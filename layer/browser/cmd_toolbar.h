@@ -6,6 +6,8 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include "bxrlayer/browser_dxf.h"
+#include "bxrlayer/cmd_toolbar.h"
 
 namespace krlayer {
 struct OnlineHost;
@@ -19,10 +21,6 @@ void CmdToolBarOnlineHooks(krlayer::OnlineHost* host);
 }  // namespace krbrowser
 
 extern "C" {
-// Exports.
-int KRSetToolBarForActiveX(void);
-int KRGetActiveXStatus(void);
-
 // Creation and destruction.
 HWND bxrCreateCmdReBar(HWND main_dialog);
 HWND bxrCreateCmdToolBar(HWND rebar);

@@ -6,8 +6,7 @@
 #include "browser_services.h"
 #include "core_api.h"
 #include "layer_resources.h"
-
-extern "C" int bxrGetTextExtentPoint(HWND window, const char* text, int count, SIZE* size);
+#include "bxrlayer/window_utils.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "draw_view_state.h"
 #include "geometry/bxrgeom.h"
 #include "geometry/bxrpick.h"
+#include "bxrlayer/drawview.h"
 
 namespace krbrowser {
 
@@ -78,22 +79,6 @@ class GdiCanvas : public krdraw::Canvas {
 }  // namespace krbrowser
 
 extern "C" {
-// Exported.
-HWND BxrCreatDrawDlg(HWND parent);
-HWND BxrCreatDrawDlgByMode(HWND parent, int mode);
-int bxrOrDrawFunction(HWND view, int bits);
-int bxrRemoveDrawFunction(HWND view, int bits);
-int bxrGetViewSelEleStatus(HWND view);
-int bxrSetViewSelEleStatus(HWND view, int status);
-int bxrdrawele(int flag, HWND view);
-int bxrReDrawEle(HWND view);
-int bxrReDrawPartialEle(HWND view, int from, int to, int mode);
-HWND bxrGeth3DViewDlg(HWND view);
-HWND bxrGethWnd3DViewDlg(void);
-int bxrGetKrColorID(int index);
-int bxrGetKrColorIDByLineType(int index, int line_type, int colour);
-int bxrShowViewMessage(HWND view, const char* text, int flag);
-
 // Inside the browser.
 HWND bxrGetDrawViewCanvas(HWND view);
 void bxrSetCurDrawView(HWND view);

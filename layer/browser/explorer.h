@@ -10,9 +10,9 @@
 #include <shlobj.h>
 
 #include <string>
+#include "bxrlayer/explorer.h"
 
 extern "C" {
-
 // One item of the tree or the list, allocated with the shell's task
 // allocator and owned by the item. `folder` is the item's own folder in the
 // tree (null for a file) and the containing folder in the list.
@@ -30,14 +30,6 @@ enum {
   kExplorerTreeOwnImages = 4,  // folder, open folder and link images of our own
 };
 
-// The file list's callback for a chosen file.
-typedef void (*ExplorerListViewProc)(HWND list, char* path);
-
-HWND ExplorerTreeViewCreate(HWND parent, int id, int flags);
-int ExplorerTreeViewNotify(HWND parent, HWND tree, HWND list, WPARAM wparam, NMHDR* hdr);
-int ExplorerTreeViewFreeData(HWND parent);
-void SetFolderPathToExplorerTreeViewByIDL(HWND tree, HWND list, const char* path);
-
 int ExplorerTreeView_Setup(HWND tree, const char* root, const char* select, const char* extension,
                            int flags);
 int ExplorerTreeView_Refresh(HWND tree);
@@ -53,12 +45,6 @@ int ExplorerTreeView_GetExtension(HWND parent, char* out, int size);
 int ExplorerTreeView_GetFlags(HWND parent);
 int ExplorerTreeView_AddExtension(HWND parent, char* name);
 
-HWND ExplorerListViewCreate(HWND parent, int id);
-int ExplorerListViewNotify(HWND parent, HWND tree, HWND list, void* unused, WPARAM wparam,
-                           NMHDR* hdr);
-int ExplorerListViewFreeData(HWND parent);
-int ExplorerListView_SetShowExtensionName(HWND parent, const char* extension);
-void* ExplorerListView_SetFolderlistViewProc(HWND parent, ExplorerListViewProc proc);
 int ExplorerListView_FillFolder(HWND list, LPCITEMIDLIST absolute, IShellFolder* folder);
 }
 

@@ -13,9 +13,8 @@
 #include "layer_settings.h"
 #include "layer_window_utils.h"
 #include "proc_guard.h"
-
-extern "C" int bxrGetPartsModelName(char* buffer, int size);
-extern "C" int bxrIsStrNullSpace(const char* text);
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 
 namespace {
 

@@ -16,9 +16,8 @@
 #include "layer_utils.h"
 #include "layer_window_utils.h"
 #include "user_data_files.h"
-
-extern "C" int bxrGetPartsModelName(char* buffer, int size);
-extern "C" int bxrIsStrNullSpace(const char* text);
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 
 namespace {
 

@@ -3,10 +3,5 @@
 #pragma once
 
 #include <windows.h>
+#include "bxrlayer/getcad.h"
 
-extern "C" {
-int bxrCreateGetCadDataWindow(const char* name);
-int bxrCreateGetCadDataWindowEx(HWND owner, const char* name);
-int bxrCreateNewDrawView(void);
-void bxrDestroyGetCadDataWindow(void);
-}

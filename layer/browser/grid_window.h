@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include "bxrlayer/grid_window.h"
 
 extern "C" {
 HWND bxrCreateGridWin(HWND parent, int data_base);
@@ -17,7 +18,5 @@ int bxrGridWin_HasRows(HWND grid_window);
 void bxrGridWin_LayoutColumns(HWND grid_window);
 int bxrGridWin_BuildRows(HWND grid_window, int answer_flag);
 int bxrCopyPartsInfoToClipboard(HWND grid_window);
-int krGetPartsInfoFromGridWin(void);
-int bxrGetCurPartsOptionDataStr(char* buf, int size, const char* separator, int editable_only);
 int bxrGetCurPartsVarIDValueStr(int url_encode, char separator, char* buf, int size);
 }

@@ -18,9 +18,7 @@
 #include "layer_window_utils.h"
 #include "lib_links.h"
 #include "runtime_link.h"
-
-extern "C" int BxrReadEleFromDataBase(HWND view, int grid, int grid_value, int new_data,
-                                      double angle, int mirror);
+#include "bxrlayer/readdraw.h"
 
 namespace {
 

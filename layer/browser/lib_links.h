@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include "bxrlayer/edit_links.h"
 
 extern "C" {
 int BxrEditLink_Load(void);
@@ -18,11 +19,6 @@ int BxrEditLink_HasSaves(HWND owner);
 // moved to seventh place.
 int BxrEditLink_SavePrgEleFile(HWND owner, HWND draw_view, int row, int view, int a, int b,
                                char* name, int* error);
-// bxrReSaveDataFile with the selected item's data file and the current row.
-int BxrEditReSaveData(HWND owner, const char* view_list, const char* parts_text, int parts_id,
-                      const char* section, const char* section_3d, int append);
-int BxrEditSave3DData(HWND owner, const char* data_file, const char* file_3d, const char* suffix,
-                      int row, int new_part, int parts_id, char* name, int* error);
 
 int BxrDxfLink_Load(void);
 int BxrDxfLink_Free(void);

@@ -24,9 +24,8 @@
 #include "proc_guard.h"
 #include "runtime_link.h"
 #include "view_container.h"
-
-extern "C" void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double angle, int mirror,
-                                         int new_data, int grid, int grid_value);
+#include "bxrlayer/link3d.h"
+#include "bxrlayer/readdraw.h"
 
 namespace {
 

@@ -13,8 +13,7 @@
 #include "layer_window_utils.h"
 #include "ltcolor_settings.h"
 #include "proc_guard.h"
-
-extern "C" int BxrGetSysColor(int index);
+#include "bxrlayer/colors.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "splitter_drag.h"
+#include "bxrlayer/main_window.h"
 
 // Attached to the main dialog as its user data; owned by the dialog.
 struct bxrMainDialogRecord {
@@ -53,17 +54,6 @@ int ShowSharedPart(HWND shell);
 extern "C" {
 INT_PTR CALLBACK bxrMainDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
 INT_PTR CALLBACK bxrKestrelShellProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
-
-// Exports.
-HWND BxrCreateCmdEx(HWND host, HWND owner, int app_code, int mode, const char* partsid,
-                    const char* search);
-HWND BxrCreateCmd(HWND host, HWND owner, int app_code, int mode, const char* partsid);
-int BxrCreateKestrel(HWND owner, int app_code, char* partsid);
-BOOL BxrExitCmd(void);
-int BxrResetCmd(HWND host);
-HWND BxrShowUpCmd(void);
-BOOL BxrMoveMainDialog(HWND host);
-int BxrRefreshTreeView(HWND catalog_dialog);
 
 // For the other windows of the browser.
 void bxrLayoutMainDialog(int type, HWND main_dialog, int x, int y);

@@ -10,6 +10,9 @@
 
 #include "portable/main_menu_rules.h"
 #include "portable/user_menu_rules.h"
+#include "bxrlayer/help.h"
+#include "bxrlayer/menus.h"
+#include "bxrlayer/parts_view.h"
 
 extern "C" {
 // Main menu (the first four are in browser_parts.h too).
@@ -17,7 +20,6 @@ int bxrInitMainMenu(HWND host);
 int bxrSetMainMenuStatus(HMENU menu, int online);
 int bxrSetEditMenuStatus(HMENU menu, int state, int import_state);
 int bxrSetHelpMenuItems(HMENU menu, int online);
-int bxrSetMenuStatus(HMENU menu, int command, int state);
 int bxrSetUserDataBaseMenu(HWND host);
 int bxrDeleteDoubleSeparators(HMENU menu, int position);
 
@@ -29,18 +31,13 @@ int bxrCopyUserMenuCmdToMenu(HMENU target, HMENU host_menu);
 int bxrDoUserMenuCmd(WPARAM command);
 int bxrFreeUserMenuCmdTable(void);
 
-// Help and documents.
-int BxrSetHelpFunc(void (*callback)(HWND));
 int bxrOnHelpCommand(HWND main_dialog);
 int bxrOpenHelpManual(HWND window);
 int bxrOpenSiryou(HWND window);
-int KROpenOnLineSiryou(HWND window);
 int bxrIsHelpAvailable(int online);
 int bxrIsSiryouAvailable(int online);
 int bxrShowInfoDlg(HWND owner);
 int bxrShowVersionBox(HWND owner);
-int bxrGetVersionText(char* buf, int size);
-int bxrCreateShortCutForKestrel(const char* link_name);
 
 // Calculator.
 INT_PTR bxrShowCalcDlg(HINSTANCE module, HWND owner);

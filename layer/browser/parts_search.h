@@ -6,6 +6,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include "bxrlayer/parts_search.h"
 
 namespace krbrowser {
 
@@ -27,14 +28,5 @@ void ResetPartsSearchState();
 }  // namespace krbrowser
 
 extern "C" {
-int bxrReadPartsSearchResultFile(HWND dialog, int sum, int page, const char* path);
-int bxrReadCatSearchResultFile(HWND combo, const char* path);
-void bxrRunPartsSearch(HWND dialog, int take_typed, int sum, int sort_id, int* directions);
-int bxrEnablePartsSearchCtls(HWND dialog, int enable);
-int bxrLoadPartsSearchSettings(HWND dialog);
-int bxrSavePartsSearchSettings(HWND dialog);
-int bxrGetSelSearchResultPartsID(HWND dialog, char* buf, int size);
-int bxrGetSelSearchResultURL(HWND dialog, char* buf, int size);
-int bxrFillSearchPageCombo(HWND dialog, int total, int page, int page_size);
 void bxrFreeSearchResultItemData(LPARAM data);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include "bxrlayer/parts_view.h"
 
 namespace krbrowser {
 // The application code of the parts view: edit right 1, output right 0.
@@ -13,10 +14,3 @@ constexpr int kPartsViewAppCode = 0x21000221;
 char* PartsViewBuffer();
 }  // namespace krbrowser
 
-extern "C" {
-HWND bxrCreatPartsView(HWND parent);
-int bxrCreateKestrelForView(HWND host, char* partsid);
-int bxrLoadPartsData(HWND unused, const char* partsid);
-void bxrUnLoadPartsData(HWND view);
-int bxrSetCurOrigPos(double x, double y);
-}

@@ -10,11 +10,10 @@
 #include "online_requests.h"
 #include "online_session.h"
 #include "read_drawing.h"
+#include "bxrlayer/readdraw.h"
+#include "bxrlayer/requests.h"
 
-extern "C" int bxrGetOnLineData(const char* data_id, const char* section, char* path);
 extern "C" int bxrLoadOnLine3DDataInfoList(int maker_id, int folder_id);
-extern "C" int BxrReadEleFromDataBase(HWND view, int grid, int grid_value, int new_data,
-                                      double angle, int mirror);
 
 extern "C" {
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "browser_services.h"
+#include "bxrlayer/view_container.h"
 
 namespace krbrowser {
 
@@ -19,13 +20,6 @@ bool IsThreeDEdition();
 
 extern "C" {
 INT_PTR CALLBACK bxrViewOptionDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam);
-
-// Exported.
-HWND bxrGethViewDlg(HWND container);
-HWND bxrGethViewOptionDlg(HWND container);
-int bxrGetDrawViewStatus(int n);
-int bxrDrawViewProcEx(int n);
-HWND bxrDrawView3D(void);
 
 // Inside the browser.
 int bxrSelectPartView(int n);

@@ -7,12 +7,8 @@
 #include "layer_edition.h"
 #include "online_session.h"
 #include "settings_store.h"
-
-extern "C" {
-int bxrGetCatInfoFileName(int withFolder, char* buf, int size);
-int bxrAddDirMark(char* path, int size);
-char* bxrGetNewFileNameByNewExpand(const char* file, char* out, int size, const char* ext);
-}
+#include "bxrbase/catalog.h"
+#include "bxrbase/strings.h"
 
 namespace {
 

@@ -3,56 +3,18 @@
 // settings, file-name and filter texts and time values.
 #pragma once
 
-extern "C" {
-// URL texts.
-int bxrUrlEncode(const char* text, char* out, int size);
-int bxrURLDecode(char* text, int length);
+#include "bxrlayer/colors.h"
+#include "bxrlayer/url.h"
+#include "bxrlayer/view_settings.h"
+#include "bxrlayer/window_utils.h"
 
-// Colours.
-int BxrLoadSysColorTable(void);
-int BxrGetSysColor(int number);
-int bxrGetDefaultSysColor(int number);
+extern "C" {
 
 // Parts-code files.
 int bxrGetPartsCodeFileName(const char* code, char* buf, int size);
-int bxrGetIniSectionKeyValue(const char* section, const char* key, char* buf, int size,
-                             const char* file);
 int bxrGetPartsCodeValue(const char* model, const char* code, const char* key, char* buf,
                          int size);
-int KRWritePartsCodePartsID(const char* model, const char* partsid, const char* code,
-                            const char* maker_id, const char* link);
-int KRGetPartsIDFromPartsCode(const char* model, const char* code, char* buf, int size);
-int KRGetKRMakerIDFromPartsCode(const char* model, const char* code, char* buf, int size);
-int KRGetKRMakerLinkFromPartsCode(const char* model, const char* code, char* buf, int size);
 
-// Database folder.
-int bxrInitDataBasePath(char* buf, int size);
-int bxrWriteDataBasePathSetting(const char* folder);
-int bxrGetAppDataBaseFolder(char* buf, int size);
-int bxrPushRecentDataBasePath(const char* folder);
-int bxrMigrateDataBasePathSetting(void);
-int bxrReadDataBaseStatus(void);
-int bxrWriteDataBaseStatus(int status);
-
-// Selections and window positions.
-int bxrReadSelDrawView(void);
-int bxrWriteSelDrawView(int view);
-int bxrReadSelView3DStatus(void);
-int bxrWriteSelView3DStatus(int state);
-int bxrReadSelDataIndex(void);
-int bxrWriteSelDataIndex(int index);
-int bxrReadSelPartsIDCat(char* buf, int size);
-int bxrWriteSelPartsIDCat(const char* partsid);
-int bxrReadWinPosStatus(void);
-int bxrReadWinPosValue(const char* name, int* value);
-int KRIsNotWriteRectStatus(void);
-int KRSetNotWriteRectStatus(int flag);
-
-// File names, filters and times.
-int bxrCheckFileName(char* text);
-int bxrIsRelativePath(const char* path);
-int bxrMakeFileFilter(const char* group, char* buf, int size);
-int bxrMakeFileFilterList(const char* list, char* buf, int size);
 }
 
 #ifdef __cplusplus

@@ -11,6 +11,7 @@
 
 #include "bxrsettings.h"
 #include "catalog/bxrcatinfo.h"
+#include "bxrlayer/readdraw.h"
 
 namespace krlayer {
 
@@ -61,13 +62,6 @@ extern "C" {
 // The data file name of a record: online its online name without folder,
 // offline bxrGetDatFileName with the given folder flag. The name's length.
 int bxrGetDatFileNameByStatus(int with_folder, char* buf, int size, const CatInfo* record);
-// The core's data-file callback: 1 when the request's path is ready to be
-// read (online the section is downloaded first), else 0 with an empty path.
-int bxrGetPartsInfoByCatID(BxrDatFileRequest* request);
-// The readable data file of a catalog ID for a section into out; its length.
-int bxrGetDatFileNameByCatID(int cat_id, const char* section, char* out, int size);
-// Loads the parts data of the catalog ID as child data of the current data.
-int bxrAddChildDataFromDataBaseByCatID(int cat_id);
 // Registers bxrGetPartsInfoByCatID with the core.
 void bxrRegisterDataFileCallback(void);
 }

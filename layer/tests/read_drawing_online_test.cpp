@@ -42,15 +42,7 @@
 #include "settings_store.h"
 #include "online_test_util.h"
 #include "sample_catalog_ids.h"
-
-extern "C" {
-void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle, int mirror,
-                                    int new_data, int grid, int grid_value, const char* data_id);
-void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double angle, int mirror,
-                              int new_data, int grid, int grid_value);
-int BxrReadEleFromDataBase(HWND view, int grid, int grid_value, int new_data, double angle,
-                           int mirror);
-}
+#include "bxrlayer/readdraw.h"
 
 namespace {
 

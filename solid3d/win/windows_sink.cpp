@@ -7,25 +7,26 @@
 #include "kr3d_window.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"
-
-extern "C" {
-void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double angle, int mirror,
-                              int new_data, int grid, int grid_value);
-int bxrGetOnLine3DDataFile(const char* base_name, const char* extension, char* path, int size);
-}
+#include "bxrlayer/browser_queries.h"
+#include "bxrlayer/drawview.h"
+#include "bxrlayer/link3d.h"
+#include "bxrlayer/readdraw.h"
+#include "bxrlayer/requests.h"
+#include "bxrlayer/view_container.h"
 
 namespace kr3d {
 namespace {
 
-// The browser's functions of this process, looked up once.
+// The browser's functions of this process, looked up once, with the types
+// the layer declares them with.
 struct BrowserFunctions {
-  void (*print_radius)(double) = nullptr;
-  void (*print_distance)(double, double, double, double) = nullptr;
-  void (*clear_distance)() = nullptr;
-  int (*is_3d_parametric)() = nullptr;
-  int (*draw_view)(int) = nullptr;
-  HWND (*view_window)() = nullptr;
-  void (*show_3d_view)() = nullptr;
+  decltype(&KRPrint3DRadiusInfo) print_radius = nullptr;
+  decltype(&KRPrint3DDistInfo) print_distance = nullptr;
+  decltype(&KRClear3DDistInfo) clear_distance = nullptr;
+  decltype(&BxrCurCatInfoIs3DParaDataParts) is_3d_parametric = nullptr;
+  decltype(&bxrDrawViewProcEx) draw_view = nullptr;
+  decltype(&bxrGethWnd3DViewDlg) view_window = nullptr;
+  decltype(&bxrDrawView3D) show_3d_view = nullptr;
 };
 
 template <class F>

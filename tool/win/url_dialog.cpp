@@ -13,8 +13,7 @@
 #include "online_session.h"
 #include "tool_text.h"
 #include "tool_texts.h"
-
-extern "C" int KRGetOnLineCatInfoURLInfo(int cat_id, char* buf, int size);
+#include "bxrlayer/requests.h"
 
 namespace krtool {
 

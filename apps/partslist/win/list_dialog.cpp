@@ -27,8 +27,7 @@
 #include "online_transport.h"
 #include "row_dialogs.h"
 #include "toolbar_buttons.h"
-
-extern "C" int bxrSetOnLinePropertyWithResetStatus(int reset);
+#include "bxrlayer/session.h"
 
 namespace krpartslist {
 

@@ -19,9 +19,7 @@
 #include "list_file.h"
 #include "list_text_io.h"
 #include "recent_files.h"
-
-extern "C" char* bxrGetNewFileNameByNewExpand(const char* file, char* out, int size,
-                                               const char* ext);
+#include "bxrbase/strings.h"
 
 namespace krpartslist {
 

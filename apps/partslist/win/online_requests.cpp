@@ -18,15 +18,8 @@
 #include "online_session.h"
 #include "online_transport.h"
 #include "web_post.h"
-
-extern "C" {
-int bxrSetOnLinePropertyWithResetStatus(int reset);
-int KRGetOnLineCommandLine(const char* step, char* buf, int size);
-int KRGetOnLineAnkenPriceInfoCommandLine(const char* step, char* buf, int size,
-                                         const char* order_no);
-int KRGetOnLineXMLData(void* unused, const char* request, int report,
-                       int (*callback)(const char*, const char*, void*), void* data);
-}
+#include "bxrlayer/requests.h"
+#include "bxrlayer/session.h"
 
 namespace krpartslist {
 

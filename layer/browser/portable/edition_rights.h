@@ -1,6 +1,8 @@
 // The edition's rights from the host's application code.
 #pragma once
 
+#include "bxrlayer/main_window.h"
+
 namespace krbrowser {
 
 struct EditionRights {
@@ -16,4 +18,3 @@ EditionRights RightsFromCode(int code, const char* accr);
 
 }  // namespace krbrowser
 
-extern "C" int bxrSetKestrelRightByProductType(int code);

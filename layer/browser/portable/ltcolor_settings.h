@@ -3,6 +3,8 @@
 // colours dialog edits. Window-free, so the rules are tested natively.
 #pragma once
 
+#include "bxrlayer/ltcolor.h"
+
 namespace krbrowser {
 
 constexpr int kLineTypeCount = 6;
@@ -31,7 +33,6 @@ LtColorRecord LtColorFromDialog(const LtColorRecord& working, const int selectio
 }  // namespace krbrowser
 
 extern "C" {
-int bxrGetCADColorIDByLineType(int line_type);
 int bxrLoadLtColorSettings(void);
 int bxrGetMakerLinkShowMode(void);
 int bxrGetMakerLinkRealTimes(void);

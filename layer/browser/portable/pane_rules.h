@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include "bxrlayer/cmd_panel.h"
 
 namespace krbrowser {
 
@@ -86,14 +87,6 @@ int PasteButtonResult(int button_id);
 constexpr int kCmdTextSize = 256;
 
 }  // namespace krbrowser
-
-extern "C" {
-int KRSetExportCmdText(const char* text);
-int KRSetImportCmdText(const char* text);
-int KRSetExitCmdText(const char* text);
-void KRSetExportCmdHideStatus(int hide);
-void KRSetImportCmdHideStatus(int hide);
-}
 
 namespace krbrowser {
 // What the host set: its texts (empty: the template's caption) and flags.

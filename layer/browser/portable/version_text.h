@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include "bxrlayer/parts_view.h"
 
 namespace krbrowser {
 
@@ -27,11 +28,3 @@ std::string VersionBoxText(const std::string& title, const std::string& platform
 
 }  // namespace krbrowser
 
-extern "C" {
-// Exported: the host interface's version text that a CAD plug-in gives
-// (kept, or copied out with at most size - 1 characters), and the version
-// text the version box shows.
-int bxrSetInterfaceCommandVersionInfo(const char* text);
-int bxrGetInterfaceCommandVersionInfo(char* buf, int size);
-int bxrGetVersionText(char* buf, int size);
-}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include "bxrlayer/dllog.h"
 
 namespace krlayer {
 
@@ -30,4 +31,3 @@ int SendDownloadReport(int report_flag, const DownloadReport& report);
 
 }  // namespace krlayer
 
-extern "C" int bxrWriteOnLineDownloadInfo(int report_flag);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../../../core/catalog/bxrcatinfo.h"
+#include "bxrlayer/edit.h"
 
 namespace krlayer {
 
@@ -48,7 +49,6 @@ bool MakeUploadBody(const std::string& user_id, const char* upload_name, const c
 
 extern "C" {
 int bxrOnLineEdit_CheckEditRight(void* owner, int show_messages, int from_parent);
-int bxrIsEditEnabled(int from_parent);
 int bxrOnLineEdit_GetAccessKey(char* buf, int size);
 int bxrParseOnLineCatRecord(const char* payload, int count, CatInfo* record);
 
@@ -76,15 +76,6 @@ int bxrMakeEditRequest_ClearData(char* buf, int size, int cat_id);
 
 int bxrOnLineEdit_Send(void* owner, const char* request, CatInfo* record, int from_parent);
 
-int bxrOnLineEdit_DelDataSection(void* owner, const char* data_file, const char* section);
-int bxrOnLineEdit_EditDataSection(void* owner, const char* data_file, const char* old_name,
-                                  const char* new_name, int edit_mode);
-int bxrOnLineEdit_ImportDataSection(void* owner, const char* data_file, const char* upload_name);
-int bxrOnLineEdit_SaveDataSection(void* owner, const char* data_file, const char* section,
-                                  const char* upload_name, const char* title, int file_id,
-                                  int check);
-int bxrOnlineEdit_WriteCatItemAttr(void* owner, int cat_id, int attr, int attr3d);
-int bxrOnlineEdit_WriteCatItemURL(void* owner, int cat_id, const char* url, int count);
 int bxrOnlineEdit_WriteCatItemTitle(void* owner, int cat_id, const char* title, int attr);
 int bxrOnlineEdit_MoveCatItem(void* owner, int cat_id, int next_id, int move_flag);
 int bxrOnlineEdit_DelCatItem(void* owner, int cat_id);
@@ -95,5 +86,4 @@ int bxrOnlineEdit_ClearCatItemData(void* owner, int cat_id);
 int bxrOnlineEdit_AddCatItem(void* owner, int cat_id, const char* title, int attr,
                              int subdir_cat_id, int add_mode, CatInfo* record);
 
-int bxrWriteOnLineDataFile(const char* upload_name, const char* path);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../../../core/catalog/bxrcatinfo.h"
+#include "bxrlayer/requests.h"
 
 namespace krlayer {
 
@@ -134,12 +135,6 @@ int bxrMakeRequest_PartsCodeSearch(char* buf, int size, const char* text, int mo
                                    int maker_value);
 int bxrMakeRequest_OnLineSearchPartsByID(char* buf, int size, int sbid, int cat_id);
 
-int KRGetOnLineCommandLine(const char* step, char* buf, int size);
-int KRGetOnLineAnkenPriceInfoCommandLine(const char* step, char* buf, int size,
-                                         const char* order_no);
-
-// Single-maker record.
-int KRsetSpecifiedMakerFileName(const char* maker_id);
 int bxrGetSpecifiedMakerID(char* buf, int size);
 int bxrGetSpecifiedMakerName(char* buf, int size);
 int bxrSetSpecifiedMakerName(const char* name);
@@ -150,7 +145,6 @@ int bxrGetSpecifiedMakerCatFileName(char* buf, int size);
 int bxrGetOnLineMakerInfo(const char* maker_id, krlayer::MakerInfo* info);
 int bxrGetMakerNoLoginsFromServer(const char* maker_id);
 int bxrGetMakerNameFromServer(const char* maker_id);
-int KRGetSpecifiedMakerNameFromServer(void);
 int bxrLoadSpecifiedMakerNoLogins(void);
 
 // Catalog lists from the service or the local database.

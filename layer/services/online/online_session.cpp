@@ -13,8 +13,8 @@
 #include "online_edit.h"
 #include "online_host.h"
 #include "online_wire.h"
-
-extern "C" int bxrSetDataBaseStatus(int status);
+#include "bxrlayer/session.h"
+#include "bxrbase/settings.h"
 
 namespace krlayer {
 
@@ -38,7 +38,6 @@ int copy_out(char* buf, int size, const std::string& text) {
   if (!buf || size <= 0) return 0;
   return bxr_strncpy(buf, text.c_str(), size);
 }
-
 
 void message(int text_id, int caption_id, int icon) {
   if (Host().message) Host().message(text_id, caption_id, icon);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include "bxrlayer/session.h"
+#include "bxrlayer/session_license.h"
 
 namespace krlayer {
 
@@ -65,50 +67,35 @@ extern "C" {
 int bxrMakeOnLineRequestURL(const char* base, const char* user_id, int login_key,
                             const char* step_status, char* buf, int size);
 
-void* bxrOnLineInit(int server_kind, int local_product_type);
 int bxrReadOnLineStatusSetting(void);
 int bxrWriteOnLineStatusSetting(int state);
 int bxrGoOnLine(int no_dialog, int show_messages);
-int bxrOnLineLogin(void* owner, int no_dialog, int show_messages);
 int bxrOnLineSessionRequest(const char* base, const char* user_id, int* login_key,
                             const char* step_status, int report, int* login_status);
 int bxrOnLineLoginByAddress(const char* address, const char* user_id, int* login_key);
 int bxrOnLineLogout(void);
-int BxrOnLine_UnLoad(void);
-void* bxrSetOnLineStatusByStatusAndMsgMode(int state, int no_dialog, int show_messages);
-void* bxrSetOnLineStatusByStatusEx(int state, int no_dialog);
-void* bxrSetOnLineStatusByStatus(int state);
 int bxrToggleOnLineStatus(void);
-int bxrSetOnLineProperty(void);
 
-int bxrSyncOnLineLoginSetting(void);
 int bxrGetOnLineLoginAddress(char* buf, int size);
 int bxrWriteOnLineLoginAddress(const char* address);
 int bxrGetUserRegAddress(char* buf, int size);
 int bxrHasUserRegAddress(void);
-int bxrGetUserIDofOnLineSetting(char* buf, int size);
 int bxrWriteUserIDofOnLineSetting(const char* user_id);
 int bxrReadOnLineLoginKeySetting(void);
-int bxrGetLicenseKeyofOnLineSetting(char* buf, int size);
 int bxrWriteOnLineLoginKeySetting(int login_key);
 int bxrGetShowURLSetting(void);
 int bxrReadOnLineSiryouURLSetting(char* buf, int size);
 int bxrWriteOnLineSiryouURLSetting(const char* text);
 int bxrGetOnLinePODBPathMark(char* buf, int size);
 
-int BxrCheckOnLineStatus(void);
 int bxrIsOnLineSwitching(void);
-int bxrGetKRUserID(char* buf, int size);
 int bxrGetOnLineLoginKey(void);
 int bxrGetOnLineLoginStatus(void);
 int bxrGetOnLineServerType(void);
 int bxrGetOnLineProductType(void);
-int bxrGetProductType(void);
 int bxrSetProductType(int product_type);
 int bxrSetOnLineServerKind(int kind);
 int bxrGetCurProductCode(void);
-int KRCAD_IsDxfVarFromOnlineProductType(void);
-int KRCAD_IsCADVarFromOnlineProductType(void);
 int KRCAD_IsCADVar8FromOnlineProductType(void);
 int bxrGetOnLineManualURL(char* buf, int size);
 int bxrGetOnLineInfoLinkDBURL(char* buf, int size);

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "online_host.h"
+#include "bxrlayer/online.h"
+#include "bxrlayer/requests.h"
 
 // The record handed to an online worker thread.
 struct bxrInternetConnectContext {
@@ -60,7 +62,6 @@ void bxrCancelOnLineDownload(int value);
 // The cancel flag of the module-wide download context.
 int bxrGetOnLineDownloadCancel(void);
 
-int bxrOpenHTTPURLEx(HWND owner, const char* url, const char* browser);
 int bxrOpenHTTPURL(HWND owner, const char* url);
 int bxrOpenCurrentCatURL(HWND owner);
 int bxrSetOnLineServerCookie(HWND owner, const char* page_url);
@@ -71,8 +72,6 @@ INT_PTR CALLBACK bxrOnLineLoginDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPA
 int bxrGetLoginDlgTexts(HWND dialog, char* address, char* user_id);
 int bxrOnLineLoginByDialog(HWND dialog, const char* user_id, int* login_key, const char* address);
 
-// The single maker's name and icon in a window's title bar.
-int KRSetSpecifiedMakerNameToWindowTitlebar(HWND window);
 }
 
 namespace krlayer {

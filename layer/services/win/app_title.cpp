@@ -6,8 +6,7 @@
 #include <string>
 
 #include "layer_edition.h"
-
-extern "C" int KRSetSpecifiedMakerNameToWindowTitlebar(HWND window);
+#include "bxrlayer/requests.h"
 
 extern "C" int bxrSetAppWindowTitle(void* window) {
   HWND hwnd = static_cast<HWND>(window);

@@ -10,8 +10,8 @@
 #include "layer_window_utils.h"
 #include "online_session.h"
 #include "read_drawing.h"
-
-extern "C" int bxrGetOnLineData(const char* data_id, const char* section, char* path);
+#include "bxrlayer/readdraw.h"
+#include "bxrlayer/requests.h"
 
 namespace {
 

@@ -14,11 +14,7 @@
 #include "../safe_format.h"
 #include "../settings_store.h"
 #include "krres_ids.h"
-
-extern "C" {
-int bxrCatInfoIsExist(void);
-int bxrGetCodePageByDataBaseLangID(void);
-}
+#include "bxrbase/catalog.h"
 
 namespace {
 

@@ -1,6 +1,13 @@
 // The binding records of the two core libraries and the forwarders.
 #include "core_binding.h"
 
+#include "bxrbase/expr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/partsid.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/solid.h"
+
 namespace krbind {
 
 const char* const kBaseNames[kBaseNameCount] = {
@@ -123,60 +130,73 @@ void UnbindBxrLayerLibrary() { krbind::Unbind(krbind::kLayer); }
     using Fn = void(*) params;                                                         \
     if (const Fn fn = krbind::entry<Fn>(krbind::lib, index)) fn args;                  \
   }
+// The same for an entry of bxrbase, called through the type that the core's
+// header declares it with.
+#define KR_FORWARD_BASE(index, ret, name, params, args, neutral)                      \
+  ret Bound##name params {                                                             \
+    using Fn = decltype(&::name);                                                      \
+    const Fn fn = krbind::entry<Fn>(krbind::kBase, index);                             \
+    return fn ? fn args : neutral;                                                     \
+  }
+#define KR_FORWARD_BASE_VOID(index, name, params, args)                                \
+  void Bound##name params {                                                            \
+    using Fn = decltype(&::name);                                                      \
+    if (const Fn fn = krbind::entry<Fn>(krbind::kBase, index)) fn args;                \
+  }
 
-KR_FORWARD(kBase, 0, int, bxr_geteledata_count, (), (), 0)
-KR_FORWARD(kBase, 1, int, bxr_geteledata_type, (int i), (i), -1)
-KR_FORWARD(kBase, 2, int, bxr_geteledata_color, (int i), (i), 0)
-KR_FORWARD(kBase, 3, int, bxr_geteledata_linetype, (int i), (i), -1)
-KR_FORWARD(kBase, 4, int, bxr_getline, (int i, double* a, double* b, double* c, double* d),
+KR_FORWARD_BASE(0, int, bxr_geteledata_count, (), (), 0)
+KR_FORWARD_BASE(1, int, bxr_geteledata_type, (int i), (i), -1)
+KR_FORWARD_BASE(2, int, bxr_geteledata_color, (int i), (i), 0)
+KR_FORWARD_BASE(3, int, bxr_geteledata_linetype, (int i), (i), -1)
+KR_FORWARD_BASE(4, int, bxr_getline, (int i, double* a, double* b, double* c, double* d),
            (i, a, b, c, d), 0)
-KR_FORWARD(kBase, 5, int, bxr_getpoint, (int i, double* x, double* y), (i, x, y), 0)
-KR_FORWARD(kBase, 6, int, bxr_getcircle, (int i, double* x, double* y, double* r), (i, x, y, r), 0)
-KR_FORWARD(kBase, 7, int, bxr_getarc,
+KR_FORWARD_BASE(5, int, bxr_getpoint, (int i, double* x, double* y), (i, x, y), 0)
+KR_FORWARD_BASE(6, int, bxr_getcircle, (int i, double* x, double* y, double* r), (i, x, y, r), 0)
+KR_FORWARD_BASE(7, int, bxr_getarc,
            (int i, double* x, double* y, double* r, double* s, double* e), (i, x, y, r, s, e), 0)
-KR_FORWARD(kBase, 8, int, bxr_getellcir,
+KR_FORWARD_BASE(8, int, bxr_getellcir,
            (int i, double* x, double* y, double* rx, double* ry, double* a),
            (i, x, y, rx, ry, a), 0)
-KR_FORWARD(kBase, 9, int, bxr_getellarc,
+KR_FORWARD_BASE(9, int, bxr_getellarc,
            (int i, double* x, double* y, double* rx, double* ry, double* a, double* s, double* e),
            (i, x, y, rx, ry, a, s, e), 0)
-KR_FORWARD(kBase, 10, int, bxr_GetEledata_Org, (double* x, double* y), (x, y), 0)
-KR_FORWARD(kBase, 11, int, bxr_getPrgData_EleIndex, (int row), (row), 0)
-KR_FORWARD(kBase, 12, int, bxr_getPrgData_EleCount, (int row), (row), 0)
-KR_FORWARD(kBase, 13, int, bxrGetPartsModelName, (char* buf, int size), (buf, size), 0)
-KR_FORWARD(kBase, 20, int, BxrgAppType, (int* v), (v), 0)
-KR_FORWARD(kBase, 21, int, BxrgAppCode, (int* v), (v), 0)
-KR_FORWARD(kBase, 23, int, bxrgDelDrawDataByID, (uint64_t id), (id), 0)
-KR_FORWARD(kBase, 24, int, bxrgSetCurrentDrawDataByID, (uint64_t id), (id), 0)
-KR_FORWARD(kBase, 25, int, BxrgSectionExKey, (char* text, int length), (text, length), 0)
-KR_FORWARD(kBase, 26, int, bxrSysCurrentDrawView, (int get, int value), (get, value), 0)
-KR_FORWARD(kBase, 27, int, bxr_CurrentPartsIndex, (int flag, int row), (flag, row), 0)
-KR_FORWARD(kBase, 28, int, bxr_SetCurrentEleData, (), (), 0)
-KR_FORWARD(kBase, 29, int, bxrAddPrgCmd, (int type, const char* line), (type, line), 0)
-KR_FORWARD(kBase, 30, int, bxrgCalcStrChange, (const char* s, char* b), (s, b), 0)
-KR_FORWARD(kBase, 31, int, bxrSetDefaultDataBasePath, (const char* path), (path), 0)
-KR_FORWARD(kBase, 32, int, bxrIsSameParts, (const char* a, const char* b, int* v, int* s),
+KR_FORWARD_BASE(10, int, bxr_GetEledata_Org, (double* x, double* y), (x, y), 0)
+KR_FORWARD_BASE(11, int, bxr_getPrgData_EleIndex, (int row), (row), 0)
+KR_FORWARD_BASE(12, int, bxr_getPrgData_EleCount, (int row), (row), 0)
+KR_FORWARD_BASE(13, int, bxrGetPartsModelName, (char* buf, int size), (buf, size), 0)
+KR_FORWARD_BASE(20, int, BxrgAppType, (int* v), (v), 0)
+KR_FORWARD_BASE(21, int, BxrgAppCode, (int* v), (v), 0)
+KR_FORWARD_BASE(23, int, bxrgDelDrawDataByID, (uint64_t id), (id), 0)
+KR_FORWARD_BASE(24, int, bxrgSetCurrentDrawDataByID, (uint64_t id), (id), 0)
+KR_FORWARD_BASE(25, int, BxrgSectionExKey, (char* text, int length), (text, length), 0)
+KR_FORWARD_BASE(26, int, bxrSysCurrentDrawView, (int get, int value), (get, value), 0)
+KR_FORWARD_BASE(27, int, bxr_CurrentPartsIndex, (int flag, int row), (flag, row), 0)
+KR_FORWARD_BASE(28, int, bxr_SetCurrentEleData, (), (), 0)
+KR_FORWARD_BASE(29, int, bxrAddPrgCmd, (int type, const char* line), (type, line), 0)
+KR_FORWARD_BASE(30, int, bxrgCalcStrChange, (const char* s, char* b), (s, b), 0)
+KR_FORWARD_BASE(31, int, bxrSetDefaultDataBasePath, (const char* path), (path), 0)
+KR_FORWARD_BASE(32, int, bxrIsSameParts, (const char* a, const char* b, int* v, int* s),
            (a, b, v, s), 0)
-KR_FORWARD(kBase, 33, int, KRSolid_GetCmdSoildNumber,
+KR_FORWARD_BASE(33, int, KRSolid_GetCmdSoildNumber,
            (int key, int row, KRSolid_SolidCmdList* list, int* index), (key, row, list, index), 0)
-KR_FORWARD_VOID(kBase, 34, KRSolid_SolidCmdList_Free, (KRSolid_SolidCmdList * list), (list))
-KR_FORWARD(kBase, 35, int, KRSolid_SolidInfoData_init,
+KR_FORWARD_BASE_VOID(34, KRSolid_SolidCmdList_Free, (KRSolid_SolidCmdList * list), (list))
+KR_FORWARD_BASE(35, int, KRSolid_SolidInfoData_init,
            (KRSolid_SolidInfoData * entry, KRSolid_SolidCmdList* list, int slot_size),
            (entry, list, slot_size), 0)
-KR_FORWARD(kBase, 36, void*, KRSolid_GetPSOILDID,
+KR_FORWARD_BASE(36, void*, KRSolid_GetPSOILDID,
            (int key, int row, KRSolid_SolidCmdList* list, int slot), (key, row, list, slot),
            nullptr)
-KR_FORWARD(kBase, 37, int, KRSolid_GetReferRootCmdID, (KRSolid_SolidCmdList * list, int* index),
+KR_FORWARD_BASE(37, int, KRSolid_GetReferRootCmdID, (KRSolid_SolidCmdList * list, int* index),
            (list, index), 0)
-KR_FORWARD(kBase, 38, int, KRSolid_GetOrig,
+KR_FORWARD_BASE(38, int, KRSolid_GetOrig,
            (int key, int row, KRSolid_SolidCmdList* list, double* out, int slot),
            (key, row, list, out, slot), 0)
-KR_FORWARD(kBase, 39, int, KRSolid_GetRotateAngle,
+KR_FORWARD_BASE(39, int, KRSolid_GetRotateAngle,
            (int key, int row, KRSolid_SolidCmdList* list, double* out, int slot),
            (key, row, list, out, slot), 0)
-KR_FORWARD(kBase, 41, int*, KRSolid_SetDataNoResetStatus, (void* unused, int status),
+KR_FORWARD_BASE(41, int*, KRSolid_SetDataNoResetStatus, (void* unused, int status),
            (unused, status), nullptr)
-KR_FORWARD_VOID(kBase, 42, KRSolid_ReSetDataNoResetStatus, (int* saved), (saved))
+KR_FORWARD_BASE_VOID(42, KRSolid_ReSetDataNoResetStatus, (int* saved), (saved))
 
 KR_FORWARD(kLayer, 0, int, BxrCreateKestrel, (void* owner, int code, char* id), (owner, code, id),
            0)
@@ -211,6 +231,8 @@ KR_FORWARD(kLayer, 32, int, KRsetSpecifiedMakerFileName, (const char* id), (id),
 // The forwarders end here; the next file of a unity batch does not see them.
 #undef KR_FORWARD
 #undef KR_FORWARD_VOID
+#undef KR_FORWARD_BASE
+#undef KR_FORWARD_BASE_VOID
 
 // These two test their own table entry rather than the bound flag; unbinding
 // clears the table, so the effect is the same.

@@ -22,9 +22,8 @@
 #include "online_session.h"
 #include "online_transport.h"
 #include "online_wire.h"
-
-extern "C" int bxrReadXMLMem(const char* text, int length,
-                             int (*callback)(const char*, const char*, void*), void* context);
+#include "bxrlayer/requests.h"
+#include "bxrbase/strings.h"
 
 namespace {
 
@@ -72,7 +71,6 @@ class RequestSource : public krlayer::ReplySource {
   void* request_;
   std::string ahead_;
 };
-
 
 // Runs a raw request with failure reporting and writes its whole reply into
 // the file; the byte count, -1 on failure.
