@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "browser_services.h"
-#include "bxrcode.h"
+#include "bxrcode/bxrcode.h"
 #include "bxrfacade.h"
 #include "bxrsettings.h"
 #include "catalog/bxrcatinfo.h"
