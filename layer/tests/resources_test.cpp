@@ -11,6 +11,7 @@
 #include "krres_ids.h"
 #include "layer_internal.h"
 #include "layer_resources.h"
+#include "online_session.h"
 #include "safe_format.h"
 
 namespace {
@@ -243,7 +244,7 @@ bool module_loaded(HINSTANCE instance) {
 TEST(Dialogs, LanguageLibraryStaysLoadedForTheLayer) {
   // From a cold start: the first dialog loads the library and it stays, the
   // dialog's instance, until the layer frees it; setting the language fonts
-  // keeps it too.
+  // and switching the online state (offline here) keep it too.
   KRResFreeLibrary();
   HWND dialog = bxrDialogCreateWithParam(nullptr, KRRES_D_INPUT_TEXT, nullptr, input_proc,
                                          reinterpret_cast<LPARAM>("M8"));
@@ -251,6 +252,8 @@ TEST(Dialogs, LanguageLibraryStaysLoadedForTheLayer) {
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
   EXPECT_TRUE(module_loaded(instance));
   bxrSetMainCtlFontByLangID(1041);
+  EXPECT_TRUE(module_loaded(instance));
+  bxrSetOnLineStatusByStatusAndMsgMode(0, 1, 0);
   EXPECT_TRUE(module_loaded(instance));
   EXPECT_EQ(KRResGetLibrary(), instance);
   DestroyWindow(dialog);

@@ -80,8 +80,6 @@ int login_dialog() {
 
 int attempt_connect() { return bxrInternetAttemptConnect(0) == ERROR_SUCCESS ? 1 : 0; }
 
-void free_resources() { KRResFreeLibrary(); }
-
 int bind_internet() { return BxrWinInternet_IsLoaded() ? 0 : BxrWinInternet_Load(); }
 void unbind_internet() { BxrWinInternet_UnLoad(); }
 
@@ -128,7 +126,6 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->login_dialog = login_dialog;
   host->attempt_connect = attempt_connect;
   host->close_session = bxrCloseInternetSession;
-  host->free_resources = free_resources;
   host->state_changed = state_changed;
   host->refresh_after_switch = refresh_after_switch;
   krbrowser::CmdPanelOnlineHooks(host);
