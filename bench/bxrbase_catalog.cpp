@@ -1,9 +1,11 @@
-// Catalog database on a generated catalog of about 100 000 records (10
-// classes, 100 makers each, 10 groups per maker, 9 items per group): a title
-// search over the whole tree and the level list of an item, each beside a
-// plain sequential read of the same file as the baseline. The title search
-// prints its ratio to one sequential read of the whole file, measured in the
-// same run (the goal is at most 5).
+// Catalog database on generated catalogs of about 10 000, 100 000 and
+// 1 000 000 records (1, 10 or 100 classes of 100 makers each, 10 groups per
+// maker, 9 items per group): a title search over the whole tree and the level
+// list of an item, each beside a plain sequential read of the same file as the
+// baseline. The title search prints its ratio to one sequential read of the
+// whole file, measured in the same run, for a repeated search and for the
+// first search of a process (the goal is at most 5 for both). The catalogs
+// live in a folder of their own under the temporary folder, removed at exit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,16 +30,14 @@ struct Catalog {
   std::string dir;
   std::string tdm;
   int deep_item = 0;
-  Catalog() {
-    dir = (std::filesystem::temp_directory_path() / "bench-catalog").string();
-    std::filesystem::create_directories(dir);
+  int records = 0;
+  explicit Catalog(int classes) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kr-bench-catalog-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    dir = tmpl;
     bxrbase_setmbcp(932);
-    bxrSetDataBasePath(dir.c_str());
-    bxrSetDataBaseCatfileName("bench.tdm");
-    bxrSetDataBaseStatus(0);
+    use();
     tdm = dir + "/bench.tdm";
-    std::remove(tdm.c_str());
-    std::remove((dir + "/bench.tdi").c_str());
     BxrCreateNewCatInfoFile("bench", 932);
 
     std::vector<CatInfo> recs;
@@ -68,7 +70,7 @@ struct Catalog {
       recs.push_back(r);
       return static_cast<int>(recs.size() - 1);
     };
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < classes; ++c) {
       int cls = add(-1, "Class " + std::to_string(c), 3);
       for (int m = 0; m < 100; ++m) {
         int mk = add(cls, "Maker " + std::to_string(c * 100 + m), 0x43);
@@ -102,13 +104,28 @@ struct Catalog {
     f = std::fopen((dir + "/bench.tdi").c_str(), "wb");
     std::fwrite(idx.data(), 1, idx.size(), f);
     std::fclose(f);
+    records = static_cast<int>(recs.size());
+  }
+  ~Catalog() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  // Makes this catalog the process's database.
+  void use() const {
+    bxrSetDataBasePath(dir.c_str());
+    bxrSetDataBaseCatfileName("bench.tdm");
+    bxrSetDataBaseStatus(0);
   }
   int last_top = 0;
 };
 
-Catalog& catalog() {
-  static Catalog c;
-  return c;
+// The catalog of a number of classes, made once and used from then on.
+Catalog& catalog(int classes = 10) {
+  static std::map<int, std::unique_ptr<Catalog>> made;
+  std::unique_ptr<Catalog>& c = made[classes];
+  if (!c) c = std::make_unique<Catalog>(classes);
+  c->use();
+  return *c;
 }
 
 int count_visit(void* user, CatInfo*, int) {
@@ -138,27 +155,64 @@ double median_seconds(Fn fn) {
   return t[t.size() / 2];
 }
 
+// The search of a fresh process: the catalog in the folder named, searched
+// once; its seconds are printed. The program runs itself this way.
+int search_once(const char* dir) {
+  bxrbase_setmbcp(932);
+  bxrSetDataBasePath(dir);
+  bxrSetDataBaseCatfileName("bench.tdm");
+  bxrSetDataBaseStatus(0);
+  auto start = std::chrono::steady_clock::now();
+  int n = 0;
+  BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &n);
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%.9f %d\n", took, n);
+  return n > 0 ? 0 : 1;
+}
+
+// Seconds of the first title search of a fresh process on a catalog.
+double first_search_seconds(const Catalog& c) {
+  std::error_code failed;
+  std::string self = std::filesystem::read_symlink("/proc/self/exe", failed).string();
+  if (failed) return 0;
+  std::string command = "'" + self + "' --first-search '" + c.dir + "'";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return 0;
+  double took = 0;
+  int found = 0;
+  if (std::fscanf(p, "%lf %d", &took, &found) != 2) took = 0;
+  pclose(p);
+  return took;
+}
+
+// Argument: the number of classes (1, 10, 100: about 10 k, 100 k, 1 M records).
 void BM_TitleSearchWholeTree(benchmark::State& state) {
-  Catalog& c = catalog();
+  Catalog& c = catalog(static_cast<int>(state.range(0)));
+  std::vector<char> buf(1 << 16);
+  // The first search of a process, before this one has searched at all.
+  std::vector<double> first;
+  for (int i = 0; i < 5; ++i) first.push_back(first_search_seconds(c));
+  std::sort(first.begin(), first.end());
   int found = 0;
   for (auto _ : state) {
     found = 0;
     BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &found);
     benchmark::DoNotOptimize(found);
   }
-  std::vector<char> buf(1 << 16);
   double search = median_seconds([&] {
     int n = 0;
     BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &n);
     benchmark::DoNotOptimize(n);
   });
   double read = median_seconds([&] { benchmark::DoNotOptimize(read_whole_file(c.tdm, buf)); });
-  state.counters["records"] = 101010;
+  state.counters["records"] = c.records;
   state.counters["found"] = found;
   state.counters["seq_read_ms"] = read * 1e3;
+  state.counters["first_ms"] = first[2] * 1e3;
   state.counters["x_seq_read"] = search / read;
+  state.counters["x_seq_read_first"] = first[2] / read;
 }
-BENCHMARK(BM_TitleSearchWholeTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TitleSearchWholeTree)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_LevelListOfDeepItem(benchmark::State& state) {
   Catalog& c = catalog();
@@ -193,3 +247,11 @@ void BM_BaselineOneRecordRead(benchmark::State& state) {
 BENCHMARK(BM_BaselineOneRecordRead)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--first-search") == 0) return search_once(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

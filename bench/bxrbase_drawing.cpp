@@ -4,41 +4,22 @@
 // difference is what the values and the program run cost. Time per part.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bxrcode.h"
+#include "bench_ratios.h"
 #include "bxrdata.h"
 #include "bxrdrawing.h"
+#include "sample_family.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Every sample family packed into a data file of its own (once).
 const std::vector<std::string>& families() {
-  static std::vector<std::string> files = [] {
+  static const std::vector<std::string> files = [] {
     std::vector<std::string> out;
-    fs::path samples = fs::path(__FILE__).parent_path().parent_path() / "samples";
-    fs::path tmp = fs::temp_directory_path() / "kr_bench_drawing";
-    fs::create_directories(tmp);
-    for (const auto& family : fs::directory_iterator(samples)) {
-      if (!family.is_directory()) continue;
-      fs::path dat = tmp / (family.path().filename().string() + ".dat");
-      fs::remove(dat);
-      std::vector<fs::path> texts;
-      for (const auto& e : fs::directory_iterator(family.path()))
-        if (e.path().extension() == ".txt") texts.push_back(e.path());
-      std::sort(texts.begin(), texts.end());
-      bool ok = !texts.empty();
-      for (const auto& t : texts)
-        ok = ok && WriteBxrCpmpressFile(1, t.string().c_str(), dat.string().c_str(),
-                                        t.stem().string().c_str()) == 1;
-      if (ok) out.push_back(dat.string());
-    }
+    for (const std::string& family : krbench::SampleFamilies())
+      out.push_back(krbench::PackedSampleFamily(family));
     return out;
   }();
   return files;
@@ -73,6 +54,17 @@ void BM_BuildDrawing(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(families().size()));
 }
-BENCHMARK(BM_BuildDrawing)->Arg(0)->Arg(8);
+BENCHMARK(BM_BuildDrawing)->Arg(0)->Arg(1)->Arg(8);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return krbench::run_with_ratios(
+      argc, argv,
+      {{"build view 0 / read the data file", "BM_BuildDrawing/0", "BM_ReadPartsData", false,
+        "<= 2"},
+       {"build view 1 / read the data file", "BM_BuildDrawing/1", "BM_ReadPartsData", false,
+        "<= 2"},
+       {"build all views (8) / read the data file", "BM_BuildDrawing/8", "BM_ReadPartsData",
+        false, "<= 2"}});
+}

@@ -1,11 +1,19 @@
 // Appending 100 000 mixed elements (lines, arcs, circles, points, texts) to
 // an element store, beside the same payloads pushed into a std::vector of
-// tagged records as the baseline.
+// tagged records as the baseline. Memory is kept between runs (freed memory
+// stays with the process and large blocks come from the heap, after a
+// warm-up), so that both sides measure their own work rather than how much
+// a fresh page costs on the machine.
 #include <benchmark/benchmark.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstring>
 #include <vector>
 
+#include "bench_ratios.h"
 #include "programs/prg_internal.h"
 
 namespace {
@@ -37,7 +45,7 @@ void BM_EleStoreAddMixed(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kElements);
 }
-BENCHMARK(BM_EleStoreAddMixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EleStoreAddMixed)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
 
 // Baseline: one heap payload per element in a growing std::vector.
 struct Tagged {
@@ -73,8 +81,18 @@ void BM_VectorOfPayloadsBaseline(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kElements);
 }
-BENCHMARK(BM_VectorOfPayloadsBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VectorOfPayloadsBaseline)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+#endif
+  return krbench::run_with_ratios(argc, argv,
+                                  {{"add mixed elements / vector of payloads",
+                                    "BM_EleStoreAddMixed/min_warmup_time:0.200",
+                                    "BM_VectorOfPayloadsBaseline/min_warmup_time:0.200", false,
+                                    "<= 1.2", kElements}});
+}

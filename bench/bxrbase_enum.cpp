@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_temp.h"
 #include "bxrcode.h"
 #include "bxrdata.h"
 #include "bxrenum.h"
@@ -21,9 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path work_dir() {
-  fs::path tmp = fs::temp_directory_path() / "kr_bench_enum";
-  fs::create_directories(tmp);
-  return tmp;
+  static const fs::path dir = [] {
+    fs::path d = krbench::TempPath("enum");
+    fs::create_directories(d);
+    return d;
+  }();
+  return dir;
 }
 
 bool pack(const fs::path& dat, const std::vector<std::pair<std::string, std::string>>& sections) {

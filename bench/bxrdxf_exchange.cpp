@@ -19,6 +19,7 @@
 
 #include "bench_ratios.h"
 
+#include "bench_temp.h"
 #include "bxrcontext.h"
 #include "bxrfacade.h"
 #include "dxf_reader.h"
@@ -30,24 +31,7 @@ namespace {
 constexpr int kCount = 100000;
 constexpr uint64_t kDrawID = 0x4000;
 
-// The files of this run: named by the process, so runs side by side do not
-// share them, and removed when the run ends.
-struct TempFiles {
-  std::vector<std::string> paths;
-  ~TempFiles() {
-    for (const std::string& p : paths) std::remove(p.c_str());
-  }
-};
-
-std::string temp(const char* name) {
-  static TempFiles files;
-  const std::filesystem::path given(name);
-  const std::string file =
-      given.stem().string() + "_" + std::to_string(getpid()) + given.extension().string();
-  std::string path = (std::filesystem::temp_directory_path() / file).string();
-  files.paths.push_back(path);
-  return path;
-}
+std::string temp(const char* name) { return krbench::TempPath(name).string(); }
 
 // Element i, by the rule of the ezdxf script.
 void add_element(EleData* s, int i) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_temp.h"
 #include "bxrfacade.h"
 #include "var_grid_lines.h"
 
@@ -29,7 +30,7 @@ struct Loaded {
   std::string path;
   bool ok = false;
   Loaded() {
-    path = (std::filesystem::temp_directory_path() / "kr_bench_vargrid.txt").string();
+    path = krbench::TempPath("vargrid.txt").string();
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
       std::fputs(kPart, f);
       std::fclose(f);

@@ -1,5 +1,6 @@
 // The sample catalog's part families for benchmarks: each family folder's
-// section texts packed into one data file (once per family and run).
+// section texts packed into one data file (once per family and run, in the
+// run's own temporary folder).
 #pragma once
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_temp.h"
 #include "bxrcode.h"
 
 namespace krbench {
@@ -31,8 +33,7 @@ inline const std::string& PackedSampleFamily(const std::string& family) {
   auto it = packed.find(family);
   if (it != packed.end()) return it->second;
   namespace fs = std::filesystem;
-  const fs::path dat = fs::temp_directory_path() / ("kr_bench_" + family + ".dat");
-  fs::remove(dat);
+  const fs::path dat = TempPath(family + ".dat");
   std::vector<fs::path> texts;
   for (const auto& e : fs::directory_iterator(SamplesFolder() / family))
     if (e.path().extension() == ".txt") texts.push_back(e.path());

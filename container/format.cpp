@@ -214,11 +214,15 @@ FILE* bxropensection(const char* path, const char* name, Block* block, int* is_c
   if (!path || !*path) return nullptr;
   FILE* f = kr_fopen(path, "rb");
   if (!f) return nullptr;
+  // Read where the open file starts, without seeking: every seek costs a
+  // system call, and a part's drawing opens a section for each view.
   Header h{};
-  if (!bxrpeekcompressheader(f, &h)) {
+  unsigned char raw[kHeaderSize];
+  if (!kr_read_bytes(f, raw, sizeof raw)) {
     std::fclose(f);
     return nullptr;
   }
+  decode_header(raw, &h);
   if (!bxrIsCompressHeaderMagic(h.magic)) {
     if (kr_fseek64(f, 0, SEEK_SET) != 0) {
       std::fclose(f);

@@ -40,6 +40,7 @@ void DxfStream::Flush() {
 
 namespace {
 
+#ifdef __SIZEOF_INT128__
 // v * 10^16 rounded to the nearest integer, ties to even, exactly, for
 // |v| < 2^63; false for larger magnitudes. v = m * 2^e, so v * 10^16 =
 // m * 5^16 * 2^(e + 16), and m * 5^16 takes at most 91 bits.
@@ -82,6 +83,7 @@ void put_8_digits(char* p, uint32_t x) {
   std::memcpy(p + 4, kPairs + 2 * (low / 100), 2);
   std::memcpy(p + 6, kPairs + 2 * (low % 100), 2);
 }
+#endif
 
 }  // namespace
 
@@ -89,13 +91,18 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   if (!std::isfinite(v)) return 0;
   // "%.16f" rounds the exact binary value to 16 decimals, to nearest and
   // ties to even; so does the integer arithmetic here and, for magnitudes
-  // beyond it, fixed notation of to_chars.
+  // beyond it (and where the compiler has no 128-bit integers, as for x86),
+  // fixed notation of to_chars.
+#ifdef __SIZEOF_INT128__
   unsigned __int128 q;
-  if (!scaled_by_1e16(v, &q)) {
+  if (!scaled_by_1e16(v, &q))
+#endif
+  {
     const std::to_chars_result r =
         std::to_chars(buf, buf + kRealSize, v, std::chars_format::fixed, 16);
     return r.ec == std::errc() ? static_cast<size_t>(r.ptr - buf) : 0;
   }
+#ifdef __SIZEOF_INT128__
   constexpr uint64_t kScale = 10000000000000000u;  // 10^16
   uint64_t whole, decimals;
   if (q >> 64 == 0) {  // below 1844.67...: one 64-bit division
@@ -113,6 +120,7 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   put_8_digits(p, static_cast<uint32_t>(decimals / 100000000u));
   put_8_digits(p + 8, static_cast<uint32_t>(decimals % 100000000u));
   return static_cast<size_t>(p + 16 - buf);
+#endif
 }
 
 void DxfStream::Real(const char* code, double value) {

@@ -9,6 +9,7 @@
 #include "dxf_output.h"
 #include "dxf_presets.h"
 #include "dxf_settings.h"
+#include "fuzz_profile.h"
 #include "settings_store.h"
 
 namespace {
@@ -41,27 +42,11 @@ class FuzzRegistry : public krlayer::Registry {
   bool DeleteTree(krlayer::RegRoot, const std::string&) override { return true; }
 };
 
-class EmptyProfile : public krlayer::Profile {
- public:
-  int GetString(const char*, const char*, char* buf, int size, const std::string&) override {
-    if (buf && size > 0) buf[0] = 0;
-    return 0;
-  }
-  bool WriteString(const char*, const char*, const char*, const std::string&) override {
-    return false;
-  }
-  int GetSection(const char*, char* buf, int size, const std::string&) override {
-    if (buf && size > 1) buf[0] = buf[1] = 0;
-    return 0;
-  }
-  bool WriteSection(const char*, const char*, const std::string&) override { return false; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static FuzzRegistry registry;
-  static EmptyProfile profile;
+  static krfuzz::TextProfile profile;  // no ini file: every value is missing
   if (size < 1) return 0;
   krlayer::SetTestPlatform(&registry, &profile, nullptr, "C:\\app\\", 1041);
   registry.data = data + 1;

@@ -814,6 +814,7 @@
   X(KRRES_S_PL_SAVE_ASK, 24613, "")        /* save the changes? */              \
   X(KRRES_S_PL_NOT_LIST_FILE, 24620, "s")  /* not a parts list file */          \
   X(KRRES_S_PL_WRITE_FAILED, 24627, "s")   /* file cannot be written */         \
+  X(KRRES_S_PL_LIST_DAMAGED, 24629, "s")   /* list file cut short: rows read */ \
   X(KRRES_S_PL_NO_POST_REPLY, 24626, "")   /* the estimate or order got no answer */ \
   X(KRRES_CMD_PL_UP, 16642, "")            /* toolbar texts */                  \
   X(KRRES_CMD_PL_DOWN, 16643, "")                                               \
@@ -846,6 +847,7 @@
 #define KRRES_S_PL_SAVE_ASK 24613
 #define KRRES_S_PL_NOT_LIST_FILE 24620
 #define KRRES_S_PL_WRITE_FAILED 24627
+#define KRRES_S_PL_LIST_DAMAGED 24629
 #define KRRES_S_PL_NO_POST_REPLY 24626
 #define KRRES_CMD_PL_UP 16642
 #define KRRES_CMD_PL_DOWN 16643
@@ -1098,7 +1100,14 @@
   X(KRRES_S_CAT_DELETE_FOLDER_ASK, 176, "ss") /* delete? folder title x2 */   \
   X(KRRES_S_CAT_CLEAR_DATA_ASK, 177, "s")     /* clear data? item title */    \
   X(KRRES_S_CAT_DOWNLOAD_CANCELLED, 24585, "") /* download cancelled */       \
-  X(KRRES_S_CAT_DOWNLOAD_FAILED, 24586, "")   /* download failed */
+  X(KRRES_S_CAT_DOWNLOAD_FAILED, 24586, "")   /* download failed */       \
+  X(KRRES_S_CAT_FILE_MISSING, 24630, "s")     /* catalog file missing */  \
+  X(KRRES_S_CAT_FOLDER_MISSING, 24631, "s")   /* database folder missing */ \
+  X(KRRES_S_CAT_FILE_NOT_CATALOG, 24632, "s") /* header is no catalog's */ \
+  X(KRRES_S_CAT_FILE_CUT, 24633, "s")         /* cut short or links broken */ \
+  X(KRRES_S_CAT_FILE_CYCLE, 24634, "s")       /* links run in a circle */ \
+  X(KRRES_S_DATA_FILE_MISSING, 24635, "s")    /* part's data file missing */ \
+  X(KRRES_S_DATA_FILE_DAMAGED, 24636, "s")    /* part's data file unreadable */
 
 #define KRRES_S_CAT_CUT_INSIDE 16
 #define KRRES_S_CAT_NEW_TITLE 174
@@ -1107,6 +1116,13 @@
 #define KRRES_S_CAT_CLEAR_DATA_ASK 177
 #define KRRES_S_CAT_DOWNLOAD_CANCELLED 24585
 #define KRRES_S_CAT_DOWNLOAD_FAILED 24586
+#define KRRES_S_CAT_FILE_MISSING 24630
+#define KRRES_S_CAT_FOLDER_MISSING 24631
+#define KRRES_S_CAT_FILE_NOT_CATALOG 24632
+#define KRRES_S_CAT_FILE_CUT 24633
+#define KRRES_S_CAT_FILE_CYCLE 24634
+#define KRRES_S_DATA_FILE_MISSING 24635
+#define KRRES_S_DATA_FILE_DAMAGED 24636
 #define KRRES_S_CAT_QUESTION_CAPTION KRRES_S_ED_QUESTION
 /* Help, documents, the information and version boxes, the desktop shortcut,
    the user menu's failure and the calculator. The manual's boxes take

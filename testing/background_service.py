@@ -7,6 +7,25 @@ import signal
 import subprocess
 import sys
 import time
+from http.server import BaseHTTPRequestHandler
+
+
+class QuietHandler(BaseHTTPRequestHandler):
+    """A keep-alive request handler that logs nothing of its own and hands
+    every GET and POST to answer()."""
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, fmt, *args):  # quiet
+        pass
+
+    def do_GET(self):
+        self.answer()
+
+    def do_POST(self):
+        self.answer()
+
+    def answer(self):
+        raise NotImplementedError
 
 
 def start(script, folder, ready, seconds=30):

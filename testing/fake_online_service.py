@@ -104,7 +104,7 @@ import shutil
 import struct
 import time
 import urllib.parse
-from http.server import BaseHTTPRequestHandler, HTTPServer
+from http.server import HTTPServer
 
 import background_service
 
@@ -481,19 +481,8 @@ def check_upload(ctype, body):
     return user.decode("latin-1"), name.decode("latin-1"), data
 
 
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *args):  # quiet
-        pass
-
-    def do_GET(self):
-        self.answer_request()
-
-    def do_POST(self):
-        self.answer_request()
-
-    def answer_request(self):
+class Handler(background_service.QuietHandler):
+    def answer(self):
         folder = self.server.folder
         length = int(self.headers.get("Content-Length", "0") or "0")
         if length < 0 or length > MAX_BODY:

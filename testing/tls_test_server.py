@@ -31,7 +31,7 @@ import struct
 import subprocess
 import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import ThreadingHTTPServer
 
 import background_service
 
@@ -69,18 +69,7 @@ def make_certificates(folder):
                     cwd=folder)
 
 
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, fmt, *args):  # quiet
-        pass
-
-    def do_GET(self):
-        self.answer()
-
-    def do_POST(self):
-        self.answer()
-
+class Handler(background_service.QuietHandler):
     def answer(self):
         length = int(self.headers.get("Content-Length", "0") or "0")
         if 0 < length <= 1 << 20:

@@ -2,6 +2,7 @@
 #include "list_csv.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "list_file.h"
@@ -25,30 +26,37 @@ void AppendText(std::string* out, const char* text) {
 }
 
 // One physical line as a text stream reads it: CR LF becomes LF.
-std::string TextModeLine(const std::string& line, bool had_lf) {
-  std::string out;
-  out.reserve(line.size() + 1);
-  for (size_t i = 0; i < line.size(); ++i)
-    if (!(line[i] == '\r' && i + 1 == line.size() && had_lf)) out.push_back(line[i]);
-  if (had_lf) out.push_back('\n');
-  return out;
+void TextModeLine(const std::string& line, bool had_lf, std::string* out) {
+  out->clear();
+  const bool cr_lf = had_lf && !line.empty() && line.back() == '\r';
+  out->append(line, 0, cr_lf ? line.size() - 1 : line.size());
+  if (had_lf) out->push_back('\n');
 }
 
 size_t CountQuotes(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '"'));
 }
 
+// Buffers the reader keeps from line to line.
+struct CsvScratch {
+  std::string physical;
+  std::string text;
+  std::vector<std::string> fields;
+};
+
 // The next logical line: physical lines joined while the double quotes read
 // so far are unbalanced, without its final LF and CR, at most kCsvLineLimit
 // bytes.
-bool NextLogicalLine(const std::string& bytes, size_t* pos, std::string* logical) {
-  std::string physical;
+bool NextLogicalLine(const std::string& bytes, size_t* pos, std::string* logical,
+                     CsvScratch* scratch) {
+  std::string& physical = scratch->physical;
+  std::string& text = scratch->text;
   bool had_lf = false;
   if (!NextPhysicalLine(bytes, pos, &physical, &had_lf)) return false;
   logical->clear();
   size_t quotes = 0;
   for (;;) {
-    const std::string text = TextModeLine(physical, had_lf);
+    TextModeLine(physical, had_lf, &text);
     quotes += CountQuotes(text);
     if (logical->size() < kCsvLineLimit + 1)
       logical->append(text, 0, std::min(text.size(), kCsvLineLimit + 1 - logical->size()));
@@ -63,12 +71,15 @@ bool NextLogicalLine(const std::string& bytes, size_t* pos, std::string* logical
 // Splits a logical line at the commas outside double quotes. A field that
 // begins with a quote runs to its closing quote, "" inside standing for one
 // quote; text after the closing quote up to the next comma is kept. In an
-// unquoted field "" also stands for one quote.
-std::vector<std::string> SplitFields(const std::string& line) {
-  std::vector<std::string> fields;
+// unquoted field "" also stands for one quote. The fields' strings are kept
+// from line to line.
+void SplitFields(const std::string& line, std::vector<std::string>* fields) {
+  size_t count = 0;
   size_t i = 0;
   for (;;) {
-    std::string field;
+    if (count == fields->size()) fields->emplace_back();
+    std::string& field = (*fields)[count++];
+    field.clear();
     if (i < line.size() && line[i] == '"') {
       ++i;
       while (i < line.size()) {
@@ -88,11 +99,20 @@ std::vector<std::string> SplitFields(const std::string& line) {
       if (line[i] == '"' && i + 1 < line.size() && line[i + 1] == '"') ++i;
       field.push_back(line[i++]);
     }
-    fields.push_back(field);
     if (i >= line.size()) break;
     ++i;  // the comma
   }
-  return fields;
+  fields->resize(count);
+}
+
+// A row's text from a field: none for an empty field (it reads as "").
+void SetFieldText(KRCommPartsRow* row, int field, const std::string& text) {
+  if (!text.empty() && text[0] != '\0') {
+    RowSetText(row, field, text.c_str());
+    return;
+  }
+  std::free(row->texts[field]);
+  row->texts[field] = nullptr;
 }
 
 }  // namespace
@@ -127,20 +147,21 @@ int ParsePartsListCsv(const std::string& bytes, const char* text_line_label,
   if (!rows) return 0;
   size_t pos = 0;
   std::string line;
-  if (!NextLogicalLine(bytes, &pos, &line)) return 0;  // the titles
+  CsvScratch scratch;
+  if (!NextLogicalLine(bytes, &pos, &line, &scratch)) return 0;  // the titles
   const bool has_label = !IsBlankText(text_line_label);
   int records = 0;
-  while (NextLogicalLine(bytes, &pos, &line)) {
+  RowMapCursor cursor(rows);
+  std::vector<std::string>& fields = scratch.fields;
+  while (NextLogicalLine(bytes, &pos, &line, &scratch)) {
     if (line.empty()) continue;
-    const std::vector<std::string> fields = SplitFields(line);
-    const int key = ParseNumber(fields[0].c_str());
+    SplitFields(line, &fields);
+    KRCommPartsRow* row = cursor.At(ParseNumber(fields[0].c_str()));
     for (size_t f = 1; f < fields.size() && f <= std::size(kCsvRowFields); ++f)
-      RowMapSetText(rows, key, kCsvRowFields[f - 1], fields[f].c_str());
-    RowMapSetFlag(rows, key,
-                  has_label && fields.size() > 3 &&
-                          StartsWithIgnoringCase(fields[3], text_line_label)
-                      ? 1
-                      : 0);
+      SetFieldText(row, kCsvRowFields[f - 1], fields[f]);
+    row->flag = has_label && fields.size() > 3 && StartsWithIgnoringCase(fields[3], text_line_label)
+                    ? 1
+                    : 0;
     ++records;
   }
   return records;

@@ -2,7 +2,9 @@
 #include "list_file.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "list_text_io.h"
 
@@ -36,81 +38,42 @@ void KeyNumber(std::string* out, const char* key, int value) {
 
 std::string Bracketed(const char* key) { return std::string("[") + key + "]"; }
 
-// A list file line: the text before its line feed, less the carriage returns
-// at its end, at most kListLineLimit bytes.
-bool NextListLine(const std::string& bytes, size_t* pos, std::string* line) {
-  if (!NextPhysicalLine(bytes, pos, line, nullptr)) return false;
-  while (!line->empty() && line->back() == '\r') line->pop_back();
-  CutText(line, kListLineLimit);
-  return true;
-}
-
-// "n=value": false for a line without "=".
-bool SplitNumbered(const std::string& line, int* n, std::string* value) {
-  const size_t eq = line.find('=');
-  if (eq == std::string::npos) return false;
-  *n = ParseNumber(line.substr(0, eq).c_str());
-  value->assign(line, eq + 1, std::string::npos);
-  return true;
-}
-
-// Reads the lines of one column block up to its closing line.
-void ReadColumnBlock(const std::string& bytes, size_t* pos, const std::string& closing, int field,
-                     KRCommPartsRowMap* rows) {
-  std::string line, value;
-  while (NextListLine(bytes, pos, &line)) {
-    if (StartsWithIgnoringCase(line, closing.c_str())) return;
-    int n = 0;
-    if (!SplitNumbered(line, &n, &value)) continue;
-    if (field < 0) {
-      RowMapSetFlag(rows, n, ParseNumber(value.c_str()));
-      continue;
+// The lines of a list file, as views into its bytes: the text before a line
+// feed, less the carriage returns at its end, at most kListLineLimit bytes.
+class ListLines {
+ public:
+  explicit ListLines(const std::string& bytes) : bytes_(bytes) {}
+  bool Next(std::string_view* line) {
+    if (pos_ >= bytes_.size()) return false;
+    const char* begin = bytes_.data() + pos_;
+    const size_t left = bytes_.size() - pos_;
+    const void* lf = std::memchr(begin, '\n', left);
+    size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;
+    pos_ += lf ? len + 1 : len;
+    while (len > 0 && begin[len - 1] == '\r') --len;
+    if (len <= kListLineLimit) {
+      *line = std::string_view(begin, len);
+    } else {
+      long_.assign(begin, len);
+      CutText(&long_, kListLineLimit);
+      *line = long_;
     }
-    // A line feed is kept as a tab; the parts ID's fields are tab-separated.
-    if (field != kPartsId)
-      for (char& c : value)
-        if (c == '\t') c = '\n';
-    RowMapSetText(rows, n, field, value.c_str());
+    return true;
   }
+
+ private:
+  const std::string& bytes_;
+  size_t pos_ = 0;
+  std::string long_;  // a cut copy of a line longer than the limit
+};
+
+bool StartsWith(std::string_view line, std::string_view prefix) {
+  return line.substr(0, prefix.size()) == prefix;
 }
 
-void ReadHeadBlock(const std::string& bytes, size_t* pos, ListFileHead* head) {
-  std::string line;
-  while (NextListLine(bytes, pos, &line)) {
-    if (line.compare(0, sizeof kHeadBlock - 1, kHeadBlock) == 0) return;
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
-    if (key == "CPCF")
-      head->code_format = value;
-    else if (key == "Title")
-      head->title = value;
-    else if (key == "MITSUMORINO")
-      head->estimate_number = ParseNumber(value.c_str());
-    else if (key == "DIRECTORDERNO")
-      head->direct_order_number = ParseNumber(value.c_str());
-  }
-}
-
-void ReadWidthBlock(const std::string& bytes, size_t* pos, ListFileContent* out) {
-  std::string line;
-  out->has_widths = true;
-  while (NextListLine(bytes, pos, &line)) {
-    if (line.compare(0, sizeof kWidthBlock - 1, kWidthBlock) == 0) return;
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    const int width = ParseNumber(line.c_str() + eq + 1);
-    if (!IsBlankText(key.c_str()) && width > 0) out->widths.emplace_back(key, width);
-  }
-}
-
-}  // namespace
-
-bool StartsWithIgnoringCase(const std::string& line, const char* prefix) {
-  const size_t n = std::strlen(prefix);
-  if (line.size() < n) return false;
-  for (size_t i = 0; i < n; ++i) {
+bool StartsWithFolded(std::string_view line, std::string_view prefix) {
+  if (line.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
     unsigned char a = static_cast<unsigned char>(line[i]);
     unsigned char b = static_cast<unsigned char>(prefix[i]);
     if (a >= 'a' && a <= 'z') a -= 'a' - 'A';
@@ -118,6 +81,91 @@ bool StartsWithIgnoringCase(const std::string& line, const char* prefix) {
     if (a != b) return false;
   }
   return true;
+}
+
+// ParseNumber of the text, read no further than its end.
+int NumberOf(std::string_view text) {
+  char buf[32];
+  if (text.size() >= sizeof buf) return ParseNumber(std::string(text).c_str());
+  std::memcpy(buf, text.data(), text.size());
+  buf[text.size()] = 0;
+  return ParseNumber(buf);
+}
+
+// Sets a row's text to the value up to its first zero byte, every tab made a
+// line feed unless `keep_tabs`.
+bool SetValue(KRCommPartsRow* row, int field, std::string_view value, bool keep_tabs) {
+  if (const void* zero = std::memchr(value.data(), 0, value.size()))
+    value = value.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - value.data()));
+  std::free(row->texts[field]);
+  row->texts[field] = nullptr;  // an empty text reads as "" without one
+  if (value.empty()) return true;
+  char* copy = static_cast<char*>(std::malloc(value.size() + 1));
+  if (!copy) return false;
+  std::memcpy(copy, value.data(), value.size());
+  copy[value.size()] = 0;
+  if (!keep_tabs)
+    for (char* p = static_cast<char*>(std::memchr(copy, '\t', value.size())); p && *p; ++p)
+      if (*p == '\t') *p = '\n';
+  row->texts[field] = copy;
+  return true;
+}
+
+// Reads the lines of one column block up to its closing line; false when the
+// file ends first.
+bool ReadColumnBlock(ListLines* lines, std::string_view closing, int field, RowMapCursor* rows) {
+  std::string_view line;
+  while (lines->Next(&line)) {
+    if (!line.empty() && line[0] == '[' && StartsWithFolded(line, closing)) return true;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    KRCommPartsRow* row = rows->At(NumberOf(line.substr(0, eq)));
+    if (!row) continue;
+    if (field < 0)
+      row->flag = NumberOf(line.substr(eq + 1));
+    else
+      SetValue(row, field, line.substr(eq + 1), field == kPartsId);
+  }
+  return false;
+}
+
+bool ReadHeadBlock(ListLines* lines, ListFileHead* head) {
+  std::string_view line;
+  while (lines->Next(&line)) {
+    if (StartsWith(line, kHeadBlock)) return true;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "CPCF")
+      head->code_format = std::string(value);
+    else if (key == "Title")
+      head->title = std::string(value);
+    else if (key == "MITSUMORINO")
+      head->estimate_number = NumberOf(value);
+    else if (key == "DIRECTORDERNO")
+      head->direct_order_number = NumberOf(value);
+  }
+  return false;
+}
+
+bool ReadWidthBlock(ListLines* lines, ListFileContent* out) {
+  std::string_view line;
+  out->has_widths = true;
+  while (lines->Next(&line)) {
+    if (StartsWith(line, kWidthBlock)) return true;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string key(line.substr(0, eq));
+    const int width = NumberOf(line.substr(eq + 1));
+    if (!IsBlankText(key.c_str()) && width > 0) out->widths.emplace_back(key, width);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool StartsWithIgnoringCase(const std::string& line, const char* prefix) {
+  return StartsWithFolded(line, prefix);
 }
 
 std::string FormatPartsListFile(const PartsList& list, const ListFileOut& out) {
@@ -163,38 +211,44 @@ ListFileContent::ListFileContent() : rows(RowMapNew()) {}
 ListFileContent::~ListFileContent() { RowMapDelete(rows); }
 
 ListFileStatus ParsePartsListFile(const std::string& bytes, ListFileContent* out) {
-  size_t pos = 0;
-  std::string line;
-  if (!NextListLine(bytes, &pos, &line) || !StartsWithIgnoringCase(line, kTag))
-    return kListFileNotList;
+  ListLines lines(bytes);
+  std::string_view line;
+  if (!lines.Next(&line) || !StartsWithFolded(line, kTag)) return kListFileNotList;
   if (!out->rows) return kListFileOpenFailed;
-  bool in_rows = false;
-  while (NextListLine(bytes, &pos, &line)) {
+  std::string brackets[std::size(kRowFields)];
+  for (size_t i = 0; i < std::size(kRowFields); ++i)
+    brackets[i] = Bracketed(PartsFieldName(kRowFields[i]));
+  const std::string flags = Bracketed(kFlagKey);
+  RowMapCursor rows(out->rows);
+  // A file the program wrote closes every block it opens and holds the rows.
+  bool in_rows = false, rows_seen = false, closed = true;
+  while (lines.Next(&line)) {
     bool block = false;
     if (in_rows) {
-      for (int field : kRowFields) {
-        const std::string bracket = Bracketed(PartsFieldName(field));
-        if (StartsWithIgnoringCase(line, bracket.c_str())) {
-          ReadColumnBlock(bytes, &pos, bracket, field, out->rows);
+      for (size_t i = 0; i < std::size(kRowFields); ++i) {
+        if (StartsWithFolded(line, brackets[i])) {
+          closed = ReadColumnBlock(&lines, brackets[i], kRowFields[i], &rows) && closed;
           block = true;
           break;
         }
       }
-      const std::string flags = Bracketed(kFlagKey);
-      if (!block && StartsWithIgnoringCase(line, flags.c_str())) {
-        ReadColumnBlock(bytes, &pos, flags, -1, out->rows);
+      if (!block && StartsWithFolded(line, flags)) {
+        closed = ReadColumnBlock(&lines, flags, -1, &rows) && closed;
         block = true;
       }
-    } else if (line.compare(0, sizeof kHeadBlock - 1, kHeadBlock) == 0) {
-      ReadHeadBlock(bytes, &pos, &out->head);
+    } else if (StartsWith(line, kHeadBlock)) {
+      closed = ReadHeadBlock(&lines, &out->head) && closed;
       block = true;
     }
     if (block) continue;
-    if (line.compare(0, sizeof kRowsBlock - 1, kRowsBlock) == 0)
+    if (StartsWith(line, kRowsBlock)) {
       in_rows = !in_rows;
-    else if (line.compare(0, sizeof kWidthBlock - 1, kWidthBlock) == 0)
-      ReadWidthBlock(bytes, &pos, out);
+      rows_seen = true;
+    } else if (StartsWith(line, kWidthBlock)) {
+      closed = ReadWidthBlock(&lines, out) && closed;
+    }
   }
+  out->complete = closed && rows_seen && !in_rows;
   return kListFileOk;
 }
 
@@ -202,6 +256,11 @@ ListFileStatus ReadPartsListFileContent(const char* path, ListFileContent* out) 
   std::string bytes;
   if (!ReadTextFile(path, &bytes)) return kListFileOpenFailed;
   return ParsePartsListFile(bytes, out);
+}
+
+std::string ReadHandedFilePath(const char* view, size_t size) {
+  if (!view || size == 0) return "";
+  return std::string(view, strnlen(view, size - 1));
 }
 
 }  // namespace krpartslist

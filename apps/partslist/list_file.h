@@ -48,6 +48,10 @@ struct ListFileContent {
   bool has_widths = false;
   std::vector<std::pair<std::string, int>> widths;  // key and width, in file order
   KRCommPartsRowMap* rows;
+  // Whether the file holds its rows and closes every block it opens, as each
+  // file the program writes does; false for a file cut short or damaged,
+  // of which what could be read is kept.
+  bool complete = false;
 };
 
 enum ListFileStatus { kListFileOk = 0, kListFileOpenFailed, kListFileNotList };
@@ -60,5 +64,10 @@ ListFileStatus ReadPartsListFileContent(const char* path, ListFileContent* out);
 
 // Whether `line` begins with `prefix`, letter case ignored.
 bool StartsWithIgnoringCase(const std::string& line, const char* prefix);
+
+// The path a second copy of the program hands over in the shared memory
+// KR_SHAREDATA_OPENFILENAME of `size` bytes: its text up to the first NUL,
+// at most size - 1 bytes; empty without a view.
+std::string ReadHandedFilePath(const char* view, size_t size);
 
 }  // namespace krpartslist

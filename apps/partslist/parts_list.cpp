@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "inhouse_code.h"
@@ -34,10 +35,25 @@ int ColumnByKey(const PartsList* list, const char* key) {
   return -1;
 }
 
+// The decimal digits of value, as "%d" prints them, written backwards from
+// `end`; the first character.
+char* DecimalBefore(char* end, int value) {
+  unsigned int u = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+  do {
+    *--end = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (value < 0) *--end = '-';
+  return end;
+}
+
+// A number cell: the value after two blanks.
 std::string NumberCell(int value) {
   char text[16];
-  std::snprintf(text, sizeof text, "  %d", value);
-  return text;
+  char* first = DecimalBefore(text + sizeof text, value);
+  *--first = ' ';
+  *--first = ' ';
+  return std::string(first, text + sizeof text);
 }
 }  // namespace
 
@@ -139,6 +155,21 @@ int PartsList::InsertRow(int index, KRCommPartsRow* record) {
   return index;
 }
 
+int PartsList::InsertRows(int index, const std::vector<KRCommPartsRow*>& records) {
+  if (index < 0 || index > RowCount()) index = RowCount();
+  if (records.empty()) return index;
+  try {
+    std::vector<Row> added(records.size());
+    for (size_t i = 0; i < records.size(); ++i) added[i].record = records[i];
+    rows_.insert(rows_.begin() + index, std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  if (selected_ >= index) selected_ += static_cast<int>(records.size());
+  return index;
+}
+
 KRCommPartsRow* PartsList::TakeRow(int row) {
   if (row < 0 || row >= RowCount()) return nullptr;
   KRCommPartsRow* record = rows_[row].record;
@@ -222,15 +253,10 @@ int InsertRecordBelowSelection(PartsList* list, KRCommPartsRow* record) {
   return row;
 }
 
-namespace {
-
-// AddPartsRow; `renumber` false leaves the INDEX cells of the rows after the
-// new one to the caller, which adds many rows and numbers them once.
-int AddPartsRowWith(PartsList* list, int text_line, int maker_id, const char* maker_name,
-                    const char* hinnmei, const char* model_code, const char* parts_id,
-                    const char* bikou, const char* maker_link, const char* count,
-                    const char* cparts_code, const char* zuban, int merge_mode, int numbering,
-                    bool renumber) {
+int AddPartsRow(PartsList* list, int text_line, int maker_id, const char* maker_name,
+                const char* hinnmei, const char* model_code, const char* parts_id,
+                const char* bikou, const char* maker_link, const char* count,
+                const char* cparts_code, const char* zuban, int merge_mode, int numbering) {
   if (!list) return -1;
   const int found = merge_mode != kMergeNever && !text_line
                         ? FindPartsRow(list, maker_name, model_code)
@@ -272,30 +298,82 @@ int AddPartsRowWith(PartsList* list, int text_line, int maker_id, const char* ma
   SetRowCellByKey(list, row, "BIKOU", bikou);
   SetRowCellByKey(list, row, "INDEX", NumberCell(row + 1).c_str());
   SetRowCellByKey(list, row, "COUNT", text_line ? "" : NumberCell(ParseNumber(count)).c_str());
-  if (renumber) RenumberRows(list);
+  RenumberRows(list);
   return row;
+}
+
+namespace {
+
+// A new record for a row of a row map, as AddPartsRow makes one from the
+// row's texts, holding the texts taken from the map's row (its count stays
+// there: a record keeps no count). Null when memory runs out.
+KRCommPartsRow* TakeMapRecord(KRCommPartsRow* row) {
+  KRCommPartsRow* record = RowNew();
+  if (!record) return nullptr;
+  for (int field : {kMakerInfoLink, kPartsId, kMakerName, kMakerPartsCode, kHinnmei, kZuban,
+                    kBikou, kCPartsCode}) {
+    record->texts[field] = row->texts[field];
+    row->texts[field] = nullptr;
+  }
+  // The maker ID as its number prints: the text itself when it already does.
+  char digits[16];
+  char* end = digits + sizeof digits - 1;
+  *end = 0;
+  const char* number = DecimalBefore(end, ParseNumber(RowText(row, kKrMakerId)));
+  if (row->texts[kKrMakerId] && std::strcmp(row->texts[kKrMakerId], number) == 0) {
+    record->texts[kKrMakerId] = row->texts[kKrMakerId];
+    row->texts[kKrMakerId] = nullptr;
+  } else if (!RowSetText(record, kKrMakerId, number)) {
+    RowDelete(record);
+    return nullptr;
+  }
+  record->flag = row->flag;
+  return record;
 }
 
 }  // namespace
 
-int AddPartsRow(PartsList* list, int text_line, int maker_id, const char* maker_name,
-                const char* hinnmei, const char* model_code, const char* parts_id,
-                const char* bikou, const char* maker_link, const char* count,
-                const char* cparts_code, const char* zuban, int merge_mode, int numbering) {
-  return AddPartsRowWith(list, text_line, maker_id, maker_name, hinnmei, model_code, parts_id,
-                         bikou, maker_link, count, cparts_code, zuban, merge_mode, numbering, true);
-}
-
 int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
   if (!list) return 0;
-  if (map)
-    for (const auto& [key, row] : map->rows)
-      AddPartsRowWith(list, row.flag, ParseNumber(RowText(&row, kKrMakerId)),
-                      RowText(&row, kMakerName), RowText(&row, kHinnmei),
-                      RowText(&row, kMakerPartsCode), RowText(&row, kPartsId),
-                      RowText(&row, kBikou), RowText(&row, kMakerInfoLink),
-                      RowText(&row, kCount), RowText(&row, kCPartsCode), RowText(&row, kZuban),
-                      kMergeNever, 0, false);
+  if (map && !map->rows.empty()) {
+    // Every row goes below the selection, in key order, as AddPartsRow would
+    // put them one by one; they are inserted together.
+    std::vector<KRCommPartsRow*> records;
+    std::vector<std::string> counts;
+    try {
+      records.reserve(map->rows.size());
+      counts.reserve(map->rows.size());
+      for (auto& entry : map->rows) {
+        KRCommPartsRow* record = TakeMapRecord(&entry.second);
+        if (!record) continue;
+        records.push_back(record);
+        counts.push_back(record->flag ? std::string()
+                                      : NumberCell(ParseNumber(RowText(&entry.second, kCount))));
+      }
+    } catch (const std::bad_alloc&) {
+      for (KRCommPartsRow* record : records) RowDelete(record);
+      records.clear();
+    }
+    list->MarkModified();
+    const int selected = list->Selected();
+    const int first =
+        list->InsertRows(selected >= 0 ? selected + 1 : list->RowCount(), records);
+    if (first < 0) {
+      for (KRCommPartsRow* record : records) RowDelete(record);
+    } else if (!records.empty()) {
+      static const struct {
+        int column, field;
+      } kCells[] = {{kColMakerPartsCode, kMakerPartsCode}, {kColMakerName, kMakerName},
+                    {kColHinnmei, kHinnmei},               {kColCPartsCode, kCPartsCode},
+                    {kColZuban, kZuban},                   {kColBikou, kBikou}};
+      for (size_t i = 0; i < records.size(); ++i) {
+        const int row = first + static_cast<int>(i);
+        for (const auto& cell : kCells) list->SetCell(row, cell.column, RowText(records[i], cell.field));
+        list->SetCell(row, kColCount, counts[i].c_str());
+      }
+      list->Select(first + static_cast<int>(records.size()) - 1);
+    }
+  }
   RenumberRows(list);
   return list->RowCount();
 }
@@ -320,8 +398,9 @@ RowColour GetRowColour(const PartsList* list, int row) {
 
 int RenumberRows(PartsList* list) {
   if (!list) return 0;
-  for (int i = 0; i < list->RowCount(); ++i)
-    SetRowCellByKey(list, i, "INDEX", NumberCell(i + 1).c_str());
+  if (!list->HasColumn(kColIndex) || list->RowCount() == 0) return list->RowCount();
+  for (int i = 0; i < list->RowCount(); ++i) list->SetCell(i, kColIndex, NumberCell(i + 1).c_str());
+  list->MarkModified();
   return list->RowCount();
 }
 

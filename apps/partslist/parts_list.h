@@ -81,6 +81,10 @@ class PartsList {
   // Inserts a row with empty cells that owns record; -1 on failure (the
   // caller keeps the record then).
   int InsertRow(int index, KRCommPartsRow* record);
+  // Inserts one row with empty cells for each record, each owning its
+  // record; the index of the first, -1 on failure (the caller keeps the
+  // records then).
+  int InsertRows(int index, const std::vector<KRCommPartsRow*>& records);
   // Removes the row and hands its record to the caller.
   KRCommPartsRow* TakeRow(int row);
 
@@ -108,6 +112,10 @@ int FindPartsRow(const PartsList* list, const char* maker_name, const char* mode
 int AddCountToRow(PartsList* list, int row, const char* count);
 int SetRowCellByKey(PartsList* list, int row, const char* key, const char* text);
 int GetRowCellByKey(const PartsList* list, int row, const char* key, char* buf, int size);
+// Appends the map's rows below the selection in key order, as AddPartsRow
+// adds rows without merging, and numbers the rows again. The rows' texts are
+// taken from the map, which is left with rows and counts only. The number of
+// rows of the list.
 int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map);
 int IsRowIncomplete(const PartsList* list, int row);
 RowColour GetRowColour(const PartsList* list, int row);

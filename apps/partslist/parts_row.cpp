@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace krpartslist {
@@ -157,6 +158,29 @@ int RowMapKeyAt(const KRCommPartsRowMap* map, int i) {
   auto it = map->rows.begin();
   std::advance(it, i);
   return it->first;
+}
+
+KRCommPartsRow* RowMapCursor::At(int key) {
+  if (has_) {
+    if (last_->first == key) return &last_->second;
+    if (last_->first < key) {
+      const Iterator next = std::next(last_);
+      if (next == rows_.end() || next->first > key) return Add(next, key);
+      if (next->first == key) return &(last_ = next)->second;
+    }
+  }
+  const Iterator it = rows_.lower_bound(key);
+  if (it == rows_.end() || it->first != key) return Add(it, key);
+  has_ = true;
+  return &(last_ = it)->second;
+}
+
+KRCommPartsRow* RowMapCursor::Add(Iterator hint, int key) {
+  KRCommPartsRow row;
+  RowInit(&row);
+  last_ = rows_.emplace_hint(hint, key, row);
+  has_ = true;
+  return &last_->second;
 }
 
 }  // namespace krpartslist

@@ -3,6 +3,7 @@
 // appended to the list.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "shared_parts.h"
@@ -58,5 +59,22 @@ bool RowMapSetByName(KRCommPartsRowMap* map, int key, const char* name, const ch
 int RowMapCount(const KRCommPartsRowMap* map);
 // The key of the i-th row in ascending key order; 0 when i is out of range.
 int RowMapKeyAt(const KRCommPartsRowMap* map, int i);
+
+// The rows of a map reached by key, created when missing, for readers that
+// fill many rows: keys that come in ascending order (as in every block a
+// list file or CSV file the program wrote) are found or added next to the
+// row before without a search.
+class RowMapCursor {
+ public:
+  explicit RowMapCursor(KRCommPartsRowMap* map) : rows_(map->rows) {}
+  KRCommPartsRow* At(int key);
+
+ private:
+  using Iterator = std::map<int, KRCommPartsRow>::iterator;
+  KRCommPartsRow* Add(Iterator hint, int key);
+  std::map<int, KRCommPartsRow>& rows_;
+  Iterator last_;
+  bool has_ = false;
+};
 
 }  // namespace krpartslist

@@ -118,6 +118,11 @@ int bxrGetCatInfoFileName(int withFolder, char* buf, int size);
 char* bxrGetCatInfoExFileNameByNewExpand(char* buf, int size, const char* ext);
 int64_t bxrGetCatFileMTime();
 int bxrCatInfoIsExist();
+// What kept a catalog file from being read since the last call (a
+// BXRCAT_FAULT_* value, 0 for nothing), with that file's path in buf; the
+// fault is cleared. The readers go on with what they could read and never
+// write because of it.
+int krGetCatInfoFileFault(char* buf, int size);
 int BxrCreateNewCatInfoFile(const char* title, int codepage);
 int bxrIsUserCatInfo();
 int bxrgetDataBaseLangIDByCodePage(int codepage);

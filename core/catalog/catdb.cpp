@@ -110,6 +110,16 @@ extern "C" int64_t bxrGetCatFileMTime() {
 // ---- Record bytes ----------------------------------------------------------
 
 void bxrCatInfoDecode(const uint8_t* b, CatInfo* info) {
+  bxrCatInfoDecodeFields(b, info);
+  bxrCatInfoDecodeTitle(b, info);
+}
+
+void bxrCatInfoDecodeTitle(const uint8_t* b, CatInfo* info) {
+  std::memcpy(info->TITLE, b + BXRCAT_RECORD_TITLE, BXRCAT_TITLE_SIZE);
+  info->TITLE[BXRCAT_TITLE_SIZE - 1] = 0;
+}
+
+void bxrCatInfoDecodeFields(const uint8_t* b, CatInfo* info) {
   info->HSLOT = 0;
   info->TSEL = 0;
   info->ALIGNPAD = 0;
@@ -130,8 +140,6 @@ void bxrCatInfoDecode(const uint8_t* b, CatInfo* info) {
   info->RSV1 = kr_get_le32s(b + 56);
   info->RSV2 = kr_get_le32s(b + 60);
   info->SDID = kr_get_le32s(b + 64);
-  std::memcpy(info->TITLE, b + 68, BXRCAT_TITLE_SIZE);
-  info->TITLE[BXRCAT_TITLE_SIZE - 1] = 0;
 }
 
 void bxrCatInfoEncode(const CatInfo* info, uint8_t* b) {
@@ -152,8 +160,8 @@ void bxrCatInfoEncode(const CatInfo* info, uint8_t* b) {
   kr_put_le32(b + 56, static_cast<uint32_t>(info->RSV1));
   kr_put_le32(b + 60, static_cast<uint32_t>(info->RSV2));
   kr_put_le32(b + 64, static_cast<uint32_t>(info->SDID));
-  std::memcpy(b + 68, info->TITLE, BXRCAT_TITLE_SIZE);
-  b[68 + BXRCAT_TITLE_SIZE - 1] = 0;  // the title stays terminated on file
+  std::memcpy(b + BXRCAT_RECORD_TITLE, info->TITLE, BXRCAT_TITLE_SIZE);
+  b[BXRCAT_RECORD_TITLE + BXRCAT_TITLE_SIZE - 1] = 0;  // the title stays terminated on file
 }
 
 void bxrCatInfoTrimTitle(CatInfo* info) {
@@ -204,13 +212,39 @@ bool bxrCatFailWriteFired() { return g_fail.fired; }
 
 uint64_t bxrCatWriteGeneration() { return g_write_gen; }
 
+// ---- Faults met by the readers ---------------------------------------------------
+
+namespace {
+struct Fault {
+  int fault = BXRCAT_FAULT_NONE;
+  int file = 0;
+} g_fault;
+}  // namespace
+
+void bxrCatNoteFault(int file, int fault) {
+  if (g_fault.fault == BXRCAT_FAULT_NONE) g_fault = {fault, file};
+}
+
+extern "C" int krGetCatInfoFileFault(char* buf, int size) {
+  const Fault fault = g_fault;
+  g_fault = {};
+  if (buf && size > 0) {
+    const std::string path = fault.file == BXRCAT_FILE_INDEX ? bxrCatIndexPath() : bxrCatDbPath();
+    bxr_strncpy(buf, fault.fault ? path.c_str() : "", size);
+  }
+  return fault.fault;
+}
+
 // ---- One catalog file -------------------------------------------------------------
 
 bool CatFile::open(const std::string& path, const char* mode, int kind) {
   close();
   if (path.empty()) return false;
   fp_ = kr_fopen(path.c_str(), mode);
-  if (!fp_) return false;
+  if (!fp_) {
+    bxrCatNoteFault(kind, BXRCAT_FAULT_OPEN);
+    return false;
+  }
   kind_ = kind;
   if (std::strchr(mode, '+') || std::strchr(mode, 'w') || std::strchr(mode, 'a')) {
     std::setvbuf(fp_, nullptr, _IONBF, 0);
@@ -300,6 +334,7 @@ bool CatDbFile::open(const char* mode) {
   uint8_t head[BXRCAT_FILE_RECORD_SIZE];
   if (file_.size() < BXRCAT_FILE_RECORD_SIZE || !file_.readAt(0, head, sizeof head) ||
       !magic_ok(head + BXRCAT_HDR_MAGIC) || kr_fseek64(file_.handle(), 0, SEEK_SET) != 0) {
+    bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_HEADER);
     close();
     return false;
   }
@@ -362,6 +397,7 @@ bool CatDbFile::readAt(int64_t pos, CatInfo* info) {
   uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
   const uint8_t* rec = bytes;
   if (!isRecordPos(pos)) {
+    if (pos != 0) bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_LINK);
     rec = nullptr;
   } else if (cache_on_) {
     rec = cachedRecord(pos);
@@ -408,6 +444,7 @@ bool CatIndexFile::open(const char* mode) {
   if (!file_.open(bxrCatIndexPath(), mode, BXRCAT_FILE_INDEX)) return false;
   uint8_t head[8];
   if (!file_.readAt(0, head, sizeof head) || !magic_ok(head + 4)) {
+    bxrCatNoteFault(BXRCAT_FILE_INDEX, BXRCAT_FAULT_HEADER);
     file_.close();
     return false;
   }
@@ -463,7 +500,10 @@ int32_t bxrCatIndexGetBaseID(int32_t catid) {
   CatIndexFile idx;
   int32_t id = 0, pos = 0;
   if (catid <= 0 || !idx.open("rb") || catid > idx.count()) return 0;
-  if (!idx.readSlot(catid, &id, &pos) || id != catid) return 0;
+  if (!idx.readSlot(catid, &id, &pos) || id != catid) {
+    bxrCatNoteFault(BXRCAT_FILE_INDEX, BXRCAT_FAULT_LINK);
+    return 0;
+  }
   return pos > 0 ? pos : 0;
 }
 

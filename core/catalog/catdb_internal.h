@@ -30,6 +30,20 @@ enum : int {
   BXRCAT_FILE_INDEX = 2,  // the catalog index file (.tdi)
 };
 
+// Why a catalog file could not be read, noted by the readers where they
+// refuse it (the walks go on with what they could read) and handed to the
+// application layer, which tells the user (krGetCatInfoFileFault).
+enum : int {
+  BXRCAT_FAULT_NONE = 0,
+  BXRCAT_FAULT_OPEN = 1,    // the file does not open (missing, or its folder is)
+  BXRCAT_FAULT_HEADER = 2,  // the file's header is not that of a catalog file
+  BXRCAT_FAULT_LINK = 3,    // a position or slot lies outside the file: cut short or damaged
+  BXRCAT_FAULT_CYCLE = 4,   // the links run in a circle
+};
+// Notes a fault of the file (BXRCAT_FILE_DB or BXRCAT_FILE_INDEX); the first
+// one since the last hand-over is kept.
+void bxrCatNoteFault(int file, int fault);
+
 // Test hook of the catalog file writers: after `skip` more writes to the files
 // of `mask` (BXRCAT_FILE_* bits), the next one fails once, with the first
 // `keep` bytes of it reaching the file as a short write leaves them (0: none).
@@ -169,6 +183,11 @@ std::string bxrCatIndexPath();
 // Decodes / encodes the 248 file bytes of a record (little-endian, field by
 // field). Decoding zeroes the caller slot and TSEL and terminates the title.
 void bxrCatInfoDecode(const uint8_t* bytes, CatInfo* info);
+// The two halves of bxrCatInfoDecode: every field but the title, and the
+// title alone (at BXRCAT_RECORD_TITLE of the file bytes).
+void bxrCatInfoDecodeFields(const uint8_t* bytes, CatInfo* info);
+void bxrCatInfoDecodeTitle(const uint8_t* bytes, CatInfo* info);
+constexpr int BXRCAT_RECORD_TITLE = 68;
 void bxrCatInfoEncode(const CatInfo* info, uint8_t* bytes);
 // Removes trailing, then leading blanks of the title within its 180 bytes.
 void bxrCatInfoTrimTitle(CatInfo* info);

@@ -5,8 +5,11 @@
 // Each chain or walk takes at most as many steps as the file has records; a
 // longer one can only come from a cycle in a corrupt file and is abandoned.
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "catalog/catdb_internal.h"
 #include "catalog/catdeps.h"
@@ -30,6 +33,7 @@ int32_t follow(CatDbFile& db, int32_t pos, Link link) {
   CatInfo info;
   if (!db.readAt(pos, &info)) return 0;
   int32_t to = link_of(info, link);
+  if (to > 0 && !db.isRecordPos(to)) bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_LINK);
   return to > 0 && db.isRecordPos(to) ? to : 0;
 }
 
@@ -42,7 +46,8 @@ int32_t chain_end(CatDbFile& db, int32_t pos, Link link) {
     if (to == 0) return pos;
     pos = to;
   }
-  return 0;  // cyclic chain
+  bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_CYCLE);
+  return 0;
 }
 
 // Walks a sibling chain from a position, calling fn(record) for each; false
@@ -50,7 +55,10 @@ int32_t chain_end(CatDbFile& db, int32_t pos, Link link) {
 template <typename Fn>
 bool for_chain(CatDbFile& db, int32_t pos, Fn fn) {
   for (int64_t steps = db.records(); pos > 0; --steps) {
-    if (steps <= 0) return false;
+    if (steps <= 0) {
+      bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_CYCLE);
+      return false;
+    }
     CatInfo info;
     if (!db.readAt(pos, &info)) return false;
     if (!fn(info)) return true;
@@ -392,9 +400,151 @@ bool text_matches(const CatInfo& info, const SearchArgs& a) {
   return a.number != 0 && a.number == info.ID;
 }
 
+// A record the walk keeps: it passes the maker filter and is shown.
+bool kept(const CatInfo& info, const SearchArgs& a) {
+  if (a.filter) {
+    if (info.PID == 0 && !bxrMakerFilterClassTest(info.ID, *a.filter)) return false;
+    if ((info.ATTR & BXRCAT_ATTR_MAKER) && !bxrMakerFilterMakerTest(info.ID, *a.filter)) {
+      return false;
+    }
+  }
+  return bxrGetCatInfoShowStatus(&info, a.apptype, a.rights) != 0;
+}
+
+// A kept record the visitor is called for.
+bool matched(const CatInfo& info, const SearchArgs& a) {
+  return text_matches(info, a) && visit_rule(info, a.product, a.online);
+}
+
+// What a search of the whole tree needs of every record, taken in one pass
+// in file order through one small buffer: the tree is then walked in memory.
+// Reading the records in tree order instead costs a seek, or a freshly
+// allocated block of the file, for most steps. Only the links, whether a
+// record is kept and copies of the records the visitor is called for are held:
+// eight bytes a record, kept between searches so that a repeated search
+// touches no fresh memory. Past kMaxCopies matches the walk reads a match
+// again from the file.
+class SearchSnapshot {
+ public:
+  enum State : uint32_t { kUnkept = 0, kKept = 1, kMatch = 2, kMatchInFile = 3 };
+  struct Step {
+    int32_t next;   // position of the next sibling, 0 for none
+    int32_t child;  // position of the first child, 0 for none
+    State state;
+  };
+
+  // Takes the snapshot; false when the file could not be read through.
+  bool take(CatDbFile& db, const SearchArgs& a);
+  // Still what the file holds: nothing was written by this process since.
+  bool fresh() const { return gen_ == bxrCatWriteGeneration(); }
+  // The record at a position that isRecordPos() accepts.
+  Step step(int32_t pos) const;
+  // The copy of a record in state kMatch.
+  const CatInfo& copy(int32_t pos) const;
+
+ private:
+  // Links are kept as record numbers in 30 bits, the state in the top two
+  // bits of the sibling link; a link that names no record keeps kBadLink and
+  // comes back as a position no record has, so the walk fails there as it
+  // does reading the file.
+  static constexpr uint32_t kLinkBits = 0x3fffffffu;
+  static constexpr uint32_t kBadLink = kLinkBits;
+  static constexpr size_t kChunkRecords = 256;
+  static constexpr size_t kMaxCopies = 65536;
+  struct Node {
+    uint32_t next;
+    uint32_t child;
+  };
+  static uint32_t pack_link(const CatDbFile& db, int32_t pos);
+  static int32_t unpack_link(uint32_t link);
+
+  static thread_local std::vector<uint8_t> buffer_;
+  static thread_local std::vector<Node> nodes_;
+  std::vector<std::pair<uint32_t, CatInfo>> copies_;  // by record number, in file order
+  uint64_t gen_ = 0;
+};
+
+thread_local std::vector<uint8_t> SearchSnapshot::buffer_;
+thread_local std::vector<SearchSnapshot::Node> SearchSnapshot::nodes_;
+
+uint32_t SearchSnapshot::pack_link(const CatDbFile& db, int32_t pos) {
+  if (pos <= 0) return 0;
+  if (!db.isRecordPos(pos)) return kBadLink;
+  return static_cast<uint32_t>(pos / BXRCAT_FILE_RECORD_SIZE);
+}
+
+int32_t SearchSnapshot::unpack_link(uint32_t link) {
+  if (link == kBadLink) return 1;  // not on a record boundary
+  return static_cast<int32_t>(link) * BXRCAT_FILE_RECORD_SIZE;
+}
+
+SearchSnapshot::Step SearchSnapshot::step(int32_t pos) const {
+  const Node& node = nodes_[static_cast<size_t>(pos / BXRCAT_FILE_RECORD_SIZE)];
+  return {unpack_link(node.next & kLinkBits), unpack_link(node.child),
+          static_cast<State>(node.next >> 30)};
+}
+
+const CatInfo& SearchSnapshot::copy(int32_t pos) const {
+  const uint32_t n = static_cast<uint32_t>(pos / BXRCAT_FILE_RECORD_SIZE);
+  auto it = std::lower_bound(copies_.begin(), copies_.end(), n,
+                             [](const auto& c, uint32_t key) { return c.first < key; });
+  return it->second;
+}
+
+bool SearchSnapshot::take(CatDbFile& db, const SearchArgs& a) {
+  gen_ = bxrCatWriteGeneration();
+  const size_t records = static_cast<size_t>(db.records());
+  // Positions are 32-bit, so record numbers fit the 30 bits of a link.
+  static_assert(0x7fffffff / BXRCAT_FILE_RECORD_SIZE < kBadLink);
+  nodes_.resize(records);
+  buffer_.resize(kChunkRecords * BXRCAT_FILE_RECORD_SIZE);
+  const size_t text_len = a.text ? std::strlen(a.text) : 0;
+  for (size_t first = 0; first < records; first += kChunkRecords) {
+    const size_t n = std::min(kChunkRecords, records - first);
+    if (!db.file().readAt(static_cast<int64_t>(first) * BXRCAT_FILE_RECORD_SIZE, buffer_.data(),
+                          n * BXRCAT_FILE_RECORD_SIZE)) {
+      return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const uint8_t* rec = buffer_.data() + i * BXRCAT_FILE_RECORD_SIZE;
+      CatInfo info;
+      bxrCatInfoDecodeFields(rec, &info);
+      Node& node = nodes_[first + i];
+      node = {pack_link(db, info.NID), pack_link(db, info.FCID)};
+      State state = kUnkept;
+      if (kept(info, a)) {
+        state = kKept;
+        // The trimmed title is a part of the stored one, so a text that is
+        // not among the stored bytes cannot match; most titles end here
+        // without being copied out.
+        bool may_match = true;
+        if (a.text && !a.exact && text_len > 0 && !(a.number != 0 && a.number == info.ID)) {
+          const char* title = reinterpret_cast<const char*>(rec + BXRCAT_RECORD_TITLE);
+          std::string_view stored(title, strnlen(title, BXRCAT_TITLE_SIZE - 1));
+          may_match = stored.find(std::string_view(a.text, text_len)) != std::string_view::npos;
+        }
+        if (may_match) {
+          bxrCatInfoDecodeTitle(rec, &info);
+          bxrCatInfoTrimTitle(&info);
+          if (matched(info, a)) {
+            state = copies_.size() < kMaxCopies ? kMatch : kMatchInFile;
+            if (state == kMatch) copies_.emplace_back(static_cast<uint32_t>(first + i), info);
+          }
+        }
+      }
+      node.next |= static_cast<uint32_t>(state) << 30;
+    }
+  }
+  return true;
+}
+
 // Walks from a position: the record alone (single) or its whole sibling
 // chain, each with its subtree. 1 when complete, 0 when stopped or failed.
-int search_walk(CatDbFile& db, int32_t pos, int depth, bool single, const SearchArgs& a) {
+// With a snapshot the records come from it for as long as nothing has been
+// written since it was taken (a visitor may edit the catalog); after that,
+// and without one, from the file.
+int search_walk(CatDbFile& db, int32_t pos, int depth, bool single, const SearchArgs& a,
+                const SearchSnapshot* snap) {
   struct Item {
     int32_t pos;
     int depth;
@@ -406,20 +556,30 @@ int search_walk(CatDbFile& db, int32_t pos, int depth, bool single, const Search
     Item it = pending.back();
     pending.pop_back();
     CatInfo info;
-    if (!db.readAt(it.pos, &info)) return 0;
-    if (it.chain && info.NID > 0) pending.push_back({info.NID, it.depth, true});
-    if (a.filter) {
-      if (info.PID == 0 && !bxrMakerFilterClassTest(info.ID, *a.filter)) continue;
-      if ((info.ATTR & BXRCAT_ATTR_MAKER) && !bxrMakerFilterMakerTest(info.ID, *a.filter)) {
-        continue;
+    int32_t nid = 0, fcid = 0;
+    bool keep = false, match = false;
+    if (snap && snap->fresh() && db.isRecordPos(it.pos)) {
+      const SearchSnapshot::Step step = snap->step(it.pos);
+      nid = step.next;
+      fcid = step.child;
+      keep = step.state != SearchSnapshot::kUnkept;
+      match = step.state == SearchSnapshot::kMatch || step.state == SearchSnapshot::kMatchInFile;
+      if (step.state == SearchSnapshot::kMatch) {
+        info = snap->copy(it.pos);
+      } else if (match && !db.readAt(it.pos, &info)) {
+        return 0;
       }
+    } else {
+      if (!db.readAt(it.pos, &info)) return 0;
+      nid = info.NID;
+      fcid = info.FCID;
+      keep = kept(info, a);
+      match = keep && matched(info, a);
     }
-    if (!bxrGetCatInfoShowStatus(&info, a.apptype, a.rights)) continue;
-    if (text_matches(info, a) && visit_rule(info, a.product, a.online)) {
-      CatInfo copy = info;
-      if (a.visitor(a.user, &copy, it.depth) == 0) return 0;
-    }
-    if (info.FCID > 0) pending.push_back({info.FCID, it.depth + 1, true});
+    if (it.chain && nid > 0) pending.push_back({nid, it.depth, true});
+    if (!keep) continue;
+    if (match && a.visitor(a.user, &info, it.depth) == 0) return 0;
+    if (fcid > 0) pending.push_back({fcid, it.depth + 1, true});
   }
   return 1;
 }
@@ -428,18 +588,23 @@ int search(int startcatid, SearchArgs a) {
   if (!a.visitor) return 0;
   CatDbFile db;
   if (!db.open("rb")) return 0;
-  // One handle for the whole walk, reading whole blocks of records.
-  db.enableReadCache();
   a.number = a.text ? bxrCatParseInt32(a.text, a.text + std::strlen(a.text)) : 0;
   int32_t pos = startcatid > 0 ? bxrCatIndexGetBaseID(startcatid) : 0;
   if (pos > 0) {
+    // A subtree: read whole blocks of records as the walk reaches them.
+    db.enableReadCache();
     int depth = bxrCatInfoDepth(db, pos);
     if (depth < 0) return 0;
-    return search_walk(db, pos, depth, true, a);
+    return search_walk(db, pos, depth, true, a, nullptr);
   }
   int32_t root = db.rootPos();
   if (root <= 0) return 1;  // an empty tree is searched at once
-  return search_walk(db, root, 0, false, a);
+  SearchSnapshot snap;
+  if (!snap.take(db, a)) return 0;
+  // Records read again (matches past the copies, or after an edit) come
+  // from whole blocks too.
+  db.enableReadCache();
+  return search_walk(db, root, 0, false, a, &snap);
 }
 
 int found_visitor(void* user, CatInfo* info, int) {

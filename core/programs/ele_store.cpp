@@ -9,26 +9,67 @@
 
 namespace {
 
-// Every payload is allocated behind a small head that records its size, so
-// that the getters never read past a payload whatever type an element claims.
+// Every payload lies behind a small head that records its size, so that the
+// getters never read past a payload whatever type an element claims. The
+// payloads are carved in append order out of blocks: one allocation serves
+// many elements, and the blocks are freed with the store.
 struct PayloadHead {
   size_t size;
-  size_t pad;  // keeps the payload 16-byte aligned
+  // Of the newest payload only: the bytes left in its block after it (a
+  // multiple of the head size); older payloads hold 0 there. Bit 0 marks the
+  // payload that starts a block (its head is the block's allocation).
+  size_t room;
 };
 static_assert(sizeof(PayloadHead) == 2 * sizeof(size_t));
+constexpr size_t kBlockStart = 1;
+constexpr size_t kLeastBlock = 1024;
+constexpr size_t kMostBlock = 64 * 1024;
 
-void* new_payload(const void* src, size_t size) {
-  auto* head = static_cast<PayloadHead*>(std::malloc(sizeof(PayloadHead) + size));
-  if (!head) return nullptr;
-  head->size = size;
-  head->pad = 0;
-  void* p = head + 1;
-  std::memcpy(p, src, size);
-  return p;
+PayloadHead* head_of(void* payload) { return static_cast<PayloadHead*>(payload) - 1; }
+
+// Head and payload rounded up to whole heads, which keeps every payload as
+// aligned as the block.
+size_t slot_size(size_t size) {
+  constexpr size_t h = sizeof(PayloadHead);
+  return h + (size + h - 1) / h * h;
 }
 
-void free_payload(void* p) {
-  if (p) std::free(static_cast<PayloadHead*>(p) - 1);
+// Room for a payload of size bytes after the newest payload (the last
+// element's), or in a new block; null on an exhausted heap.
+void* new_payload(EleData* s, size_t size) {
+  const size_t need = slot_size(size);
+  if (s->count > 0 && s->eles[s->count - 1].payload) {
+    PayloadHead* last = head_of(s->eles[s->count - 1].payload);
+    const size_t room = last->room & ~kBlockStart;
+    if (room >= need) {
+      auto* head = reinterpret_cast<PayloadHead*>(reinterpret_cast<char*>(last) +
+                                                  slot_size(last->size));
+      last->room &= kBlockStart;
+      head->size = size;
+      head->room = room - need;
+      return head + 1;
+    }
+  }
+  // Blocks grow with the store, so that a small drawing keeps a small block.
+  size_t block = static_cast<size_t>(s->count) * 64;
+  block = block < kLeastBlock ? kLeastBlock : (block > kMostBlock ? kMostBlock : block);
+  if (block < need) block = need;
+  block = block / sizeof(PayloadHead) * sizeof(PayloadHead);
+  auto* head = static_cast<PayloadHead*>(std::malloc(block));
+  if (!head) return nullptr;
+  head->size = size;
+  head->room = (block - need) | kBlockStart;
+  return head + 1;
+}
+
+// Frees the blocks of the store's payloads (the elements keep their pointers).
+// Backwards: a block goes with its first payload, once the later payloads in
+// it have been looked at.
+void free_payloads(EleData* s) {
+  for (int i = s->count - 1; s->eles && i >= 0; --i) {
+    void* p = s->eles[i].payload;
+    if (p && (head_of(p)->room & kBlockStart)) std::free(head_of(p));
+  }
 }
 
 // Capacity of the element arrays for n elements. They grow by doubling (the
@@ -63,8 +104,9 @@ int append(int prgRow, int type, const EleAttr& attr, const void* src, size_t si
            Widen widen_by) {
   if (!s || !src || s->count < 0 || s->count >= kBxrMaxElements) return 0;
   if (!reserve_one(s)) return 0;
-  void* payload = new_payload(src, size);
+  void* payload = new_payload(s, size);
   if (!payload) return 0;
+  std::memcpy(payload, src, size);
   EleRecord& e = s->eles[s->count];
   std::memset(&e, 0, sizeof e);
   e.colour = attr.colour;
@@ -141,10 +183,12 @@ EleRecord* bxrEleAt(EleData* store, int index) {
 
 int bxraddtext(int prgRow, int type, EleAttr attr, const textEle* ele, EleData* store) {
   if (!ele) return 0;
-  textEle t = *ele;
-  t.text[BXR_PRG_TEXT_SIZE - 1] = 0;
-  return append(prgRow, type, attr, &t, sizeof t, store,
-                [&](EleData* s) { widen(s, t.x, t.y); });
+  // Copied once, straight into the store; the copy's text is cut at the end.
+  if (!append(prgRow, type, attr, ele, sizeof *ele, store,
+              [&](EleData* s) { widen(s, ele->x, ele->y); }))
+    return 0;
+  static_cast<textEle*>(store->eles[store->count - 1].payload)->text[BXR_PRG_TEXT_SIZE - 1] = 0;
+  return 1;
 }
 
 int bxrgettextEle(int index, textEle* out, EleData* store) { return get_payload(index, out, store); }
@@ -194,7 +238,7 @@ EleData* bxrEleDataIni(EleData* store) {
 
 void bxrEleDataFree(EleData* store) {
   if (!store) return;
-  for (int i = 0; store->eles && i < store->count; ++i) free_payload(store->eles[i].payload);
+  free_payloads(store);
   std::free(store->eles);
   std::free(store->nextShow);
   std::memset(store, 0, sizeof *store);

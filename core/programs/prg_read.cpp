@@ -8,16 +8,13 @@
 
 #include "bxrcode.h"
 #include "bxrstr.h"
-#include "kr_port.h"
 #include "programs/prg_internal.h"
 
 extern "C" bxrprg* bxrprgread(bxrprg* prg, const char* path, const char* start,
                               const char* end) {
   if (!prg || bxrIsStrNull(path)) return nullptr;
   if (!start || !end) return prg;
-  FILE* f = kr_fopen(path, "rb");
-  if (!f) return prg;
-  std::fclose(f);
+  // A missing file or section ends the reading below at its first line.
 
   // The section is named by the start marker without its brackets.
   std::string section;

@@ -1,5 +1,8 @@
 // Tree navigation, level lists and the search walks.
 
+#include <algorithm>
+#include <functional>
+
 #include "catalog_fixture.h"
 
 using cattest::CatalogTest;
@@ -375,6 +378,25 @@ TEST_F(CatalogTest, TitleSearch) {
   }
 }
 
+// A search of the whole tree, which takes its records in one pass over the
+// file, fails at a link that names no record just where a walk reading the
+// records in tree order does: after what came before it.
+TEST_F(CatalogTest, SearchStopsAtALinkThatNamesNoRecord) {
+  for (uint32_t bad : {250u, 248u * 1000}) {
+    SCOPED_TRACE(bad);
+    remove_database();
+    build(kTree);
+    poke(2, 12, bad);  // 3.NID
+    for (const char* text : {static_cast<const char*>(nullptr), "o"}) {
+      std::vector<Visit> seen;
+      EXPECT_EQ(0, BxrSearchReadCatInfo(0, 0, text, 0, 0, 0, collect, &seen));
+      std::vector<Visit> expected = {{1, 0}, {2, 1}, {3, 2}};
+      if (text) expected = {{1, 0}, {3, 2}};
+      EXPECT_EQ(expected, seen);
+    }
+  }
+}
+
 TEST_F(CatalogTest, CorruptLinksEndEveryOperation) {
   struct Case {
     const char* what;
@@ -428,6 +450,60 @@ TEST_F(CatalogTest, CorruptLinksEndEveryOperation) {
     visits = 0;
     bxrCatInfoWalkShownTree(db, pos_of(0), count, &visits, nullptr, 0, 1, 0);
     EXPECT_LE(visits, 15);
+  }
+}
+
+// What kept a catalog file from being read is kept for the application
+// layer with the file's name, once, while the lists hold what could be read.
+TEST_F(CatalogTest, ReadersNameTheFileTheyCouldNotReadAndWhy) {
+  const auto cut = [](const std::string& path, size_t size) {
+    std::vector<unsigned char> bytes = krtest::read_file(path);
+    bytes.resize(std::min(bytes.size(), size));
+    ASSERT_TRUE(krtest::write_file(path, bytes));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    int catid;  // the catalog listed
+    int fault;
+    const char* file;  // the file named
+  } cases[] = {
+      {"whole", [] {}, 13, BXRCAT_FAULT_NONE, ""},
+      {"database missing", [&] { kr_remove(tdm().c_str()); }, 3, BXRCAT_FAULT_OPEN, "kestrel.tdm"},
+      {"index missing", [&] { kr_remove(tdi().c_str()); }, 3, BXRCAT_FAULT_OPEN, "kestrel.tdi"},
+      {"database header flipped", [&] { poke(-1, 20, 0x31525842u ^ 0x100u); }, 3,
+       BXRCAT_FAULT_HEADER, "kestrel.tdm"},
+      {"index header flipped",
+       [&] {
+         std::vector<unsigned char> b = krtest::read_file(tdi());
+         b[5] ^= 0x20;
+         ASSERT_TRUE(krtest::write_file(tdi(), b));
+       },
+       3, BXRCAT_FAULT_HEADER, "kestrel.tdi"},
+      {"database cut short", [&] { cut(tdm(), static_cast<size_t>(pos_of(7)) + 100); }, 13,
+       BXRCAT_FAULT_LINK, "kestrel.tdm"},
+      {"index cut short", [&] { cut(tdi(), 8 * 10); }, 13, BXRCAT_FAULT_LINK, "kestrel.tdi"},
+      {"siblings in a circle", [&] { poke(4, 12, static_cast<uint32_t>(pos_of(2))); }, 3,
+       BXRCAT_FAULT_CYCLE, "kestrel.tdm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    remove_database();
+    build(kTree);
+    c.damage();
+    krGetCatInfoFileFault(nullptr, 0);
+    BxrCatInfoList list;
+    krGetCatInfoListByCatIDForSpecifiedMaker(0, c.catid, &list, nullptr);
+    BxrCatInfoList_Free(&list);
+    char path[1024] = {};
+    EXPECT_EQ(krGetCatInfoFileFault(path, sizeof path), c.fault);
+    const std::string named = path;
+    EXPECT_EQ(named.substr(named.find_last_of("\\/") + 1), c.file) << named;
+    if (c.fault) {
+      EXPECT_EQ(named.substr(0, named.size() - 11).find(dir_.path()), 0u) << named;
+    }
+    EXPECT_EQ(krGetCatInfoFileFault(path, sizeof path), BXRCAT_FAULT_NONE);  // handed over once
+    EXPECT_STREQ(path, "");
   }
 }
 

@@ -247,6 +247,63 @@ TEST(EleStore, ManyElementsKeepTheirOrderAcrossGrowth) {
   expect_extents(&s.s, {n - 1, 1, 0, -1});
 }
 
+// The payloads are carved out of shared blocks in append order: small ones
+// lie side by side (head and payload, nothing between), texts fill blocks
+// and move on to new ones, and every payload reads back whole, with a text
+// cut at the end of its buffer. AddressSanitizer checks that the blocks are
+// freed with the store and that no payload runs into the next.
+TEST(EleStore, PayloadsShareBlocksAcrossTheirEnds) {
+  Store s;
+  textEle t{};
+  std::memset(t.text, 'x', sizeof t.text);
+  constexpr int n = 3000;
+  for (int i = 0; i < n; ++i) {
+    double v = i;
+    int ok = 0;
+    switch (i % 3) {
+      case 0: ok = bxraddline(i, BXR_ELE_LINE, kAttr, lineEle{v, 1, v, 2}, &s.s); break;
+      case 1: ok = bxraddpoint(i, BXR_ELE_POINT, kAttr, pointEle{v, 3}, &s.s); break;
+      default:
+        t.x = v;
+        t.text[0] = static_cast<char>('a' + i % 26);
+        ok = bxraddtext(i, BXR_ELE_TEXT, kAttr, &t, &s.s);
+        break;
+    }
+    ASSERT_EQ(ok, 1) << i;
+  }
+  // A line and the point after it share a block: the point's head follows
+  // the line's 32 bytes at once.
+  const auto* line = static_cast<const char*>(s->eles[0].payload);
+  const auto* point = static_cast<const char*>(s->eles[1].payload);
+  EXPECT_EQ(point - line, static_cast<std::ptrdiff_t>(sizeof(lineEle) + 2 * sizeof(size_t)));
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    switch (i % 3) {
+      case 0: {
+        lineEle l{};
+        ASSERT_EQ(bxrgetlineEle(i, &l, &s.s), 1);
+        EXPECT_EQ(l.x1, i);
+        EXPECT_EQ(l.y2, 2);
+        break;
+      }
+      case 1: {
+        pointEle p{};
+        ASSERT_EQ(bxrgetpointEle(i, &p, &s.s), 1);
+        EXPECT_EQ(p.x, i);
+        break;
+      }
+      default: {
+        textEle back{};
+        ASSERT_EQ(bxrgettextEle(i, &back, &s.s), 1);
+        EXPECT_EQ(back.x, i);
+        EXPECT_EQ(back.text[0], 'a' + i % 26);
+        EXPECT_EQ(std::strlen(back.text), sizeof back.text - 1);
+        break;
+      }
+    }
+  }
+}
+
 TEST(EleStore, OriginOfThePlacement) {
   Store s;
   EXPECT_EQ(s->place.scale, 1.0);

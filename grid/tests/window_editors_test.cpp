@@ -1,8 +1,11 @@
 // The in-place editors under Wine: write-back and notifications of the three
 // editors, the input-method rule and the held-back arrow keys of the
-// subclassed controls, the drop-down width of a dropped list and the
-// owner-drawn list items, checked by pixel probe.
+// subclassed controls, the drop-down width of a dropped list, the value's tip
+// kept off a dropped list and the owner-drawn list items, checked by pixel
+// probe.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,78 @@ TEST_F(GridEditorTest, DroppedListIsWidenedToItsItemsUpTo100Pixels) {
     ASSERT_TRUE(IsWindowVisible(list));
     EXPECT_EQ(Width(list), c.want ? c.want : Width(combo));
     CloseUp(combo);
+  }
+}
+
+// The tool tip window that holds the grid's tool for a control, or null.
+HWND TipOf(HWND control) {
+  for (HWND w = FindWindowExA(nullptr, nullptr, "tooltips_class32", nullptr); w;
+       w = FindWindowExA(nullptr, w, "tooltips_class32", nullptr)) {
+    TTTOOLINFOA ti = {};
+    ti.cbSize = TTTOOLINFOA_V1_SIZE;
+    ti.hwnd = control;
+    ti.uId = 1;
+    if (SendMessageA(w, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti))) return w;
+  }
+  return nullptr;
+}
+
+// The text a control's tip would show now (the tip asks its control).
+std::string TipText(HWND tip, HWND control) {
+  NMTTDISPINFOA info = {};
+  info.hdr.hwndFrom = tip;
+  info.hdr.idFrom = 1;
+  info.hdr.code = TTN_GETDISPINFOA;
+  SendMessageA(control, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&info));
+  return info.lpszText ? info.lpszText : info.szText;
+}
+
+// The tip of a cell's value shows centred below the mouse; with the mouse on
+// the drop button it lies over the top right corner of the dropped list, the
+// up arrow of its scroll bar. It goes when the list drops and does not come
+// back while the list is down; after the list closes it shows again.
+TEST_F(GridEditorTest, ValueTipLeavesTheDroppedListUncovered) {
+  for (int i = 0; i < 40; ++i) bxrAddCellCellText(grid_, 0, 0, std::to_string(i).c_str());
+  bxrSetCellCellToolTipText(grid_, 0, 0, "value");
+  ShowWindow(parent_.hwnd(), SW_SHOWNOACTIVATE);
+  struct Case {
+    int mode;
+    int id;
+  } cases[] = {{2, 1002}, {3, 1003}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    bxrSetCellCellEditMode(grid_, 0, 0, c.mode);
+    bxrSetCellCellText(grid_, 0, 0, "7");
+    bxrSetCurrentCellIndex(grid_, 1, 0);
+    bxrSetCurrentCellIndex(grid_, 0, 0);
+    krtest::PumpMessages();
+    HWND combo = GetDlgItem(grid_, c.id);
+    // The tip is on the combo, or on the edit field of an editable one.
+    HWND hover = c.id == 1003 ? InnerEdit(combo) : combo;
+    HWND tip = TipOf(hover);
+    ASSERT_NE(tip, nullptr);
+    // The mouse rests at the right end of the control, by the drop button.
+    RECT client;
+    GetClientRect(hover, &client);
+    const POINT at = {client.right - 4, client.bottom / 2};
+    POINT screen = at;
+    ClientToScreen(hover, &screen);
+    SetCursorPos(screen.x, screen.y);
+    SendMessageA(hover, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    ASSERT_TRUE(krtest::WaitUntil([&] { return IsWindowVisible(tip) != 0; }, 5000));
+    HWND list = Drop(combo);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(IsWindowVisible(list));
+    RECT list_rect = {}, tip_rect = {}, common = {};
+    GetWindowRect(list, &list_rect);
+    GetWindowRect(tip, &tip_rect);
+    krtest::PixelProbe(GetDesktopWindow()).SaveArtifact("grid_dropped_list_value_tip");
+    EXPECT_FALSE(IsWindowVisible(tip) && IntersectRect(&common, &tip_rect, &list_rect))
+        << tip_rect.left << "," << tip_rect.top << " over the list at " << list_rect.right;
+    EXPECT_EQ(TipText(tip, hover), "");
+    CloseUp(combo);
+    EXPECT_EQ(TipText(tip, hover), "value");
+    SendMessageA(tip, TTM_POP, 0, 0);
   }
 }
 

@@ -155,6 +155,14 @@ void GridOnEditorCommand(GridWindow* gw, int id, int code, HWND control) {
     g_drop_sized = false;
     return;
   }
+  if (code == CBN_DROPDOWN && (id == GRID_ID_DROPLIST || id == GRID_ID_COMBO)) {
+    // The tip of the value, shown below the mouse on the drop button, would
+    // cover the top of the list and its up arrow; it stays away while the
+    // list is dropped.
+    GridPopSubClassToolTip(control);
+    GridPopSubClassToolTip(GridFindChildByClass(control, "Edit"));
+    return;
+  }
   bool writable = cell && (cell->edit_mode == GRID_EDIT_BOX ||
                            cell->edit_mode == GRID_EDIT_DROPLIST ||
                            cell->edit_mode == GRID_EDIT_COMBO);

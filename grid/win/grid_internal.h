@@ -62,6 +62,8 @@ int GridLoadSubClass(HWND control, HWND data, HWND owner, int arrow_mode);
 void GridUnLoadSubClass(HWND control);
 bool GridIsSubClassed(HWND control);
 int GridSetSubClassToolTipText(HWND control, const char* text);
+// Hides the tool tip of a subclassed control if it shows.
+void GridPopSubClassToolTip(HWND control);
 // The first direct child of parent whose class name equals name.
 HWND GridFindChildByClass(HWND parent, const char* name);
 

@@ -79,7 +79,20 @@ bool OwnTextClipped(GridToolTipRecord* rec, std::string* out) {
   return true;
 }
 
+// Whether the control is a combo, or the edit field of one, whose list is
+// dropped. A tip shown then would sit just below the mouse on the combo's
+// drop button, over the top of the list and the up arrow of its scroll bar.
+bool ListDropped(HWND control) {
+  for (HWND w : {control, GetParent(control)}) {
+    char cls[64] = {};
+    if (w) GetClassNameA(w, cls, sizeof cls);
+    if (lstrcmpiA(cls, "ComboBox") == 0) return SendMessageA(w, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }
+  return false;
+}
+
 void FillTipText(GridToolTipRecord* rec, NMTTDISPINFOA* info) {
+  if (ListDropped(rec->control)) return;
   std::string text;
   if (rec->text[0]) {
     text = GridExpandEscapes(rec->text);
@@ -238,6 +251,11 @@ void GridUnLoadSubClass(HWND control) {
 }
 
 bool GridIsSubClassed(HWND control) { return control && RecordOf(control) != nullptr; }
+
+void GridPopSubClassToolTip(HWND control) {
+  SubClassRecord* r = control ? RecordOf(control) : nullptr;
+  if (r && r->tip.tip) SendMessageA(r->tip.tip, TTM_POP, 0, 0);
+}
 
 int GridSetSubClassToolTipText(HWND control, const char* text) {
   SubClassRecord* r = control ? RecordOf(control) : nullptr;

@@ -156,6 +156,7 @@ int bxrShowCatItemData(HWND tree, HWND list, void* tree_item) {
       char data_file[kDataFileSize] = {};
       bxrGetDatFileNameByStatus(1, data_file, sizeof data_file, record);
       bxrReadCatItemPartsList(list, data_file, record->ID);
+      if (!bxrDataIsExist()) krbrowser::ReportDataFileFault(*record, data_file);
       reset_3d_box(*record);
     }
     bxrLayoutDataListDlg(krbrowser::DataList().GetHandle());

@@ -196,8 +196,10 @@ HTREEITEM bxrFillCatTree(HWND tree, HTREEITEM parent, int cat_id, const char* ti
   if (!tree) return nullptr;
   TreeControl control(tree);
   ServiceSource source;
+  krGetCatInfoFileFault(nullptr, 0);  // what earlier readers met is not this fill's
   const CatalogTree::Item item = krbrowser::FillCatalogTree(
       control, source, reinterpret_cast<CatalogTree::Item>(parent), cat_id, title);
+  krbrowser::ReportCatalogFault();
   return reinterpret_cast<HTREEITEM>(item);
 }
 

@@ -55,6 +55,15 @@ bool& FillingPartsRows();
 // The host window, which is told when a part was drawn.
 void NotifyPartsDrawn();
 
+// Tell the user what could not be read, naming the file; the browser goes on
+// with what it could read. The same report is not repeated until another
+// one has been given. Local catalogs only: online replies report their own.
+// What kept the catalog files from being read since the last call.
+void ReportCatalogFault();
+// The data item's data file, which did not read: missing while the catalog
+// says its data exists, or there and unreadable.
+void ReportDataFileFault(const CatInfo& record, const char* data_file);
+
 }  // namespace krbrowser
 
 extern "C" {

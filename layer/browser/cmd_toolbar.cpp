@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <vector>
+
 #include "browser_services.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_queries.h"
@@ -106,6 +108,51 @@ void apply_invisible(HWND toolbar) {
 
 HWND main_toolbar(HWND main_dialog) { return bxrGetCmdToolBarWnd(main_dialog); }
 
+// A separator hidden only because nothing visible stands beside it carries
+// this mark in its data, so that it shows again once a button beside it does.
+constexpr DWORD_PTR kLoneSeparator = 1;
+
+// Shows or hides a separator and sets its mark; the result of the showing.
+int set_separator(HWND toolbar, int command, bool hidden, DWORD_PTR mark) {
+  const LRESULT result = SendMessageA(toolbar, TB_HIDEBUTTON, static_cast<WPARAM>(command),
+                                      MAKELPARAM(hidden ? TRUE : FALSE, 0));
+  TBBUTTONINFOA info = {};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_LPARAM;
+  info.lParam = mark;
+  SendMessageA(toolbar, TB_SETBUTTONINFOA, static_cast<WPARAM>(command),
+               reinterpret_cast<LPARAM>(&info));
+  return static_cast<int>(result);
+}
+
+// The fixed separator positions put some separators side by side, and hidden
+// buttons leave more so: hides every separator with nothing visible between
+// it and the previous one or with no visible button after it, and shows
+// again those it hid before that are needed now. A separator hidden on
+// purpose (with its button or by the layout) stays hidden.
+void hide_lone_separators(HWND toolbar) {
+  if (!toolbar) return;
+  const int count = static_cast<int>(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+  std::vector<TBBUTTON> items(static_cast<size_t>(count > 0 ? count : 0));
+  std::vector<krbrowser::ToolBarEntry> bar;
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON& b = items[static_cast<size_t>(i)];
+    SendMessageA(toolbar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
+    const bool separator = (b.fsStyle & BTNS_SEP) != 0;
+    const bool meant_hidden =
+        (b.fsState & TBSTATE_HIDDEN) != 0 && !(separator && b.dwData == kLoneSeparator);
+    bar.push_back({b.idCommand, separator, meant_hidden});
+  }
+  const std::vector<bool> lone = krbrowser::CmdToolBarLoneSeparators(bar);
+  for (size_t i = 0; i < bar.size(); ++i) {
+    if (!bar[i].separator) continue;
+    const bool hidden = bar[i].hidden || lone[i];
+    const DWORD_PTR mark = lone[i] && !bar[i].hidden ? kLoneSeparator : 0;
+    if (hidden != ((items[i].fsState & TBSTATE_HIDDEN) != 0) || mark != items[i].dwData)
+      set_separator(toolbar, bar[i].command, hidden, mark);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -147,6 +194,7 @@ HWND bxrCreateCmdToolBar(HWND rebar) {
   KRSetToolBarEnableStatus(toolbar, 16907, bxrMakeRecentPartsMenu(nullptr) > 0);
   apply_invisible(toolbar);
   bxrHideToolBarButton(toolbar, 16909);
+  hide_lone_separators(toolbar);
   SetWindowSubclass(toolbar, toolbar_subclass, 1, 0);
   return toolbar;
 }
@@ -234,14 +282,18 @@ int bxrIsToolBarButtonChecked(HWND toolbar, int command) {
 
 int bxrShowToolBarButton(HWND toolbar, int command) {
   if (!toolbar) return 0;
-  return static_cast<int>(
+  const int result = static_cast<int>(
       SendMessageA(toolbar, TB_HIDEBUTTON, static_cast<WPARAM>(command), MAKELPARAM(FALSE, 0)));
+  hide_lone_separators(toolbar);
+  return result;
 }
 
 int bxrHideToolBarButton(HWND toolbar, int command) {
   if (!toolbar) return 0;
-  return static_cast<int>(
+  const int result = static_cast<int>(
       SendMessageA(toolbar, TB_HIDEBUTTON, static_cast<WPARAM>(command), MAKELPARAM(TRUE, 0)));
+  hide_lone_separators(toolbar);
+  return result;
 }
 
 int bxrShowToolBarSeparator(HWND toolbar, int command, int hide) {
@@ -252,9 +304,10 @@ int bxrShowToolBarSeparator(HWND toolbar, int command, int hide) {
                     reinterpret_cast<LPARAM>(&before)) ||
       !(before.fsStyle & BTNS_SEP))
     return 0;
-  return static_cast<int>(SendMessageA(toolbar, TB_HIDEBUTTON,
-                                       static_cast<WPARAM>(before.idCommand),
-                                       MAKELPARAM(hide ? TRUE : FALSE, 0)));
+  // Shown or hidden on purpose: no longer one hidden for standing alone.
+  const int result = set_separator(toolbar, before.idCommand, hide != 0, 0);
+  hide_lone_separators(toolbar);
+  return result;
 }
 
 int bxrCheckToolBarButton(HWND toolbar, int command, int check) {

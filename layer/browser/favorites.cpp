@@ -15,6 +15,7 @@
 #include "layer_settings.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
+#include "user_data_files.h"
 
 extern "C" int bxrGetPartsModelName(char* buffer, int size);
 extern "C" int bxrIsStrNullSpace(const char* text);
@@ -147,9 +148,9 @@ int bxrGetFavoriteLinkValue(const char* link, const char* key, char* buf, int si
   if (!buf || size <= 0) return 0;
   std::memset(buf, 0, static_cast<size_t>(size));
   if (!link || !key) return 0;
-  char value[1024] = {};
-  if (bxrGetIniSectionKeyValue(kSection, key, value, sizeof value, link) <= 0) return 0;
-  lstrcpynA(buf, value, size);
+  const std::string value = krbrowser::FavoriteLinkValue(link, key);
+  if (value.empty()) return 0;
+  lstrcpynA(buf, value.c_str(), size);
   return static_cast<int>(std::strlen(buf));
 }
 

@@ -33,21 +33,6 @@ std::string file_name() {
   return bxrGetHotKeyIniFileName(file, sizeof file) > 0 ? file : "";
 }
 
-std::string read_value(const std::string& file, const std::string& section, const char* key,
-                       int size) {
-  std::string buf(static_cast<size_t>(size), '\0');
-  GetPrivateProfileStringA(section.c_str(), key, "", buf.data(), static_cast<DWORD>(size),
-                           file.c_str());
-  return buf.c_str();
-}
-
-std::string raw_value(const std::string& file, const std::string& section, const char* key,
-                      int size) {
-  std::string buf(static_cast<size_t>(size), '\0');
-  bxrGetIniSectionKeyValue(section.c_str(), key, buf.data(), size, file.c_str());
-  return buf.c_str();
-}
-
 }  // namespace
 
 namespace krbrowser {
@@ -63,20 +48,9 @@ int SysInfoFileName(const char* file, char* buf, int size) {
 }
 
 std::vector<HotKey> ReadHotKeys() {
-  std::vector<HotKey> out;
   const std::string file = file_name();
-  if (file.empty()) return out;
-  for (int n = 1;; ++n) {
-    HotKey k;
-    k.name = read_value(file, "KESTRELINFO", ("PartsHotKey" + std::to_string(n)).c_str(),
-                        kHotKeyNameSize);
-    if (bxrIsStrNullSpace(k.name.c_str())) break;
-    k.title = read_value(file, k.name, "PARTSFOLDERNAME", kHotKeyTextSize);
-    k.model = read_value(file, k.name, "PARTSNAME", kHotKeyTextSize);
-    k.partsid = raw_value(file, k.name, "PARTSID", kHotKeyPartsIDSize);
-    out.push_back(k);
-  }
-  return out;
+  if (file.empty()) return {};
+  return ReadHotKeys(file);
 }
 
 }  // namespace krbrowser
@@ -136,7 +110,7 @@ int bxrSelectPendingHotKeyParts(void) {
   const std::string name = g_pending;
   bxrClearPendingHotKey();
   if (bxrIsStrNullSpace(name.c_str()) || file.empty()) return 0;
-  const std::string partsid = raw_value(file, name, "PARTSID", kHotKeyPartsIDSize);
+  const std::string partsid = krbrowser::HotKeyPartsID(file, name);
   if (partsid.empty()) return 0;
   const int result = KRSetPartsToCtlWithSetDataBaseStatus(partsid.c_str(), nullptr);
   bxrLeaveOtherFavoriteLink(bxrGetCatDlgWindowHandle(), partsid.c_str());

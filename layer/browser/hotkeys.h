@@ -9,19 +9,12 @@
 #include <string>
 #include <vector>
 
-// Buffer sizes of a hot key's stored texts: its section name, title and
-// model, and parts ID.
-constexpr int kHotKeyNameSize = 256;
-constexpr int kHotKeyTextSize = 300;
-constexpr int kHotKeyPartsIDSize = 1024;
+#include "user_data_files.h"
 
 namespace krbrowser {
 
-struct HotKey {
-  std::string name, title, model, partsid;
-};
-// The stored hot keys in index order, up to the first blank index entry;
-// empty without the file.
+// The stored hot keys of krhotkey.ini in index order, up to the first blank
+// index entry; empty without the file.
 std::vector<HotKey> ReadHotKeys();
 
 }  // namespace krbrowser

@@ -24,6 +24,7 @@
 #include "layer_utils.h"
 #include "main_dialog.h"
 #include "toolbar_buttons.h"
+#include "user_data_files.h"
 
 namespace {
 
@@ -31,22 +32,16 @@ constexpr int kNameSize = 256;
 constexpr int kTextSize = 300;
 constexpr int kPartsIDSize = 1024;
 constexpr int kSectionSize = 4096;
-constexpr int kEntries = 50;
+constexpr int kEntries = krbrowser::kRecentPartsEntries;
 constexpr int kMenuEntries = 25;
 constexpr int kRecentButton = 16907;
 constexpr int kTextLeft = 15;
 
-std::string section_of(int n) { return "PartsRecent" + std::to_string(n); }
+std::string section_of(int n) { return krbrowser::RecentPartsSection(n); }
 
 std::string file_name() {
   char file[kNameSize] = {};
   return bxrGetRecentIniFileName(file, sizeof file) > 0 ? file : "";
-}
-
-std::string value_of(const std::string& file, int n, const char* key, int size) {
-  std::string buf(static_cast<size_t>(size), '\0');
-  bxrGetIniSectionKeyValue(section_of(n).c_str(), key, buf.data(), size, file.c_str());
-  return buf.c_str();
 }
 
 // Moves entries 1..49 one place down; an empty section clears the one
@@ -90,30 +85,18 @@ int bxrAddRecentParts(HWND main_dialog) {
   bxrGetCurPartsID(partsid, sizeof partsid);
   bxrGetPartsName(title, sizeof title);
 
-  int chosen = 0;
-  int old_count = 0;
-  for (int n = 1; n <= kEntries && chosen == 0; ++n) {
-    const std::string t = value_of(file, n, "PARTSFOLDERNAME", kTextSize);
-    const std::string m = value_of(file, n, "PARTSNAME", kTextSize);
-    const std::string id = value_of(file, n, "PARTSID", kPartsIDSize);
-    if (bxrIsStrNullSpace(t.c_str()) || bxrIsStrNullSpace(m.c_str()) ||
-        bxrIsStrNullSpace(id.c_str()))
-      continue;
-    if (bxr_str_icmp(t.c_str(), title) != 0 || bxr_str_icmp(m.c_str(), model) != 0) continue;
-    chosen = n;
-    old_count = bxratoi(value_of(file, n, "COUNT", kNameSize).c_str());
-  }
-  if (chosen == 0) {
+  krbrowser::RecentSlot slot = krbrowser::FindRecentSlot(file, title, model);
+  if (slot.entry == 0) {
     shift_down(file);
-    chosen = 1;
+    slot.entry = 1;
   }
   std::string text;
   add_line(&text, "PARTSFOLDERNAME", title);
   add_line(&text, "PARTSNAME", model);
-  add_line(&text, "COUNT", std::to_string(old_count + 1));
+  add_line(&text, "COUNT", std::to_string(slot.count));
   add_line(&text, "PARTSID", partsid);
   text.push_back('\0');
-  const std::string section = section_of(chosen);
+  const std::string section = section_of(slot.entry);
   WritePrivateProfileSectionA(section.c_str(), text.c_str(), file.c_str());
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -127,10 +110,8 @@ int bxrGetRecentPartsText(int n, char* buf, int size) {
   std::memset(buf, 0, static_cast<size_t>(size));
   const std::string file = file_name();
   if (file.empty()) return 0;
-  const std::string t = value_of(file, n, "PARTSFOLDERNAME", kTextSize);
-  const std::string m = value_of(file, n, "PARTSNAME", kTextSize);
-  if (bxrIsStrNullSpace(t.c_str()) || bxrIsStrNullSpace(m.c_str())) return 0;
-  const std::string text = t + " / " + m;
+  const std::string text = krbrowser::RecentPartText(file, n);
+  if (text.empty()) return 0;
   return bxr_strncpy(buf, text.c_str(), size);
 }
 
@@ -148,7 +129,7 @@ int bxrMakeRecentPartsMenu(HMENU menu) {
 int bxrSelectRecentParts(HWND window, int n) {
   (void)window;
   const std::string file = file_name();
-  const std::string id = file.empty() ? "" : value_of(file, n, "PARTSID", kPartsIDSize);
+  const std::string id = file.empty() ? "" : krbrowser::ReadRecentPart(file, n).partsid;
   const int result = KRSetPartsToCtlWithSetDataBaseStatus(id.c_str(), nullptr);
   bxrLeaveOtherFavoriteLink(bxrGetCatDlgWindowHandle(), id.c_str());
   return result;

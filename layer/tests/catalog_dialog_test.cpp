@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bxrmodelname.h"
@@ -246,6 +247,15 @@ bool user_database_hidden(int command) {
   return command == 16903 && !(bxrIsEditEnabled(0) && bxrIsFuncEdit());
 }
 
+// The separators hidden as well because nothing visible stands between them
+// and the one before: the second of each pair the fixed positions make, and
+// the one behind the user database button when that button is hidden.
+bool lone_separator(int command, bool online_pair) {
+  const bool no_database = user_database_hidden(16903);
+  if (online_pair) return command == 2000 || command == 7000 || (no_database && command == 9000);
+  return command == 2000 || command == 5000 || (no_database && command == 4000);
+}
+
 TEST_F(CatalogDialog, ToolBarHoldsItsButtonsInOrderWithTheMainIniSettings) {
   struct Case {
     const char* width;      // TOOLBARWIDTH/16898
@@ -261,7 +271,8 @@ TEST_F(CatalogDialog, ToolBarHoldsItsButtonsInOrderWithTheMainIniSettings) {
     for (const auto& e : krbrowser::CmdToolBarLayout(false)) {
       const bool hidden_by_ini =
           c.invisible && std::string(c.invisible) == "1" && (e.command == 16899 || e.command == 7000);
-      want.push_back({e.command, e.hidden || hidden_by_ini || user_database_hidden(e.command)});
+      want.push_back({e.command, e.hidden || hidden_by_ini || user_database_hidden(e.command) ||
+                                     lone_separator(e.command, false)});
     }
     EXPECT_EQ(buttons_of(Bar()), want) << c.width;
     EXPECT_EQ(width_of(Bar(), 16898), c.want_width) << c.width;
@@ -299,6 +310,71 @@ TEST_F(CatalogDialog, ToolBarButtonsShowTheirWholeTexts) {
   krtest::PixelProbe(GetParent(Bar())).SaveArtifact("layer_command_toolbar");
 }
 
+// The items the toolbar lays out, by their rectangles from left to right (a
+// hidden item has an empty one): command ids, separators as 0.
+std::vector<int> shown_in_row(HWND toolbar) {
+  std::vector<std::pair<LONG, int>> row;
+  const int n = static_cast<int>(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    RECT r = {};
+    TBBUTTON b = {};
+    SendMessageA(toolbar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&r));
+    SendMessageA(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
+    if (r.right > r.left) row.push_back({r.left, (b.fsStyle & BTNS_SEP) ? 0 : b.idCommand});
+  }
+  std::sort(row.begin(), row.end());
+  std::vector<int> out;
+  for (const auto& item : row) out.push_back(item.second);
+  return out;
+}
+
+// No two separators stand side by side on the toolbar and none stands at
+// either end, whichever buttons the edit right and the online session show.
+TEST_F(CatalogDialog, ToolBarShowsNoSeparatorsSideBySide) {
+  auto check = [&](const char* state) {
+    const std::vector<int> row = shown_in_row(Bar());
+    ASSERT_FALSE(row.empty()) << state;
+    EXPECT_NE(row.front(), 0) << state;
+    EXPECT_NE(row.back(), 0) << state;
+    for (size_t i = 1; i < row.size(); ++i)
+      EXPECT_FALSE(row[i - 1] == 0 && row[i] == 0) << state << ": at " << i;
+  };
+  for (bool online_pair : {false, true}) {
+    if (online_pair) {
+      bxrWritePrivateInifileString("FUNC", "ONLINE", "1");
+      bxrSetProductType(bxrGetProductType() | 0x20);
+    }
+    krtest::HostWindow host(1000, 700, move_main);
+    ASSERT_NE(Create(host, "CATID=4\t"), nullptr);
+    krtest::PumpMessages();
+    if (!online_pair)
+      krtest::PixelProbe(GetParent(Bar())).SaveArtifact("layer_command_toolbar_separators");
+    check(online_pair ? "online pair, at the start" : "at the start");
+    bxrShowToolBarButton(Bar(), 16903);
+    check("user database shown");
+    if (online_pair) {
+      // The edit mode comes and goes with the separator in front of it.
+      bxrShowOnLineToolBarButton(Main(), 1, 16909);
+      check("edit mode shown");
+      bxrShowOnLineToolBarButton(Main(), 0, 16909);
+      check("edit mode hidden again");
+    }
+    bxrHideToolBarButton(Bar(), 16903);
+    check("user database hidden");
+    // A separator hidden for standing alone comes back once a button beside
+    // it shows: the pane buttons stay parted from the user database.
+    bxrShowToolBarButton(Bar(), 16903);
+    const std::vector<int> row = shown_in_row(Bar());
+    const auto at = std::find(row.begin(), row.end(), 16903);
+    ASSERT_NE(at, row.end());
+    ASSERT_NE(at + 1, row.end());
+    EXPECT_EQ(*(at + 1), 0);
+    EXPECT_EQ(*(at - 1), 0);
+    DestroyWindow(Main());
+    krtest::PumpMessages();
+  }
+}
+
 TEST_F(CatalogDialog, OnlinePairComesWithTheSwitchTheLibraryAndTheProductBit) {
   bxrWritePrivateInifileString("FUNC", "ONLINE", "1");
   bxrSetProductType(bxrGetProductType() | 0x20);
@@ -308,7 +384,8 @@ TEST_F(CatalogDialog, OnlinePairComesWithTheSwitchTheLibraryAndTheProductBit) {
   // mode's button together with the separator in front of it.
   std::vector<Button> want;
   for (const auto& e : krbrowser::CmdToolBarLayout(true))
-    want.push_back({e.command, e.hidden || e.command == 4000 || user_database_hidden(e.command)});
+    want.push_back({e.command, e.hidden || e.command == 4000 || user_database_hidden(e.command) ||
+                                   lone_separator(e.command, true)});
   EXPECT_EQ(buttons_of(Bar()), want);
   EXPECT_EQ(width_of(Bar(), 16902), 70);
   // A click switches to the check the button shows: unchecked stays offline.

@@ -28,6 +28,16 @@ class CatalogEditing : public CatalogBrowser {
     bxrSelectCatItemByCatID(id, 0);
     krtest::PumpMessages();
   }
+  // Selects an item whose data file was removed while the catalog still
+  // says it has data: the browser names the missing file once.
+  void SelectWithoutItsFile(int id) {
+    krtest::MessageBoxCatcher boxes;
+    Select(id);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    char name[16];
+    std::snprintf(name, sizeof name, "%08x.dat", id);
+    EXPECT_NE(boxes.boxes()[0].text.find(name), std::string::npos) << boxes.boxes()[0].text;
+  }
   void SetAppType(int type) { BxrgAppType(&type); }
   static CatInfo Rec(int id) {
     CatInfo info = {};

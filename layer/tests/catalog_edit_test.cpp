@@ -362,7 +362,7 @@ TEST_F(CatalogEdit, CopyPasteWritesTheTargetsTitleAndIDIntoTheCopiedFile) {
   // Replace the data of an item without its file: every button offered;
   // the file keeps the item's title and ID.
   fs::remove(DataPath(kBearing));
-  Select(kBearing);
+  SelectWithoutItsFile(kBearing);
   {
     PasteAnswer replace(8);
     ASSERT_EQ(bxrPasteCatItem(Dialog()), 1);
@@ -681,7 +681,7 @@ TEST_F(CatalogEdit, ExportProposesTheIDInTheLastFolderAndImportOffersItsButtons)
 
   // An item without its file offers every button; cancel does nothing.
   fs::remove(DataPath(kBearing));
-  Select(kBearing);
+  SelectWithoutItsFile(kBearing);
   {
     TransferAnswer open(exported, 0);
     EXPECT_EQ(bxrImportCatalogDataFile(module, main_), 0);
@@ -712,7 +712,7 @@ TEST_F(CatalogEdit, AFailedImportTakesTheNewItemOutAndAFailedExportGivesZero) {
   EXPECT_EQ(Children(kBolts), bolts);
   // An item whose data file is gone exports nothing and says so.
   fs::remove(DataPath(kHexNut));
-  Select(kHexNut);
+  SelectWithoutItsFile(kHexNut);
   const std::string exported = out.path() + "\\nut.dat";
   {
     krtest::MessageBoxCatcher boxes;

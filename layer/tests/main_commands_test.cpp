@@ -141,7 +141,9 @@ std::string label_end(Ctx& c) {
 }
 
 // The recent database folders 1 to 4, each a folder of the database copy.
+// Empty database folders: the browser says the catalog file is missing.
 void recent_folders(Ctx& c) {
+  c.boxes = std::make_unique<krtest::MessageBoxCatcher>();
   for (int n = 1; n <= 4; ++n) {
     const std::string folder = c.test->DataBaseFolder() + "\\r" + std::to_string(n);
     CreateDirectoryA(folder.c_str(), nullptr);

@@ -181,6 +181,8 @@ TEST_F(ViewContainer, ColourBoxSwitchesLineTypeColoursAndIsKept) {
   };
   for (const Case& c : cases) {
     layertest::EditionKeeper edition;
+    // The 3D edition finds no catalog file of its own here and says so.
+    krtest::MessageBoxCatcher boxes;
     if (c.stored != -999) WriteInt("SELSET", "SETCBYLT_STATUS", c.stored);
     krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
     ASSERT_NE(Create(host, "4", c.code), nullptr) << c.what;

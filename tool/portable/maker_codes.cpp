@@ -1,6 +1,9 @@
 #include "maker_codes.h"
 
+#include <sstream>
+
 #include "bxrstr.h"
+#include "tool_text.h"
 
 namespace krtool {
 
@@ -56,6 +59,36 @@ std::string CsvField(const std::string& text) {
     out += c;
   }
   return out + "\"";
+}
+
+std::vector<MakerSetting> ReadMakerSettings(const std::string& ini_text) {
+  std::vector<MakerSetting> settings;
+  std::istringstream in(ini_text);
+  std::string line;
+  bool in_setting = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string upper = UpperMultibyte(line);
+    if (upper.rfind("[SETTING]", 0) == 0) {
+      in_setting = true;
+      continue;
+    }
+    if (upper.rfind("[CLASSID]", 0) == 0) break;
+    if (!in_setting || line.empty()) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    MakerSetting m;
+    m.title = line.substr(0, eq);
+    m.list = line.substr(eq + 1);
+    if (m.list.find(',') == std::string::npos) continue;
+    std::stringstream ids(m.list);
+    std::string id;
+    while (std::getline(ids, id, ',')) {
+      if (!id.empty()) m.ids.push_back(bxratoi(id.c_str()));
+    }
+    settings.push_back(std::move(m));
+  }
+  return settings;
 }
 
 }  // namespace krtool

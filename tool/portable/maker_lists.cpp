@@ -4,7 +4,6 @@
 // of every title that occurs more than once.
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "bxrstr.h"
 #include "kr_port.h"
@@ -84,37 +83,18 @@ class MakersStep : public ModeStep {
 
  private:
   void WriteMakerFiles(RunContext& run) {
-    std::istringstream in(ReadFileBytes(ini_));
-    std::string line;
-    bool in_setting = false;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const std::string upper = UpperMultibyte(line);
-      if (upper.rfind("[SETTING]", 0) == 0) {
-        in_setting = true;
-        continue;
-      }
-      if (upper.rfind("[CLASSID]", 0) == 0) break;
-      if (!in_setting || line.empty()) continue;
-      const size_t eq = line.find('=');
-      if (eq == std::string::npos) continue;
-      const std::string title = line.substr(0, eq);
-      const std::string list = line.substr(eq + 1);
-      if (list.find(',') == std::string::npos) continue;
-      const std::string classes = run.env().ReadProfile("CLASSID", title, ini_);
-      std::stringstream ids(list);
-      std::string id;
-      while (std::getline(ids, id, ',')) {
-        if (id.empty()) continue;
-        const std::string path = Format("%s%d.mif", folder_.c_str(), bxratoi(id.c_str()));
+    for (const MakerSetting& m : ReadMakerSettings(ReadFileBytes(ini_))) {
+      const std::string classes = run.env().ReadProfile("CLASSID", m.title, ini_);
+      for (int id : m.ids) {
+        const std::string path = Format("%s%d.mif", folder_.c_str(), id);
         TextFile f;
         if (!f.Create(path)) {
           run.FileError(path);
           continue;
         }
         f.Printf("CLASSIDLIST=%s\r\n", classes.c_str());
-        f.Printf("MAKERNAME=%s\r\n", title.c_str());
-        f.Printf("MAKERIDLIST=%s\r\n", list.c_str());
+        f.Printf("MAKERNAME=%s\r\n", m.title.c_str());
+        f.Printf("MAKERIDLIST=%s\r\n", m.list.c_str());
         if (!f.Close()) run.FileError(path);
       }
     }

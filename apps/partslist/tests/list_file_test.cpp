@@ -145,6 +145,45 @@ TEST_F(ListFileTest, ReadsFilesWrittenByHand) {
   }
 }
 
+// A file cut short anywhere, or damaged after its tag, is read as far as it
+// goes and reported as not complete; whole files, written or by hand, are.
+TEST_F(ListFileTest, TellsFilesCutShortOrDamaged) {
+  // Every cut of the written file at a line end, and inside its last line,
+  // but the whole file and the whole file less its final line end.
+  const std::string last = "[PARTSLISTINFO]\r\r\n";
+  for (size_t end = kGolden.find('\n') + 1; end < kGolden.size(); ++end) {
+    if (kGolden[end - 1] != '\n' && end < kGolden.size() - last.size()) continue;
+    SCOPED_TRACE(end);
+    ListFileContent content;
+    ASSERT_EQ(ParsePartsListFile(kGolden.substr(0, end), &content), kListFileOk);
+    EXPECT_EQ(content.complete, end >= kGolden.size() - 3);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool complete;
+    int rows;  // rows read all the same
+  } cases[] = {
+      {"whole", kGolden, true, 2},
+      {"by hand, rows only", Lines({"KRL001", "[PARTSLISTINFO]", "[MAKERPARTSCODE]", "1=A",
+                                    "[MAKERPARTSCODE]", "[PARTSLISTINFO]"}), true, 1},
+      {"tag only", Lines({"KRL001"}), false, 0},
+      {"garbage after the tag", "KRL001\r\n\x8f\x02 *&^\x00\xff[junk\n=\n\x81", false, 0},
+      {"block left open", Lines({"KRL001", "[PARTSLISTINFO]", "[MAKERPARTSCODE]", "1=A", "2=B",
+                                 "[PARTSLISTINFO]"}), false, 2},
+      {"head left open", Lines({"KRL001", "[KRLHEADINFO]", "Title=x"}), false, 0},
+      {"widths left open", Lines({"KRL001", "[PARTSLISTINFO]", "[PARTSLISTINFO]", "[COLWIDTH]",
+                                  "INDEX=4"}), false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ListFileContent content;
+    ASSERT_EQ(ParsePartsListFile(c.bytes, &content), kListFileOk);
+    EXPECT_EQ(content.complete, c.complete);
+    EXPECT_EQ(RowMapCount(content.rows), c.rows);
+  }
+}
+
 TEST_F(ListFileTest, CutsLongLinesAndRefusesOtherFiles) {
   // A line of 3000 bytes keeps its first 2047 (the line, not the value), and
   // never half of a double-byte character; the rest is not a line of its own.
@@ -205,6 +244,32 @@ TEST_F(ListFileTest, AWriteFailingPartWayKeepsTheOldFile) {
   const std::vector<unsigned char> disk = krtest::read_file(path);
   EXPECT_EQ(std::string(disk.begin(), disk.end()), kGolden);
   EXPECT_FALSE(std::filesystem::exists(path + ".krtmp")) << "the temporary file is removed";
+}
+
+}  // namespace
+}  // namespace krpartslist
+
+namespace krpartslist {
+namespace {
+
+// The handed-over path ends at its NUL or, without one, one byte before the
+// end of the memory; the bytes after it are not taken.
+TEST(HandedFilePath, EndsAtItsNulOrBeforeTheMemoryEnds) {
+  struct Case {
+    std::string memory;
+    std::string path;
+  } cases[] = {
+      {std::string("C:\\lists\\a.krl\0junk", 19), "C:\\lists\\a.krl"},
+      {std::string("\0C:\\b.krl", 9), ""},
+      {std::string("C:\\\x95\\\\c.krl\0", 12), "C:\\\x95\\\\c.krl"},  // a trail byte "\" stays
+      {std::string(8, 'x'), std::string(7, 'x')},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<char> view(c.memory.begin(), c.memory.end());
+    EXPECT_EQ(c.path, ReadHandedFilePath(view.data(), view.size())) << c.memory;
+  }
+  EXPECT_EQ("", ReadHandedFilePath(nullptr, 1024));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -338,6 +339,20 @@ LRESULT OnToolbarDraw(NMTBCUSTOMDRAW* draw) {
   return TBCDRF_USECDCOLORS | TBCDRF_HILITEHOTTRACK;
 }
 
+// What the list view asks of a row it shows: a cell's text (the list view
+// column's model column) and the row's record as its item data.
+void FillItem(const ListDialogState* state, LVITEMA* item) {
+  const PartsList* model = state->list.get();
+  if (item->mask & LVIF_PARAM) item->lParam = reinterpret_cast<LPARAM>(model->Record(item->iItem));
+  if (!(item->mask & LVIF_TEXT) || !item->pszText || item->cchTextMax <= 0) return;
+  const char* text = "";
+  for (int c = 0; c < kColumnCount; ++c)
+    if (state->view_column[c] == item->iSubItem) text = model->Cell(item->iItem, c);
+  const size_t len = std::min(std::strlen(text), static_cast<size_t>(item->cchTextMax) - 1);
+  std::memcpy(item->pszText, text, len);
+  item->pszText[len] = 0;
+}
+
 bool OnNotify(HWND dialog, NMHDR* header) {
   ListDialogState* state = StateOf(dialog);
   if (!state || !header) return false;
@@ -369,6 +384,9 @@ bool OnNotify(HWND dialog, NMHDR* header) {
       return false;
     case LVN_GETINFOTIPA:
       KRListViewSetToolTip(header->hwndFrom, reinterpret_cast<NMLVGETINFOTIPA*>(header));
+      return false;
+    case LVN_GETDISPINFOA:
+      FillItem(state, &reinterpret_cast<NMLVDISPINFOA*>(header)->item);
       return false;
     default:
       return false;
@@ -415,26 +433,9 @@ void ShowListRows(HWND dialog_or_list) {
   const PartsList* model = state->list.get();
   HWND list = ListOf(dialog);
   state->showing = true;
-  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-  int items = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-  while (items > model->RowCount()) SendMessageA(list, LVM_DELETEITEM, --items, 0);
-  for (; items < model->RowCount(); ++items)
-    bxrListView_InsertItem(list, "", items, 0, 0, 0, 0, 0);
-  for (int row = 0; row < model->RowCount(); ++row) {
-    LVITEMA item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    item.lParam = reinterpret_cast<LPARAM>(model->Record(row));
-    SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    for (int c = 0; c < kColumnCount; ++c) {
-      if (state->view_column[c] < 0) continue;
-      item = {};
-      item.iSubItem = state->view_column[c];
-      item.pszText = const_cast<char*>(model->Cell(row, c));
-      SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(row),
-                   reinterpret_cast<LPARAM>(&item));
-    }
-  }
+  // The list view holds no rows of its own (owner data): it asks for the
+  // model's texts as it paints, so a list of any length is shown at once.
+  SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(model->RowCount()), 0);
   LVITEMA clear = {};
   clear.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&clear));
@@ -445,7 +446,6 @@ void ShowListRows(HWND dialog_or_list) {
                  reinterpret_cast<LPARAM>(&select));
     SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(model->Selected()), FALSE);
   }
-  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
   state->showing = false;
   RefreshListCommands(dialog);

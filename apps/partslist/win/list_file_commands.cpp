@@ -62,6 +62,18 @@ std::string TitleText(HWND dialog) {
   return text;
 }
 
+// The wait cursor while a file is read into the list and its rows are shown.
+class ListWaitCursor {
+ public:
+  ListWaitCursor() : previous_(SetCursor(LoadCursor(nullptr, IDC_WAIT))) {}
+  ~ListWaitCursor() { SetCursor(previous_); }
+  ListWaitCursor(const ListWaitCursor&) = delete;
+  ListWaitCursor& operator=(const ListWaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
 void ShowPathError(HWND dialog, int message, const char* path) {
   KRResBoxMessageByID(MainOf(dialog), message, KRRES_S_APP_ERROR_CAPTION, MB_OK | MB_ICONSTOP,
                       path);
@@ -184,6 +196,7 @@ int WritePartsListFile(HWND dialog, const char* path) {
 int ReadPartsListFile(HWND dialog, const char* path) {
   PartsList* list = GetPartsList(dialog);
   if (!list || !path) return 0;
+  ListWaitCursor wait;
   ListFileContent content;
   switch (ReadPartsListFileContent(path, &content)) {
     case kListFileOpenFailed:
@@ -206,6 +219,8 @@ int ReadPartsListFile(HWND dialog, const char* path) {
   ClearAllRows(list);
   AddRowsFromRowMap(list, content.rows);
   ShowListRows(dialog);
+  // A file cut short or damaged: the rows read are shown, and the user told.
+  if (!content.complete) ShowPathError(dialog, KRRES_S_PL_LIST_DAMAGED, opened.c_str());
   return 1;
 }
 
@@ -238,6 +253,7 @@ int ImportPartsListCsv(HWND dialog) {
   std::string path;
   if (!AskOpenPath(dialog, "csv", FirstSet(Setting("INCSV"), "", "partslist.csv"), &path))
     return 0;
+  ListWaitCursor wait;
   // The file is read before the list is cleared: one that cannot be read
   // leaves the rows as they were.
   std::string bytes;

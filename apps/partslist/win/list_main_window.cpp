@@ -17,6 +17,7 @@
 #include "layer_settings.h"
 #include "layer_window_utils.h"
 #include "list_dialog.h"
+#include "list_file.h"
 #include "list_file_commands.h"
 #include "online_requests.h"
 #include "parts_list.h"
@@ -98,7 +99,7 @@ std::string TakeHandedFile() {
   if (!memory) return "";
   std::string path;
   if (char* view = static_cast<char*>(MapViewOfFile(memory, FILE_MAP_ALL_ACCESS, 0, 0, 0))) {
-    path.assign(view, strnlen(view, kKROpenFileNameMemSize - 1));
+    path = ReadHandedFilePath(view, kKROpenFileNameMemSize);
     view[0] = 0;
     UnmapViewOfFile(view);
   }

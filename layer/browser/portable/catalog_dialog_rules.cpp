@@ -135,6 +135,30 @@ std::vector<ToolBarEntry> CmdToolBarLayout(bool online_pair) {
   return bar;
 }
 
+std::vector<bool> CmdToolBarLoneSeparators(const std::vector<ToolBarEntry>& bar) {
+  std::vector<bool> lone(bar.size(), false);
+  // Whether a visible button stands since the last separator kept (or the start).
+  bool button_before = false;
+  for (size_t i = 0; i < bar.size(); ++i) {
+    if (bar[i].hidden) continue;
+    if (!bar[i].separator) {
+      button_before = true;
+      continue;
+    }
+    if (button_before)
+      button_before = false;
+    else
+      lone[i] = true;
+  }
+  // A separator after the last visible button has nothing on its right.
+  for (size_t i = bar.size(); i-- > 0;) {
+    if (bar[i].hidden) continue;
+    if (!bar[i].separator) break;
+    lone[i] = true;
+  }
+  return lone;
+}
+
 int CmdToolBarDefaultWidth(int command) {
   switch (command) {
     case 16907:

@@ -82,6 +82,13 @@ std::vector<ToolBarEntry> CmdToolBarButtons(bool online_pair);
 std::vector<int> CmdToolBarSeparatorPositions(bool online_pair);
 // The resulting order, separators marked.
 std::vector<ToolBarEntry> CmdToolBarLayout(bool online_pair);
+// The separators that stand with nothing visible between them and another
+// visible separator, or with no visible button on one side: the ones to hide
+// as well so that no two separators show next to each other. `bar` holds the
+// items in order with their hidden states; the answer holds, for each item,
+// whether it is such a separator (the first separator after a visible button
+// is kept, the ones after it up to the next visible button are not).
+std::vector<bool> CmdToolBarLoneSeparators(const std::vector<ToolBarEntry>& bar);
 // The default width of a button, 0 for one whose size the toolbar computes.
 int CmdToolBarDefaultWidth(int command);
 // The width from a TOOLBARWIDTH text: its number when above 0, else the

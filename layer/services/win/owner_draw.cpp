@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kTextSize = 1024;  // an item's text, 1023 characters
+constexpr int kItemTextSize = 1024;  // an item's text, 1023 characters
 constexpr int kCellSize = 256;   // a list-view cell's text
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_EXTERNALLEADING;
 
@@ -46,10 +46,10 @@ void draw_list_item(const DRAWITEMSTRUCT* item, UINT get_len, UINT get_text, UIN
   if (!item || !item->hwndItem) return;
   int index = static_cast<int>(item->itemID);
   if (index < 0) index = static_cast<int>(SendMessageA(item->hwndItem, get_sel, 0, 0));
-  char text[kTextSize] = {};
+  char text[kItemTextSize] = {};
   if (index >= 0) {
     const LRESULT len = SendMessageA(item->hwndItem, get_len, static_cast<WPARAM>(index), 0);
-    if (len >= 0 && len < kTextSize)
+    if (len >= 0 && len < kItemTextSize)
       SendMessageA(item->hwndItem, get_text, static_cast<WPARAM>(index),
                    reinterpret_cast<LPARAM>(text));
   }
@@ -85,7 +85,7 @@ void DrawListList(const DRAWITEMSTRUCT* item) {
 
 void DrawStaticCtlText(const DRAWITEMSTRUCT* item) {
   if (!item || !item->hwndItem) return;
-  char text[kTextSize] = {};
+  char text[kItemTextSize] = {};
   GetWindowTextA(item->hwndItem, text, sizeof text);
   HDC dc = item->hDC;
   FillRect(dc, &item->rcItem, GetSysColorBrush(COLOR_ACTIVECAPTION));
@@ -216,12 +216,12 @@ HWND bxrSetActiveWindow(HWND window) { return window ? SetActiveWindow(window) :
 
 int bxrIsTextRect(HWND control, POINT point, const char* text, int alignment) {
   if (!control) return 0;
-  char own[kTextSize] = {};
+  char own[kItemTextSize] = {};
   if (!text) {
     GetWindowTextA(control, own, sizeof own);
     text = own;
   }
-  const int count = static_cast<int>(strnlen(text, kTextSize - 1));
+  const int count = static_cast<int>(strnlen(text, kItemTextSize - 1));
   SIZE extent = {};
   RECT client;
   if (!bxrGetTextExtentPoint(control, text, count, &extent) || !GetClientRect(control, &client))

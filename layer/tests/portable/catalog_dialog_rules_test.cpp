@@ -1,9 +1,11 @@
 // Rules of the catalog dialog and the command toolbar: control places, the
 // background double click, the tree popup menu, the toolbar's order and
-// chevron, the recent parts' time stamp, hot-key names and combo lines, and
-// the shared list comparison.
+// chevron, the recent parts' time stamp, hot-key names and combo lines, the
+// shared list comparison, and the readers of the recent parts, hot-key and
+// favourite-link files over an in-memory profile store.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <set>
 #include <string>
@@ -11,6 +13,9 @@
 
 #include "catalog_dialog_rules.h"
 #include "kr_port.h"
+#include "memory_platform.h"
+#include "settings_store.h"
+#include "user_data_files.h"
 
 namespace {
 
@@ -154,6 +159,40 @@ TEST(CmdToolBar, ButtonsAndSeparatorsInOrder) {
   for (const auto& e : with) EXPECT_EQ(e.separator, e.command % 1000 == 0) << e.command;
 }
 
+// Which separators are hidden as well so that no two show side by side.
+TEST(CmdToolBar, SeparatorsWithNothingVisibleBetweenThemAreLone) {
+  struct Case {
+    const char* name;
+    bool online_pair;
+    std::vector<int> hidden;  // besides the layout's own
+    std::vector<int> lone;
+  } cases[] = {
+      {"user database shown", false, {}, {2000, 5000}},
+      {"user database hidden", false, {16903}, {2000, 4000, 5000}},
+      {"16899 hidden with its separator", false, {16903, 16899, 7000}, {2000, 4000, 5000}},
+      {"all panes but the tree hidden", false, {16903, 16899, 16900, 16901},
+       {2000, 4000, 5000, 9000, 11000}},
+      {"only the drop-down", false, {16903, 16898, 16899, 16900, 16901, 16910},
+       {1000, 2000, 4000, 5000, 7000, 9000, 11000}},
+      {"online, edit mode hidden with its separator", true, {4000}, {2000, 7000}},
+      {"online, user database hidden too", true, {4000, 16903}, {2000, 7000, 9000}},
+      {"online, the layout's own hidden states", true, {}, {2000, 6000, 7000}},
+      {"first button hidden", true, {16907}, {1000, 2000, 6000, 7000}},
+  };
+  for (const Case& c : cases) {
+    auto bar = krbrowser::CmdToolBarLayout(c.online_pair);
+    for (auto& e : bar)
+      for (int h : c.hidden) e.hidden = e.hidden || e.command == h;
+    const std::vector<bool> lone = krbrowser::CmdToolBarLoneSeparators(bar);
+    ASSERT_EQ(lone.size(), bar.size());
+    std::vector<int> got;
+    for (size_t i = 0; i < bar.size(); ++i)
+      if (lone[i]) got.push_back(bar[i].command);
+    EXPECT_EQ(got, c.lone) << c.name;
+  }
+  EXPECT_TRUE(krbrowser::CmdToolBarLoneSeparators({}).empty());
+}
+
 TEST(CmdToolBar, WidthsFromTheSettingOrTheDefault) {
   struct Case {
     const char* setting;
@@ -234,6 +273,107 @@ TEST(SortableLists, ComparisonIgnoresCaseAndFollowsTheDirection) {
   EXPECT_EQ(krbrowser::FlipSortDirection(1), 2);
   EXPECT_EQ(krbrowser::FlipSortDirection(2), 1);
   EXPECT_EQ(krbrowser::FlipSortDirection(7), 1);
+}
+
+class UserDataFiles : public ::testing::Test {
+ protected:
+  void SetUp() override { krlayer::SetTestPlatform(nullptr, &prof_, nullptr, "C:\\app\\", 1041); }
+  void TearDown() override { krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0); }
+
+  void Recent(int n, const std::string& title, const std::string& model,
+              const std::string& count, const std::string& partsid) {
+    const std::string s = krbrowser::RecentPartsSection(n);
+    prof_.Set(kRecent, s, "PARTSFOLDERNAME", title);
+    prof_.Set(kRecent, s, "PARTSNAME", model);
+    prof_.Set(kRecent, s, "COUNT", count);
+    prof_.Set(kRecent, s, "PARTSID", partsid);
+  }
+
+  static constexpr const char* kRecent = "C:\\u\\sysinfo\\Recent.ini";
+  static constexpr const char* kHotKeys = "C:\\u\\sysinfo\\krhotkey.ini";
+  layertest::MemoryProfile prof_;
+};
+
+TEST_F(UserDataFiles, RecentEntriesReadBackWithTheirMenuText) {
+  Recent(1, "Bolt", "M8", "3", "CATID=4\tDTID=3");
+  const krbrowser::RecentPart p = krbrowser::ReadRecentPart(kRecent, 1);
+  EXPECT_EQ(p.title, "Bolt");
+  EXPECT_EQ(p.model, "M8");
+  EXPECT_EQ(p.partsid, "CATID=4\tDTID=3");
+  EXPECT_EQ(p.count, 3);
+  EXPECT_EQ(krbrowser::RecentPartText(kRecent, 1), "Bolt / M8");
+  // A missing entry reads blank with no text; a blank title or model gives no
+  // menu text either.
+  EXPECT_EQ(krbrowser::ReadRecentPart(kRecent, 2).count, 0);
+  EXPECT_EQ(krbrowser::RecentPartText(kRecent, 2), "");
+  Recent(3, " ", "M8", "1", "CATID=4");
+  Recent(4, "Bolt", "", "1", "CATID=4");
+  EXPECT_EQ(krbrowser::RecentPartText(kRecent, 3), "");
+  EXPECT_EQ(krbrowser::RecentPartText(kRecent, 4), "");
+}
+
+TEST_F(UserDataFiles, RecentSlotIsTheFirstUsableEntryOfTheSameItemAndModel) {
+  Recent(1, "Nut", "M8", "5", "CATID=2");
+  Recent(2, "Bolt", "M8", "7", "");  // no parts ID: never reused
+  Recent(3, "bolt", "m8", "2", "CATID=4");
+  Recent(4, "Bolt", "M8", "9", "CATID=4");
+  const struct {
+    const char* title;
+    const char* model;
+    int entry, count;
+  } cases[] = {
+      {"Bolt", "M8", 3, 3},   // case does not count; entry 2 is skipped
+      {"Nut", "M8", 1, 6},
+      {"Nut", "M10", 0, 1},   // none: a new first entry, counted once
+      {"Washer", "W8", 0, 1},
+  };
+  for (const auto& c : cases) {
+    const krbrowser::RecentSlot slot = krbrowser::FindRecentSlot(kRecent, c.title, c.model);
+    EXPECT_EQ(slot.entry, c.entry) << c.title << " " << c.model;
+    EXPECT_EQ(slot.count, c.count) << c.title << " " << c.model;
+  }
+}
+
+TEST_F(UserDataFiles, RecentCountStopsAtTheLargestInt) {
+  // The count of a file is read as the largest int at most.
+  for (const char* count : {"2147483646", "2147483647", "99999999999"}) {
+    Recent(1, "Bolt", "M8", count, "CATID=4");
+    EXPECT_EQ(krbrowser::FindRecentSlot(kRecent, "Bolt", "M8").count, INT_MAX) << count;
+  }
+}
+
+TEST_F(UserDataFiles, HotKeysFollowTheIndexUpToItsFirstBlankEntry) {
+  EXPECT_TRUE(krbrowser::ReadHotKeys(kHotKeys).empty());  // no file
+  prof_.Set(kHotKeys, "KESTRELINFO", "PartsHotKey1", "b8");
+  prof_.Set(kHotKeys, "KESTRELINFO", "PartsHotKey2", "W");
+  prof_.Set(kHotKeys, "KESTRELINFO", "PartsHotKey4", "lost");
+  prof_.Set(kHotKeys, "b8", "PARTSFOLDERNAME", "Bolt");
+  prof_.Set(kHotKeys, "b8", "PARTSNAME", "M8");
+  prof_.Set(kHotKeys, "b8", "PARTSID", "CATID=4\tDTID=3");
+  prof_.Set(kHotKeys, "lost", "PARTSID", "CATID=1");
+  const std::vector<krbrowser::HotKey> keys = krbrowser::ReadHotKeys(kHotKeys);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].name, "b8");
+  EXPECT_EQ(keys[0].title, "Bolt");
+  EXPECT_EQ(keys[0].model, "M8");
+  EXPECT_EQ(keys[0].partsid, "CATID=4\tDTID=3");
+  // An index entry without its section reads blank.
+  EXPECT_EQ(keys[1].name, "W");
+  EXPECT_EQ(keys[1].title, "");
+  EXPECT_EQ(keys[1].partsid, "");
+  EXPECT_EQ(krbrowser::HotKeyPartsID(kHotKeys, "B8"), "CATID=4\tDTID=3");
+  EXPECT_EQ(krbrowser::HotKeyPartsID(kHotKeys, "none"), "");
+}
+
+TEST_F(UserDataFiles, FavoriteLinkValuesAreCutTo1023Bytes) {
+  const std::string link = "C:\\fav\\A.ulk";
+  prof_.Set(link, "KESTRELINFO", "PARTSID", "CATID=9");
+  prof_.Set(link, "KESTRELINFO", "PARTSNAME", std::string(1500, 'x'));
+  EXPECT_EQ(krbrowser::FavoriteLinkValue(link, "partsid"), "CATID=9");
+  EXPECT_EQ(krbrowser::FavoriteLinkValue(link, "PARTSNAME"), std::string(1023, 'x'));
+  EXPECT_EQ(krbrowser::FavoriteLinkValue(link, "PARTSFOLDERNAME"), "");
+  EXPECT_EQ(krbrowser::FavoriteLinkValue(link, nullptr), "");
+  EXPECT_EQ(krbrowser::FavoriteLinkValue("C:\\fav\\missing.ulk", "PARTSID"), "");
 }
 
 }  // namespace

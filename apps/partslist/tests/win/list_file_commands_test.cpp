@@ -145,6 +145,39 @@ TEST_F(ListFileCommandsTest, FilesThatCannotBeReadOrWrittenLeaveTheRows) {
   EXPECT_STREQ(List()->Cell(0, kColMakerPartsCode), "KEEP-1");
 }
 
+// A list file cut short or damaged after its tag opens with the rows it
+// holds and a message naming it; the file is left as it was.
+TEST_F(ListFileCommandsTest, DamagedListFileShowsWhatItHoldsAndSaysSo) {
+  const std::string whole = FileText(ListFile("whole.krl", "A-1"));
+  const struct {
+    const char* name;
+    std::string bytes;
+    int rows;
+    bool message;
+  } cases[] = {
+      {"whole.krl", whole, 1, false},
+      {"cut.krl", whole.substr(0, whole.find("[MAKERNAME]\r\n1=")), 1, true},
+      {"garbage.krl", "KRL001\r\n\x8f\x02 *&^\xff[junk\n=\n\x81", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.file(c.name);
+    ASSERT_TRUE(krtest::write_file(path, c.bytes));
+    krtest::MessageBoxCatcher boxes;
+    EXPECT_EQ(OpenPartsList(dialog_, path.c_str()), 1);
+    ASSERT_EQ(boxes.boxes().size(), c.message ? 1u : 0u);
+    if (c.message) {
+      EXPECT_EQ(boxes.boxes()[0].text, Format(KRRES_S_PL_LIST_DAMAGED, path));
+      EXPECT_EQ(boxes.boxes()[0].caption, ResText(KRRES_S_APP_ERROR_CAPTION));
+    }
+    EXPECT_EQ(List()->RowCount(), c.rows);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog_, KRRES_C_PL_LIST), LVM_GETITEMCOUNT, 0, 0), c.rows);
+    if (c.rows > 0) EXPECT_STREQ(List()->Cell(0, kColMakerPartsCode), "A-1");
+    EXPECT_EQ(FileText(path), c.bytes);
+    EXPECT_EQ(GetListHeadData(dialog_)->modified, 0);
+  }
+}
+
 TEST_F(ListFileCommandsTest, RecentFilesAndReopeningTheCurrentFile) {
   const std::string first = ListFile("first.krl", "A-1");
   const std::string second = ListFile("second.krl", "B-1");
