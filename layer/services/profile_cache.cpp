@@ -99,8 +99,9 @@ int CachedProfile::GetSection(const char* section, char* buf, int size, const st
   return answer(
       file, answer_key('l', section, nullptr, size), buf, size,
       [&] { return inner_->GetSection(section, buf, size, file); },
-      // The entries and the zero that ends the list.
-      [](int result) { return static_cast<size_t>(std::max(result, 0)) + 2; });
+      // The entries, each with its zero, and the zero that ends the list (an
+      // empty list is two zeros).
+      [](int result) { return result > 0 ? static_cast<size_t>(result) + 1 : 2; });
 }
 
 bool CachedProfile::WriteString(const char* section, const char* key, const char* text,
