@@ -507,7 +507,9 @@ TEST_F(ProfileCache, SectionListsKeepTheirZeros) {
     ASSERT_EQ(n, 16);  // without the zero that ends the list
     EXPECT_EQ(std::string(buf, 17), std::string("EDIT=1\0ONLINE=0\0\0", 17));
     // The kept answer writes the list and nothing past it.
-    if (i == 1) EXPECT_EQ(buf[17], '#');
+    if (i == 1) {
+      EXPECT_EQ(buf[17], '#');
+    }
   }
   EXPECT_EQ(inner_.reads, 1);
 }
