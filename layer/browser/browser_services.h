@@ -102,6 +102,12 @@ struct SubClassToolTip {
   HFONT font;
 };
 
+namespace krbrowser {
+// Makes the tip window of a record that names its control, with its font,
+// its tool and its delay; the record's window when it has one already.
+HWND OpenCtlToolTip(SubClassToolTip* record);
+}  // namespace krbrowser
+
 extern "C" {
 HWND bxrOpenBusyPopup(HINSTANCE module);
 int bxrCloseBusyPopup(void);

@@ -111,7 +111,7 @@ void bxrLayoutCatDlg(HWND dialog) {
   for (const auto& p : places) {
     HWND control = GetDlgItem(dialog, p.id);
     if (!control) continue;
-    MoveWindow(control, p.place.x, p.place.y, p.place.w, p.place.h, TRUE);
+    krlayer::PlaceWindow(control, p.place.x, p.place.y, p.place.w, p.place.h);
     if (p.id == krbrowser::kPsCount) InvalidateRect(control, nullptr, TRUE);
   }
   set_field_height(dialog, krbrowser::kCatListCombo);

@@ -19,6 +19,7 @@
 #include "core_api.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ bool file_dialog(bool save, HINSTANCE module, HWND owner, char* path, const char
   ofn.lpstrInitialDir = folder && *folder ? folder : nullptr;
   ofn.lpstrDefExt = "dat";
   ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  const BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-  return ok && !bxrIsStrNullSpace(path);
+  return krlayer::FileNameDialog(&ofn, save) && !bxrIsStrNullSpace(path);
 }
 
 krbrowser::FileChooser g_chooser = file_dialog;

@@ -90,7 +90,19 @@ void add_icon(HIMAGELIST list, HICON icon) {
   DestroyIcon(icon);
 }
 
+// The shell's folder icon, closed or open. The shell library keeps them as its
+// own icon resources 4 and 5; reading them from the loaded library costs a
+// resource lookup, where asking the shell about a folder first builds its
+// whole icon cache (a large part of the start-up under Wine). The shell is
+// asked only when the library lacks them.
 HICON folder_icon(bool open) {
+  constexpr int kShellFolderIcon = 4, kShellOpenFolderIcon = 5;
+  if (HMODULE shell = GetModuleHandleA("shell32.dll")) {
+    HANDLE icon = LoadImageA(shell, MAKEINTRESOURCEA(open ? kShellOpenFolderIcon : kShellFolderIcon),
+                             IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                             0);
+    if (icon) return static_cast<HICON>(icon);
+  }
   char folder[MAX_PATH] = {};
   GetWindowsDirectoryA(folder, sizeof folder);
   SHFILEINFOA info = {};

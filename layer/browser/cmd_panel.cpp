@@ -110,7 +110,7 @@ void destroy_panel(HWND panel) {
 
 void place(HWND panel, int id, int x, int y, int w, int h) {
   HWND control = item(panel, id);
-  if (control) MoveWindow(control, x, y, w, h, TRUE);
+  if (control) krlayer::PlaceWindow(control, x, y, w, h);
 }
 
 bool host_mode_shell() { return krbrowser::CreationMode().GetValue() == 1; }

@@ -38,12 +38,11 @@ bool list_item_text(HWND list, int x, int y, char* out, int size) {
 
 }  // namespace
 
-extern "C" {
+namespace krbrowser {
 
-HWND bxrCreateCtlToolTip(HWND control, SubClassToolTip* record) {
-  if (!record) return nullptr;
-  std::memset(record, 0, sizeof *record);
-  record->control = control;
+HWND OpenCtlToolTip(SubClassToolTip* record) {
+  if (!record || record->tip) return record ? record->tip : nullptr;
+  HWND control = record->control;
   if (!bxrInitCommonControls()) return nullptr;
   HINSTANCE instance =
       control ? reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(control, GWLP_HINSTANCE)) : nullptr;
@@ -63,6 +62,17 @@ HWND bxrCreateCtlToolTip(HWND control, SubClassToolTip* record) {
   RECT margin = {1, 1, 1, 1};
   SendMessageA(tip, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
   return tip;
+}
+
+}  // namespace krbrowser
+
+extern "C" {
+
+HWND bxrCreateCtlToolTip(HWND control, SubClassToolTip* record) {
+  if (!record) return nullptr;
+  std::memset(record, 0, sizeof *record);
+  record->control = control;
+  return krbrowser::OpenCtlToolTip(record);
 }
 
 void bxrDestroyCtlToolTip(SubClassToolTip* record) {

@@ -264,15 +264,16 @@ int bxrLayoutDataListDlg(HWND dialog) {
     return 0;
   rec->splitter = out.splitter;
   HWND list = list_of(dialog);
-  MoveWindow(list, out.list.x, out.list.y, out.list.w, out.list.h, TRUE);
+  krlayer::PlaceWindow(list, out.list.x, out.list.y, out.list.w, out.list.h);
   RECT lc;
   GetClientRect(list, &lc);
   SendMessageA(list, LVM_SETCOLUMNWIDTH, 0, lc.right - lc.left);
   if (rec->grid) {
-    MoveWindow(rec->grid, out.grid.x, out.grid.y, out.grid.w, out.grid.h, TRUE);
+    krlayer::PlaceWindow(rec->grid, out.grid.x, out.grid.y, out.grid.w, out.grid.h);
     bxrGridWin_LayoutColumns(rec->grid);
   }
-  MoveWindow(GetDlgItem(dialog, KRRES_C_DATA_BAR), out.bar.x, out.bar.y, out.bar.w, out.bar.h, TRUE);
+  krlayer::PlaceWindow(GetDlgItem(dialog, KRRES_C_DATA_BAR), out.bar.x, out.bar.y, out.bar.w,
+                       out.bar.h);
   rec->last_client = c;
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "layer_resources.h"
 #include "layer_utils.h"
 #include "menus.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -38,11 +39,18 @@ bool write_shell_link(const std::string& link, const std::string& target,
                       const std::string& folder) {
   wchar_t wide[MAX_PATH] = {};
   if (!MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH)) return false;
-  const HRESULT init = CoInitialize(nullptr);
+  const auto initialize =
+      krlayer::SystemFunction<decltype(&CoInitialize)>("ole32.dll", "CoInitialize");
+  const auto create =
+      krlayer::SystemFunction<decltype(&CoCreateInstance)>("ole32.dll", "CoCreateInstance");
+  const auto uninitialize =
+      krlayer::SystemFunction<decltype(&CoUninitialize)>("ole32.dll", "CoUninitialize");
+  if (!initialize || !create || !uninitialize) return false;
+  const HRESULT init = initialize(nullptr);
   IShellLinkA* shell_link = nullptr;
   IPersistFile* file = nullptr;
-  bool ok = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IShellLinkA, reinterpret_cast<void**>(&shell_link)));
+  bool ok = SUCCEEDED(create(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                             reinterpret_cast<void**>(&shell_link)));
   ok = ok && SUCCEEDED(shell_link->SetPath(target.c_str())) &&
        SUCCEEDED(shell_link->SetArguments("")) &&
        SUCCEEDED(shell_link->SetWorkingDirectory(folder.c_str())) &&
@@ -51,7 +59,7 @@ bool write_shell_link(const std::string& link, const std::string& target,
        SUCCEEDED(file->Save(wide, TRUE));
   if (file) file->Release();
   if (shell_link) shell_link->Release();
-  if (SUCCEEDED(init)) CoUninitialize();
+  if (SUCCEEDED(init)) uninitialize();
   return ok;
 }
 

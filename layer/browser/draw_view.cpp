@@ -70,10 +70,10 @@ void layout(HWND view) {
                          : GetSystemMetrics(SM_CYCAPTION) + 4;
   const int w = client.right - client.left, h = client.bottom - client.top;
   HWND canvas = GetDlgItem(view, kCanvas);
-  if (canvas) MoveWindow(canvas, 0, 0, w, h - line_h, TRUE);
+  if (canvas) krlayer::PlaceWindow(canvas, 0, 0, w, h - line_h);
   krdraw::DrawViewState* state = state_of(view);
   if (state && state->view3d) MoveWindow(static_cast<HWND>(state->view3d), 0, 0, w, h - line_h, TRUE);
-  if (line) MoveWindow(line, client.left, h - line_h, w, line_h, TRUE);
+  if (line) krlayer::PlaceWindow(line, client.left, h - line_h, w, line_h);
   bxrReDrawEle(view);
 }
 

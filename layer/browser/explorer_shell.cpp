@@ -18,7 +18,7 @@ std::string from_strret(STRRET* ret, LPCITEMIDLIST relative) {
     case STRRET_WSTR:
       if (ret->pOleStr) {
         WideCharToMultiByte(CP_ACP, 0, ret->pOleStr, -1, text, sizeof text - 1, nullptr, nullptr);
-        CoTaskMemFree(ret->pOleStr);
+        if (IMalloc* m = Allocator()) m->Free(ret->pOleStr);
       }
       break;
     case STRRET_OFFSET:

@@ -84,7 +84,7 @@ void layout_grid_window(HWND window) {
   const krvargrid::WindowLayout l = krvargrid::LayoutWindow(c.right - c.left, c.bottom - c.top,
                                                             buttons_shown(window));
   auto place = [&](HWND control, const krvargrid::Box& b) {
-    if (control) MoveWindow(control, b.x, b.y, b.w, b.h, TRUE);
+    if (control) krlayer::PlaceWindow(control, b.x, b.y, b.w, b.h);
   };
   place(r->grid, l.grid);
   place(GetDlgItem(window, kOpen), l.open);

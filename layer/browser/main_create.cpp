@@ -301,8 +301,8 @@ BOOL BxrMoveMainDialog(HWND host) {
   if (!main || !host || !IsWindow(main) || !IsWindow(host)) return 0;
   RECT c;
   GetClientRect(host, &c);
-  return MoveWindow(main, c.left, c.top, std::abs(c.right - c.left), std::abs(c.bottom - c.top),
-                    TRUE);
+  return krlayer::PlaceWindow(main, c.left, c.top, std::abs(c.right - c.left),
+                              std::abs(c.bottom - c.top));
 }
 
 int BxrRefreshTreeView(HWND catalog_dialog) {

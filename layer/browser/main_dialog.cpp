@@ -44,7 +44,7 @@ RECT child_rect(HWND dialog, int id) {
 }
 
 void move(HWND window, const krbrowser::Place& p) {
-  if (window) MoveWindow(window, p.x, p.y, p.w, p.h, TRUE);
+  if (window) krlayer::PlaceWindow(window, p.x, p.y, p.w, p.h);
 }
 
 HWND create_pane(HWND main, int id, DLGPROC proc) {

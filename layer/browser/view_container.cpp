@@ -134,10 +134,10 @@ void layout_container(HWND container) {
   const int side = std::abs(c.right - kOptionPanelWidth);
   const int below = std::abs(c.bottom - h);
   HWND caption = GetDlgItem(container, KRRES_C_VIEW_CAPTION);
-  if (caption) MoveWindow(caption, 0, 0, c.right, h, TRUE);
+  if (caption) krlayer::PlaceWindow(caption, 0, 0, c.right, h);
   if (!s) return;
-  if (s->panel) MoveWindow(s->panel, side, h, kOptionPanelWidth, below, TRUE);
-  if (s->view) MoveWindow(s->view, 0, h, side, below, TRUE);
+  if (s->panel) krlayer::PlaceWindow(s->panel, side, h, kOptionPanelWidth, below);
+  if (s->view) krlayer::PlaceWindow(s->view, 0, h, side, below);
 }
 
 void init_container(HWND container) {
@@ -240,12 +240,13 @@ void init_panel(HWND panel) {
 void layout_panel(HWND panel) {
   for (int n = 0; n < krbrowser::kViewCount; ++n) {
     HWND button = GetDlgItem(panel, KRRES_C_OPT_VIEW_0 + n);
-    if (button) MoveWindow(button, 0, kViewButtonSize * n, kViewButtonSize, kViewButtonSize, TRUE);
+    if (button)
+      krlayer::PlaceWindow(button, 0, kViewButtonSize * n, kViewButtonSize, kViewButtonSize);
   }
   HWND box = GetDlgItem(panel, KRRES_C_OPT_COLOR_BY_LT);
-  if (box) MoveWindow(box, 0, 176, kViewButtonSize, kViewButtonSize, TRUE);
+  if (box) krlayer::PlaceWindow(box, 0, 176, kViewButtonSize, kViewButtonSize);
   box = GetDlgItem(panel, KRRES_C_OPT_3D);
-  if (box) MoveWindow(box, 0, 198, kViewButtonSize, kViewButtonSize, TRUE);
+  if (box) krlayer::PlaceWindow(box, 0, 198, kViewButtonSize, kViewButtonSize);
 }
 
 void panel_command(HWND panel, int id) {

@@ -13,6 +13,11 @@ namespace krlayer {
 // instance holder); null for the program's folder.
 HINSTANCE ResModuleHolder();
 HINSTANCE SetResModuleHolder(HINSTANCE module);
+// Where the templates, menus and strings for `module` come from: the layer's
+// cached language resource library when `module` sits beside the module that
+// copy is looked for beside; otherwise a copy loaded for this call, returned
+// in `*owned` for the caller to free. `module` itself when no library is found.
+HINSTANCE ResourceSource(HINSTANCE module, HMODULE* owned);
 
 // The online state that decides the user interface language; kept by the
 // online client.

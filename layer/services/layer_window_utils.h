@@ -17,6 +17,11 @@ int bxrIsWindowRectUsable(const RECT* rect);
 }
 
 namespace krlayer {
+// Moves and sizes a window as MoveWindow with repainting does, but only when
+// its rectangle in its parent differs: each move costs messages, a repaint
+// and a round of the window manager, and layouts repeat while the browser's
+// panes are built. True when the window is where it was asked to be.
+bool PlaceWindow(HWND window, int x, int y, int width, int height);
 // Opens a web address with the shell: only http and https addresses are
 // handed on; anything else is refused (false).
 bool OpenWebAddress(HWND owner, const char* url);

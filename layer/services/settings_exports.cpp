@@ -18,14 +18,6 @@ extern char g_main_ini_override[kNameSize];
 
 namespace {
 
-
-// Copies a text into a caller buffer (cleared first, at most size - 1 bytes,
-// no double-byte character split); the copied length.
-int copy_out(char* buf, int size, const std::string& text) {
-  if (!buf || size <= 0) return 0;
-  return bxr_strncpy(buf, text.c_str(), size);
-}
-
 RegRoot root_of(void* root) { return reinterpret_cast<RegRoot>(root); }
 
 std::string app_file(const krlayer::SettingsContext& ctx, const char* file) {
@@ -118,7 +110,7 @@ int bxrWritePrivateInifileStringByIntKey(const char* section, int key, const cha
 int bxrGetMainIniFileName(char* buf, int size) {
   if (!buf || size <= 0) return 0;
   const krlayer::SettingsContext ctx = CurrentContext();
-  return copy_out(buf, size, krlayer::MainIniName(ctx.app_code, ctx.main_ini_override));
+  return krlayer::CopyOut(buf, size, krlayer::MainIniName(ctx.app_code, ctx.main_ini_override));
 }
 
 int bxrGetLangIniFileName(char* buf, int size, const char* main_ini) {
@@ -126,7 +118,7 @@ int bxrGetLangIniFileName(char* buf, int size, const char* main_ini) {
   const krlayer::SettingsContext ctx = CurrentContext();
   const std::string main_name =
       IsBlankText(main_ini) ? krlayer::MainIniName(ctx.app_code, ctx.main_ini_override) : main_ini;
-  return copy_out(buf, size, krlayer::LangIniName(ctx, main_name));
+  return krlayer::CopyOut(buf, size, krlayer::LangIniName(ctx, main_name));
 }
 
 int KRSetMainIniFileName(const char* name) {
@@ -216,7 +208,7 @@ int bxrMakeCommonFileName(char* buf, int size, const char* file) {
     std::memset(buf, 0, static_cast<size_t>(size));
     return 0;
   }
-  return copy_out(buf, size, path);
+  return krlayer::CopyOut(buf, size, path);
 }
 
 int bxrGetStringFromCommonFile(void*, const char* section, const char* key, char* buf, int size,
@@ -265,7 +257,7 @@ int BxrGetCurrentAppPath(char* buf, int size) {
     std::memset(buf, 0, static_cast<size_t>(size));
     return 0;
   }
-  copy_out(buf, size, ctx.app_folder);
+  krlayer::CopyOut(buf, size, ctx.app_folder);
   return 1;
 }
 
@@ -276,7 +268,7 @@ int bxrMakeAppPathFileName(char* buf, int size, const char* file) {
     std::memset(buf, 0, static_cast<size_t>(size));
     return 0;
   }
-  return copy_out(buf, size, ctx.app_folder + file);
+  return krlayer::CopyOut(buf, size, ctx.app_folder + file);
 }
 
 int KRGetUserDataPathName(char* buf, int size) {
@@ -289,7 +281,7 @@ int KRGetUserDataPathName(char* buf, int size) {
   if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
   if (!ctx.files->FolderExists(folder)) ctx.files->MakeFolder(folder.substr(0, folder.size() - 1));
   if (folder.size() >= static_cast<size_t>(size)) return 0;  // never a cut path
-  return copy_out(buf, size, folder);
+  return krlayer::CopyOut(buf, size, folder);
 }
 
 int KRGetSysInfoPathName(char* buf, int size) {
@@ -304,7 +296,7 @@ int KRGetSysInfoPathName(char* buf, int size) {
     std::memset(buf, 0, static_cast<size_t>(size));
     return 0;
   }
-  return copy_out(buf, size, path);
+  return krlayer::CopyOut(buf, size, path);
 }
 
 }  // extern "C"

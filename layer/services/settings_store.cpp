@@ -146,6 +146,11 @@ bool CanWriteMachine(const SettingsContext& ctx, const char* section) {
   return ctx.registry->CreateKey(kRootLocalMachine, path);
 }
 
+int CopyOut(char* buf, int size, const std::string& text) {
+  if (!buf || size <= 0) return 0;
+  return bxr_strncpy(buf, text.c_str(), size);
+}
+
 const char* SectionOrDefault(const char* section) { return IsBlankText(section) ? "default" : section; }
 
 std::string IntKey(int number) {

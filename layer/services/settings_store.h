@@ -102,6 +102,9 @@ int IniReadStruct(const SettingsContext& ctx, const char* section, const char* k
 int IniWriteStruct(const SettingsContext& ctx, const char* section, const char* key,
                    const void* data, uint32_t size, const std::string& file);
 
+// Copies a text into a caller buffer (cleared first, at most size - 1 bytes,
+// no double-byte character split); the copied length.
+int CopyOut(char* buf, int size, const std::string& text);
 // The section name a blank or missing one stands for.
 const char* SectionOrDefault(const char* section);
 // A decimal key ("%d").

@@ -17,12 +17,6 @@ constexpr int kPathSize = 256;      // folder and file names of this area
 constexpr int kSectionSize = 4096;  // a parts-code section, read or written
 int g_not_write_rect = 0;
 
-
-int copy_out(char* buf, int size, const std::string& text) {
-  if (!buf || size <= 0) return 0;
-  return bxr_strncpy(buf, text.c_str(), size);
-}
-
 int read_int(const char* section, const char* name) {
   unsigned char b[4] = {};
   if (bxrReadSettingofBinary(section, name, b, sizeof b) != 4) return 0;
@@ -121,7 +115,7 @@ int bxrGetPartsCodeFileName(const char* code, char* buf, int size) {
   const std::string path = dir + "\\" + code + ".ini";
   if (path.size() >= static_cast<size_t>(kPathSize) || path.size() >= static_cast<size_t>(size))
     return 0;
-  return copy_out(buf, size, path);
+  return krlayer::CopyOut(buf, size, path);
 }
 
 int bxrGetIniSectionKeyValue(const char* section, const char* key, char* buf, int size,
@@ -197,7 +191,7 @@ int bxrGetAppDataBaseFolder(char* buf, int size) {
     if (whole.size() < static_cast<size_t>(size)) folder = whole;
   }
   if (folder.size() >= static_cast<size_t>(size)) return 0;
-  return copy_out(buf, size, folder);
+  return krlayer::CopyOut(buf, size, folder);
 }
 
 int bxrInitDataBasePath(char* buf, int size) {
@@ -221,7 +215,7 @@ int bxrInitDataBasePath(char* buf, int size) {
     const std::string full = ctx.files->FullPath(folder);
     if (!full.empty() && full.size() < static_cast<size_t>(kPathSize)) folder = with_backslash(full);
   }
-  copy_out(buf, size, folder);
+  krlayer::CopyOut(buf, size, folder);
   bxrSetDataBasePath(buf);
   bxrSetDataBaseCatfileName("kestrel.tdm");
   return read > 0 && !IsBlankText(buf) ? read : 0;

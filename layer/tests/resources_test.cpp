@@ -11,6 +11,7 @@
 #include "krres_ids.h"
 #include "layer_internal.h"
 #include "layer_resources.h"
+#include "online_session.h"
 #include "safe_format.h"
 
 namespace {
@@ -228,6 +229,36 @@ TEST(Dialogs, NoLibraryAndNoModuleGivesNothing) {
   GetSystemDirectoryA(sys, sizeof sys);
   HMODULE user32 = GetModuleHandleA("user32.dll");
   EXPECT_EQ(bxrDialogCreateWithParam(user32, KRRES_D_INPUT_TEXT, nullptr, input_proc, 0), nullptr);
+}
+
+// True while `instance` is a module loaded in this process.
+bool module_loaded(HINSTANCE instance) {
+  HMODULE found = nullptr;
+  return instance &&
+         GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            reinterpret_cast<LPCSTR>(instance), &found) &&
+         found == instance;
+}
+
+TEST(Dialogs, LanguageLibraryStaysLoadedForTheLayer) {
+  // From a cold start: the first dialog loads the library and it stays, the
+  // dialog's instance, until the layer frees it; setting the language fonts
+  // and switching the online state (offline here) keep it too.
+  KRResFreeLibrary();
+  HWND dialog = bxrDialogCreateWithParam(nullptr, KRRES_D_INPUT_TEXT, nullptr, input_proc,
+                                         reinterpret_cast<LPARAM>("M8"));
+  ASSERT_NE(dialog, nullptr);
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+  EXPECT_TRUE(module_loaded(instance));
+  bxrSetMainCtlFontByLangID(1041);
+  EXPECT_TRUE(module_loaded(instance));
+  bxrSetOnLineStatusByStatusAndMsgMode(0, 1, 0);
+  EXPECT_TRUE(module_loaded(instance));
+  EXPECT_EQ(KRResGetLibrary(), instance);
+  DestroyWindow(dialog);
+  KRResFreeLibrary();
+  EXPECT_FALSE(module_loaded(instance));
 }
 
 TEST(Dialogs, JapaneseDialogShowsReadableText) {

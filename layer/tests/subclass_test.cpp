@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "browser_services.h"
 #include "kr_win_harness.h"
@@ -188,6 +189,52 @@ TEST(ToolTips, ListBoxShowsTheItemUnderTheMouseOnlyWhenWiderThanTheList) {
   }
   BxrUnLoadSubClass(list);
   DestroyWindow(list);
+}
+
+// The tool tip windows of this thread.
+std::vector<HWND> thread_tips() {
+  std::vector<HWND> tips;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND w, LPARAM out) -> BOOL {
+        char name[64] = {};
+        GetClassNameA(w, name, sizeof name);
+        if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0)
+          reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tips));
+  return tips;
+}
+
+TEST(ToolTips, TipWindowComesWithTheFirstMouseMove) {
+  const size_t before = thread_tips().size();
+  Owned o(0);
+  // Subclassing makes no window: the text is there without one.
+  EXPECT_EQ(thread_tips().size(), before);
+  ASSERT_EQ(BxrSetSubClassToolTipText(o.control, "M8"), 1);
+  NMTTDISPINFOA request = {};
+  request.hdr.hwndFrom = o.control;
+  request.hdr.code = TTN_GETDISPINFOA;
+  SendMessageA(o.control, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  ASSERT_NE(request.lpszText, nullptr);
+  EXPECT_STREQ(request.lpszText, "M8");
+  // The first move makes the tip, owned by the control's window; later moves
+  // use it.
+  SendMessageA(o.control, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+  const std::vector<HWND> tips = thread_tips();
+  ASSERT_EQ(tips.size(), before + 1);
+  HWND tip = nullptr;
+  for (HWND w : tips)
+    if (GetWindow(w, GW_OWNER) == o.owner.hwnd()) tip = w;
+  ASSERT_NE(tip, nullptr);
+  TOOLINFOA ti = {};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = o.control;
+  ti.uId = reinterpret_cast<UINT_PTR>(o.control);
+  EXPECT_TRUE(SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&ti)));
+  SendMessageA(o.control, WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+  EXPECT_EQ(thread_tips().size(), before + 1);
 }
 
 TEST(ToolTips, TrackingHidesOnlyOnDiagonalMoves) {

@@ -288,6 +288,48 @@ TEST(WindowRects, RestoredOnlyWhenUsable) {
   EXPECT_EQ(BxrGetWindowRectFromSectionEx("NONE", window.hwnd(), nullptr, 1), 0);
 }
 
+// Position changes a placed child goes through.
+int g_position_changes = 0;
+LRESULT CALLBACK position_counting_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_WINDOWPOSCHANGING) ++g_position_changes;
+  return DefWindowProcA(w, msg, wp, lp);
+}
+
+TEST(WindowRects, PlacingMovesOnlyAWindowThatIsElsewhere) {
+  krtest::ParentRecorder parent;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = position_counting_proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KrTestPlacedChild";
+  RegisterClassA(&wc);
+  HWND child = CreateWindowExA(0, "KrTestPlacedChild", "", WS_CHILD | WS_VISIBLE, 4, 6, 50, 30,
+                               parent.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+  struct Case {
+    const char* what;
+    int x, y, w, h;
+    int changes;
+  } cases[] = {
+      {"where it is", 4, 6, 50, 30, 0},
+      {"moved", 8, 6, 50, 30, 1},
+      {"the same again", 8, 6, 50, 30, 0},
+      {"resized", 8, 6, 60, 30, 1},
+      {"taller", 8, 6, 60, 31, 1},
+  };
+  for (const Case& c : cases) {
+    g_position_changes = 0;
+    EXPECT_TRUE(krlayer::PlaceWindow(child, c.x, c.y, c.w, c.h)) << c.what;
+    EXPECT_EQ(g_position_changes, c.changes) << c.what;
+    RECT r;
+    bxrGetWindowRectInParent(child, parent.hwnd(), &r);
+    EXPECT_EQ(r.left, c.x) << c.what;
+    EXPECT_EQ(r.top, c.y) << c.what;
+    EXPECT_EQ(r.right - r.left, c.w) << c.what;
+    EXPECT_EQ(r.bottom - r.top, c.h) << c.what;
+  }
+  DestroyWindow(child);
+}
+
 TEST(TempFiles, FixedNamesDeletedInOrder) {
   int count = 0;
   const char* const* names = krlayer::TempFileNames(&count);

@@ -66,9 +66,9 @@ struct OnlineHost {
   int (*attempt_connect)() = nullptr;
   // Closes an internet session left open.
   void (*close_session)() = nullptr;
-  // Frees the cached language resource library (the user interface language
-  // follows the online state) and tells the layer the state changed.
-  void (*free_resources)() = nullptr;
+  // Tells the layer the state changed (the user interface language follows
+  // the online state; the language resource library stays loaded, since which
+  // one is loaded follows the system's language).
   void (*state_changed)(int online, int switching) = nullptr;
 
   // Runs a request and reads its framed reply (bxrGetOnLineReply).

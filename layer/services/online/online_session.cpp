@@ -474,7 +474,6 @@ int BxrOnLine_UnLoad(void) {
 
 void* bxrSetOnLineStatusByStatusAndMsgMode(int state, int no_dialog, int show_messages) {
   krlayer::OnlineHost& h = Host();
-  if (h.free_resources) h.free_resources();
   const auto restore_db = [&] {
     bxrSetDataBaseStatus(h.read_database_status ? h.read_database_status() : 0);
   };

@@ -38,17 +38,22 @@ void SetMainCtlFontWindows(HWND data_list_dialog, HWND catalog_dialog) {
 extern "C" {
 
 INT_PTR bxrBoxDialogWithParam(HINSTANCE module, int id, HWND owner, DLGPROC proc, LPARAM param) {
-  HMODULE library = KRResLoadLibrary(module);
-  HINSTANCE source = library ? library : module;
+  HMODULE library = nullptr;
+  HINSTANCE source = krlayer::ResourceSource(module, &library);
   if (!source) return 0;
+  // The modal loop may run code that frees the cached copy: the dialog holds
+  // a reference of its own until it ends (a count only, no second load).
+  if (!library && source != module)
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<LPCSTR>(source), &library);
   const INT_PTR result = DialogBoxParamA(source, MAKEINTRESOURCEA(id), owner, proc, param);
   if (library) FreeLibrary(library);
   return result;
 }
 
 HWND bxrDialogCreateWithParam(HINSTANCE module, int id, HWND owner, DLGPROC proc, LPARAM param) {
-  HMODULE library = KRResLoadLibrary(module);
-  HINSTANCE source = library ? library : module;
+  HMODULE library = nullptr;
+  HINSTANCE source = krlayer::ResourceSource(module, &library);
   if (!source) return nullptr;
   HWND dialog = CreateDialogParamA(source, MAKEINTRESOURCEA(id), owner, proc, param);
   if (library) FreeLibrary(library);
@@ -58,8 +63,8 @@ HWND bxrDialogCreateWithParam(HINSTANCE module, int id, HWND owner, DLGPROC proc
 HWND bxrWindowCreate(HINSTANCE module, HWND reference, const char* class_name, int title_id,
                      int menu_id) {
   if (!class_name) return nullptr;
-  HMODULE library = KRResLoadLibrary(module);
-  HINSTANCE source = library ? library : module;
+  HMODULE library = nullptr;
+  HINSTANCE source = krlayer::ResourceSource(module, &library);
   HMENU menu = nullptr;
   char title[1024] = {};
   if (source) {
@@ -118,7 +123,8 @@ int bxrSetMainCtlFontByLangID(int lang_id) {
   const int catalog_controls[] = {1003, 1067, 1065, 1163, 1004, 1137, 1134};
   for (int i = 0; i < 7; ++i)
     fonts[i + 1] = bxrSetDlgItemFontByLangID(g_catalog_dialog, catalog_controls[i], lang_id);
-  KRResFreeLibrary();
+  // The language resource library stays loaded: which one is loaded follows
+  // the system's language, not the fonts' language.
   bxrDeleteMainCtlFonts();
   std::memcpy(g_main_fonts, fonts, sizeof fonts);
   return bxrSetCodePageByLangID(lang_id);

@@ -9,6 +9,7 @@
 #include "../core_api.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
+#include "../system_calls.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int file_dialog(bool save, HWND owner, const char* title, const char* extensions
   ofn.lpstrTitle = title;
   ofn.lpstrDefExt = def_ext.empty() ? nullptr : def_ext.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | flags;
-  const BOOL ok = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  const BOOL ok = krlayer::FileNameDialog(&ofn, save);
   if (!ok || bxrIsStrNullSpace(path)) return 0;
   return static_cast<int>(strnlen(path, static_cast<size_t>(size)));
 }
@@ -78,7 +79,7 @@ int KRGetBrowseForFolder(HWND owner, char* start, const char* title, char* path,
   if (!chosen) return 0;
   char folder[kFolderSize + 1] = {};
   const BOOL ok = SHGetPathFromIDListA(chosen, folder);
-  CoTaskMemFree(chosen);
+  ILFree(chosen);
   if (!ok || !folder[0]) return 0;
   std::string result = folder;
   if (!krlayer::EndsWithBackslash(result)) result += "\\";

@@ -233,3 +233,19 @@ int bxrIsTextRect(HWND control, POINT point, const char* text, int alignment) {
 }
 
 }  // extern "C"
+
+namespace krlayer {
+
+bool PlaceWindow(HWND window, int x, int y, int width, int height) {
+  if (!window) return false;
+  RECT now;
+  if (GetWindowRect(window, &now)) {
+    MapWindowPoints(nullptr, GetAncestor(window, GA_PARENT), reinterpret_cast<POINT*>(&now), 2);
+    if (now.left == x && now.top == y && now.right - now.left == width &&
+        now.bottom - now.top == height)
+      return true;
+  }
+  return MoveWindow(window, x, y, width, height, TRUE) != FALSE;
+}
+
+}  // namespace krlayer

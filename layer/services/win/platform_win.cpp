@@ -9,6 +9,7 @@
 #include "../core_api.h"
 #include "../layer_settings.h"
 #include "../layer_internal.h"
+#include "../profile_cache.h"
 #include "../settings_store.h"
 
 namespace {
@@ -37,6 +38,29 @@ class WinProfile : public krlayer::Profile {
     return WritePrivateProfileSectionA(section, entries, file.c_str()) != 0;
   }
 };
+
+// The stamp of a profile file named by a full path. The platform looks for a
+// file named without a folder in the Windows folder, so such a name is not
+// stamped (and not kept).
+bool profile_stamp(const std::string& file, krlayer::FileStamp* stamp) {
+  const bool full = file.size() > 2 && ((file[1] == ':' && (file[2] == '\\' || file[2] == '/')) ||
+                                         (file[0] == '\\' && file[1] == '\\'));
+  if (!full) return false;
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  *stamp = krlayer::FileStamp();
+  stamp->taken_at = (static_cast<uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  stamp->exists = true;
+  stamp->size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  stamp->write_time = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                      data.ftLastWriteTime.dwLowDateTime;
+  return true;
+}
 
 class WinFiles : public krlayer::FileSystem {
  public:
@@ -69,7 +93,10 @@ std::string app_folder() { return krlayer::ModuleFolder(GetModuleHandleA(g_main_
 namespace krlayer {
 
 void PlatformContext(SettingsContext* ctx) {
-  static WinProfile profile;
+  static WinProfile platform_profile;
+  // The settings read the same ini entries hundreds of times while the
+  // browser starts: they are kept while the file keeps its stamp.
+  static CachedProfile profile(&platform_profile, profile_stamp);
   static WinFiles files;
   ctx->registry = PlatformRegistry();
   ctx->profile = &profile;

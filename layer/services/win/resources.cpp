@@ -77,6 +77,18 @@ void SetOnlineLangState(bool online, bool switching) {
   g_online = online;
   g_switching_online = switching;
 }
+HINSTANCE ResourceSource(HINSTANCE module, HMODULE* owned) {
+  *owned = nullptr;
+  // The cached copy stays loaded until the layer frees it, so windows made
+  // from its templates keep a loaded module as their instance and no call
+  // loads and unloads the library again.
+  if (ModuleFolder(module) == ModuleFolder(g_res_module)) {
+    HMODULE cached = KRResGetLibrary();
+    return cached ? cached : module;
+  }
+  *owned = KRResLoadLibrary(module);
+  return *owned ? *owned : module;
+}
 bool OnlineForLang() { return g_online || g_switching_online; }
 int LayerCodePage() {
   if (!g_layer_code_page) g_layer_code_page = static_cast<int>(GetACP());

@@ -1,7 +1,8 @@
 // Control subclassing: one shared window procedure that reports Enter,
 // key-ups, double-clicks, right-button releases, commands and help requests
-// to an owner window, gives the control its tool tip, holds back arrow keys in
-// arrow mode and paints check boxes as flat toggle buttons.
+// to an owner window, gives the control its tool tip (made when the mouse
+// first moves over it), holds back arrow keys in arrow mode and paints check
+// boxes as flat toggle buttons.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -103,7 +104,10 @@ int BxrLoadSubClassEx(HWND control, LONG_PTR data, HWND owner, int arrow_mode, i
   r->arrow_mode = arrow_mode;
   r->toggle_look = toggle_look;
   r->previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
-  bxrCreateCtlToolTip(control, &r->tip);
+  // The tip window is made when the mouse first moves over the control: a
+  // browser subclasses dozens of controls while it starts, and each tip is a
+  // top-level window of its own.
+  r->tip.control = control;
   SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(r));
   SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BxrSubClassProc));
   return 1;
@@ -191,6 +195,7 @@ LRESULT CALLBACK BxrSubClassProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
       if (real_owner(r->owner)) SendMessageA(r->owner, msg, wparam, lparam);
       break;
     case WM_MOUSEMOVE:
+      if (!r->tip.tip) krbrowser::OpenCtlToolTip(&r->tip);
       bxrTrackCtlToolTip(&r->tip, msg, wparam, lparam);
       if (r->toggle_look && !r->hover) {
         r->hover = 1;

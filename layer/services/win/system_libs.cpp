@@ -1,12 +1,16 @@
-// Run-time binding of the internet library and the common controls. Both are
-// system libraries and are loaded from the system folder only.
+// Run-time binding of the internet library, the common controls and the
+// system functions the browser's start does not need. All are system
+// libraries and are loaded from the system folder only.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
+#include <mutex>
 #include <string>
 
 #include "../layer_resources.h"
 #include "../read_drawing.h"
+#include "../system_calls.h"
 
 namespace {
 
@@ -47,6 +51,39 @@ HMODULE g_comctl = nullptr;
 bool g_comctl_initialised = false;
 
 }  // namespace
+
+namespace krlayer {
+
+FARPROC SystemProc(const char* library, const char* name) {
+  // The libraries bound this way, each loaded once and kept as an import
+  // would be.
+  static std::mutex mutex;
+  static struct {
+    const char* name;
+    HMODULE module;
+  } loaded[8] = {};
+  std::lock_guard<std::mutex> lock(mutex);
+  for (auto& l : loaded) {
+    if (l.name && std::strcmp(l.name, library) == 0)
+      return l.module ? GetProcAddress(l.module, name) : nullptr;
+    if (!l.name) {
+      l.name = library;
+      l.module = load_system_library(library);
+      return l.module ? GetProcAddress(l.module, name) : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+BOOL FileNameDialog(OPENFILENAMEA* ofn, bool save) {
+  const auto run = save ? SystemFunction<decltype(&GetSaveFileNameA)>("comdlg32.dll",
+                                                                      "GetSaveFileNameA")
+                        : SystemFunction<decltype(&GetOpenFileNameA)>("comdlg32.dll",
+                                                                      "GetOpenFileNameA");
+  return run ? run(ofn) : FALSE;
+}
+
+}  // namespace krlayer
 
 extern "C" {
 

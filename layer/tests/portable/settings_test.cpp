@@ -1,10 +1,15 @@
-// Registry values, key paths, copy-up and the main ini file.
+// Registry values, key paths, copy-up, the main ini file and the profile
+// reader that keeps its answers.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "core_api.h"
 #include "layer_settings.h"
+#include "memory_platform.h"
+#include "profile_cache.h"
 #include "settings_fixture.h"
 
 using krlayer::kRootCurrentUser;
@@ -354,3 +359,159 @@ TEST_P(SettingsTest, ChangedIniIntSetting) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, SettingsTest, LAYER_SETTINGS_BACKENDS,
                          [](const auto& info) { return std::string(info.param); });
+
+// The profile reader that keeps its answers while a file keeps its stamp.
+namespace {
+
+constexpr uint64_t kStampSecond = 10000000;  // in the stamps' 100 ns units
+constexpr char kCachedIni[] = "C:\\app\\bxrinfo.ini";
+
+// The stamps the cache sees, set by each test; a file not listed cannot be
+// stamped.
+std::map<std::string, krlayer::FileStamp>& cache_stamps() {
+  static std::map<std::string, krlayer::FileStamp> table;
+  return table;
+}
+
+bool cache_test_stamp(const std::string& file, krlayer::FileStamp* stamp) {
+  auto it = cache_stamps().find(file);
+  if (it == cache_stamps().end()) return false;
+  *stamp = it->second;
+  return true;
+}
+
+// The platform's reader, counting the reads that reach it.
+class CountingCacheProfile : public layertest::MemoryProfile {
+ public:
+  int GetString(const char* section, const char* key, char* buf, int size,
+                const std::string& file) override {
+    ++reads;
+    return MemoryProfile::GetString(section, key, buf, size, file);
+  }
+  int GetSection(const char* section, char* buf, int size, const std::string& file) override {
+    ++reads;
+    return MemoryProfile::GetSection(section, buf, size, file);
+  }
+  int reads = 0;
+};
+
+class ProfileCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cache_stamps().clear();
+    inner_.Set(kCachedIni, "SET", "KEYNAME", "KestrelRun");
+    // Written an hour before the stamp is taken.
+    Stamp(kCachedIni, 100, 3600 * kStampSecond);
+  }
+  void Stamp(const std::string& file, uint64_t size, uint64_t age, bool exists = true) {
+    const uint64_t now = 1000000 * kStampSecond;
+    cache_stamps()[file] = krlayer::FileStamp{exists, size, now - age, now};
+  }
+  std::string Read(const char* section, const char* key, int size = 256,
+                   int* result = nullptr) {
+    std::string buf(static_cast<size_t>(size), '#');
+    const int n = cache_.GetString(section, key, buf.data(), size, kCachedIni);
+    if (result) *result = n;
+    return buf.c_str();
+  }
+
+  CountingCacheProfile inner_;
+  krlayer::CachedProfile cache_{&inner_, cache_test_stamp};
+};
+
+TEST_F(ProfileCache, SettledFileIsReadOncePerSectionKeyAndSize) {
+  int n = 0;
+  EXPECT_EQ(Read("SET", "KEYNAME", 256, &n), "KestrelRun");
+  EXPECT_EQ(n, 10);
+  EXPECT_EQ(Read("SET", "KEYNAME", 256, &n), "KestrelRun");
+  EXPECT_EQ(n, 10);
+  EXPECT_EQ(inner_.reads, 1);
+  // A smaller buffer gets the platform's cut text and count, read once.
+  EXPECT_EQ(Read("SET", "KEYNAME", 4, &n), "Kes");
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(Read("SET", "KEYNAME", 4, &n), "Kes");
+  EXPECT_EQ(n, 3);
+  // A missing key is an answer too.
+  EXPECT_EQ(Read("SET", "TITLE"), "");
+  EXPECT_EQ(Read("SET", "TITLE"), "");
+  EXPECT_EQ(inner_.reads, 3);
+}
+
+TEST_F(ProfileCache, ChangedStampIsReadAgain) {
+  EXPECT_EQ(Read("SET", "KEYNAME"), "KestrelRun");
+  struct Case {
+    const char* what;
+    uint64_t size, age;
+    bool exists;
+    const char* value;
+  } cases[] = {
+      {"another program wrote the same size later", 100, 3500 * kStampSecond, true, "KestrelRu2"},
+      {"another size at the same time", 101, 3500 * kStampSecond, true, "KestrelRun3"},
+      {"the file went away", 0, 0, false, ""},
+      {"the file came back", 101, 3400 * kStampSecond, true, "Back"},
+  };
+  int reads = inner_.reads;
+  for (const Case& c : cases) {
+    if (c.exists)
+      inner_.Set(kCachedIni, "SET", "KEYNAME", c.value);
+    else
+      inner_.Set(kCachedIni, "SET", "KEYNAME", "");
+    Stamp(kCachedIni, c.size, c.age, c.exists);
+    EXPECT_EQ(Read("SET", "KEYNAME"), c.value) << c.what;
+    EXPECT_EQ(inner_.reads, ++reads) << c.what;
+    EXPECT_EQ(Read("SET", "KEYNAME"), c.value) << c.what;
+    EXPECT_EQ(inner_.reads, reads) << c.what << ": kept";
+  }
+}
+
+TEST_F(ProfileCache, RecentlyWrittenOrUnstampedFileIsAlwaysRead) {
+  struct Case {
+    const char* what;
+    uint64_t age;
+    bool stamped;
+    bool kept;
+  } cases[] = {
+      {"written just now", 0, true, false},
+      {"written 2.9 s ago, within the time resolution", 29 * kStampSecond / 10, true, false},
+      {"written 3 s ago", 3 * kStampSecond, true, true},
+      {"a write time after the stamp", static_cast<uint64_t>(-kStampSecond), true, false},
+      {"no stamp", 3600 * kStampSecond, false, false},
+  };
+  for (const Case& c : cases) {
+    cache_.Clear();
+    cache_stamps().clear();
+    if (c.stamped) Stamp(kCachedIni, 100, c.age);
+    const int before = inner_.reads;
+    Read("SET", "KEYNAME");
+    Read("SET", "KEYNAME");
+    EXPECT_EQ(inner_.reads - before, c.kept ? 1 : 2) << c.what;
+  }
+}
+
+TEST_F(ProfileCache, WritesThroughTheCacheAreSeenAtOnce) {
+  EXPECT_EQ(Read("SET", "KEYNAME"), "KestrelRun");
+  // The stamp stays as it was: a write within the time resolution.
+  ASSERT_TRUE(cache_.WriteString("SET", "KEYNAME", "Other", kCachedIni));
+  EXPECT_EQ(Read("SET", "KEYNAME"), "Other");
+  ASSERT_TRUE(cache_.WriteSection("SET", "KEYNAME=Third\0", kCachedIni));
+  EXPECT_EQ(Read("SET", "KEYNAME"), "Third");
+}
+
+TEST_F(ProfileCache, SectionListsKeepTheirZeros) {
+  inner_.Set(kCachedIni, "FUNC", "EDIT", "1");
+  inner_.Set(kCachedIni, "FUNC", "ONLINE", "0");
+  for (int i = 0; i < 2; ++i) {
+    char buf[64];
+    std::memset(buf, '#', sizeof buf);
+    const int n = cache_.GetSection("FUNC", buf, sizeof buf, kCachedIni);
+    ASSERT_EQ(n, 16);  // without the zero that ends the list
+    EXPECT_EQ(std::string(buf, 17), std::string("EDIT=1\0ONLINE=0\0\0", 17));
+    // The kept answer writes the list and nothing past it.
+    if (i == 1) {
+      EXPECT_EQ(buf[17], '#');
+    }
+  }
+  EXPECT_EQ(inner_.reads, 1);
+}
+
+}  // namespace

@@ -20,14 +20,17 @@
 #include "online_requests.h"
 #include "online_session.h"
 #include "online_transport.h"
+#include "system_calls.h"
 
 namespace {
 
 bool protect(const std::vector<unsigned char>& clear, std::vector<unsigned char>* sealed) {
   DATA_BLOB in = {static_cast<DWORD>(clear.size()), const_cast<BYTE*>(clear.data())};
   DATA_BLOB out = {};
-  if (!CryptProtectData(&in, L"Kestrel login key", nullptr, nullptr, nullptr,
-                        CRYPTPROTECT_UI_FORBIDDEN, &out))
+  const auto seal = krlayer::SystemFunction<decltype(&CryptProtectData)>("crypt32.dll",
+                                                                        "CryptProtectData");
+  if (!seal || !seal(&in, L"Kestrel login key", nullptr, nullptr, nullptr,
+                     CRYPTPROTECT_UI_FORBIDDEN, &out))
     return false;
   sealed->assign(out.pbData, out.pbData + out.cbData);
   LocalFree(out.pbData);
@@ -37,7 +40,9 @@ bool protect(const std::vector<unsigned char>& clear, std::vector<unsigned char>
 bool unprotect(const std::vector<unsigned char>& sealed, std::vector<unsigned char>* clear) {
   DATA_BLOB in = {static_cast<DWORD>(sealed.size()), const_cast<BYTE*>(sealed.data())};
   DATA_BLOB out = {};
-  if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+  const auto open = krlayer::SystemFunction<decltype(&CryptUnprotectData)>("crypt32.dll",
+                                                                          "CryptUnprotectData");
+  if (!open || !open(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
     return false;
   clear->assign(out.pbData, out.pbData + out.cbData);
   SecureZeroMemory(out.pbData, out.cbData);
@@ -79,8 +84,6 @@ int login_dialog() {
 }
 
 int attempt_connect() { return bxrInternetAttemptConnect(0) == ERROR_SUCCESS ? 1 : 0; }
-
-void free_resources() { KRResFreeLibrary(); }
 
 int bind_internet() { return BxrWinInternet_IsLoaded() ? 0 : BxrWinInternet_Load(); }
 void unbind_internet() { BxrWinInternet_UnLoad(); }
@@ -128,7 +131,6 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->login_dialog = login_dialog;
   host->attempt_connect = attempt_connect;
   host->close_session = bxrCloseInternetSession;
-  host->free_resources = free_resources;
   host->state_changed = state_changed;
   host->refresh_after_switch = refresh_after_switch;
   krbrowser::CmdPanelOnlineHooks(host);
