@@ -25,10 +25,10 @@ using bxr::same_text;
 // Prints a number with the format built from a unit or step text; false when
 // the print is blank or the text gives no usable format.
 bool print_with_unit(const char* unit, double value, char* out, int size) {
-  if (bxrGetFractionWidth(unit) > kMaxFractionDigits) return false;
-  char format[32];
-  bxrSetUnitWidth(format, unit);
-  int n = std::snprintf(out, static_cast<size_t>(size), format, value);
+  const int decimals = bxrGetFractionWidth(unit);
+  if (decimals > kMaxFractionDigits) return false;
+  // "%0.<decimals>f", the format bxrSetUnitWidth builds from the unit.
+  int n = kr_format_fixed(out, static_cast<size_t>(size), value, decimals);
   if (n < 0 || n >= size) return false;
   return !bxrIsStrNullSpace(out);
 }
