@@ -46,12 +46,13 @@ bool FileImage::load(const char* path) {
   // The directory, expanded once: a chain that breaks ends it, as it ends a
   // search of the file.
   ByteSource src(bytes_.data(), static_cast<int64_t>(bytes_.size()));
-  auto block = std::make_unique<Block>();
+  std::unique_ptr<Block> block(new Block);
   walk_directory(src, block.get(), [&](const Entry& e, int) {
     entries_.push_back(e);
     return false;
   });
-  if (!lines_) lines_ = std::make_unique<SectionLines>();
+  // Its text buffer needs no clearing: only expanded bytes are read.
+  if (!lines_) lines_.reset(new SectionLines);
   held_ = true;
   return true;
 }

@@ -259,6 +259,12 @@ bool replace_group(std::string& text, const std::string& what, const std::string
 }
 
 double Evaluation::run(const char* text) {
+  // Without parentheses the whole text is the only group, and it names no
+  // function: its content is the value (most operands of a drawing program).
+  if (!std::strpbrk(text, "()")) {
+    groups_ = 1;
+    return content("(" + std::string(text) + ")");
+  }
   const std::string expr(text);
   std::vector<std::string> groups;
   for (const auto& [open, close] : pairs_of(expr)) {

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "bxrcode.h"
 #include "bxrdata_internal.h"
@@ -29,11 +29,14 @@ std::string section_of_marker(const char* start) {
 // reading ended with it, error then telling why (0 for its end).
 template <class NextLine>
 void read_program(bxrprg* prg, const char* start, const char* end, NextLine&& next_line) {
-  std::vector<char> line(kBxrPrgLineSize);
+  // Only the text up to its zero byte is used, so the buffer is not cleared.
+  std::unique_ptr<char[]> buffer(new char[kBxrPrgLineSize]);
+  char* const line = buffer.get();
+  line[0] = 0;
   bool started = false;
   for (;;) {
     int error = 0;
-    const bool more = next_line(line.data(), &error);
+    const bool more = next_line(line, &error);
     if (!more) {
       // A container line longer than the buffer ends the reading; its cut
       // text is no command. An empty line that comes with the end is only
@@ -41,14 +44,14 @@ void read_program(bxrprg* prg, const char* start, const char* end, NextLine&& ne
       if (error == BXR_LINE_TOO_LONG || line[0] == 0) break;
     }
     if (!started) {
-      if (std::strstr(line.data(), start)) {
+      if (std::strstr(line, start)) {
         started = true;
         prg->loaded = 1;
       }
-    } else if (std::strstr(line.data(), end)) {
+    } else if (std::strstr(line, end)) {
       break;
     } else {
-      bxrPrgAddLine(prg, line.data());
+      bxrPrgAddLine(prg, line);
     }
     if (!more) break;
   }
