@@ -3,9 +3,10 @@
 // maker, 9 items per group): a title search over the whole tree and the level
 // list of an item, each beside a plain sequential read of the same file as the
 // baseline. The title search prints its ratio to one sequential read of the
-// whole file, measured in the same run, for a repeated search and for the
-// first search of a process (the goal is at most 5 for both). The catalogs
-// live in a folder of their own under the temporary folder, removed at exit.
+// whole file, measured in the same run: a repeated search against a repeated
+// read, and the first search of a fresh process against the first read of a
+// fresh process (the goal is at most 5 for both). The catalogs live in a
+// folder of their own under the temporary folder, removed at exit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -133,7 +134,12 @@ int count_visit(void* user, CatInfo*, int) {
   return 1;
 }
 
-// One sequential read of the whole file in 64 KiB pieces; the bytes read.
+// The size of the pieces a search of the whole tree reads the file in; the
+// baseline reads in pieces of the same size.
+constexpr size_t kPiece =
+    static_cast<size_t>(BXRCAT_SEARCH_READ_RECORDS) * BXRCAT_FILE_RECORD_SIZE;
+
+// One sequential read of the whole file through the buffer; the bytes read.
 size_t read_whole_file(const std::string& path, std::vector<char>& buf) {
   FILE* f = std::fopen(path.c_str(), "rb");
   size_t total = 0, n;
@@ -142,75 +148,131 @@ size_t read_whole_file(const std::string& path, std::vector<char>& buf) {
   return total;
 }
 
-// Median seconds of fn() over a few runs.
-template <typename Fn>
-double median_seconds(Fn fn) {
-  std::vector<double> t;
-  for (int i = 0; i < 15; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    fn();
-    t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
+double median(std::vector<double> t) {
   std::sort(t.begin(), t.end());
   return t[t.size() / 2];
 }
 
-// The search of a fresh process: the catalog in the folder named, searched
-// once; its seconds are printed. The program runs itself this way.
-int search_once(const char* dir) {
+// Medians of the seconds of ours() and of baseline(), run in turns so that
+// both meet the same load of the machine.
+template <typename Ours, typename Baseline>
+std::pair<double, double> medians_in_turns(int runs, Ours ours, Baseline baseline) {
+  std::vector<double> a, b;
+  for (int i = 0; i < runs; ++i) {
+    a.push_back(ours());
+    b.push_back(baseline());
+  }
+  return {median(a), median(b)};
+}
+
+template <typename Fn>
+double seconds_of(Fn fn) {
+  auto start = std::chrono::steady_clock::now();
+  fn();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What a fresh process does once, timed inside it, on the catalog in the
+// folder named: the first title search, or the first sequential read of the
+// file (its buffer allocated afresh, as the search allocates its own). Its
+// seconds are printed. The program runs itself this way.
+int fresh_once(const std::string& what, const char* dir) {
   bxrbase_setmbcp(932);
   bxrSetDataBasePath(dir);
   bxrSetDataBaseCatfileName("bench.tdm");
   bxrSetDataBaseStatus(0);
-  auto start = std::chrono::steady_clock::now();
-  int n = 0;
-  BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &n);
-  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%.9f %d\n", took, n);
+  size_t n = 0;
+  double took = seconds_of([&] {
+    if (what == "search") {
+      int found = 0;
+      BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &found);
+      n = static_cast<size_t>(found);
+    } else {
+      std::vector<char> buf(kPiece);
+      n = read_whole_file(std::string(dir) + "/bench.tdm", buf);
+    }
+  });
+  std::printf("%.9f %zu\n", took, n);
   return n > 0 ? 0 : 1;
 }
 
-// Seconds of the first title search of a fresh process on a catalog.
-double first_search_seconds(const Catalog& c) {
+// Seconds of a fresh process's first search or read ("search", "read").
+double fresh_seconds(const Catalog& c, const char* what) {
   std::error_code failed;
   std::string self = std::filesystem::read_symlink("/proc/self/exe", failed).string();
   if (failed) return 0;
-  std::string command = "'" + self + "' --first-search '" + c.dir + "'";
+  std::string command = "'" + self + "' --first-" + what + " '" + c.dir + "'";
   FILE* p = popen(command.c_str(), "r");
   if (!p) return 0;
   double took = 0;
-  int found = 0;
-  if (std::fscanf(p, "%lf %d", &took, &found) != 2) took = 0;
+  size_t n = 0;
+  if (std::fscanf(p, "%lf %zu", &took, &n) != 2) took = 0;
   pclose(p);
   return took;
 }
 
+// Ratio lines printed after the table, by the number of records (the last
+// run of a benchmark, which Google Benchmark may start several times, wins).
+std::map<int, std::vector<std::string>>& ratio_lines() {
+  static std::map<int, std::vector<std::string>> lines;
+  return lines;
+}
+
+std::string ratio_line(const std::string& label, double ratio, const char* baseline,
+                       const char* goal) {
+  char line[256];
+  std::snprintf(line, sizeof line, "  %-52s %8.3f x %s   (goal: %s)", label.c_str(), ratio,
+                baseline, goal);
+  return line;
+}
+
 // Argument: the number of classes (1, 10, 100: about 10 k, 100 k, 1 M records).
+// The title search of the whole tree against one sequential read of the same
+// file, both repeated in this process, and both as the first of a fresh
+// process (the search of a program that has just started, against a read of
+// a program that has just started). The file is in the system's cache for
+// all of them.
 void BM_TitleSearchWholeTree(benchmark::State& state) {
   Catalog& c = catalog(static_cast<int>(state.range(0)));
-  std::vector<char> buf(1 << 16);
-  // The first search of a process, before this one has searched at all.
-  std::vector<double> first;
-  for (int i = 0; i < 5; ++i) first.push_back(first_search_seconds(c));
-  std::sort(first.begin(), first.end());
+  std::vector<char> buf(kPiece);
+  // Measured once for each catalog, however often the benchmark is started.
+  static std::map<int, std::pair<double, double>> fresh;
+  if (!fresh.count(c.records)) {
+    fresh[c.records] = medians_in_turns(
+        11, [&] { return fresh_seconds(c, "search"); }, [&] { return fresh_seconds(c, "read"); });
+  }
+  auto [first, first_read] = fresh[c.records];
   int found = 0;
   for (auto _ : state) {
     found = 0;
     BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &found);
     benchmark::DoNotOptimize(found);
   }
-  double search = median_seconds([&] {
-    int n = 0;
-    BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &n);
-    benchmark::DoNotOptimize(n);
-  });
-  double read = median_seconds([&] { benchmark::DoNotOptimize(read_whole_file(c.tdm, buf)); });
+  auto [search, read] = medians_in_turns(
+      15,
+      [&] {
+        return seconds_of([&] {
+          int n = 0;
+          BxrSearchReadCatInfo(0, 0, "M97", 0, 0, 0, count_visit, &n);
+          benchmark::DoNotOptimize(n);
+        });
+      },
+      [&] { return seconds_of([&] { benchmark::DoNotOptimize(read_whole_file(c.tdm, buf)); }); });
   state.counters["records"] = c.records;
   state.counters["found"] = found;
   state.counters["seq_read_ms"] = read * 1e3;
-  state.counters["first_ms"] = first[2] * 1e3;
+  state.counters["first_ms"] = first * 1e3;
+  state.counters["first_read_ms"] = first_read * 1e3;
   state.counters["x_seq_read"] = search / read;
-  state.counters["x_seq_read_first"] = first[2] / read;
+  state.counters["x_seq_read_first"] = first / first_read;
+  const std::string size = std::to_string(c.records) + " records";
+  ratio_lines()[c.records] = {
+      ratio_line("title search, first in a process, " + size, first / first_read,
+                 "first read in a process", "<= 5"),
+      ratio_line("title search, repeated, " + size, search / read, "repeated read", "<= 5"),
+      ratio_line("title search, first in a process, " + size, first / read, "repeated read",
+                 "none, for comparison"),
+  };
 }
 BENCHMARK(BM_TitleSearchWholeTree)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -228,7 +290,7 @@ BENCHMARK(BM_LevelListOfDeepItem)->Unit(benchmark::kMicrosecond);
 // Baseline: reading the whole catalog file sequentially.
 void BM_BaselineSequentialRead(benchmark::State& state) {
   Catalog& c = catalog();
-  std::vector<char> buf(1 << 16);
+  std::vector<char> buf(kPiece);
   for (auto _ : state) benchmark::DoNotOptimize(read_whole_file(c.tdm, buf));
 }
 BENCHMARK(BM_BaselineSequentialRead)->Unit(benchmark::kMillisecond);
@@ -249,9 +311,17 @@ BENCHMARK(BM_BaselineOneRecordRead)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--first-search") == 0) return search_once(argv[2]);
+  if (argc == 3 && std::strncmp(argv[1], "--first-", 8) == 0) {
+    return fresh_once(argv[1] + 8, argv[2]);
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (!ratio_lines().empty()) {
+    std::printf("\nRatios (same run):\n");
+    for (const auto& [records, lines] : ratio_lines()) {
+      for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+    }
+  }
   return 0;
 }

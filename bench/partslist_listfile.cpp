@@ -1,6 +1,7 @@
 // Opening a list file of 5 000 rows (read, parse, rows into the list) and
 // importing a CSV file of 100 000 rows (4.8 MB: read, parse, rows into the
-// list) beside only reading the same files into memory.
+// list) beside only reading the same files into memory; releasing the rows
+// of that import, as closing the window does, beside the import.
 //
 // Memory freed by one round is kept for the next (glibc would otherwise hand
 // it back and fault fresh pages in every round, which on a loaded machine
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "bench_ratios.h"
@@ -77,7 +79,7 @@ void BM_OpenListFile5000Rows(benchmark::State& state) {
     krpartslist::ListFileContent content;
     krpartslist::ReadPartsListFileContent(g_list_path.c_str(), &content);
     krpartslist::PartsList list;
-    krpartslist::AddRowsFromRowMap(&list, content.rows);
+    krpartslist::AddRowsFromTexts(&list, content.text, content.rows);
     benchmark::DoNotOptimize(list.RowCount());
   }
 }
@@ -103,6 +105,27 @@ void BM_ImportCsv100000Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportCsv100000Rows)->Unit(benchmark::kMillisecond);
 
+// What closing the window does to the rows of that import: every row and its
+// record released (the list view holds none). The list is filled outside the
+// timing.
+void BM_CloseList100000Rows(benchmark::State& state) {
+  kr_set_mbcp(932);
+  std::string bytes;
+  krpartslist::ReadTextFile(g_csv_path.c_str(), &bytes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = std::make_unique<krpartslist::PartsList>();
+    KRCommPartsRowMap* rows = krpartslist::RowMapNew();
+    krpartslist::ParsePartsListCsv(bytes, "(text)", rows);
+    krpartslist::AddRowsFromRowMap(list.get(), rows);
+    krpartslist::RowMapDelete(rows);
+    state.ResumeTiming();
+    krpartslist::ClearAllRows(list.get());
+    list.reset();
+  }
+}
+BENCHMARK(BM_CloseList100000Rows)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,7 +138,9 @@ int main(int argc, char** argv) {
       {{"list file, 5 000 rows: open / read", "BM_OpenListFile5000Rows", "BM_ReadListFile", false,
         "<= 10x", 5000},
        {"CSV, 100 000 rows: import / read", "BM_ImportCsv100000Rows", "BM_ReadCsvFile", false,
-        "near linear, small constant", 100000}});
+        "near linear, small constant", 100000},
+       {"CSV, 100 000 rows: close / import", "BM_CloseList100000Rows", "BM_ImportCsv100000Rows",
+        false, "a small part of the import", 100000}});
   std::remove(g_list_path.c_str());
   std::remove(g_csv_path.c_str());
   return result;

@@ -2,7 +2,9 @@
 // entities, their handles and groups, the title texts and the handle seed.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 #include <unordered_map>
 
 #include "bxrcontext.h"
@@ -132,7 +134,10 @@ class EntityWriter {
  public:
   EntityWriter(DxfStream& out, DxfHandles& handles, const DxfPlan& plan)
       : out_(out), handles_(handles), plan_(plan),
-        place_(placement(plan.origin_x, plan.origin_y)) {}
+        place_(placement(plan.origin_x, plan.origin_y)) {
+    for (Fixed& f : fixed_)
+      f.text = out_.Joined({"100", "AcDbEntity", "  8", "0", "100", f.subclass, "  6"});
+  }
 
   void Element(int index) {
     EleData* store = plan_.store;
@@ -218,14 +223,21 @@ class EntityWriter {
     const int line_type = bxrgeteledata_linetype(index, store);
     out_.Pair("  0", name);
     WriteHandlePair(out_, handles_);
-    out_.Pair("100", "AcDbEntity");
-    out_.Pair("  8", "0");
-    out_.Pair("100", subclass);
-    out_.Pair("  6", DxfLineTypeName(line_type));
+    // The pairs between the handle and the line type's value, written as
+    // one block.
+    out_.Text(FixedPairs(subclass));
+    out_.Line(DxfLineTypeName(line_type));
     out_.Int(" 62", DxfAciForColour(index, line_type, colour));
   }
 
-  void Point(const char* cx, const char* cy, const char* cz, double x, double y) {
+  const std::string& FixedPairs(const char* subclass) {
+    for (const Fixed& f : fixed_)
+      if (f.subclass == subclass || std::strcmp(f.subclass, subclass) == 0) return f.text;
+    extra_ = out_.Joined({"100", "AcDbEntity", "  8", "0", "100", subclass, "  6"});
+    return extra_;
+  }
+
+  void Point(std::string_view cx, std::string_view cy, std::string_view cz, double x, double y) {
     transformPoint2(&x, &y, &place_);
     out_.Real(cx, x);
     out_.Real(cy, y);
@@ -244,10 +256,17 @@ class EntityWriter {
     return a;
   }
 
+  // The fixed pairs of the header of each subclass.
+  struct Fixed {
+    const char* subclass;
+    std::string text;
+  };
   DxfStream& out_;
   DxfHandles& handles_;
   const DxfPlan& plan_;
   matrix3x3 place_;
+  Fixed fixed_[4] = {{"AcDbLine", {}}, {"AcDbPoint", {}}, {"AcDbCircle", {}}, {"AcDbEllipse", {}}};
+  std::string extra_;
 };
 
 }  // namespace

@@ -31,8 +31,8 @@ int message_for(DxfRead read) {
 bool build(DrawData* dd, const DxfProgram& program) {
   if (!dd || !dd->program || !dd->elements) return false;
   dd->program->loaded = 1;
-  for (int i = 0; i < program.size(); ++i)
-    if (!AppendDxfCommand(dd->program, program, i)) return false;
+  if (!bxrPrgAppendElementLines(dd->program, program.size(), program.lines(), program.types()))
+    return false;
   bxrEleDataSet(dd);
   return dd->program->count == program.size() && dd->elements->count == program.size();
 }

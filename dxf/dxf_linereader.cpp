@@ -19,7 +19,7 @@ bool DxfLineReader::Fill() {
   return n > 0 && !error_;
 }
 
-int DxfLineReader::Next() {
+int DxfLineReader::NextSlow() {
   size_t joined = 0;  // characters of this line kept from earlier chunks
   bool any = false;   // this line has begun (a character or a chunk border)
   for (;;) {
@@ -39,15 +39,14 @@ int DxfLineReader::Next() {
       }
     }
     // The line ends at the first LF or CR.
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', avail));
-    size_t length = lf ? static_cast<size_t>(lf - start) : avail;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', length));
-    if (cr) length = static_cast<size_t>(cr - start);
-    const bool ended = cr || lf;
+    const char* stop = DxfFindLineEnd(start, start + avail);
+    const size_t length = static_cast<size_t>(stop - start);
+    const bool ended = length < avail;
+    const bool cr = ended && *stop == '\r';
     if (ended && joined == 0 && !any) {
       line_ = std::string_view(start, length < kLineSize - 1 ? length : kLineSize - 1);
       pos_ += length + 1;
-      after_cr_ = cr != nullptr;
+      after_cr_ = cr;
       return 1;
     }
     const size_t room = kLineSize - 1 - joined;
@@ -57,7 +56,7 @@ int DxfLineReader::Next() {
     any = true;
     if (ended) {
       pos_ += length + 1;
-      after_cr_ = cr != nullptr;
+      after_cr_ = cr;
       line_ = std::string_view(joined_, joined);
       return 1;
     }
@@ -70,6 +69,12 @@ int DxfGroupCode(std::string_view line) {
   // characters, then the number as "%d" prints it (no "+", no leading zero,
   // no "-0").
   const size_t n = line.size();
+  if (n == 3) {
+    const int three = DxfThreeDigitCode(static_cast<unsigned char>(line[0]),
+                                        static_cast<unsigned char>(line[1]),
+                                        static_cast<unsigned char>(line[2]));
+    if (three >= 0) return three;
+  }
   size_t i = 0;
   while (i < n && line[i] == ' ') ++i;
   if (i > 0 && n != 3 && n != 4) return kNoGroupCode;

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "dxf_settings.h"
+#include "dxf_stream.h"
 #include "geometry/bxrgeom.h"
 #include "kr_port.h"
 #include "programs/bxrprg.h"
@@ -102,47 +103,9 @@ double parse_real(std::string_view text) {
   const bool point_digit = last - first >= 2 && first[0] == '.' && first[1] >= '0' && first[1] <= '9';
   if (!digit && !point_digit) return 0.0;
   // Most values are plain decimals of few significant digits once their
-  // trailing zeros are gone ("12.5000000000000000"): an integer of at most
-  // 2^53 divided by an exact power of ten is then the correctly rounded
-  // value, as the full parser gives it.
-  {
-    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const char* p = first;
-    uint64_t mantissa = 0;
-    int digits = 0, scale = 0, zeros = 0;  // zeros: pending zeros after the point
-    bool point = false, plain = true;
-    for (; p < last; ++p) {
-      const char c = *p;
-      if (c == '.' && !point) {
-        point = true;
-        continue;
-      }
-      if (c < '0' || c > '9') break;
-      if (point && c == '0') {
-        ++zeros;
-        continue;
-      }
-      // Zeros held back after the point count now that a digit follows.
-      for (; zeros > 0 && plain; --zeros) {
-        if (mantissa != 0 && ++digits > 17) plain = false;
-        mantissa *= 10;
-        ++scale;
-      }
-      if (mantissa != 0 || c != '0') ++digits;
-      if (digits > 17) plain = false;
-      if (!plain) break;
-      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
-      if (point) ++scale;
-    }
-    if (plain && (p == last || (*p != 'e' && *p != 'E')) && mantissa < (uint64_t{1} << 53) &&
-        scale <= 22) {
-      const double value = static_cast<double>(mantissa) / kTens[scale];
-      return negative ? -value : value;
-    }
-  }
+  // trailing zeros are gone ("12.5000000000000000").
   double value = 0.0;
+  if (kr_parse_plain_decimal(first, last, &value)) return negative ? -value : value;
   const auto r = std::from_chars(first, last, value, std::chars_format::general);
   // Beyond the range of a double: the port's parser gives what strtod gives.
   if (r.ec != std::errc()) return kr_parse_decimal(Text(text).c_str(), nullptr);
@@ -220,10 +183,13 @@ double world_angle(const Plane& p, double degrees) {
 char* format_fixed6(char* out, char* end, double v) {
 #ifdef __SIZEOF_INT128__
   if (std::isfinite(v) && std::fabs(v) < 1e12) {
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(v), &exponent);
-    const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;  // |v| = mantissa * 2^exponent exactly
+    // |v| = mantissa * 2^exponent exactly, taken from the bits of v.
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
     const unsigned __int128 millionths = static_cast<unsigned __int128>(mantissa) * 1000000u;
     uint64_t q = 0;
     if (exponent >= 0) {
@@ -238,11 +204,11 @@ char* format_fixed6(char* out, char* end, double v) {
     if (std::signbit(v)) *out++ = '-';
     out = std::to_chars(out, end, q / 1000000).ptr;
     *out++ = '.';
-    uint64_t frac = q % 1000000;
-    for (int k = 5; k >= 0; --k) {
-      out[k] = static_cast<char>('0' + frac % 10);
-      frac /= 10;
-    }
+    // The six decimals as three pairs of digits.
+    const uint32_t frac = static_cast<uint32_t>(q % 1000000);
+    std::memcpy(out, kDxfDigitPairs + 2 * (frac / 10000), 2);
+    std::memcpy(out + 2, kDxfDigitPairs + 2 * (frac / 100 % 100), 2);
+    std::memcpy(out + 4, kDxfDigitPairs + 2 * (frac % 100), 2);
     return out + 6;
   }
 #endif
@@ -279,8 +245,8 @@ struct Vertex {
   int line_type, colour;  // as known when the vertex was complete
 };
 
-// The attributes and values of the record being read.
-struct Record {
+// The attributes and numbers of the record being read.
+struct RecordValues {
   Kind kind = Kind::None;
   int line_type = 0;
   int colour = 15;
@@ -291,20 +257,20 @@ struct Record {
   double nx = 0, ny = 0, nz = 1;                  // 210 220 230
   double elevation = 0;                           // 38
   int flags = 0;                                  // 70
+  int layer_aci = 0;                              // LAYER: 62
+};
+
+// The record being read: its numbers, and its vertices and names, whose
+// memory is kept from one record to the next.
+struct Record : RecordValues {
   std::vector<Vertex> vertices;                   // LWPOLYLINE
   std::string layer_name, layer_line_type;        // LAYER: 2 and 6
-  int layer_aci = 0;                              // LAYER: 62
 
   void Start(Kind k) {
-    std::vector<Vertex> keep_vertices = std::move(vertices);
-    std::string keep_name = std::move(layer_name), keep_type = std::move(layer_line_type);
-    *this = Record{};
+    static_cast<RecordValues&>(*this) = RecordValues{};
     kind = k;
-    vertices = std::move(keep_vertices);
     vertices.clear();
-    layer_name = std::move(keep_name);
     layer_name.clear();
-    layer_line_type = std::move(keep_type);
     layer_line_type.clear();
   }
 };
@@ -326,15 +292,14 @@ class Parser {
 
   DxfRead Run() {
     for (;;) {
-      int r = in_.Next();
+      int code;
+      int r = in_.NextCode(&code);
       if (r < 0) return DxfRead::ReadError;
       if (r == 0) return DxfRead::Read;
-      const std::string_view code_line = in_.line();
-      const int code = DxfGroupCode(code_line);
       if (code == kNoGroupCode) {
         // A line "EOF" out of step ends the file; any other line that is no
         // code is passed over alone, so the pairs fall in step again.
-        if (is_word(code_line, "eof")) return DxfRead::Read;
+        if (is_word(in_.line(), "eof")) return DxfRead::Read;
         continue;
       }
       if (code == 0 && !Finish()) return status_;
@@ -402,7 +367,7 @@ class Parser {
     }
     switch (code) {
       case 8: LookupLayer(value); break;
-      case 6: v.line_type = DxfLineTypeNumber(Text(value).c_str()); break;
+      case 6: v.line_type = LineTypeNumber(value); break;
       case 62: v.colour = ColourForAci(parse_int(value)); break;
       case 10: v.x1 = Real(value, v); break;
       case 20:
@@ -443,11 +408,29 @@ class Parser {
     return true;
   }
 
+  // Entities mostly name the layer and line type of the entity before, so
+  // the last name of each is kept with its answer.
   void LookupLayer(std::string_view name) {
-    auto it = layers_.find(name.substr(0, kNameKeep));
-    if (it == layers_.end()) return;
-    record_.line_type = it->second.line_type;
-    record_.colour = it->second.colour;
+    name = name.substr(0, kNameKeep);
+    if (!last_layer_known_ || name != last_layer_) {
+      auto it = layers_.find(name);
+      last_layer_found_ = it != layers_.end();
+      if (last_layer_found_) last_layer_attributes_ = it->second;
+      last_layer_.assign(name);
+      last_layer_known_ = true;
+    }
+    if (!last_layer_found_) return;
+    record_.line_type = last_layer_attributes_.line_type;
+    record_.colour = last_layer_attributes_.colour;
+  }
+
+  int LineTypeNumber(std::string_view name) {
+    if (!last_line_type_known_ || name != last_line_type_) {
+      last_line_type_number_ = DxfLineTypeNumber(Text(name).c_str());
+      last_line_type_.assign(name);
+      last_line_type_known_ = true;
+    }
+    return last_line_type_number_;
   }
 
   // Appends one program line: number, type, line type, colour, field 5
@@ -493,7 +476,10 @@ class Parser {
           v.layer_name, LayerAttributes{DxfLineTypeNumber(v.layer_line_type.c_str()),
                                         ColourForAci(v.layer_aci)});
       (void)it;
-      if (added) layer_bytes_ += v.layer_name.size() + sizeof(LayerAttributes) + 4 * sizeof(void*);
+      if (added) {
+        layer_bytes_ += v.layer_name.size() + sizeof(LayerAttributes) + 4 * sizeof(void*);
+        last_layer_known_ = false;  // the name may now be found
+      }
       return Held();
     }
     // Finite values can still give an axis or angle beyond the range.
@@ -565,6 +551,14 @@ class Parser {
   std::unordered_map<std::string, LayerAttributes, NameHash, std::equal_to<>> layers_;
   int layer_records_ = 0;
   uint64_t layer_bytes_ = 0;
+  // The last layer name looked up and what it gave.
+  std::string last_layer_;
+  bool last_layer_known_ = false, last_layer_found_ = false;
+  LayerAttributes last_layer_attributes_{};
+  // The last line type name read and its number.
+  std::string last_line_type_;
+  bool last_line_type_known_ = false;
+  int last_line_type_number_ = 0;
 };
 
 }  // namespace

@@ -13,9 +13,11 @@
 // fails with the reason, and the drawing stays as it was.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,48 @@ constexpr uint64_t kHeldBytesPerFileByte = 16;
 constexpr uint64_t kHeldBytesFloor = uint64_t{64} << 20;
 constexpr uint64_t kCoreBytesPerCommand = 384;
 
+// The first LF or CR in [p, end), or end: eight bytes at a time, each
+// word tested for either byte at once.
+inline const char* DxfFindLineEnd(const char* p, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  constexpr uint64_t kLf = kOnes * '\n', kCr = kOnes * '\r';
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; end - p >= 8; p += 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t lf = word ^ kLf, cr = word ^ kCr;
+      // The lowest byte flagged is the first byte equal to LF or CR.
+      const uint64_t found = ((lf - kOnes) & ~lf & kHigh) | ((cr - kOnes) & ~cr & kHigh);
+      if (found) return p + (std::countr_zero(found) >> 3);
+    }
+  }
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '\r') return p;
+  return end;
+}
+
+
+// The group code a line holds: the line is the code formatted "%3d" or
+// "%4d". kNoGroupCode for any other line.
+constexpr int kNoGroupCode = INT32_MIN;
+int DxfGroupCode(std::string_view line);
+// 1 when the line is the code formatted "%3d" or "%4d", else 0.
+int IsDxfGroupCode(const char* line, int code);
+
+// The code of three characters a..c formatted "%3d" with no sign ("  0",
+// " 62", "330": the form of nearly every code line), else -1.
+inline int DxfThreeDigitCode(unsigned char a, unsigned char b, unsigned char c) {
+  const unsigned ones = static_cast<unsigned>(c) - '0', tens = static_cast<unsigned>(b) - '0',
+                 hundreds = static_cast<unsigned>(a) - '0';
+  if (ones > 9) return -1;
+  if (a == ' ') {
+    if (b == ' ') return static_cast<int>(ones);
+    // No leading zero: " 05" is no code.
+    return tens - 1 < 9 ? static_cast<int>(tens * 10 + ones) : -1;
+  }
+  return hundreds - 1 < 9 && tens <= 9 ? static_cast<int>(hundreds * 100 + tens * 10 + ones) : -1;
+}
+
 // Lines end at LF, at CR LF or at a CR alone; empty lines are lines (an
 // empty value is a value). A line longer than 4095 characters keeps its
 // first 4095; the rest up to its end is dropped.
@@ -55,12 +99,62 @@ class DxfLineReader {
   explicit DxfLineReader(FILE* file);
   // 1 with the next line in line(), 0 at the end of the file, -1 when the
   // file could not be read.
-  int Next();
+  int Next() {
+    // A line that ends within the chunk is taken here; anything else (the
+    // chunk's end, a line spread over chunks, the end of the file) by
+    // NextSlow.
+    if (after_cr_ && pos_ < size_) {
+      after_cr_ = false;
+      if (chunk_[pos_] == '\n') ++pos_;
+    }
+    if (!after_cr_ && pos_ < size_) {
+      const char* start = chunk_.get() + pos_;
+      const char* end = chunk_.get() + size_;
+      const char* stop = DxfFindLineEnd(start, end);
+      if (stop < end) {
+        const size_t length = static_cast<size_t>(stop - start);
+        line_ = std::string_view(start, length < kLineSize - 1 ? length : kLineSize - 1);
+        pos_ += length + 1;
+        after_cr_ = *stop == '\r';
+        return 1;
+      }
+    }
+    return NextSlow();
+  }
+  // Next, and the group code of the line read (kNoGroupCode for a line
+  // that is none). A code of three characters ended within the chunk is
+  // taken at once, without a search for the line's end.
+  int NextCode(int* code) {
+    if (after_cr_ && pos_ < size_) {
+      after_cr_ = false;
+      if (chunk_[pos_] == '\n') ++pos_;
+    }
+    if (!after_cr_ && size_ - pos_ >= 4) {
+      const char* p = chunk_.get() + pos_;
+      const char end = p[3];
+      if (end == '\n' || end == '\r') {
+        const int three = DxfThreeDigitCode(static_cast<unsigned char>(p[0]),
+                                            static_cast<unsigned char>(p[1]),
+                                            static_cast<unsigned char>(p[2]));
+        if (three >= 0) {
+          line_ = std::string_view(p, 3);
+          pos_ += 4;
+          after_cr_ = end == '\r';
+          *code = three;
+          return 1;
+        }
+      }
+    }
+    const int r = Next();
+    *code = r == 1 ? DxfGroupCode(line_) : kNoGroupCode;
+    return r;
+  }
   std::string_view line() const { return line_; }
   // Bytes taken from the file so far.
   uint64_t consumed() const { return consumed_; }
 
  private:
+  int NextSlow();
   bool Fill();  // false at the end or on an error (error_ set)
 
   FILE* file_;
@@ -74,13 +168,6 @@ class DxfLineReader {
   char joined_[kLineSize] = {};  // a line that spans two chunks
 };
 
-// The group code a line holds: the line is the code formatted "%3d" or
-// "%4d". kNoGroupCode for any other line.
-constexpr int kNoGroupCode = INT32_MIN;
-int DxfGroupCode(std::string_view line);
-// 1 when the line is the code formatted "%3d" or "%4d", else 0.
-int IsDxfGroupCode(const char* line, int code);
-
 // The program lines of a file, with the command type of each, kept in
 // blocks of text so that no line costs an allocation of its own.
 class DxfProgram {
@@ -88,6 +175,9 @@ class DxfProgram {
   int size() const { return static_cast<int>(lines_.size()); }
   int type(int i) const { return types_[static_cast<size_t>(i)]; }
   const char* line(int i) const { return lines_[static_cast<size_t>(i)]; }
+  // Every line and every type, in order.
+  const char* const* lines() const { return lines_.data(); }
+  const uint8_t* types() const { return types_.data(); }
   // Bytes of text held.
   uint64_t held() const { return held_; }
   // Appends a line of the given length (without terminator).

@@ -9,7 +9,7 @@
 
 namespace krdxf {
 
-uint32_t WriteHandlePair(DxfStream& out, DxfHandles& handles, const char* code) {
+uint32_t WriteHandlePair(DxfStream& out, DxfHandles& handles, std::string_view code) {
   const uint32_t handle = handles.Next();
   out.Hex(code, handle);
   return handle;

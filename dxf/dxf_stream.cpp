@@ -73,15 +73,11 @@ bool scaled_by_1e16(double v, unsigned __int128* out) {
 
 // Eight decimal digits of x (below 10^8), leading zeros included.
 void put_8_digits(char* p, uint32_t x) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
   const uint32_t high = x / 10000, low = x % 10000;
-  std::memcpy(p, kPairs + 2 * (high / 100), 2);
-  std::memcpy(p + 2, kPairs + 2 * (high % 100), 2);
-  std::memcpy(p + 4, kPairs + 2 * (low / 100), 2);
-  std::memcpy(p + 6, kPairs + 2 * (low % 100), 2);
+  std::memcpy(p, kDxfDigitPairs + 2 * (high / 100), 2);
+  std::memcpy(p + 2, kDxfDigitPairs + 2 * (high % 100), 2);
+  std::memcpy(p + 4, kDxfDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(p + 6, kDxfDigitPairs + 2 * (low % 100), 2);
 }
 #endif
 
@@ -117,13 +113,20 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   if (std::signbit(v)) *p++ = '-';
   p = std::to_chars(p, p + 24, whole).ptr;
   *p++ = '.';
-  put_8_digits(p, static_cast<uint32_t>(decimals / 100000000u));
-  put_8_digits(p + 8, static_cast<uint32_t>(decimals % 100000000u));
-  return static_cast<size_t>(p + 16 - buf);
+  // Drawings mostly hold numbers of few decimals: a half of zeros is copied.
+  for (const uint32_t half : {static_cast<uint32_t>(decimals / 100000000u),
+                              static_cast<uint32_t>(decimals % 100000000u)}) {
+    if (half == 0)
+      std::memcpy(p, "00000000", 8);
+    else
+      put_8_digits(p, half);
+    p += 8;
+  }
+  return static_cast<size_t>(p - buf);
 #endif
 }
 
-void DxfStream::Real(const char* code, double value) {
+void DxfStream::Real(std::string_view code, double value) {
   char* p = BeginValue(code, kRealSize);
   const size_t n = FormatReal(p, value);
   if (n == 0) {
@@ -134,12 +137,12 @@ void DxfStream::Real(const char* code, double value) {
   EndValue(p + n);
 }
 
-void DxfStream::Int(const char* code, int value) {
+void DxfStream::Int(std::string_view code, int value) {
   char* p = BeginValue(code, 16);
   EndValue(std::to_chars(p, p + 16, value).ptr);
 }
 
-void DxfStream::Hex(const char* code, uint32_t value) {
+void DxfStream::Hex(std::string_view code, uint32_t value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   char* p = BeginValue(code, 16);
   char digits[8];

@@ -8,9 +8,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace krdxf {
+
+// "00" to "99", two characters each: numbers are written a pair of digits
+// at a time.
+inline constexpr char kDxfDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 class DxfStream {
  public:
@@ -27,22 +37,33 @@ class DxfStream {
   // A number that was not finite was refused (and the stream failed).
   bool RefusedNumber() const { return refused_number_; }
 
-  void Line(const char* text) {
-    const size_t n = std::strlen(text);
+  // Codes and values are taken with their lengths, which the compiler
+  // knows for the constants most calls pass.
+  void Line(std::string_view text) {
     const LineEnd end = line_end_;
-    Room(n + 2);
-    pos_ = end.After(Put(pos_, text, n));
+    Room(text.size() + 2);
+    pos_ = end.After(Put(pos_, text.data(), text.size()));
   }
-  void Pair(const char* code, const char* value) {
-    const size_t code_size = std::strlen(code), value_size = std::strlen(value);
+  void Pair(std::string_view code, std::string_view value) {
     const LineEnd end = line_end_;
-    Room(code_size + value_size + 4);
-    char* p = end.After(Put(pos_, code, code_size));
-    pos_ = end.After(Put(p, value, value_size));
+    Room(code.size() + value.size() + 4);
+    char* p = end.After(Put(pos_, code.data(), code.size()));
+    pos_ = end.After(Put(p, value.data(), value.size()));
   }
-  void Real(const char* code, double value);  // "%.16f"
-  void Int(const char* code, int value);      // "%d"
-  void Hex(const char* code, uint32_t value); // "%X"
+  // Bytes made by Joined, as they stand.
+  void Text(const std::string& bytes) {
+    Room(bytes.size());
+    pos_ = Put(pos_, bytes.data(), bytes.size());
+  }
+  // The lines, each ended by the line end of this stream.
+  std::string Joined(std::initializer_list<const char*> lines) const {
+    std::string text;
+    for (const char* line : lines) text.append(line).append(line_end_.bytes, line_end_.size);
+    return text;
+  }
+  void Real(std::string_view code, double value);  // "%.16f"
+  void Int(std::string_view code, int value);      // "%d"
+  void Hex(std::string_view code, uint32_t value); // "%X"
 
   // "%.16f" of v into buf (at least kRealSize bytes, no terminator); the
   // length written, 0 when v is not finite.
@@ -68,11 +89,10 @@ class DxfStream {
     return p + n;
   }
   // The code line, and room for a value line of at most `value_room` bytes.
-  char* BeginValue(const char* code, size_t value_room) {
-    const size_t n = std::strlen(code);
+  char* BeginValue(std::string_view code, size_t value_room) {
     const LineEnd end = line_end_;
-    Room(n + value_room + 4);
-    return end.After(Put(pos_, code, n));
+    Room(code.size() + value_room + 4);
+    return end.After(Put(pos_, code.data(), code.size()));
   }
   void EndValue(char* p) { pos_ = line_end_.After(p); }
   // At least n bytes free in the buffer.

@@ -101,7 +101,7 @@ void WriteBlocks(DxfStream& out, DxfHandles& handles);
 void WriteEntities(DxfStream& out, DxfHandles& handles, const DxfPlan& plan);
 void WriteObjects(DxfStream& out, DxfHandles& handles, const std::vector<DxfGroup>& groups);
 // "  5" (or the given code line) and the next handle, then the markers.
-uint32_t WriteHandlePair(DxfStream& out, DxfHandles& handles, const char* code = "  5");
+uint32_t WriteHandlePair(DxfStream& out, DxfHandles& handles, std::string_view code = "  5");
 void BeginSection(DxfStream& out, const char* name);
 void EndSection(DxfStream& out);
 

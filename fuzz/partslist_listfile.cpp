@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& [key, width] : content.widths)
     if (width <= 0 || key.size() > krpartslist::kListLineLimit) __builtin_trap();
   krpartslist::PartsList list;
-  krpartslist::AddRowsFromRowMap(&list, content.rows);
-  if (list.RowCount() != krpartslist::RowMapCount(content.rows)) __builtin_trap();
+  krpartslist::AddRowsFromTexts(&list, content.text, content.rows);
+  if (list.RowCount() != static_cast<int>(content.rows.size())) __builtin_trap();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -268,6 +269,128 @@ int kr_format_number(char* buf, size_t size, double v) {
   return kr_format_fixed16(buf, size, v);
 }
 
+namespace {
+
+// The digits at p, with at most one point, read in one pass up to last
+// (null: up to the first other character, as a NUL ends a text) as an
+// integer over a power of ten, trailing zeros of the fraction set aside.
+// `exact` stays true while that integer holds no more than 19 significant
+// digits and the power is at most 10^22.
+struct DecimalDigits {
+  const char* end;     // behind the last digit read
+  uint64_t mantissa;
+  int scale;           // the power of ten
+  bool any;            // a digit was read
+  bool exact;
+};
+
+template <bool kBounded>
+DecimalDigits scan_decimal_digits(const char* p, const char* last) {
+  static constexpr uint64_t kPowers[] = {1u,
+                                         10u,
+                                         100u,
+                                         1000u,
+                                         10000u,
+                                         100000u,
+                                         1000000u,
+                                         10000000u,
+                                         100000000u,
+                                         1000000000u,
+                                         10000000000u,
+                                         100000000000u,
+                                         1000000000000u,
+                                         10000000000000u,
+                                         100000000000000u,
+                                         1000000000000000u,
+                                         10000000000000000u,
+                                         100000000000000000u,
+                                         1000000000000000000u,
+                                         10000000000000000000u};
+  const auto more = [&](const char* q) { return (!kBounded || q < last) && *q >= '0' && *q <= '9'; };
+  DecimalDigits r{p, 0, 0, false, true};
+  int digits = 0;  // significant digits in the mantissa
+  for (; more(p); ++p) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    r.any = true;
+    if (digits == 0 && d == 0) continue;  // leading zeros
+    if (digits == 19) {
+      r.exact = false;
+      continue;
+    }
+    ++digits;
+    r.mantissa = r.mantissa * 10 + d;
+  }
+  if ((!kBounded || p < last) && *p == '.') {
+    ++p;
+    int64_t zeros = 0;  // zeros read and not yet taken into the mantissa
+    while (more(p)) {
+      if constexpr (kBounded) {
+        // Runs of zeros ("%.16f" pads with them) eight at a time.
+        if (last - p >= 8 && std::memcmp(p, "00000000", 8) == 0) {
+          zeros += 8;
+          p += 8;
+          r.any = true;
+          continue;
+        }
+      }
+      const unsigned d = static_cast<unsigned>(*p++ - '0');
+      r.any = true;
+      if (d == 0) {
+        ++zeros;
+        continue;
+      }
+      const int64_t step = zeros + 1;
+      zeros = 0;
+      if (!r.exact) continue;
+      if (r.scale + step > 22) {
+        r.exact = false;
+        continue;
+      }
+      r.scale += static_cast<int>(step);
+      if (digits == 0) {  // the first significant digit
+        digits = 1;
+        r.mantissa = d;
+        continue;
+      }
+      digits += static_cast<int>(step);
+      if (digits > 19) {
+        r.exact = false;
+        continue;
+      }
+      r.mantissa = r.mantissa * kPowers[step] + d;
+    }
+  }
+  r.end = p;
+  return r;
+}
+
+// The correctly rounded value of what was scanned, when one division gives
+// it: the mantissa below 2^53 and the power up to 10^22 are both exact
+// doubles.
+bool plain_value(const DecimalDigits& r, double* value) {
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+  // x87 arithmetic rounds the quotient twice: only the full parser is exact.
+  (void)r;
+  (void)value;
+  return false;
+#else
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (!r.any || !r.exact || r.mantissa >= (uint64_t{1} << 53)) return false;
+  *value = static_cast<double>(r.mantissa) / kTens[r.scale];
+  return true;
+#endif
+}
+
+}  // namespace
+
+bool kr_parse_plain_decimal(const char* first, const char* last, double* value) {
+  const DecimalDigits r = scan_decimal_digits<true>(first, last);
+  if (r.end < last && (*r.end == 'e' || *r.end == 'E')) return false;
+  return plain_value(r, value);
+}
+
 double kr_parse_decimal(const char* s, const char** end) {
   if (end) *end = s;
   if (!s) return 0.0;
@@ -279,22 +402,24 @@ double kr_parse_decimal(const char* s, const char** end) {
     ++p;
   }
   const char* start = p;
-  size_t digits = 0;
-  while (*p >= '0' && *p <= '9') ++p, ++digits;
-  if (*p == '.') {
-    ++p;
-    while (*p >= '0' && *p <= '9') ++p, ++digits;
-  }
-  if (digits == 0) return 0.0;
+  const DecimalDigits digits = scan_decimal_digits<false>(p, nullptr);
+  if (!digits.any) return 0.0;
+  p = digits.end;
+  bool exponent = false;
   if (*p == 'e' || *p == 'E') {
     const char* q = p + 1;
     if (*q == '+' || *q == '-') ++q;
     if (*q >= '0' && *q <= '9') {
       while (*q >= '0' && *q <= '9') ++q;
       p = q;
+      exponent = true;
     }
   }
   double v = 0.0;
+  if (!exponent && plain_value(digits, &v)) {
+    if (end) *end = p;
+    return negative ? -v : v;
+  }
   auto r = std::from_chars(start, p, v, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
     // from_chars leaves v untouched on overflow; keep strtod's answer instead.

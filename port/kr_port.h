@@ -94,3 +94,11 @@ int kr_format_fixed(char* buf, size_t size, double v, int decimals);
 // exponent. No hexadecimal, infinity or NaN forms. *end (when given) points
 // behind the number, or at s when there is none (then 0 is returned).
 double kr_parse_decimal(const char* s, const char** end);
+// The quick way of the decimal parsers: the digits at first, with at most
+// one point (no blanks, no sign), read up to last or the first other
+// character. When no exponent follows and they are an integer below 2^53
+// over a power of ten up to 10^22 (most stored numbers, trailing zeros of
+// the fraction set aside), one division gives the correctly rounded value:
+// *value is set and true returned. Otherwise false, and the caller takes
+// the full parser.
+bool kr_parse_plain_decimal(const char* first, const char* last, double* value);

@@ -143,7 +143,7 @@ std::string FormatPartsListCsv(const PartsList& list, const std::string titles[k
 }
 
 int ParsePartsListCsv(const std::string& bytes, const char* text_line_label,
-                      KRCommPartsRowMap* rows) {
+                      KRCommPartsRowMap* rows, const RowBatchStep& step) {
   if (!rows) return 0;
   size_t pos = 0;
   std::string line;
@@ -162,7 +162,7 @@ int ParsePartsListCsv(const std::string& bytes, const char* text_line_label,
     row->flag = has_label && fields.size() > 3 && StartsWithIgnoringCase(fields[3], text_line_label)
                     ? 1
                     : 0;
-    ++records;
+    if (++records % kRowBatch == 0 && step) step();
   }
   return records;
 }

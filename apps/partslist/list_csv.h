@@ -20,8 +20,8 @@ std::string FormatPartsListCsv(const PartsList& list, const std::string titles[k
 // CPARTSCODE, HINNMEI, MAKERPARTSCODE, COUNT, MAKERNAME, ZUBAN, BIKOU). A
 // model code that begins with `text_line_label` (letter case ignored; a
 // blank label matches nothing) marks a text line. The title line is skipped.
-// The number of records read.
+// The number of records read. `step` runs after every kRowBatch records.
 int ParsePartsListCsv(const std::string& bytes, const char* text_line_label,
-                      KRCommPartsRowMap* rows);
+                      KRCommPartsRowMap* rows, const RowBatchStep& step = {});
 
 }  // namespace krpartslist

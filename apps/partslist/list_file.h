@@ -4,6 +4,7 @@
 // stream); portable.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,17 +38,19 @@ struct ListFileOut {
 // The bytes of a list file for the rows of `list`.
 std::string FormatPartsListFile(const PartsList& list, const ListFileOut& out);
 
-// What a list file holds. The row map is owned by the object.
+// What a list file holds.
 struct ListFileContent {
-  ListFileContent();
-  ~ListFileContent();
-  ListFileContent(const ListFileContent&) = delete;
-  ListFileContent& operator=(const ListFileContent&) = delete;
-
   ListFileHead head;
   bool has_widths = false;
   std::vector<std::pair<std::string, int>> widths;  // key and width, in file order
-  KRCommPartsRowMap* rows;
+  // The rows in ascending key order and their keys. A text read is the value
+  // after "=" up to the first zero byte, every tab made a line feed but in
+  // the parts ID; the maker ID is as its number prints ("0" without one).
+  // The texts lie in `text`, the file's bytes with each value ended in place,
+  // which AddRowsFromTexts lets the list keep.
+  TextRows rows;
+  std::vector<int> keys;
+  std::shared_ptr<std::string> text;
   // Whether the file holds its rows and closes every block it opens, as each
   // file the program writes does; false for a file cut short or damaged,
   // of which what could be read is kept.

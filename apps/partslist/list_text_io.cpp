@@ -57,15 +57,17 @@ bool NextPhysicalLine(const std::string& text, size_t* pos, std::string* line, b
   return true;
 }
 
-void CutText(std::string* text, size_t limit) {
-  if (text->size() <= limit) return;
+size_t CutLength(const char* text, size_t size, size_t limit) {
+  if (size <= limit) return size;
   size_t i = 0;
   while (i < limit) {
-    const size_t step = kr_is_lead_byte((*text)[i]) && i + 1 < text->size() ? 2 : 1;
+    const size_t step = kr_is_lead_byte(text[i]) && i + 1 < size ? 2 : 1;
     if (i + step > limit) break;
     i += step;
   }
-  text->resize(i);
+  return i;
 }
+
+void CutText(std::string* text, size_t limit) { text->resize(CutLength(text->data(), text->size(), limit)); }
 
 }  // namespace krpartslist

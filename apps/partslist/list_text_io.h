@@ -29,5 +29,7 @@ bool NextPhysicalLine(const std::string& text, size_t* pos, std::string* line, b
 // Cuts `text` to at most `limit` bytes without splitting a double-byte
 // character of the current code page.
 void CutText(std::string* text, size_t limit);
+// The length CutText cuts `size` bytes at `text` to.
+size_t CutLength(const char* text, size_t size, size_t limit);
 
 }  // namespace krpartslist

@@ -59,7 +59,7 @@ std::string BuildOnlineFormBody(const OnlineFormInput& input) {
   if (!list) return body;
   for (int row = 0; row < list->RowCount(); ++row) {
     const std::string index = "[" + std::to_string(row) + "]";
-    AddPair(&body, "KRMAKERID" + index, FormValue(RowText(list->Record(row), kKrMakerId)));
+    AddPair(&body, "KRMAKERID" + index, FormValue(list->Text(row, kKrMakerId)));
     for (int c = 0; c < kColumnCount; ++c) {
       if (!list->HasColumn(c)) continue;
       const char* cell = list->Cell(row, c);

@@ -2,6 +2,7 @@
 // deleting rows, the incomplete rule and the row colours.
 #include "parts_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -15,6 +16,13 @@ namespace {
 const char* const kColumnKeys[kColumnCount] = {"INDEX",          "CPARTSCODE", "HINNMEI",
                                                "MAKERPARTSCODE", "COUNT",      "MAKERNAME",
                                                "ZUBAN",          "BIKOU"};
+
+// The displayed columns that show a text of the record, and its field.
+constexpr struct {
+  int column, field;
+} kFieldCells[] = {{kColMakerPartsCode, kMakerPartsCode}, {kColMakerName, kMakerName},
+                   {kColHinnmei, kHinnmei},               {kColCPartsCode, kCPartsCode},
+                   {kColZuban, kZuban},                   {kColBikou, kBikou}};
 
 bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -35,25 +43,29 @@ int ColumnByKey(const PartsList* list, const char* key) {
   return -1;
 }
 
-// The decimal digits of value, as "%d" prints them, written backwards from
-// `end`; the first character.
-char* DecimalBefore(char* end, int value) {
-  unsigned int u = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
-  do {
-    *--end = static_cast<char>('0' + u % 10);
-    u /= 10;
-  } while (u);
-  if (value < 0) *--end = '-';
-  return end;
+// A number cell, the value after two blanks, written backwards from `end`
+// (16 bytes are room for any); the first character.
+char* NumberCellBefore(char* end, int value) {
+  char* first = DecimalBefore(end, value);
+  *--first = ' ';
+  *--first = ' ';
+  return first;
 }
 
-// A number cell: the value after two blanks.
+// Whether the text is a number cell as NumberCellBefore writes one of at
+// most nine digits.
+bool IsNumberCell(const char* text) {
+  if (!text || text[0] != ' ' || text[1] != ' ') return false;
+  const char* digits = text[2] == '-' ? text + 3 : text + 2;
+  if (digits[0] == '0') return digits[1] == 0 && digits == text + 2;
+  size_t n = 0;
+  while (n < 10 && digits[n] >= '0' && digits[n] <= '9') ++n;
+  return n >= 1 && n <= 9 && digits[n] == 0;
+}
+
 std::string NumberCell(int value) {
   char text[16];
-  char* first = DecimalBefore(text + sizeof text, value);
-  *--first = ' ';
-  *--first = ' ';
-  return std::string(first, text + sizeof text);
+  return std::string(NumberCellBefore(text + sizeof text, value), text + sizeof text);
 }
 }  // namespace
 
@@ -129,17 +141,67 @@ void PartsList::Select(int row) { selected_ = row >= 0 && row < RowCount() ? row
 
 const char* PartsList::Cell(int row, int column) const {
   if (row < 0 || row >= RowCount() || !HasColumn(column)) return "";
-  return rows_[row].cells[column].c_str();
+  const char* text = rows_[row].cells[column];
+  return text ? text : "";
 }
 
 bool PartsList::SetCell(int row, int column, const char* text) {
+  return SetCell(row, column, std::string_view(text ? text : ""));
+}
+
+bool PartsList::SetCell(int row, int column, std::string_view text) {
   if (row < 0 || row >= RowCount() || !HasColumn(column)) return false;
-  rows_[row].cells[column] = text ? text : "";
+  return SetRowCell(&rows_[row], column, text);
+}
+
+bool PartsList::SetRowCell(Row* row, int column, std::string_view text) {
+  try {
+    if (!row->own) row->own = std::make_unique<std::string[]>(kColumnCount);
+    row->own[column].assign(text.data(), text.size());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  row->cells[column] = row->own[column].c_str();
   return true;
 }
 
+KRCommPartsRow* PartsList::MakeRecord(Row* row) const {
+  if (!row->kept) return row->record;
+  KRCommPartsRow* record = RowNew();
+  if (!record) return nullptr;
+  for (int field = 0; field < kPartsFieldCount; ++field) {
+    const char* text = row->texts[field];
+    if (field == kCount || !text || !*text) continue;
+    if (!RowSetText(record, field, text)) {
+      RowDelete(record);
+      return nullptr;
+    }
+  }
+  record->flag = row->flag;
+  row->record = record;
+  row->kept = false;
+  return record;
+}
+
 KRCommPartsRow* PartsList::Record(int row) const {
-  return row >= 0 && row < RowCount() ? rows_[row].record : nullptr;
+  return row >= 0 && row < RowCount() ? MakeRecord(&rows_[row]) : nullptr;
+}
+
+const char* PartsList::Text(int row, int field) const {
+  if (row < 0 || row >= RowCount() || field < 0 || field >= kPartsFieldCount) return "";
+  const Row& r = rows_[row];
+  if (!r.kept) return RowText(r.record, field);
+  return r.texts[field] && field != kCount ? r.texts[field] : "";
+}
+
+bool PartsList::HasRecord(int row) const {
+  return row >= 0 && row < RowCount() && (rows_[row].kept || rows_[row].record);
+}
+
+int PartsList::Flag(int row) const {
+  if (row < 0 || row >= RowCount()) return 0;
+  const Row& r = rows_[row];
+  return r.kept ? r.flag : r.record ? r.record->flag : 0;
 }
 
 int PartsList::InsertRow(int index, KRCommPartsRow* record) {
@@ -170,24 +232,118 @@ int PartsList::InsertRows(int index, const std::vector<KRCommPartsRow*>& records
   return index;
 }
 
-KRCommPartsRow* PartsList::TakeRow(int row) {
-  if (row < 0 || row >= RowCount()) return nullptr;
-  KRCommPartsRow* record = rows_[row].record;
+int PartsList::InsertTextRows(int index, std::shared_ptr<const void> block, const TextRows& rows) {
+  if (index < 0 || index > RowCount()) index = RowCount();
+  if (rows.empty()) return index;
+  // Rows are filled as they are made, while each is still in the cache.
+  const size_t before = rows_.size();
+  try {
+    blocks_.push_back(std::move(block));
+    if (index == RowCount()) {
+      rows_.reserve(before + rows.size());
+      for (size_t i = 0; i < rows.size(); ++i) FillTextRow(&rows_.emplace_back(), rows, i);
+    } else {
+      std::vector<Row> added(rows.size());
+      for (size_t i = 0; i < rows.size(); ++i) FillTextRow(&added[i], rows, i);
+      rows_.insert(rows_.begin() + index, std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
+    }
+  } catch (const std::bad_alloc&) {
+    rows_.resize(before);
+    return -1;
+  }
+  if (selected_ >= index) selected_ += static_cast<int>(rows.size());
+  return index;
+}
+
+void PartsList::FillTextRow(Row* row, const TextRows& rows, size_t i) const {
+  row->kept = true;
+  row->flag = rows.flags[i];
+  for (int field = 0; field < kPartsFieldCount; ++field) row->texts[field] = rows.texts[field][i];
+  for (const auto& cell : kFieldCells)
+    if (present_[cell.column]) row->cells[cell.column] = row->texts[cell.field];
+  if (!present_[kColCount] || row->flag) return;
+  if (IsNumberCell(row->texts[kCount])) {
+    row->cells[kColCount] = row->texts[kCount];
+    return;
+  }
+  char text[16];
+  const char* first = NumberCellBefore(text + sizeof text, ParseNumber(row->texts[kCount]));
+  SetRowCell(row, kColCount, std::string_view(first, static_cast<size_t>(text + sizeof text - first)));
+}
+
+void PartsList::RemoveRow(int row) {
   rows_.erase(rows_.begin() + row);
   if (selected_ == row)
     selected_ = -1;
   else if (selected_ > row)
     --selected_;
+  if (rows_.empty()) blocks_.clear();
+}
+
+KRCommPartsRow* PartsList::TakeRow(int row) {
+  if (row < 0 || row >= RowCount()) return nullptr;
+  KRCommPartsRow* record = MakeRecord(&rows_[row]);
+  if (!record && rows_[row].kept) return nullptr;
+  RemoveRow(row);
   return record;
+}
+
+void PartsList::EraseRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  RowDelete(rows_[row].record);
+  RemoveRow(row);
+}
+
+const char* PartsList::IndexText(int number) {
+  const size_t slot = static_cast<size_t>(number) - 1;
+  while (index_texts_.size() <= slot / kIndexBlock) {
+    auto texts = std::make_unique<char[]>(kIndexBlock * 16);
+    const int base = static_cast<int>(index_texts_.size()) * kIndexBlock;
+    for (int i = 0; i < kIndexBlock; ++i) {
+      char* text = texts.get() + i * 16;
+      char* end = text + 15;
+      *end = 0;
+      const char* first = NumberCellBefore(end, base + i + 1);
+      std::memmove(text, first, static_cast<size_t>(end - first) + 1);
+    }
+    index_texts_.push_back(std::move(texts));
+  }
+  return index_texts_[slot / kIndexBlock].get() + slot % kIndexBlock * 16;
+}
+
+bool PartsList::NumberRows() {
+  if (!present_[kColIndex]) return true;
+  try {
+    for (int i = 0; i < RowCount(); ++i) rows_[i].cells[kColIndex] = IndexText(i + 1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void PartsList::MoveRow(int from, int to) {
+  if (from < 0 || from >= RowCount() || to < 0 || to >= RowCount()) return;
+  const auto at = [this](int i) { return rows_.begin() + i; };
+  if (from < to)
+    std::rotate(at(from), at(from + 1), at(to + 1));
+  else if (to < from)
+    std::rotate(at(to), at(from), at(from + 1));
+}
+
+void PartsList::EraseAllRows() {
+  for (Row& row : rows_) RowDelete(row.record);
+  rows_.clear();
+  blocks_.clear();
+  selected_ = -1;
 }
 
 int FindPartsRow(const PartsList* list, const char* maker_name, const char* model_code) {
   if (!list || IsBlankText(maker_name) || IsBlankText(model_code)) return -1;
   for (int i = 0; i < list->RowCount(); ++i) {
-    const KRCommPartsRow* record = list->Record(i);
-    if (!record) continue;
-    if (SameNameIgnoringCase(RowText(record, kMakerName), maker_name) &&
-        SameNameIgnoringCase(RowText(record, kMakerPartsCode), model_code))
+    if (!list->HasRecord(i)) continue;
+    if (SameNameIgnoringCase(list->Text(i, kMakerName), maker_name) &&
+        SameNameIgnoringCase(list->Text(i, kMakerPartsCode), model_code))
       return i;
   }
   return -1;
@@ -232,9 +388,8 @@ int GetRowCellByKey(const PartsList* list, int row, const char* key, char* buf, 
     text = list->Cell(row, column);
   } else {
     const int field = HiddenFieldByKey(key);
-    const KRCommPartsRow* record = list->Record(row);
-    if (!record || field < 0) return 0;
-    text = RowText(record, field);
+    if (!list->HasRecord(row) || field < 0) return 0;
+    text = list->Text(row, field);
   }
   size_t len = std::strlen(text);
   if (len > static_cast<size_t>(size) - 1) len = static_cast<size_t>(size) - 1;
@@ -333,7 +488,7 @@ KRCommPartsRow* TakeMapRecord(KRCommPartsRow* row) {
 
 }  // namespace
 
-int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
+int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map, const RowBatchStep& step) {
   if (!list) return 0;
   if (map && !map->rows.empty()) {
     // Every row goes below the selection, in key order, as AddPartsRow would
@@ -349,6 +504,7 @@ int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
         records.push_back(record);
         counts.push_back(record->flag ? std::string()
                                       : NumberCell(ParseNumber(RowText(&entry.second, kCount))));
+        if (records.size() % kRowBatch == 0 && step) step();
       }
     } catch (const std::bad_alloc&) {
       for (KRCommPartsRow* record : records) RowDelete(record);
@@ -361,15 +517,11 @@ int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
     if (first < 0) {
       for (KRCommPartsRow* record : records) RowDelete(record);
     } else if (!records.empty()) {
-      static const struct {
-        int column, field;
-      } kCells[] = {{kColMakerPartsCode, kMakerPartsCode}, {kColMakerName, kMakerName},
-                    {kColHinnmei, kHinnmei},               {kColCPartsCode, kCPartsCode},
-                    {kColZuban, kZuban},                   {kColBikou, kBikou}};
       for (size_t i = 0; i < records.size(); ++i) {
         const int row = first + static_cast<int>(i);
-        for (const auto& cell : kCells) list->SetCell(row, cell.column, RowText(records[i], cell.field));
+        for (const auto& cell : kFieldCells) list->SetCell(row, cell.column, RowText(records[i], cell.field));
         list->SetCell(row, kColCount, counts[i].c_str());
+        if ((i + 1) % kRowBatch == 0 && step) step();
       }
       list->Select(first + static_cast<int>(records.size()) - 1);
     }
@@ -378,10 +530,22 @@ int AddRowsFromRowMap(PartsList* list, KRCommPartsRowMap* map) {
   return list->RowCount();
 }
 
+int AddRowsFromTexts(PartsList* list, std::shared_ptr<const void> block, const TextRows& rows) {
+  if (!list) return 0;
+  if (!rows.empty()) {
+    list->MarkModified();
+    const int selected = list->Selected();
+    const int first =
+        list->InsertTextRows(selected >= 0 ? selected + 1 : list->RowCount(), std::move(block), rows);
+    if (first >= 0) list->Select(first + static_cast<int>(rows.size()) - 1);
+  }
+  RenumberRows(list);
+  return list->RowCount();
+}
+
 int IsRowIncomplete(const PartsList* list, int row) {
   if (!list || row < 0 || row >= list->RowCount()) return 0;
-  const KRCommPartsRow* record = list->Record(row);
-  if (record && record->flag) return 0;
+  if (list->Flag(row)) return 0;
   if (list->HasColumn(kColMakerPartsCode) && IsBlankText(list->Cell(row, kColMakerPartsCode)))
     return 1;
   if (list->HasColumn(kColCount) && ParseNumber(list->Cell(row, kColCount)) < 1) return 1;
@@ -391,15 +555,14 @@ int IsRowIncomplete(const PartsList* list, int row) {
 
 RowColour GetRowColour(const PartsList* list, int row) {
   if (IsRowIncomplete(list, row)) return kRowIncompleteRed;
-  const KRCommPartsRow* record = list ? list->Record(row) : nullptr;
-  if (record && !IsBlankText(RowText(record, kPartsId))) return kRowCatalogBlue;
+  if (list && !IsBlankText(list->Text(row, kPartsId))) return kRowCatalogBlue;
   return kRowWindowText;
 }
 
 int RenumberRows(PartsList* list) {
   if (!list) return 0;
   if (!list->HasColumn(kColIndex) || list->RowCount() == 0) return list->RowCount();
-  for (int i = 0; i < list->RowCount(); ++i) list->SetCell(i, kColIndex, NumberCell(i + 1).c_str());
+  list->NumberRows();
   list->MarkModified();
   return list->RowCount();
 }
@@ -411,15 +574,9 @@ void MovePartsRow(PartsList* list, int step) {
   // Up: to the place above; down: past the row below.
   const int to = from - step;
   if (to < 0 || to > list->RowCount()) return;
-  KRCommPartsRow* record = list->Record(from);
-  std::string cells[kColumnCount];
-  for (int c = 0; c < kColumnCount; ++c) cells[c] = list->Cell(from, c);
-  const int inserted = list->InsertRow(to, record);
-  if (inserted < 0) return;
-  for (int c = 0; c < kColumnCount; ++c) list->SetCell(inserted, c, cells[c].c_str());
-  const int old = inserted <= from ? from + 1 : from;
-  list->TakeRow(old);  // the record now belongs to the moved row
-  list->Select(inserted <= from ? inserted : inserted - 1);
+  const int moved = to <= from ? to : to - 1;
+  list->MoveRow(from, moved);
+  list->Select(moved);
   list->MarkModified();
   RenumberRows(list);
 }
@@ -428,7 +585,7 @@ void DeleteSelectedRow(PartsList* list) {
   if (!list) return;
   const int selected = list->Selected();
   if (selected >= 0) {
-    RowDelete(list->TakeRow(selected));
+    list->EraseRow(selected);
     list->MarkModified();
     RenumberRows(list);
   }
@@ -438,7 +595,7 @@ void DeleteSelectedRow(PartsList* list) {
 
 void ClearAllRows(PartsList* list) {
   if (!list) return;
-  while (list->RowCount() > 0) RowDelete(list->TakeRow(list->RowCount() - 1));
+  list->EraseAllRows();
   list->MarkModified();
 }
 

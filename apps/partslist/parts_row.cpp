@@ -97,6 +97,16 @@ void RowDelete(KRCommPartsRow* row) {
   delete row;
 }
 
+char* DecimalBefore(char* end, int value) {
+  unsigned int u = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+  do {
+    *--end = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (value < 0) *--end = '-';
+  return end;
+}
+
 int ParseNumber(const char* text) {
   if (!text) return 0;
   while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\v' ||

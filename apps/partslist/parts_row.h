@@ -46,6 +46,9 @@ void RowDelete(KRCommPartsRow* row);
 // leading blanks skipped, an optional sign, digits; 0 when there are none.
 // Values past the int range are held at its ends.
 int ParseNumber(const char* text);
+// The decimal digits of value, as "%d" prints them, written backwards from
+// `end` (11 bytes are room for any); the first character.
+char* DecimalBefore(char* end, int value);
 
 // Row map: every access by key creates the row when the key is missing.
 KRCommPartsRowMap* RowMapNew();

@@ -119,6 +119,15 @@ void bxrCatInfoDecodeTitle(const uint8_t* b, CatInfo* info) {
   info->TITLE[BXRCAT_TITLE_SIZE - 1] = 0;
 }
 
+void bxrCatInfoDecodeWalkFields(const uint8_t* b, CatInfo* info) {
+  info->FCID = kr_get_le32s(b + 4);
+  info->PID = kr_get_le32s(b + 8);
+  info->NID = kr_get_le32s(b + 12);
+  info->ATTR = kr_get_le32(b + 20);
+  info->ID = kr_get_le32s(b + 44);
+  info->ACR = kr_get_le32(b + 48);
+}
+
 void bxrCatInfoDecodeFields(const uint8_t* b, CatInfo* info) {
   info->HSLOT = 0;
   info->TSEL = 0;
@@ -346,11 +355,6 @@ void CatDbFile::close() {
   cache_on_ = false;
   blocks_.clear();
   cached_bytes_ = 0;
-}
-
-bool CatDbFile::isRecordPos(int64_t pos) const {
-  return isOpen() && pos >= 0 && pos % BXRCAT_FILE_RECORD_SIZE == 0 &&
-         pos + BXRCAT_FILE_RECORD_SIZE <= file_.size();
 }
 
 namespace {

@@ -23,6 +23,11 @@ constexpr int BXRCAT_HDR_SYSTEM = 64;   // SDID: 1 in a system database
 constexpr int32_t BXRCAT_MAX_CATID = 2147483647;
 // Room for the paths of the catalog files and the folders they sit in.
 constexpr int BXRCAT_PATH_SIZE = 1024;
+// Records a search of the whole tree reads at a time: 124 KiB, a whole number
+// of 4 KiB pages, which the standard library reads straight into the buffer
+// in one call.
+constexpr int BXRCAT_SEARCH_READ_RECORDS = 512;
+static_assert(BXRCAT_SEARCH_READ_RECORDS * BXRCAT_FILE_RECORD_SIZE % 4096 == 0);
 
 // Which catalog file a write goes to.
 enum : int {
@@ -119,7 +124,10 @@ class CatDbFile {
   // Number of whole records in the file (the header included).
   int64_t records() const { return file_.size() / BXRCAT_FILE_RECORD_SIZE; }
   // True for a position that names a whole record of the file (0 = header).
-  bool isRecordPos(int64_t pos) const;
+  bool isRecordPos(int64_t pos) const {
+    return isOpen() && pos >= 0 && pos % BXRCAT_FILE_RECORD_SIZE == 0 &&
+           pos + BXRCAT_FILE_RECORD_SIZE <= file_.size();
+  }
   // Reads the record at a position into a zeroed in-memory record; blanks
   // are trimmed from the title, which is always terminated. False when the
   // position is not a record of the file or the read fails.
@@ -187,6 +195,9 @@ void bxrCatInfoDecode(const uint8_t* bytes, CatInfo* info);
 // title alone (at BXRCAT_RECORD_TITLE of the file bytes).
 void bxrCatInfoDecodeFields(const uint8_t* bytes, CatInfo* info);
 void bxrCatInfoDecodeTitle(const uint8_t* bytes, CatInfo* info);
+// What a walk of the tree looks at first, leaving every other field as it
+// was: the links (FCID, PID, NID), ATTR, ID and ACR.
+void bxrCatInfoDecodeWalkFields(const uint8_t* bytes, CatInfo* info);
 constexpr int BXRCAT_RECORD_TITLE = 68;
 void bxrCatInfoEncode(const CatInfo* info, uint8_t* bytes);
 // Removes trailing, then leading blanks of the title within its 180 bytes.

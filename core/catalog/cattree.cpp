@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "catalog/catdb_internal.h"
 #include "catalog/catdeps.h"
+#include "kr_port.h"
 
 namespace {
 
@@ -416,14 +417,128 @@ bool matched(const CatInfo& info, const SearchArgs& a) {
   return text_matches(info, a) && visit_rule(info, a.product, a.online);
 }
 
+// Whether the stored title (up to its terminator or the end of its field)
+// holds the text's bytes. Titles are short: a plain scan costs less than
+// calls to the library's search for each of them.
+bool stored_title_holds(const uint8_t* rec, const char* text, size_t text_len) {
+  const char* title = reinterpret_cast<const char*>(rec + BXRCAT_RECORD_TITLE);
+  const size_t len = strnlen(title, BXRCAT_TITLE_SIZE - 1);
+  if (len < text_len) return false;
+  const char first = text[0];
+  for (size_t i = 0, last = len - text_len; i <= last; ++i) {
+    if (title[i] != first) continue;
+    size_t k = 1;
+    while (k < text_len && title[i + k] == text[k]) ++k;
+    if (k == text_len) return true;
+  }
+  return false;
+}
+
+// What the walk of a search needs of a record.
+enum class Kind : uint32_t { kUnkept = 0, kKept = 1, kMatch = 2 };
+
+// Sorts the file bytes of a record. *info gets the fields that the walk and
+// the tests look at; for a record whose title may match, and so for every
+// match, it is the whole record as CatDbFile::readAt gives it.
+Kind classify(const uint8_t* rec, const SearchArgs& a, size_t text_len, CatInfo* info) {
+  bxrCatInfoDecodeWalkFields(rec, info);
+  if (!kept(*info, a)) return Kind::kUnkept;
+  // The trimmed title is a part of the stored one, so a text that is not
+  // among the stored bytes cannot match; most titles end here without being
+  // copied out.
+  if (a.text && !a.exact && text_len > 0 && !(a.number != 0 && a.number == info->ID) &&
+      !stored_title_holds(rec, a.text, text_len)) {
+    return Kind::kKept;
+  }
+  bxrCatInfoDecode(rec, info);
+  bxrCatInfoTrimTitle(info);
+  return matched(*info, a) ? Kind::kMatch : Kind::kKept;
+}
+
+struct SnapshotNode {
+  uint32_t next;
+  uint32_t child;
+};
+
+// Memory that a search of the whole tree keeps for the next one, so that a
+// repeated search touches no fresh pages: the read buffer and the links of a
+// snapshot. A search started from a visitor while another one is under way
+// uses its own.
+struct SearchScratch {
+  std::vector<uint8_t> buffer;
+  std::vector<SnapshotNode> nodes;
+  bool busy = false;
+};
+
+thread_local SearchScratch t_search_scratch;
+
+class ScratchLease {
+ public:
+  ScratchLease() : s_(t_search_scratch.busy ? &own_ : &t_search_scratch) {
+    s_->busy = true;
+    s_->buffer.resize(BXRCAT_SEARCH_READ_RECORDS * BXRCAT_FILE_RECORD_SIZE);
+  }
+  ~ScratchLease() { s_->busy = false; }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  SearchScratch& get() { return *s_; }
+
+ private:
+  SearchScratch own_;
+  SearchScratch* s_;
+};
+
+// The records of the file for a walk in tree order, read through one reused
+// buffer from the first record the walk asks for that the buffer does not
+// hold. A file whose records lie in tree order (each record after its
+// parent and after the subtrees of its elder siblings) is so read once from
+// front to back, in pieces the size of the buffer, and nothing is kept of a
+// record the walk has passed. What this process writes meanwhile (a visitor
+// may edit the catalog) makes the buffer be read again.
+class RecordWindow {
+ public:
+  RecordWindow(CatDbFile& db, std::vector<uint8_t>& buffer) : db_(db), buffer_(buffer) {}
+  // The file bytes of the record at a position that isRecordPos() accepts;
+  // null when the read fails.
+  const uint8_t* at(int64_t pos) {
+    const uint64_t gen = bxrCatWriteGeneration();
+    if (pos < first_ || pos >= end_ || gen_ != gen) {
+      const int64_t room = static_cast<int64_t>(buffer_.size());
+      const int64_t n = std::min(room, db_.file().size() - pos) / BXRCAT_FILE_RECORD_SIZE *
+                        BXRCAT_FILE_RECORD_SIZE;
+      // Right after the piece read last, with nothing written since, the
+      // file is read on from where it stands, without a seek: the walk
+      // alone reads this handle.
+      const bool on = pos == end_ && end_ > 0 && gen_ == gen;
+      gen_ = gen;
+      first_ = end_ = 0;
+      uint8_t* into = buffer_.data();
+      const size_t bytes = static_cast<size_t>(n);
+      if (!(on ? kr_read_bytes(db_.handle(), into, bytes) : db_.file().readAt(pos, into, bytes))) {
+        return nullptr;
+      }
+      first_ = pos;
+      end_ = pos + n;
+      read_ += n;
+    }
+    return buffer_.data() + (pos - first_);
+  }
+  // Bytes read so far.
+  int64_t bytesRead() const { return read_; }
+
+ private:
+  CatDbFile& db_;
+  std::vector<uint8_t>& buffer_;
+  int64_t first_ = 0, end_ = 0;  // positions held: [first_, end_)
+  uint64_t gen_ = 0;
+  int64_t read_ = 0;
+};
+
 // What a search of the whole tree needs of every record, taken in one pass
-// in file order through one small buffer: the tree is then walked in memory.
-// Reading the records in tree order instead costs a seek, or a freshly
-// allocated block of the file, for most steps. Only the links, whether a
-// record is kept and copies of the records the visitor is called for are held:
-// eight bytes a record, kept between searches so that a repeated search
-// touches no fresh memory. Past kMaxCopies matches the walk reads a match
-// again from the file.
+// in file order through the read buffer, for a walk in memory: the links,
+// whether a record is kept and copies of the records the visitor is called
+// for. Eight bytes a record, kept between searches. Past kMaxCopies matches
+// the walk reads a match again from the file.
 class SearchSnapshot {
  public:
   enum State : uint32_t { kUnkept = 0, kKept = 1, kMatch = 2, kMatchInFile = 3 };
@@ -433,6 +548,7 @@ class SearchSnapshot {
     State state;
   };
 
+  explicit SearchSnapshot(SearchScratch& scratch) : scratch_(scratch) {}
   // Takes the snapshot; false when the file could not be read through.
   bool take(CatDbFile& db, const SearchArgs& a);
   // Still what the file holds: nothing was written by this process since.
@@ -449,23 +565,14 @@ class SearchSnapshot {
   // does reading the file.
   static constexpr uint32_t kLinkBits = 0x3fffffffu;
   static constexpr uint32_t kBadLink = kLinkBits;
-  static constexpr size_t kChunkRecords = 256;
   static constexpr size_t kMaxCopies = 65536;
-  struct Node {
-    uint32_t next;
-    uint32_t child;
-  };
   static uint32_t pack_link(const CatDbFile& db, int32_t pos);
   static int32_t unpack_link(uint32_t link);
 
-  static thread_local std::vector<uint8_t> buffer_;
-  static thread_local std::vector<Node> nodes_;
+  SearchScratch& scratch_;
   std::vector<std::pair<uint32_t, CatInfo>> copies_;  // by record number, in file order
   uint64_t gen_ = 0;
 };
-
-thread_local std::vector<uint8_t> SearchSnapshot::buffer_;
-thread_local std::vector<SearchSnapshot::Node> SearchSnapshot::nodes_;
 
 uint32_t SearchSnapshot::pack_link(const CatDbFile& db, int32_t pos) {
   if (pos <= 0) return 0;
@@ -479,7 +586,7 @@ int32_t SearchSnapshot::unpack_link(uint32_t link) {
 }
 
 SearchSnapshot::Step SearchSnapshot::step(int32_t pos) const {
-  const Node& node = nodes_[static_cast<size_t>(pos / BXRCAT_FILE_RECORD_SIZE)];
+  const SnapshotNode& node = scratch_.nodes[static_cast<size_t>(pos / BXRCAT_FILE_RECORD_SIZE)];
   return {unpack_link(node.next & kLinkBits), unpack_link(node.child),
           static_cast<State>(node.next >> 30)};
 }
@@ -493,93 +600,144 @@ const CatInfo& SearchSnapshot::copy(int32_t pos) const {
 
 bool SearchSnapshot::take(CatDbFile& db, const SearchArgs& a) {
   gen_ = bxrCatWriteGeneration();
+  copies_.clear();
   const size_t records = static_cast<size_t>(db.records());
   // Positions are 32-bit, so record numbers fit the 30 bits of a link.
   static_assert(0x7fffffff / BXRCAT_FILE_RECORD_SIZE < kBadLink);
-  nodes_.resize(records);
-  buffer_.resize(kChunkRecords * BXRCAT_FILE_RECORD_SIZE);
+  std::vector<SnapshotNode>& nodes = scratch_.nodes;
+  nodes.resize(records);
+  uint8_t* buffer = scratch_.buffer.data();
+  const size_t chunk = scratch_.buffer.size() / BXRCAT_FILE_RECORD_SIZE;
   const size_t text_len = a.text ? std::strlen(a.text) : 0;
-  for (size_t first = 0; first < records; first += kChunkRecords) {
-    const size_t n = std::min(kChunkRecords, records - first);
-    if (!db.file().readAt(static_cast<int64_t>(first) * BXRCAT_FILE_RECORD_SIZE, buffer_.data(),
+  for (size_t first = 0; first < records; first += chunk) {
+    const size_t n = std::min(chunk, records - first);
+    if (!db.file().readAt(static_cast<int64_t>(first) * BXRCAT_FILE_RECORD_SIZE, buffer,
                           n * BXRCAT_FILE_RECORD_SIZE)) {
       return false;
     }
     for (size_t i = 0; i < n; ++i) {
-      const uint8_t* rec = buffer_.data() + i * BXRCAT_FILE_RECORD_SIZE;
       CatInfo info;
-      bxrCatInfoDecodeFields(rec, &info);
-      Node& node = nodes_[first + i];
-      node = {pack_link(db, info.NID), pack_link(db, info.FCID)};
-      State state = kUnkept;
-      if (kept(info, a)) {
-        state = kKept;
-        // The trimmed title is a part of the stored one, so a text that is
-        // not among the stored bytes cannot match; most titles end here
-        // without being copied out.
-        bool may_match = true;
-        if (a.text && !a.exact && text_len > 0 && !(a.number != 0 && a.number == info.ID)) {
-          const char* title = reinterpret_cast<const char*>(rec + BXRCAT_RECORD_TITLE);
-          std::string_view stored(title, strnlen(title, BXRCAT_TITLE_SIZE - 1));
-          may_match = stored.find(std::string_view(a.text, text_len)) != std::string_view::npos;
-        }
-        if (may_match) {
-          bxrCatInfoDecodeTitle(rec, &info);
-          bxrCatInfoTrimTitle(&info);
-          if (matched(info, a)) {
-            state = copies_.size() < kMaxCopies ? kMatch : kMatchInFile;
-            if (state == kMatch) copies_.emplace_back(static_cast<uint32_t>(first + i), info);
-          }
-        }
+      const Kind kind = classify(buffer + i * BXRCAT_FILE_RECORD_SIZE, a, text_len, &info);
+      State state = kind == Kind::kUnkept ? kUnkept : kKept;
+      if (kind == Kind::kMatch) {
+        state = copies_.size() < kMaxCopies ? kMatch : kMatchInFile;
+        if (state == kMatch) copies_.emplace_back(static_cast<uint32_t>(first + i), info);
       }
-      node.next |= static_cast<uint32_t>(state) << 30;
+      nodes[first + i] = {pack_link(db, info.NID) | static_cast<uint32_t>(state) << 30,
+                          pack_link(db, info.FCID)};
     }
   }
   return true;
 }
 
+// Where the walk of a search takes its records from. A subtree is read from
+// the file in whole blocks as the walk reaches them. The whole tree is read
+// through one reused buffer in the order of the walk; when that order sends
+// the reads back and forth so that they pass twice the file's size, the walk
+// goes on over a snapshot of the tree instead, and for as long as nothing has
+// been written since it was taken (after that, from the file again).
+class WalkSource {
+ public:
+  struct Record {
+    int32_t next = 0, child = 0;
+    bool keep = false, match = false;
+    CatInfo info;  // every field for a match; without the title otherwise
+  };
+
+  // With scratch memory: the whole tree. Without: a subtree.
+  WalkSource(CatDbFile& db, const SearchArgs& a, SearchScratch* scratch)
+      : db_(db),
+        a_(a),
+        text_len_(a.text ? std::strlen(a.text) : 0),
+        scratch_(scratch),
+        mode_(scratch ? Mode::kWindow : Mode::kFile) {
+    if (scratch) {
+      window_.emplace(db, scratch->buffer);
+      budget_ = 2 * db.file().size();
+    } else {
+      db.enableReadCache();
+    }
+  }
+
+  // The record at a position; false when it cannot be read.
+  bool fetch(int32_t pos, Record* r) {
+    if (mode_ == Mode::kWindow && window_->bytesRead() > budget_ && !toSnapshot()) return false;
+    if (mode_ == Mode::kWindow && db_.isRecordPos(pos)) {
+      const uint8_t* rec = window_->at(pos);
+      if (!rec) return false;
+      const Kind kind = classify(rec, a_, text_len_, &r->info);
+      r->next = r->info.NID;
+      r->child = r->info.FCID;
+      r->keep = kind != Kind::kUnkept;
+      r->match = kind == Kind::kMatch;
+      return true;
+    }
+    if (mode_ == Mode::kSnapshot && snap_->fresh() && db_.isRecordPos(pos)) {
+      const SearchSnapshot::Step step = snap_->step(pos);
+      r->next = step.next;
+      r->child = step.child;
+      r->keep = step.state != SearchSnapshot::kUnkept;
+      r->match = step.state == SearchSnapshot::kMatch || step.state == SearchSnapshot::kMatchInFile;
+      if (step.state == SearchSnapshot::kMatch) {
+        r->info = snap_->copy(pos);
+      } else if (r->match && !db_.readAt(pos, &r->info)) {
+        return false;
+      }
+      return true;
+    }
+    // From the file: a position that names no record fails here as well.
+    if (!db_.readAt(pos, &r->info)) return false;
+    r->next = r->info.NID;
+    r->child = r->info.FCID;
+    r->keep = kept(r->info, a_);
+    r->match = r->keep && matched(r->info, a_);
+    return true;
+  }
+
+ private:
+  enum class Mode { kFile, kWindow, kSnapshot };
+
+  bool toSnapshot() {
+    window_.reset();
+    snap_.emplace(*scratch_);
+    if (!snap_->take(db_, a_)) return false;
+    mode_ = Mode::kSnapshot;
+    // Records read again (matches past the copies, or after an edit) come
+    // from whole blocks.
+    db_.enableReadCache();
+    return true;
+  }
+
+  CatDbFile& db_;
+  const SearchArgs& a_;
+  size_t text_len_;
+  SearchScratch* scratch_;
+  Mode mode_;
+  std::optional<RecordWindow> window_;
+  int64_t budget_ = 0;
+  std::optional<SearchSnapshot> snap_;
+};
+
 // Walks from a position: the record alone (single) or its whole sibling
 // chain, each with its subtree. 1 when complete, 0 when stopped or failed.
-// With a snapshot the records come from it for as long as nothing has been
-// written since it was taken (a visitor may edit the catalog); after that,
-// and without one, from the file.
 int search_walk(CatDbFile& db, int32_t pos, int depth, bool single, const SearchArgs& a,
-                const SearchSnapshot* snap) {
+                WalkSource& source) {
   struct Item {
     int32_t pos;
     int depth;
     bool chain;  // continue with the record's next sibling afterwards
   };
   std::vector<Item> pending{{pos, depth, !single}};
+  WalkSource::Record r;
   for (int64_t steps = db.records(); !pending.empty(); --steps) {
     if (steps <= 0) return 0;
     Item it = pending.back();
     pending.pop_back();
-    CatInfo info;
-    int32_t nid = 0, fcid = 0;
-    bool keep = false, match = false;
-    if (snap && snap->fresh() && db.isRecordPos(it.pos)) {
-      const SearchSnapshot::Step step = snap->step(it.pos);
-      nid = step.next;
-      fcid = step.child;
-      keep = step.state != SearchSnapshot::kUnkept;
-      match = step.state == SearchSnapshot::kMatch || step.state == SearchSnapshot::kMatchInFile;
-      if (step.state == SearchSnapshot::kMatch) {
-        info = snap->copy(it.pos);
-      } else if (match && !db.readAt(it.pos, &info)) {
-        return 0;
-      }
-    } else {
-      if (!db.readAt(it.pos, &info)) return 0;
-      nid = info.NID;
-      fcid = info.FCID;
-      keep = kept(info, a);
-      match = keep && matched(info, a);
-    }
-    if (it.chain && nid > 0) pending.push_back({nid, it.depth, true});
-    if (!keep) continue;
-    if (match && a.visitor(a.user, &info, it.depth) == 0) return 0;
-    if (fcid > 0) pending.push_back({fcid, it.depth + 1, true});
+    if (!source.fetch(it.pos, &r)) return 0;
+    if (it.chain && r.next > 0) pending.push_back({r.next, it.depth, true});
+    if (!r.keep) continue;
+    if (r.match && a.visitor(a.user, &r.info, it.depth) == 0) return 0;
+    if (r.child > 0) pending.push_back({r.child, it.depth + 1, true});
   }
   return 1;
 }
@@ -591,20 +749,16 @@ int search(int startcatid, SearchArgs a) {
   a.number = a.text ? bxrCatParseInt32(a.text, a.text + std::strlen(a.text)) : 0;
   int32_t pos = startcatid > 0 ? bxrCatIndexGetBaseID(startcatid) : 0;
   if (pos > 0) {
-    // A subtree: read whole blocks of records as the walk reaches them.
-    db.enableReadCache();
+    WalkSource source(db, a, nullptr);
     int depth = bxrCatInfoDepth(db, pos);
     if (depth < 0) return 0;
-    return search_walk(db, pos, depth, true, a, nullptr);
+    return search_walk(db, pos, depth, true, a, source);
   }
   int32_t root = db.rootPos();
   if (root <= 0) return 1;  // an empty tree is searched at once
-  SearchSnapshot snap;
-  if (!snap.take(db, a)) return 0;
-  // Records read again (matches past the copies, or after an edit) come
-  // from whole blocks too.
-  db.enableReadCache();
-  return search_walk(db, root, 0, false, a, &snap);
+  ScratchLease scratch;
+  WalkSource source(db, a, &scratch.get());
+  return search_walk(db, root, 0, false, a, source);
 }
 
 int found_visitor(void* user, CatInfo* info, int) {

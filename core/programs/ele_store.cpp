@@ -76,7 +76,25 @@ void free_payloads(EleData* s) {
 // record has no capacity field, so the capacity follows from the count).
 // Makes room for one more element in both arrays; false on an exhausted heap
 // (an array that did grow stays grown).
+// Room set aside beyond the count-derived capacity for a run that will add
+// many elements (bxrEleDataReserve): it holds while the store still has the
+// very arrays it was made for. Arrays are replaced only here and freed only
+// by bxrEleDataFree, which forgets it.
+struct ReservedRoom {
+  const EleData* store;
+  const void* eles;
+  const void* nextShow;
+  int capacity;
+};
+ReservedRoom g_reserved{};
+
+bool reserved_room_for_one(const EleData* s) {
+  return s == g_reserved.store && s->eles && s->eles == g_reserved.eles &&
+         s->nextShow == g_reserved.nextShow && s->count < g_reserved.capacity;
+}
+
 bool reserve_one(EleData* s) {
+  if (reserved_room_for_one(s)) return true;
   int cap_now = bxrArrayCapacity(s->count, 16);
   int cap_next = bxrArrayCapacity(s->count + 1, 16);
   if (cap_next <= cap_now && s->eles && s->nextShow) return true;
@@ -181,6 +199,35 @@ EleRecord* bxrEleAt(EleData* store, int index) {
   return bxrCheckpEleData(store, index) ? &store->eles[index] : nullptr;
 }
 
+bool bxrEleDataReserve(EleData* store, int more) {
+  if (!store || store->count < 0 || more <= 0 || more > kBxrMaxElements - store->count) return false;
+  const int cap = bxrArrayCapacity(store->count + more, 16);
+  if (cap <= bxrArrayCapacity(store->count, 16) && store->eles && store->nextShow) return true;
+  // Both arrays are moved before either is taken, so that a failure leaves
+  // the store as it was.
+  void* ns = std::malloc(static_cast<size_t>(cap) * sizeof(int32_t));
+  void* es = std::malloc(static_cast<size_t>(cap) * sizeof(EleRecord));
+  if (!ns || !es) {
+    std::free(ns);
+    std::free(es);
+    return false;
+  }
+  if (store->count > 0) {
+    std::memcpy(ns, store->nextShow, static_cast<size_t>(store->count) * sizeof(int32_t));
+    std::memcpy(es, store->eles, static_cast<size_t>(store->count) * sizeof(EleRecord));
+  }
+  std::free(store->nextShow);
+  std::free(store->eles);
+  store->nextShow = static_cast<int32_t*>(ns);
+  store->eles = static_cast<EleRecord*>(es);
+  g_reserved = ReservedRoom{store, es, ns, cap};
+  return true;
+}
+
+void bxrEleDataEndReserve(const EleData* store) {
+  if (g_reserved.store == store) g_reserved = ReservedRoom{};
+}
+
 int bxraddtext(int prgRow, int type, EleAttr attr, const textEle* ele, EleData* store) {
   if (!ele) return 0;
   // Copied once, straight into the store; the copy's text is cut at the end.
@@ -230,6 +277,7 @@ extern "C" {
 
 EleData* bxrEleDataIni(EleData* store) {
   if (!store) return nullptr;
+  if (g_reserved.store == store) g_reserved = ReservedRoom{};
   std::memset(store, 0, sizeof *store);
   bxrTranslate_ini(&store->place);
   BxrDist_ini(&store->dist);
@@ -238,6 +286,7 @@ EleData* bxrEleDataIni(EleData* store) {
 
 void bxrEleDataFree(EleData* store) {
   if (!store) return;
+  if (g_reserved.store == store) g_reserved = ReservedRoom{};
   free_payloads(store);
   std::free(store->eles);
   std::free(store->nextShow);

@@ -26,6 +26,10 @@ struct RunBudget {
 };
 RunBudget g_run;
 
+// Programs of fewer single-element commands grow the element arrays one
+// element at a time, as a small drawing costs little either way.
+constexpr int kReserveLeast = 1024;
+
 // Enters a run: the outermost run starts a fresh budget.
 struct RunScope {
   RunScope() {
@@ -281,6 +285,21 @@ extern "C" EleData* bxrEleDataSet(DrawData* dd) {
   EleData* store = dd->elements;
   if (prg->count > 0) store->built = 1;
   clear_extended_list(prg);
+  // A program of many single-element commands (an imported drawing) adds
+  // its elements into arrays sized once; copies and loops may add more,
+  // which then grow the arrays as usual.
+  int single = 0;
+  for (int j = 0; prg->cmds && j < prg->count; ++j) {
+    switch (prg->cmds[j].type) {
+      case BXR_PRG_LINE: case BXR_PRG_POINT: case BXR_PRG_CIRCLE: case BXR_PRG_ARC:
+      case BXR_PRG_TEXT: case BXR_PRG_ELLIPSE: case BXR_PRG_ELLARC:
+        ++single;
+        break;
+      default:
+        break;
+    }
+  }
+  const bool reserved = single >= kReserveLeast && bxrEleDataReserve(store, single);
   RunScope scope;
   int a = 0, b = 0;
   for (int j = 0; prg->cmds && j < prg->count; ++j) {
@@ -295,5 +314,6 @@ extern "C" EleData* bxrEleDataSet(DrawData* dd) {
     }
     c.eleCount = store->count - c.firstEle;
   }
+  if (reserved) bxrEleDataEndReserve(store);
   return store;
 }

@@ -64,7 +64,7 @@ int edit_attr(DrawData* dd, int index, int value, bool colour) {
   char* copy = bxr::new_text(text);
   if (!copy) return 0;
   char** field = colour ? &c->colour : &c->lineType;
-  std::free(*field);
+  bxrPrgReleaseMemory(*field);
   *field = copy;
   for (int i = 0; i < c->eleCount; ++i) {
     EleRecord* e = bxrEleAt(dd->elements, c->firstEle + i);

@@ -38,6 +38,20 @@ class FileImage;
 // same section, and nothing for a section the file lacks.
 bxrprg* bxrPrgReadHeld(bxrprg* prg, bxr::FileImage& image, const char* start, const char* end);
 
+// Appends n commands of element types (line, point, circle, arc, ellipse,
+// elliptic arc), line i of type types[i], each as the setter of its type
+// makes it; the command array grows once for all of them. 1, or 0 for a
+// null program, another type (nothing appended), more commands than a
+// program holds, or an exhausted heap (the commands made so far stay).
+// Exported for the DXF reader.
+extern "C" int bxrPrgAppendElementLines(bxrprg* prg, int n, const char* const* lines,
+                                        const uint8_t* types);
+
+// Releases an operand block or text of a command: commands appended in
+// bulk take theirs from pieces their program owns, which go only when the
+// program is freed; anything else is freed at once.
+void bxrPrgReleaseMemory(void* memory);
+
 // Frees the index entries of the extended-command list and the list itself
 // (left freed: bxrlist_ini makes it usable again).
 void bxrPrgFreeExCmdList(bxrprg* prg);
@@ -70,6 +84,13 @@ int bxraddtext(int prgRow, int type, EleAttr attr, const textEle* ele, EleData* 
 int bxrgettextEle(int index, textEle* out, EleData* store);
 // The element at index, or null when bxrCheckpEleData refuses it.
 EleRecord* bxrEleAt(EleData* store, int index);
+// Makes room in the element arrays for `more` elements beyond the count at
+// once, for a run about to add about that many: the arrays take the
+// capacity their count will have and are not moved again while they fill
+// up to it. False on an exhausted heap (nothing changed).
+bool bxrEleDataReserve(EleData* store, int more);
+// Gives up the room set aside for the store (what is allocated stays).
+void bxrEleDataEndReserve(const EleData* store);
 // Bytes of an element's payload (every payload is made by the adders, which
 // record its size); 0 for a null payload.
 size_t bxrElePayloadSize(const void* payload);

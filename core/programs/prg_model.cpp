@@ -1,8 +1,13 @@
 // The drawing program record: parsing one program line into a command with
 // its operand block (the setters), releasing commands and programs, the
 // index check and the condition record's life cycle.
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +20,37 @@ namespace {
 // ---- Fields of a line ---------------------------------------------------------------
 
 // Splits a line at every "," that is not the second byte of a double-byte
-// character. Field n (from 1) beyond the end reads as "".
+// character. Field n (from 1) beyond the end reads as "". Only the first
+// fields are kept (a program line has 12 or 13, and no setter reads beyond
+// field 13), so splitting takes no allocation.
 class Fields {
  public:
   explicit Fields(const char* line) {
-    parts_.reserve(16);  // a program line has 12 or 13 fields
     if (!line) return;
     const char* start = line;
     const char* p = line;
+    // Eight bytes at a time while none of them can lead a double-byte
+    // character; from the first word that holds a byte from 0x80 on, byte
+    // by byte.
+    if constexpr (std::endian::native == std::endian::little) {
+      const char* end = line + std::strlen(line);
+      constexpr uint64_t kHigh = 0x8080808080808080u, kLow = 0x7F7F7F7F7F7F7F7Fu;
+      constexpr uint64_t kCommas = 0x2C2C2C2C2C2C2C2Cu;
+      for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & kHigh) break;
+        // Exactly the bytes equal to ",": a byte of x is 0 there, and no
+        // sum carries into the next byte. The lowest bit is the first byte.
+        const uint64_t x = word ^ kCommas;
+        for (uint64_t commas = ~((x + kLow) | x) & kHigh; commas != 0; commas &= commas - 1) {
+          const char* comma = p + (std::countr_zero(commas) >> 3);
+          parts_[count_++] = std::string_view(start, static_cast<size_t>(comma - start));
+          if (count_ == kKept) return;
+          start = comma + 1;
+        }
+      }
+    }
     while (*p) {
       // Only bytes from 0x81 up lead a double-byte character.
       if (static_cast<unsigned char>(*p) >= 0x81 && bxr::is_dbcs_at(p)) {
@@ -30,27 +58,192 @@ class Fields {
         continue;
       }
       if (*p == ',') {
-        parts_.emplace_back(start, static_cast<size_t>(p - start));
+        parts_[count_++] = std::string_view(start, static_cast<size_t>(p - start));
+        if (count_ == kKept) return;
         start = p + 1;
       }
       ++p;
     }
-    parts_.emplace_back(start, static_cast<size_t>(p - start));
+    parts_[count_++] = std::string_view(start, static_cast<size_t>(p - start));
   }
   std::string_view at(int n) const {
-    if (n < 1 || n > static_cast<int>(parts_.size())) return {};
-    return parts_[static_cast<size_t>(n - 1)];
+    if (n < 1 || n > count_) return {};
+    return parts_[n - 1];
   }
+  // The field read as bxratoi reads it: the field ends at a "," or at the
+  // line's end, where the digits end as well.
   int integer(int n) const {
-    std::string s(at(n));
-    return bxratoi(s.c_str());
+    const std::string_view v = at(n);
+    return v.empty() ? 0 : bxratoi(v.data());
   }
 
  private:
-  std::vector<std::string_view> parts_;
+  static constexpr int kKept = 16;
+  std::string_view parts_[kKept];
+  int count_ = 0;
 };
 
-char* copy(std::string_view v) { return bxr::new_text(v.data(), v.size()); }
+// ---- Pieces of commands appended in bulk ---------------------------------------------
+
+// The operand blocks and texts of commands appended in bulk lie in large
+// pieces, each owned by one program, so that such a command costs no
+// allocation of its own and a program's commands go all at once. The
+// pieces of every program are listed by address: a block or text released
+// one by one (an edit replacing it, a command freed alone) is freed only
+// when it lies in no piece.
+constexpr size_t kPrgPieceSize = size_t{1} << 20;
+
+struct PrgPiece {
+  uintptr_t start, end;
+  const bxrprg* owner;
+};
+
+std::mutex g_prg_piece_mutex;
+std::vector<PrgPiece> g_prg_pieces;  // ordered by start
+std::atomic<bool> g_prg_pieces_exist{false};
+
+bool in_pieces(const std::vector<PrgPiece>& pieces, const void* memory) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(memory);
+  auto it = std::upper_bound(pieces.begin(), pieces.end(), at,
+                             [](uintptr_t a, const PrgPiece& p) { return a < p.start; });
+  return it != pieces.begin() && at < (it - 1)->end;
+}
+
+// How the blocks and texts of commands are let go: one by one, or, while
+// a program goes whole, with the pieces of that program set aside.
+class Release {
+ public:
+  Release() = default;
+  explicit Release(const bxrprg* prg) : whole_(true) {
+    if (!g_prg_pieces_exist.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(g_prg_piece_mutex);
+    try {
+      for (const PrgPiece& p : g_prg_pieces)
+        if (p.owner == prg) own_.push_back(p);
+    } catch (...) {
+      whole_ = false;  // no room for the list: every release looks at all pieces
+    }
+  }
+  void operator()(void* memory) const {
+    if (!memory) return;
+    if (whole_) {
+      // Neighbouring commands mostly lie in the same piece.
+      const uintptr_t at = reinterpret_cast<uintptr_t>(memory);
+      if (at >= last_.start && at < last_.end) return;
+      auto it = std::upper_bound(own_.begin(), own_.end(), at,
+                                 [](uintptr_t a, const PrgPiece& p) { return a < p.start; });
+      if (it != own_.begin() && at < (it - 1)->end) {
+        last_ = *(it - 1);
+        return;
+      }
+      std::free(memory);
+      return;
+    }
+    bxrPrgReleaseMemory(memory);
+  }
+  // Whole programs go with their command array: the records need no clearing.
+  bool whole() const { return whole_; }
+
+ private:
+  bool whole_ = false;
+  std::vector<PrgPiece> own_;  // ordered by start, as taken from the list
+  mutable PrgPiece last_{0, 0, nullptr};
+};
+
+// Gives out zeroed blocks and texts of the commands of one program from its
+// pieces.
+class PrgPieces {
+ public:
+  explicit PrgPieces(const bxrprg* prg) : prg_(prg) {}
+  void* block(size_t size) {
+    void* at = take(size);
+    if (at) std::memset(at, 0, size);
+    return at;
+  }
+  char* text(std::string_view v) {
+    char* at = static_cast<char*>(take(v.size() + 1));
+    if (!at) return nullptr;
+    if (!v.empty()) std::memcpy(at, v.data(), v.size());
+    at[v.size()] = '\0';
+    return at;
+  }
+
+ private:
+  void* take(size_t size) {
+    size = (size + 7) & ~size_t{7};
+    if (static_cast<size_t>(end_ - next_) < size && !grow(size)) return nullptr;
+    void* at = next_;
+    next_ += size;
+    return at;
+  }
+  bool grow(size_t size) {
+    const size_t bytes = size > kPrgPieceSize ? size : kPrgPieceSize;
+    char* piece = static_cast<char*>(std::malloc(bytes));
+    if (!piece) return false;
+    try {
+      std::lock_guard<std::mutex> lock(g_prg_piece_mutex);
+      const PrgPiece p{reinterpret_cast<uintptr_t>(piece),
+                       reinterpret_cast<uintptr_t>(piece) + bytes, prg_};
+      auto it = std::upper_bound(g_prg_pieces.begin(), g_prg_pieces.end(), p.start,
+                                 [](uintptr_t a, const PrgPiece& q) { return a < q.start; });
+      g_prg_pieces.insert(it, p);
+      g_prg_pieces_exist.store(true, std::memory_order_release);
+    } catch (...) {
+      std::free(piece);
+      return false;
+    }
+    next_ = piece;
+    end_ = piece + bytes;
+    return true;
+  }
+
+  const bxrprg* prg_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+};
+
+// Frees the pieces of a program.
+void free_pieces(const bxrprg* prg) {
+  if (!g_prg_pieces_exist.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> lock(g_prg_piece_mutex);
+  auto kept = g_prg_pieces.begin();
+  for (const PrgPiece& p : g_prg_pieces) {
+    if (p.owner == prg)
+      std::free(reinterpret_cast<void*>(p.start));
+    else
+      *kept++ = p;
+  }
+  g_prg_pieces.erase(kept, g_prg_pieces.end());
+  g_prg_pieces_exist.store(!g_prg_pieces.empty(), std::memory_order_release);
+}
+
+// Where the texts of one command come from: copies of their own, or, for
+// a command appended in bulk, one copy of its whole line in the program's
+// pieces, in which each field ends where its separator stood.
+class CommandTexts {
+ public:
+  CommandTexts(const char* line, PrgPieces* pieces) : line_(line) {
+    if (!pieces || !line) return;
+    size_ = std::strlen(line);
+    copy_ = pieces->text(std::string_view(line, size_));
+    failed_ = copy_ == nullptr;
+  }
+  bool failed() const { return failed_; }
+  // A field of the line (or a part of one that runs to the field's end).
+  char* operator()(std::string_view v) const {
+    if (!copy_) return bxr::new_text(v.data(), v.size());
+    if (!v.data()) return copy_ + size_;  // a field beyond the line: ""
+    const size_t at = static_cast<size_t>(v.data() - line_);
+    copy_[at + v.size()] = '\0';
+    return copy_ + at;
+  }
+
+ private:
+  const char* line_;
+  char* copy_ = nullptr;
+  size_t size_ = 0;
+  bool failed_ = false;
+};
 
 // The comment: what follows the first "//" of field 13, up to its end.
 bool comment_of(const Fields& f, std::string_view* out) {
@@ -107,25 +300,49 @@ const Layout& layout_of(int type) {
 // Capacity of a command array of n records. The array grows by doubling, so
 // appending n commands moves O(n) records; the capacity follows from the
 // count alone, because the record has no field for it.
-void free_texts(PrgCmd* c) {
+void free_texts(PrgCmd* c, const Release& release) {
   char** texts[] = {&c->colour, &c->lineType, &c->spare1, &c->spare2, &c->gotoText, &c->comment};
   for (char** t : texts) {
-    std::free(*t);
+    release(*t);
     *t = nullptr;
   }
 }
 
-void free_block(int type, void* block) {
+void free_block(int type, void* block, const Release& release) {
   if (!block) return;
   BxrPrgShape s = bxrPrgShapeOf(type);
   char** slots = reinterpret_cast<char**>(static_cast<char*>(block) + s.offset);
-  for (int k = 0; k < s.count; ++k) std::free(slots[k]);
-  std::free(block);
+  for (int k = 0; k < s.count; ++k) release(slots[k]);
+  release(block);
+}
+
+void free_command(PrgCmd* c, const Release& release) {
+  free_block(c->type, c->block, release);
+  free_texts(c, release);
+  if (!release.whole()) std::memset(c, 0, sizeof *c);
+}
+
+// Grows the command array to hold `more` commands beyond the count, to the
+// capacity the count they make gives; the new records are zeroed, except the
+// `filled` first ones after the count, which the caller writes (or zeroes).
+bool grow_commands(bxrprg* prg, int more, int filled = 0) {
+  const int after = prg->count + more;
+  if (bxrArrayCapacity(after, 8) <= bxrArrayCapacity(prg->count, 8)) return true;
+  const size_t cap = static_cast<size_t>(bxrArrayCapacity(after, 8));
+  void* grown = bxr_realloc(prg->cmds, cap * sizeof(PrgCmd));
+  if (!grown) return false;
+  prg->cmds = static_cast<PrgCmd*>(grown);
+  const size_t first = static_cast<size_t>(prg->count + filled);
+  std::memset(prg->cmds + first, 0, (cap - first) * sizeof(PrgCmd));
+  return true;
 }
 
 // Parses the line as a command of the given type and appends it. 1, or 0
-// when memory is exhausted (nothing appended).
-int append_command(bxrprg* prg, int type, const char* line) {
+// when memory is exhausted (nothing appended). `reserved`: the array was
+// grown beforehand for this command; `pieces`: its block and texts are
+// taken from the program's pieces.
+int append_command(bxrprg* prg, int type, const char* line, bool reserved = false,
+                   PrgPieces* pieces = nullptr) {
   if (!prg) return 0;
   if (prg->count < 0 || prg->count >= kBxrMaxPrgCommands) return 0;
   Fields f(line);
@@ -136,15 +353,17 @@ int append_command(bxrprg* prg, int type, const char* line) {
   cmd.lineNo = f.integer(1);
   cmd.type = type;
   cmd.ownIndex = prg->count;
-  bool ok = true;
-  void* block = std::calloc(1, shape.size);
+  const CommandTexts texts(line, pieces);
+  void* block = texts.failed() ? nullptr
+                : pieces       ? pieces->block(shape.size)
+                               : std::calloc(1, shape.size);
   cmd.block = block;
-  ok = block != nullptr;
+  bool ok = block != nullptr;
   if (ok) {
     char** slots = reinterpret_cast<char**>(static_cast<char*>(block) + shape.offset);
     for (int k = 0; k < lay.count && ok; ++k) {
       if (lay.fields[k] == 0) continue;
-      slots[k] = copy(f.at(lay.fields[k]));
+      slots[k] = texts(f.at(lay.fields[k]));
       ok = slots[k] != nullptr;
     }
     switch (type) {
@@ -166,25 +385,16 @@ int append_command(bxrprg* prg, int type, const char* line) {
         break;
     }
   }
-  if (ok && lay.colour) ok = (cmd.colour = copy(f.at(4))) != nullptr;
-  if (ok && lay.lineType) ok = (cmd.lineType = copy(f.at(3))) != nullptr;
-  if (ok && lay.gotoText) ok = (cmd.gotoText = copy(f.at(6))) != nullptr;
+  if (ok && lay.colour) ok = (cmd.colour = texts(f.at(4))) != nullptr;
+  if (ok && lay.lineType) ok = (cmd.lineType = texts(f.at(3))) != nullptr;
+  if (ok && lay.gotoText) ok = (cmd.gotoText = texts(f.at(6))) != nullptr;
   std::string_view comment;
-  if (ok && comment_of(f, &comment)) ok = (cmd.comment = copy(comment)) != nullptr;
+  if (ok && comment_of(f, &comment)) ok = (cmd.comment = texts(comment)) != nullptr;
 
-  if (ok && bxrArrayCapacity(prg->count + 1, 8) > bxrArrayCapacity(prg->count, 8)) {
-    size_t cap = static_cast<size_t>(bxrArrayCapacity(prg->count + 1, 8));
-    void* grown = bxr_realloc(prg->cmds, cap * sizeof(PrgCmd));
-    if (grown) {
-      prg->cmds = static_cast<PrgCmd*>(grown);
-      std::memset(prg->cmds + prg->count, 0, (cap - static_cast<size_t>(prg->count)) * sizeof(PrgCmd));
-    } else {
-      ok = false;
-    }
-  }
+  if (ok && !reserved) ok = grow_commands(prg, 1);
   if (!ok) {
-    free_block(type, block);
-    free_texts(&cmd);
+    // What came from the pieces stays there until the program goes.
+    free_command(&cmd, pieces ? Release(prg) : Release());
     return 0;
   }
   prg->cmds[prg->count] = cmd;
@@ -235,10 +445,19 @@ char** bxrPrgSlot(PrgCmd* cmd, int k) {
   return reinterpret_cast<char**>(static_cast<char*>(cmd->block) + s.offset) + k;
 }
 
+void bxrPrgReleaseMemory(void* memory) {
+  if (!memory) return;
+  if (g_prg_pieces_exist.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> lock(g_prg_piece_mutex);
+    if (in_pieces(g_prg_pieces, memory)) return;
+  }
+  std::free(memory);
+}
+
 int bxrPrgSetSlot(PrgCmd* cmd, int k, const char* text) {
   char** slot = bxrPrgSlot(cmd, k);
   if (!slot) return 0;
-  std::free(*slot);
+  bxrPrgReleaseMemory(*slot);
   *slot = text ? bxr::new_text(text) : nullptr;
   return *slot ? 1 : 0;
 }
@@ -250,6 +469,35 @@ PrgCmd* bxrPrgCmdAt(bxrprg* prg, int index) {
 int bxrGetPrgCmdType(int index, bxrprg* prg) {
   PrgCmd* c = bxrPrgCmdAt(prg, index);
   return c ? c->type : -1;
+}
+
+extern "C" int bxrPrgAppendElementLines(bxrprg* prg, int n, const char* const* lines,
+                                        const uint8_t* types) {
+  if (!prg || n < 0 || (n > 0 && (!lines || !types))) return 0;
+  if (prg->count < 0 || n > kBxrMaxPrgCommands - prg->count) return 0;
+  for (int i = 0; i < n; ++i) {
+    switch (types[i]) {
+      case BXR_PRG_LINE: case BXR_PRG_POINT: case BXR_PRG_CIRCLE: case BXR_PRG_ARC:
+      case BXR_PRG_ELLIPSE: case BXR_PRG_ELLARC:
+        break;
+      default:
+        return 0;
+    }
+  }
+  // One growth for all of them, as appending them one by one ends with;
+  // the records they fill are written once, not zeroed first.
+  const int end = prg->count + n;
+  if (!grow_commands(prg, n, n)) return 0;
+  PrgPieces pieces(prg);
+  for (int i = 0; i < n; ++i) {
+    if (!append_command(prg, types[i], lines[i], true, &pieces)) {
+      // The records past the last command stay zeroed, as after any growth.
+      std::memset(prg->cmds + prg->count, 0,
+                  static_cast<size_t>(end - prg->count) * sizeof(PrgCmd));
+      return 0;
+    }
+  }
+  return 1;
 }
 
 int bxrPrgAddLine(bxrprg* prg, const char* line) {
@@ -340,16 +588,17 @@ int bxrCheckpPrg(bxrprg* prg, int row) {
 
 int bxrPrgCmdFree(int index, bxrprg* prg) {
   if (!prg || !prg->cmds || index < 0 || index >= prg->count) return 0;
-  PrgCmd* c = &prg->cmds[index];
-  free_block(c->type, c->block);
-  free_texts(c);
-  std::memset(c, 0, sizeof *c);
+  free_command(&prg->cmds[index], Release());
   return 1;
 }
 
 void bxrprg_free(bxrprg* prg) {
   if (!prg) return;
-  for (int i = 0; prg->cmds && i < prg->count; ++i) bxrPrgCmdFree(i, prg);
+  {
+    const Release release(prg);
+    for (int i = 0; prg->cmds && i < prg->count; ++i) free_command(&prg->cmds[i], release);
+  }
+  free_pieces(prg);
   std::free(prg->cmds);
   bxrPrgFreeExCmdList(prg);
   std::memset(prg, 0, sizeof *prg);

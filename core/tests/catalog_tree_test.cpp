@@ -264,69 +264,133 @@ TEST_F(CatalogTest, SearchWalkStopsWhenTheVisitorSaysSo) {
   EXPECT_EQ(0, BxrSearchReadCatInfo(0, 0, nullptr, 0, 0, 0, collect, &seen));
 }
 
-// A catalog of several blocks of records whose tree order is not the file's
-// order: the walk, which reads whole blocks, visits the records the links
-// give in pre-order with their depths, and sees a record that its own
-// visitor changed while the walk was under way.
-TEST_F(CatalogTest, SearchWalkOverManyBlocksAndEditsOnTheWay) {
+namespace {
+
+// A catalog of 700 records, "Item n" with every seventh one a " hit", over
+// two reads of the search's size. Either its records lie in tree order (a
+// walk of the tree reads the file from front to back) or their parents are
+// scattered, so that the walk goes back and forth in the file.
+std::vector<Node> many_nodes(bool tree_order) {
   constexpr int kCount = 700;
+  static_assert(kCount > BXRCAT_SEARCH_READ_RECORDS);
   std::vector<Node> nodes;
+  std::vector<int> last_at_depth;
   for (int i = 0; i < kCount; ++i) {
-    int parent = i < 3 ? -1 : static_cast<int>((static_cast<uint32_t>(i) * 2654435761u) % i);
+    const uint32_t hash = static_cast<uint32_t>(i) * 2654435761u;
+    int parent = -1;
+    if (tree_order) {
+      // The parent is the latest record one level up, at a depth of at most
+      // one more than the previous record's.
+      const size_t depth = std::min<size_t>(last_at_depth.size(), (hash >> 7) % 4);
+      if (depth > 0) parent = last_at_depth[depth - 1];
+      last_at_depth.resize(depth + 1);
+      last_at_depth[depth] = i;
+    } else if (i >= 3) {
+      parent = static_cast<int>(hash % static_cast<uint32_t>(i));
+    }
     std::string title = "Item " + std::to_string(i + 1) + (i % 7 == 3 ? " hit" : "");
     nodes.push_back({parent, kShown, title});
   }
-  build(nodes);
-  // The expected walk from the node list alone: children in list order.
-  std::vector<std::vector<int>> kids(kCount + 1);  // [kCount] = top level
-  for (int i = 0; i < kCount; ++i) {
-    kids[nodes[i].parent < 0 ? kCount : static_cast<size_t>(nodes[i].parent)].push_back(i);
+  return nodes;
+}
+
+// The walk that a search should make, from the node list alone: children in
+// list order, the records whose titles hold the text (all without one).
+std::vector<Visit> expected_walk(const std::vector<Node>& nodes, const char* text) {
+  const size_t top = nodes.size();
+  std::vector<std::vector<int>> kids(top + 1);  // [top] = top level
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    kids[nodes[i].parent < 0 ? top : static_cast<size_t>(nodes[i].parent)].push_back(
+        static_cast<int>(i));
   }
-  auto expected = [&](const char* text) {
-    std::vector<Visit> out;
-    std::vector<std::pair<int, int>> todo;  // index, depth
-    for (auto it = kids[kCount].rbegin(); it != kids[kCount].rend(); ++it) todo.push_back({*it, 0});
-    while (!todo.empty()) {
-      auto [i, depth] = todo.back();
-      todo.pop_back();
-      if (!text || nodes[i].title.find(text) != std::string::npos) out.push_back({i + 1, depth});
-      for (auto it = kids[i].rbegin(); it != kids[i].rend(); ++it) todo.push_back({*it, depth + 1});
-    }
-    return out;
-  };
-  for (const char* text : {static_cast<const char*>(nullptr), "hit"}) {
-    std::vector<Visit> seen;
-    EXPECT_EQ(1, BxrSearchReadCatInfo(0, 0, text, 0, 0, 0, collect, &seen));
-    EXPECT_EQ(expected(text), seen) << (text ? text : "all");
+  std::vector<Visit> out;
+  std::vector<std::pair<int, int>> todo;  // index, depth
+  for (auto it = kids[top].rbegin(); it != kids[top].rend(); ++it) todo.push_back({*it, 0});
+  while (!todo.empty()) {
+    auto [i, depth] = todo.back();
+    todo.pop_back();
+    const Node& node = nodes[static_cast<size_t>(i)];
+    if (!text || node.title.find(text) != std::string::npos) out.push_back({i + 1, depth});
+    const std::vector<int>& below = kids[static_cast<size_t>(i)];
+    for (auto it = below.rbegin(); it != below.rend(); ++it) todo.push_back({*it, depth + 1});
   }
-  // The visitor of the first match renames a record that the walk reaches
-  // late but that lies in the first block of the file, which the walk has
-  // read already, so that it matches too: the walk must see it as it is now.
-  std::vector<Visit> all = expected(nullptr);
-  int target = 0;
-  for (const Visit& v : all) {
-    if (v.id <= 200 && nodes[static_cast<size_t>(v.id - 1)].title.find("hit") == std::string::npos) {
-      target = v.id;
+  return out;
+}
+
+}  // namespace
+
+// The walk visits the records the links give in pre-order with their
+// depths, whichever order the file holds them in, and sees a record that its
+// own visitor changed while the walk was under way: one that lies in the
+// part of the file the walk has read already.
+TEST_F(CatalogTest, SearchWalkOverManyReadsAndEditsOnTheWay) {
+  for (bool tree_order : {true, false}) {
+    SCOPED_TRACE(tree_order ? "records in tree order" : "parents scattered");
+    remove_database();
+    std::vector<Node> nodes = many_nodes(tree_order);
+    build(nodes);
+    for (const char* text : {static_cast<const char*>(nullptr), "hit"}) {
+      std::vector<Visit> seen;
+      EXPECT_EQ(1, BxrSearchReadCatInfo(0, 0, text, 0, 0, 0, collect, &seen));
+      EXPECT_EQ(expected_walk(nodes, text), seen) << (text ? text : "all");
     }
+    // The visitor of the first match renames the record of the first read's
+    // part of the file that the walk reaches last, so that it matches too.
+    int target = 0;
+    for (const Visit& v : expected_walk(nodes, nullptr)) {
+      const std::string& title = nodes[static_cast<size_t>(v.id - 1)].title;
+      if (v.id <= 200 && title.find("hit") == std::string::npos) target = v.id;
+    }
+    struct Renamer {
+      int target;
+      std::vector<Visit> seen;
+    } r{target, {}};
+    auto rename_last = [](void* user, CatInfo* info, int depth) -> int {
+      auto* r = static_cast<Renamer*>(user);
+      if (r->seen.empty()) {
+        CatInfo t;
+        if (!bxrGetCatInfoByCatID(r->target, &t)) return 0;
+        std::strcpy(t.TITLE, "renamed hit");
+        if (!BxrCatInfo_UpdateNew(&t, 1)) return 0;
+      }
+      r->seen.push_back({info->ID, depth});
+      return 1;
+    };
+    EXPECT_EQ(1, BxrSearchReadCatInfo(0, 0, "hit", 0, 0, 0, rename_last, &r));
+    nodes[static_cast<size_t>(r.target - 1)].title = "renamed hit";
+    EXPECT_EQ(expected_walk(nodes, "hit"), r.seen);
   }
-  struct Renamer {
-    int target;
-    std::vector<Visit> seen;
-  } r{target, {}};
-  auto rename_last = [](void* user, CatInfo* info, int depth) -> int {
-    auto* r = static_cast<Renamer*>(user);
-    if (r->seen.empty()) {
-      CatInfo t;
-      if (!bxrGetCatInfoByCatID(r->target, &t)) return 0;
-      std::strcpy(t.TITLE, "renamed hit");
-      if (!BxrCatInfo_UpdateNew(&t, 1)) return 0;
-    }
-    r->seen.push_back({info->ID, depth});
-    return 1;
-  };
-  EXPECT_EQ(1, BxrSearchReadCatInfo(0, 0, "hit", 0, 0, 0, rename_last, &r));
-  nodes[static_cast<size_t>(r.target - 1)].title = "renamed hit";
-  EXPECT_EQ(expected("hit"), r.seen);
+}
+
+// A visitor may search the catalog again: the search it starts does not
+// disturb the one under way, whose records it reads over.
+TEST_F(CatalogTest, SearchFromAVisitor) {
+  for (bool tree_order : {true, false}) {
+    SCOPED_TRACE(tree_order ? "records in tree order" : "parents scattered");
+    remove_database();
+    const std::vector<Node> nodes = many_nodes(tree_order);
+    build(nodes);
+    struct Nested {
+      std::vector<Visit> seen;
+      std::vector<size_t> inner;  // what each search from the visitor found
+    } n;
+    auto search_again = [](void* user, CatInfo* info, int depth) -> int {
+      auto* n = static_cast<Nested*>(user);
+      // Every tenth match, which is often enough and keeps the test short.
+      if (n->seen.size() % 10 == 0) {
+        std::vector<Visit> inner;
+        BxrSearchReadCatInfo(0, 0, "Item 6", 0, 0, 0, collect, &inner);
+        n->inner.push_back(inner.size());
+      }
+      n->seen.push_back({info->ID, depth});
+      return 1;
+    };
+    EXPECT_EQ(1, BxrSearchReadCatInfo(0, 0, "hit", 0, 0, 0, search_again, &n));
+    const std::vector<Visit> expected = expected_walk(nodes, "hit");
+    EXPECT_EQ(expected, n.seen);
+    const size_t inner = expected_walk(nodes, "Item 6").size();
+    EXPECT_EQ(std::vector<size_t>((expected.size() + 9) / 10, inner), n.inner);
+  }
 }
 
 TEST_F(CatalogTest, SearchWalkWithMakerFilter) {

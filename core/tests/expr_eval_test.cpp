@@ -173,6 +173,9 @@ TEST_F(Evaluator, ScratchRegisters) {
     EXPECT_EQ(bxrgetcalc_value(r.name, &values.cur), r.stored) << r.name;
   }
   EXPECT_EQ(bxrCalcTempVars(0, "UZ", 9), 0.0);
+  for (const char* near : {"U", "", "UAB", "UC", "UK", "UK3", "UKK2", "VA"})
+    EXPECT_EQ(bxrCalcTempVars(0, near, 9), 0.0) << near;
+  for (const auto& r : regs) EXPECT_EQ(bxrCalcTempVars(1, r.name, 0), r.stored) << r.name;
   EXPECT_EQ(bxrCalcTempVars(1, "12.5mm", 0), 12.5);
   EXPECT_EQ(bxrCalcTempVars(1, nullptr, 0), 0.0);
   EXPECT_EQ(bxrCalcTempVars(0, nullptr, 3), 0.0);

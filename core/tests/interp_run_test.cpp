@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "bxrvalues.h"
 #include "interp_test_util.h"
@@ -161,6 +162,34 @@ TEST(InterpRun, DollarSettingsSetPartVariables) {
   EXPECT_EQ(f.dump(),
             "0 t=2 row=1 c=7 lt=1 a=0,0 0: 20.000000 9.999995\n"
             "1 t=2 row=3 c=7 lt=1 a=0,0 0: 1.000000 0.000000\n");
+}
+
+// A program of many single-element commands (an imported drawing) adds
+// into arrays sized once for them; a copy that adds as many again grows
+// them on from there, and a store freed and filled anew starts afresh (the
+// sanitizer sees any write past the arrays).
+TEST(InterpRun, ManyElementsFillArraysSizedOnceAndGrowBeyond) {
+  constexpr int kPoints = 1500;
+  Prog r({});
+  for (int i = 0; i < kPoints; ++i)
+    ASSERT_EQ(bxrPrgAddLine(&r.prg, ("0,2,1,7,,0," + std::to_string(i) + ",1").c_str()), 1);
+  ASSERT_EQ(bxrPrgAddLine(&r.prg, ("0,8,0,,1,0,0,5,0,1," + std::to_string(kPoints)).c_str()), 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(r.run(), &r.store);
+    ASSERT_EQ(r.store.count, 2 * kPoints);
+    for (int i : {0, kPoints - 1, kPoints, 2 * kPoints - 1}) {
+      pointEle e{};
+      ASSERT_EQ(bxrgetpointEle(i, &e, &r.store), 1);
+      EXPECT_EQ(e.x, i % kPoints);
+      EXPECT_EQ(e.y, i < kPoints ? 1 : 6);
+      EXPECT_EQ(bxrGeteledata_NextShowIndex(i, &r.store), i + 1);
+    }
+    EXPECT_EQ(r.prg.cmds[kPoints].firstEle, kPoints);
+    EXPECT_EQ(r.prg.cmds[kPoints].eleCount, kPoints);
+    bxrEleDataFree(&r.store);
+    bxrEleDataIni(&r.store);
+  }
 }
 
 TEST(InterpRun, SetCommandWithoutReferenceAddsNothingAndDoesNotJump) {

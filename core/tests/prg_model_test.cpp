@@ -2,8 +2,10 @@
 // commands; the condition record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "codepage_fixture.h"
 #include "prg_test_util.h"
@@ -96,6 +98,55 @@ TEST(PrgModel, TrailByteIsNoSeparator) {
   auto* b = static_cast<PrgLineBlock*>(last(p).block);
   EXPECT_STREQ(b->x1, "\x81,x");
   EXPECT_STREQ(b->y1, "y");
+}
+
+// Fields are split eight bytes at a time while no byte can lead a
+// double-byte character: every comma of a word counts, a minus after a
+// comma is none, and a lead byte anywhere takes the comma after it. The
+// line is shifted across the word borders by a growing first field.
+TEST(PrgModel, FieldsSplitAlikeAtEveryWordOffset) {
+  CodePage cp(932);
+  const auto fields = [](const std::string& line) {
+    std::vector<std::string> out(1);
+    for (size_t i = 0; i < line.size(); ++i) {
+      const unsigned char b = static_cast<unsigned char>(line[i]);
+      if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < line.size()) {
+        out.back() += line.substr(i, 2);
+        ++i;
+      } else if (line[i] == ',') {
+        out.emplace_back();
+      } else {
+        out.back() += line[i];
+      }
+    }
+    out.resize(13);
+    return out;
+  };
+  const std::string tails[] = {
+      ",1,-2,-3,,-4,-5.5,-6,-7,-8,,",
+      ",1,,,,,-1,,-,-,,",
+      ",1,22,333,4444,55555,666666,7777777,88888888,999999999,,",
+      ",1,3,4,0,0,\x81,x,\x82\xA0-1,\x88\x9F,y,,",
+      ",1,3,4,0,0,abcdefgh\x81,,,z,,",
+  };
+  for (const std::string& tail : tails) {
+    for (size_t pad = 1; pad <= 17; ++pad) {
+      const std::string line = std::string(pad, '9') + tail;
+      SCOPED_TRACE(line);
+      const std::vector<std::string> f = fields(line);
+      Program p;
+      ASSERT_EQ(bxrPrgAddLine(&p.p, line.c_str()), 1);
+      const PrgCmd& c = last(p);
+      auto* b = static_cast<PrgLineBlock*>(c.block);
+      EXPECT_EQ(c.lineType, f[2]);
+      EXPECT_EQ(c.colour, f[3]);
+      EXPECT_EQ(c.gotoText, f[5]);
+      EXPECT_EQ(b->x1, f[6]);
+      EXPECT_EQ(b->y1, f[7]);
+      EXPECT_EQ(b->x2, f[8]);
+      EXPECT_EQ(b->y2, f[9]);
+    }
+  }
 }
 
 TEST(PrgModel, RectangleBlockStartsWithItsOwnType) {
@@ -250,6 +301,60 @@ TEST(PrgModel, IndexCheckAndCommandFree) {
   EXPECT_EQ(p->cmds, nullptr);
   EXPECT_EQ(p->loaded, 0);
   EXPECT_EQ(bxrprg_ini(nullptr), nullptr);
+}
+
+// Commands appended in bulk are the setters' commands, whose blocks and
+// texts lie in pieces of their program: a text replaced or a command freed
+// alone, then the program freed, releases each thing once (the sanitizer
+// sees any wrong free and any leak). Enough lines for several pieces.
+TEST(PrgModel, BulkAppendMakesTheSettersCommands) {
+  const char* kinds[] = {
+      "0,1,2,5,0,0,1.500000,-2.250000,3.000000,4.000000,,",
+      "0,2,0,7,0,0,10.000000,20.000000,,,,",
+      "0,3,1,3,0,0,0.000000,0.000000,12.500000,,,",
+      "0,4,0,15,0,0,1.000000,2.000000,3.000000,30.000000,240.000000,",
+      "0,11,0,15,30.000000,0,1.000000,2.000000,3.000000,1.000000,,",
+      "0,12,0,15,30.000000,0,1.000000,2.000000,3.000000,1.000000,10.000000,350.000000",
+      "7,1,1,1,,,a,b,c,d,,,//kept comment",
+  };
+  const uint8_t kind_types[] = {1, 2, 3, 4, 11, 12, 1};
+  constexpr int kLines = 16000;
+  std::vector<std::string> texts;
+  std::vector<const char*> lines;
+  std::vector<uint8_t> types;
+  for (int i = 0; i < kLines; ++i) {
+    texts.push_back(std::to_string(i) + std::string(kinds[i % 7]).substr(1));
+    types.push_back(kind_types[i % 7]);
+  }
+  for (const std::string& t : texts) lines.push_back(t.c_str());
+
+  Program one_by_one, bulk;
+  ASSERT_EQ(bxrPrgAddLine(&one_by_one.p, "1,0,,,,,A=1,,,,,"), 1);
+  ASSERT_EQ(bxrPrgAddLine(&bulk.p, "1,0,,,,,A=1,,,,,"), 1);
+  for (int i = 0; i < kLines; ++i) ASSERT_EQ(bxrPrgAddLine(&one_by_one.p, lines[i]), 1);
+  ASSERT_EQ(bxrPrgAppendElementLines(&bulk.p, kLines, lines.data(), types.data()), 1);
+  EXPECT_EQ(prgtest::dump(bulk.p), prgtest::dump(one_by_one.p));
+  // A command appended alone afterwards lands where the setters put it.
+  ASSERT_EQ(bxrPrgAddLine(&one_by_one.p, kinds[0]), 1);
+  ASSERT_EQ(bxrPrgAddLine(&bulk.p, kinds[0]), 1);
+  EXPECT_EQ(prgtest::dump(bulk.p), prgtest::dump(one_by_one.p));
+
+  for (int i : {1, 5000, 15999}) {
+    EXPECT_EQ(bxrPrgSetSlot(&bulk->cmds[i], 0, "W12*2"), 1);
+    EXPECT_STREQ(*bxrPrgSlot(&bulk->cmds[i], 0), "W12*2");
+  }
+  EXPECT_EQ(bxrPrgCmdFree(2, &bulk.p), 1);
+  EXPECT_EQ(bxrPrgCmdFree(5000, &bulk.p), 1);
+  EXPECT_EQ(bulk->cmds[5000].block, nullptr);
+
+  // Only element types are taken, and nothing of a refused call stays.
+  const char* text_line = "0,5,0,7,,,1,2,,,abc,,";
+  const uint8_t text_type = BXR_PRG_TEXT;
+  const int before = bulk->count;
+  EXPECT_EQ(bxrPrgAppendElementLines(&bulk.p, 1, &text_line, &text_type), 0);
+  EXPECT_EQ(bxrPrgAppendElementLines(nullptr, 1, lines.data(), types.data()), 0);
+  EXPECT_EQ(bxrPrgAppendElementLines(&bulk.p, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(bulk->count, before);
 }
 
 TEST(PrgModel, ConditionRecordLifeCycle) {

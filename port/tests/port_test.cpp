@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kr_test_util.h"
@@ -112,6 +114,8 @@ TEST(PortNumbers, ParseDecimalOnly) {
       {"12", 12, 2},        {" -1.5x", -1.5, 5}, {"+.5", 0.5, 3},   {"1e3", 1000, 3},
       {"1e", 1, 1},         {"2.", 2, 2},        {"0x10", 0, 1},    {"inf", 0, 0},
       {"nan", 0, 0},        {"-", 0, 0},         {"", 0, 0},        {"3E-2;", 0.03, 4},
+      {"0.0000000000000000000005", 5e-22, 24},   {"-12345678901234567890.5,", -12345678901234567890.5, 23},
+      {"\t007.2500000000000000000000", 7.25, 27}, {".", 0, 0},
   };
   for (const auto& c : cases) {
     const char* end = nullptr;
@@ -119,6 +123,50 @@ TEST(PortNumbers, ParseDecimalOnly) {
     EXPECT_DOUBLE_EQ(v, c.v) << c.text;
     EXPECT_EQ(end - c.text, c.used) << c.text;
   }
+}
+
+// The quick way gives the very bits of the full conversion wherever it
+// answers, and leaves exponents, long mantissas and texts without digits to
+// the full parser.
+TEST(PortNumbers, PlainDecimalAgreesWithFullConversion) {
+  const auto full = [](const std::string& t) {
+    double v = 0.0;
+    std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    return v;
+  };
+  const auto check = [&](const std::string& t) {
+    double v = -1.0;
+    if (!kr_parse_plain_decimal(t.data(), t.data() + t.size(), &v)) return false;
+    const double expected = full(t);
+    EXPECT_EQ(std::memcmp(&v, &expected, sizeof v), 0) << t;
+    return true;
+  };
+  const char* answered[] = {"0",   "0.0000000000000000", "2.5000000000000000", "1234.5",
+                            ".5",  "7.",                 "0.1",                "0.3000000000000000",
+                            "9007199254740991", "123456789.1234567", "0.0000000000000000000001",
+                            "12.5x", "3.25.1", "0.0000000000000000000005",
+                            "00000000000000000000012.5", "123.4560000000000000000000000000"};
+  for (const char* t : answered) EXPECT_TRUE(check(t)) << t;
+  const char* declined[] = {"1e3", "2.5E-1", "9007199254740993", "12345678901234567890",
+                            "0.00000000000000000000001", ".", "", "x1",
+                            "1.0000000000000000001", "1000000000000000000.0", "10000000000000000000.0",
+                            "0.00000000000000000000000000000000000000001"};
+  for (const char* t : declined) {
+    double v = -1.0;
+    EXPECT_FALSE(kr_parse_plain_decimal(t, t + std::strlen(t), &v)) << t;
+  }
+  // Numbers as the program lines ("%f", always answered) and DXF files
+  // ("%.16f", answered when 17 digits hold them) print them.
+  kr_srand(7);
+  int answered_six = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const double v = (kr_rand15() - 16384) * 1.37 + kr_rand15() / 32768.0 + kr_rand15() * 1e-5;
+    char text[64];
+    std::snprintf(text, sizeof text, i % 2 ? "%.16f" : "%f", std::fabs(v));
+    const bool answered = check(text);
+    if (i % 2 == 0) answered_six += answered ? 1 : 0;
+  }
+  EXPECT_EQ(answered_six, 10000);
 }
 
 TEST(PortRandom, SameSequenceEverywhere) {

@@ -113,6 +113,28 @@ TEST_F(ListCsvTest, CutsLogicalLinesAt4095Bytes) {
   RowMapDelete(rows);
 }
 
+// A long input steps at least once per batch while the records are read and
+// while the rows go into the list (the window paints then), and the list
+// writes the same bytes back.
+TEST_F(ListCsvTest, LongInputStepsBetweenBatches) {
+  std::string bytes = "No,Code,Name,Model,Qty,Maker,Drawing,Remarks\r\n";
+  const int records = 2 * kRowBatch + 3;
+  for (int i = 1; i <= records; ++i) {
+    const std::string n = std::to_string(i);
+    bytes += n + ",\"C-" + n + "\",\"\",\"M8\",\"  1\",\"P\",\"\",\"\"\r\n";
+  }
+  int steps = 0;
+  KRCommPartsRowMap* rows = RowMapNew();
+  EXPECT_EQ(ParsePartsListCsv(bytes, "", rows, [&] { ++steps; }), records);
+  EXPECT_GE(steps, 2);
+  steps = 0;
+  PartsList list;
+  EXPECT_EQ(AddRowsFromRowMap(&list, rows, [&] { ++steps; }), records);
+  EXPECT_GE(steps, 2);
+  EXPECT_TRUE(FormatPartsListCsv(list, kTitles) == bytes);
+  RowMapDelete(rows);
+}
+
 // The cells another program reads from our CSV, in code page 932: rows
 // joined by 0x1E, cells by 0x1F, line breaks in cells as LF.
 std::string ReadByOtherProgram(const std::string& reader, const std::string& csv,

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,7 +67,7 @@ ListFileStatus Load(const std::string& bytes, PartsList* list, ListFileContent* 
   const ListFileStatus status = ParsePartsListFile(bytes, content);
   if (status == kListFileOk) {
     ClearAllRows(list);
-    AddRowsFromRowMap(list, content->rows);
+    AddRowsFromTexts(list, content->text, content->rows);
   }
   return status;
 }
@@ -180,7 +181,7 @@ TEST_F(ListFileTest, TellsFilesCutShortOrDamaged) {
     ListFileContent content;
     ASSERT_EQ(ParsePartsListFile(c.bytes, &content), kListFileOk);
     EXPECT_EQ(content.complete, c.complete);
-    EXPECT_EQ(RowMapCount(content.rows), c.rows);
+    EXPECT_EQ(content.rows.size(), static_cast<size_t>(c.rows));
   }
 }
 
@@ -202,7 +203,7 @@ TEST_F(ListFileTest, CutsLongLinesAndRefusesOtherFiles) {
                                    std::string("\xEF\xBB\xBFKRL001\r\n")}) {
     ListFileContent none;
     EXPECT_EQ(ParsePartsListFile(other, &none), kListFileNotList) << other;
-    EXPECT_EQ(RowMapCount(none.rows), 0);
+    EXPECT_TRUE(none.rows.empty());
   }
 }
 
@@ -217,7 +218,7 @@ TEST_F(ListFileTest, FilesOnDisk) {
   EXPECT_EQ(std::string(disk.begin(), disk.end()), kGolden);
   ListFileContent content;
   EXPECT_EQ(ReadPartsListFileContent(path.c_str(), &content), kListFileOk);
-  EXPECT_EQ(RowMapCount(content.rows), 2);
+  EXPECT_EQ(content.rows.size(), 2u);
 
   // A folder that does not exist: nothing written, the old file kept.
   EXPECT_FALSE(WriteTextFileReplacing(dir.file("no/such/list.krl").c_str(), kGolden));
@@ -244,6 +245,187 @@ TEST_F(ListFileTest, AWriteFailingPartWayKeepsTheOldFile) {
   const std::vector<unsigned char> disk = krtest::read_file(path);
   EXPECT_EQ(std::string(disk.begin(), disk.end()), kGolden);
   EXPECT_FALSE(std::filesystem::exists(path + ".krtmp")) << "the temporary file is removed";
+}
+
+// The rows of a file are the rows the same texts make through a row map, as
+// the CSV input adds them: cells, records and flags alike, and the same bytes
+// saved. A record's maker ID is the number as it prints, whatever the file
+// held.
+TEST_F(ListFileTest, RowsReadAreTheRowsAMapMakes) {
+  const struct {
+    const char* maker_id;  // null: no line in the block
+    const char* model;
+    const char* count;
+    int flag;
+  } rows[] = {
+      {"12", "M8x20", "3", 0},      {"  12", "M8x25", "  4", 0},   {"+5", "", "", 0},
+      {"007", "A", "x", 0},         {"0", "B", "-2", 0},           {"-0", "C", "1", 0},
+      {"", "(text)", "", 1},        {"abc", "D", "1", 0},          {"-17", "E", "  05", 0},
+      {"123456789", "F", "  -0", 0}, {"1234567890", "G", "  -3", 0}, {"99999999999", "H", "  0", 0},
+      {"-99999999999", "I", "  2147483647", 0}, {"12x", "J", "1", 0}, {nullptr, "K", nullptr, 0},
+  };
+  std::vector<std::string> lines = {"KRL001", "[PARTSLISTINFO]"};
+  KRCommPartsRowMap* map = RowMapNew();
+  const auto block = [&](const char* name, int field, auto text_of) {
+    lines.push_back(std::string("[") + name + "]");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      const char* text = text_of(rows[i]);
+      if (!text) continue;
+      const int key = static_cast<int>(i) + 1;
+      lines.push_back(std::to_string(key) + "=" + text);
+      if (field >= 0) RowMapSetText(map, key, field, text);
+      else RowMapSetFlag(map, key, rows[i].flag);
+    }
+    lines.push_back(std::string("[") + name + "]");
+  };
+  block("MAKERPARTSCODE", kMakerPartsCode, [](const auto& r) { return r.model; });
+  block("HINNMEI", kHinnmei, [](const auto& r) { return r.flag ? "" : "bolt"; });
+  block("COUNT", kCount, [](const auto& r) { return r.count; });
+  block("KRMAKERID", kKrMakerId, [](const auto& r) { return r.maker_id; });
+  block("PARTSID", kPartsId, [](const auto& r) { return r.flag ? "" : "CATID=1"; });
+  block("NOPARTS", -1, [](const auto& r) { return r.flag ? "1" : "0"; });
+  lines.push_back("[PARTSLISTINFO]");
+
+  PartsList from_file, from_map;
+  ListFileContent content;
+  ASSERT_EQ(Load(Lines(lines), &from_file, &content), kListFileOk);
+  AddRowsFromRowMap(&from_map, map);
+  RowMapDelete(map);
+  ASSERT_EQ(from_file.RowCount(), static_cast<int>(std::size(rows)));
+  ASSERT_EQ(from_map.RowCount(), from_file.RowCount());
+  const char* const want_ids[] = {"12", "12", "5", "7", "0", "0", "0", "0",
+                                  "-17", "123456789", "1234567890", "2147483647", "-2147483648", "12", "0"};
+  for (int i = 0; i < from_file.RowCount(); ++i) {
+    SCOPED_TRACE(i);
+    for (int c = 0; c < kColumnCount; ++c) EXPECT_STREQ(from_file.Cell(i, c), from_map.Cell(i, c)) << c;
+    EXPECT_STREQ(from_file.Text(i, kKrMakerId), want_ids[i]);
+    EXPECT_EQ(from_file.Flag(i), rows[i].flag);
+    EXPECT_EQ(GetRowColour(&from_file, i), GetRowColour(&from_map, i));
+    const KRCommPartsRow* made = from_file.Record(i);
+    const KRCommPartsRow* mapped = from_map.Record(i);
+    ASSERT_TRUE(made && mapped);
+    for (int f = 0; f < kPartsFieldCount; ++f) EXPECT_STREQ(RowText(made, f), RowText(mapped, f)) << f;
+    EXPECT_EQ(made->flag, mapped->flag);
+  }
+  EXPECT_EQ(FormatPartsListFile(from_file, HeadOut()), FormatPartsListFile(from_map, HeadOut()));
+}
+
+// A list saved, opened and saved again gives the same bytes, with rows of
+// every kind; edits after opening are saved as edits of the first list are.
+TEST_F(ListFileTest, SavedOpenedAndSavedAgainTheSameBytes) {
+  PartsList list;
+  for (int i = 0; i < 120; ++i) {
+    if (i % 17 == 5) {
+      AddPartsRow(&list, 1, 0, "", "", ("text " + std::to_string(i)).c_str(), "", "", "", "", "", "",
+                  kMergeNever, 0);
+      continue;
+    }
+    AddPartsRow(&list, 0, 1203 + i % 7, i % 3 ? "Pellam" : "\x83\x7e\x83\x58\x83\x7e",  // "ミスミ"
+                i % 5 ? "bolt/hex" : "a name longer than a short string", ("M8x" + std::to_string(20 + i)).c_str(),
+                "CATID=1205\tROW=3", i % 4 ? "d=8\nl=20" : "", "https://x", std::to_string(i % 13).c_str(),
+                i % 11 ? "" : "C-7", "D-100", kMergeNever, 0);
+  }
+  const std::string saved = FormatPartsListFile(list, HeadOut());
+  PartsList again;
+  ListFileContent content;
+  ASSERT_EQ(Load(saved, &again, &content), kListFileOk);
+  EXPECT_EQ(FormatPartsListFile(again, HeadOut()), saved);
+  for (PartsList* edited : {&list, &again}) {
+    SetRowCellByKey(edited, 3, "BIKOU", "edited");
+    SetRowCellByKey(edited, 4, "PARTSID", "edited id");
+    SetRowCellByKey(edited, 6, "COUNT", "  99");
+    edited->Select(7);
+    MovePartsRow(edited, 1);
+    edited->Select(9);
+    DeleteSelectedRow(edited);
+  }
+  EXPECT_EQ(FormatPartsListFile(again, HeadOut()), FormatPartsListFile(list, HeadOut()));
+}
+
+// Line feeds are found wherever they fall in the file, the last line read
+// with or without one, whatever the line ends.
+TEST_F(ListFileTest, FindsEveryLineWhereverItsEndFalls) {
+  for (const char* eol : {"\n", "\r\r\n"}) {
+    for (size_t pad = 0; pad < 140; ++pad) {
+      std::string bytes = Lines({"KRL001", "[PARTSLISTINFO]", "[HINNMEI]", "1=" + std::string(pad, 'x'),
+                                 "2=b", "3=", "[HINNMEI]", "[PARTSLISTINFO]"},
+                                eol);
+      for (bool last_eol : {true, false}) {
+        SCOPED_TRACE(std::to_string(pad) + (last_eol ? "" : " without the last line end"));
+        if (!last_eol) bytes.resize(bytes.size() - std::strlen(eol));
+        PartsList list;
+        ListFileContent content;
+        ASSERT_EQ(Load(bytes, &list, &content), kListFileOk);
+        EXPECT_TRUE(content.complete);
+        ASSERT_EQ(list.RowCount(), 3);
+        EXPECT_EQ(list.Cell(0, kColHinnmei), std::string(pad, 'x'));
+        EXPECT_STREQ(list.Cell(1, kColHinnmei), "b");
+        EXPECT_STREQ(list.Cell(2, kColHinnmei), "");
+      }
+    }
+  }
+}
+
+// Tabs are line feeds in every text but the parts ID, in a block closed or
+// left open by the end of the file; a text ends at a zero byte; a key may
+// have blanks before it, a sign or more digits than an int holds, and the
+// rows come in ascending key order, the last line of a key counting.
+TEST_F(ListFileTest, ValuesAndKeysAsTheProgramReadsThem) {
+  std::string bytes = Lines({"KRL001", "[PARTSLISTINFO]", "[PARTSID]", "1=a\tb", "[PARTSID]",
+                             "[BIKOU]", "\t2=c\td", std::string("1=e\0\tf", 6), "[BIKOU]",
+                             "[MAKERPARTSCODE]", "2000000000=big", "-5=neg", "0=zero", "+3=three",
+                             "99999999999=clamped", "1048576=past", "1048575=below", "7=seven",
+                             "  7=again", "[MAKERPARTSCODE]", "[ZUBAN]", "1=g\th", "2=i\t"});
+  PartsList list;
+  ListFileContent content;
+  ASSERT_EQ(Load(bytes, &list, &content), kListFileOk);
+  EXPECT_FALSE(content.complete);
+  const std::vector<int> keys = {-5, 0, 1, 2, 3, 7, 1048575, 1048576, 2000000000, 2147483647};
+  EXPECT_EQ(content.keys, keys);
+  const std::vector<std::string> models = {"neg",   "zero",  "",     "",    "three",
+                                           "again", "below", "past", "big", "clamped"};
+  ASSERT_EQ(list.RowCount(), static_cast<int>(models.size()));
+  for (int i = 0; i < list.RowCount(); ++i) EXPECT_EQ(list.Cell(i, kColMakerPartsCode), models[i]) << i;
+  EXPECT_STREQ(list.Text(2, kPartsId), "a\tb");
+  EXPECT_STREQ(list.Cell(2, kColBikou), "e");
+  EXPECT_STREQ(list.Cell(3, kColBikou), "c\nd");
+  EXPECT_STREQ(list.Cell(2, kColZuban), "g\nh");
+  EXPECT_STREQ(list.Cell(3, kColZuban), "i\n");
+}
+
+// A row read from a file gets a record of its own when one is asked for: it
+// can be edited, moved, taken out and kept after the list and the file's
+// bytes are gone.
+TEST_F(ListFileTest, RowsReadGetRecordsOfTheirOwn) {
+  PartsList list;
+  ListFileContent content;
+  ASSERT_EQ(Load(Lines({"KRL001", "[PARTSLISTINFO]", "[HINNMEI]", "1=h1", "2=h2", "3=h3", "[HINNMEI]",
+                        "[PARTSID]", "1=p1", "2=p2", "3=p3", "[PARTSID]", "[PARTSLISTINFO]"}),
+                 &list, &content),
+            kListFileOk);
+  content = ListFileContent();
+  ASSERT_EQ(SetRowCellByKey(&list, 0, "PARTSID", "edited"), 1);
+  ASSERT_EQ(SetRowCellByKey(&list, 0, "HINNMEI", "cell"), 1);
+  EXPECT_STREQ(list.Text(0, kPartsId), "edited");
+  EXPECT_STREQ(RowText(list.Record(0), kHinnmei), "h1");  // the record keeps its text
+  EXPECT_STREQ(list.Cell(0, kColHinnmei), "cell");
+  list.Select(2);
+  MovePartsRow(&list, 1);
+  EXPECT_EQ(list.Selected(), 1);
+  EXPECT_STREQ(list.Text(1, kPartsId), "p3");
+  EXPECT_STREQ(list.Text(2, kPartsId), "p2");
+  KRCommPartsRow* taken = list.TakeRow(2);
+  ASSERT_NE(taken, nullptr);
+  list.Select(0);
+  DeleteSelectedRow(&list);
+  ASSERT_EQ(list.RowCount(), 1);
+  EXPECT_STREQ(list.Cell(0, kColHinnmei), "h3");
+  EXPECT_STREQ(list.Cell(0, kColIndex), "  1");
+  ClearAllRows(&list);
+  EXPECT_EQ(list.RowCount(), 0);
+  EXPECT_STREQ(RowText(taken, kHinnmei), "h2");
+  EXPECT_STREQ(RowText(taken, kKrMakerId), "0");
+  RowDelete(taken);
 }
 
 }  // namespace

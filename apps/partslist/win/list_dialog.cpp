@@ -21,6 +21,7 @@
 #include "layer_settings.h"
 #include "layer_window_utils.h"
 #include "list_dialog_rules.h"
+#include "list_file_commands.h"
 #include "list_view.h"
 #include "online_session.h"
 #include "online_transport.h"
@@ -501,7 +502,8 @@ INT_PTR CALLBACK PartsListDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPARAM l
       }
       return TRUE;
     case WM_COMMAND:
-      OnCommand(dialog, LOWORD(wparam), HIWORD(wparam));
+      if (!PostAgainAfterImport(dialog, msg, wparam, lparam))
+        OnCommand(dialog, LOWORD(wparam), HIWORD(wparam));
       return TRUE;
     case WM_NOTIFY:
       return OnNotify(dialog, reinterpret_cast<NMHDR*>(lparam)) ? TRUE : FALSE;

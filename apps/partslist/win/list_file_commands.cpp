@@ -4,7 +4,9 @@
 #include <commdlg.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core_api.h"
@@ -74,6 +76,29 @@ class ListWaitCursor {
   HCURSOR previous_;
 };
 
+// Set while a CSV import checks the queue between two batches of rows.
+bool g_checking_queue = false;
+std::function<void()> g_batch_observer;
+
+// Keeps the program's windows painted while a CSV file is read into the
+// list: between batches of rows the paint messages waiting for this thread
+// are handled, and nothing else. The user's input stays queued and runs once
+// the import has ended, so no other command starts meanwhile. Checking the
+// queue also handles what other threads send; the windows post such
+// commands again (PostAgainAfterImport).
+void PaintBetweenBatches() {
+  // Bounded, so that a window that never validates itself cannot hold the
+  // import up.
+  constexpr int kMostPaints = 64;
+  g_checking_queue = true;
+  MSG msg;
+  for (int i = 0; i < kMostPaints && PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+       ++i)
+    DispatchMessageA(&msg);
+  g_checking_queue = false;
+  if (g_batch_observer) g_batch_observer();
+}
+
 void ShowPathError(HWND dialog, int message, const char* path) {
   KRResBoxMessageByID(MainOf(dialog), message, KRRES_S_APP_ERROR_CAPTION, MB_OK | MB_ICONSTOP,
                       path);
@@ -111,6 +136,16 @@ std::string FirstSet(const std::string& a, const std::string& b, const char* fal
 }
 
 }  // namespace
+
+bool PostAgainAfterImport(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (!g_checking_queue) return false;
+  PostMessageA(window, msg, wparam, lparam);
+  return true;
+}
+
+void SetListImportBatchObserver(std::function<void()> observer) {
+  g_batch_observer = std::move(observer);
+}
 
 int ConfirmSaveChanges(HWND dialog) {
   const PartsListHeadData* head = GetListHeadData(dialog);
@@ -217,7 +252,7 @@ int ReadPartsListFile(HWND dialog, const char* path) {
     head.direct_order_number = *content.head.direct_order_number;
   for (const auto& [key, width] : content.widths) SetListColumnWidth(dialog, key.c_str(), width);
   ClearAllRows(list);
-  AddRowsFromRowMap(list, content.rows);
+  AddRowsFromTexts(list, content.text, content.rows);
   ShowListRows(dialog);
   // A file cut short or damaged: the rows read are shown, and the user told.
   if (!content.complete) ShowPathError(dialog, KRRES_S_PL_LIST_DAMAGED, opened.c_str());
@@ -248,24 +283,33 @@ int ExportPartsListCsv(HWND dialog) {
 }
 
 int ImportPartsListCsv(HWND dialog) {
-  PartsList* list = GetPartsList(dialog);
-  if (!list || !ConfirmSaveChanges(dialog)) return 0;
+  if (!GetPartsList(dialog) || !ConfirmSaveChanges(dialog)) return 0;
   std::string path;
   if (!AskOpenPath(dialog, "csv", FirstSet(Setting("INCSV"), "", "partslist.csv"), &path))
     return 0;
+  return ImportPartsListCsvFile(dialog, path.c_str());
+}
+
+int ImportPartsListCsvFile(HWND dialog, const char* path) {
+  PartsList* list = GetPartsList(dialog);
+  if (!list || !path) return 0;
   ListWaitCursor wait;
+  PaintBetweenBatches();  // what the file dialog covered
   // The file is read before the list is cleared: one that cannot be read
   // leaves the rows as they were.
   std::string bytes;
-  if (!ReadTextFile(path.c_str(), &bytes)) return 0;
+  if (!ReadTextFile(path, &bytes)) return 0;
   KRCommPartsRowMap* rows = RowMapNew();
   if (!rows) return 0;
   char label[256] = {};
   KRResLoadString(KRRES_S_PL_TEXT_LINE, label, sizeof label);
-  ParsePartsListCsv(bytes, label, rows);
+  ParsePartsListCsv(bytes, label, rows, PaintBetweenBatches);
   ClearAllRows(list);
+  // The list view is painted while the rows go in: it shows none until all
+  // are there.
+  ShowListRows(dialog);
   list->Head().CsvImported(SettingsCodeFormat(list));
-  AddRowsFromRowMap(list, rows);
+  AddRowsFromRowMap(list, rows, PaintBetweenBatches);
   RowMapDelete(rows);
   ShowListRows(dialog);
   list->Head().modified = 0;

@@ -223,7 +223,13 @@ bool RunListCommand(HWND main, int command) {
 }
 
 LRESULT CALLBACK ListMainWndProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == g.message && g.message != 0) {
+  // A command, closing or a hand-over that another process sends while a CSV
+  // file is read in runs after the import.
+  const bool handover = msg == g.message && g.message != 0;
+  if ((handover || msg == WM_COMMAND || msg == WM_CLOSE) &&
+      PostAgainAfterImport(window, msg, wparam, lparam))
+    return 0;
+  if (handover) {
     OnRegisteredMessage(window, wparam);
     return 0;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,43 @@ TEST(Reader, GroupCodesAreReadAsTheirPrintedForms) {
     std::snprintf(four, sizeof four, "%4d", c.code);
     const bool printed = std::string(c.line) == three || std::string(c.line) == four;
     EXPECT_EQ(c.code != krdxf::kNoGroupCode, printed) << "'" << c.line << "'";
+  }
+}
+
+// Code lines of three characters are read at once, without the search for
+// the line's end: every line of three characters from blanks, signs,
+// digits and a letter gives a code exactly when it is one printed "%3d",
+// read from a file with each kind of line end, at the chunk's end too.
+TEST(Reader, ThreeCharacterCodeLinesAreTheirPrintedForms) {
+  const std::string alphabet = " -+0159a";
+  std::map<std::string, int> printed;
+  for (int v = -99; v <= 999; ++v) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%3d", v);
+    printed[text] = v;
+  }
+  krtest::TempDir dir;
+  for (char a : alphabet)
+    for (char b : alphabet)
+      for (char c : alphabet) {
+        const std::string line{a, b, c};
+        const auto it = printed.find(line);
+        const int expected = it == printed.end() ? krdxf::kNoGroupCode : it->second;
+        EXPECT_EQ(krdxf::DxfGroupCode(line), expected) << "'" << line << "'";
+        EXPECT_EQ(krdxf::DxfThreeDigitCode(a, b, c), expected >= 0 ? expected : -1)
+            << "'" << line << "'";
+      }
+  // In a file: the x of the line's start comes from the code line " 10" in
+  // any of its forms, and from no line that only looks like it.
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    for (const char* code : {" 10", "010", " 1O", "10 "}) {
+      const std::string text = Lines({"  0", "LINE", code, "7", " 20", "2", " 11", "3", " 21", "4",
+                                      "  0", "EOF"}, eol);
+      const std::string x = std::string(code) == " 10" ? "7.000000" : "0.000000";
+      EXPECT_EQ(dxftest::ParseText(dir, text),
+                std::vector<std::string>{"0,1,0,15,0,0," + x + ",2.000000,3.000000,4.000000,,"})
+          << code;
+    }
   }
 }
 

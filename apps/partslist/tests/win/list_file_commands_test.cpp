@@ -2,19 +2,22 @@
 // dialogs are driven, message boxes caught. Files that cannot be read or
 // written leave the rows as they were; the recent files and their menu;
 // "save as" then "save"; reopening the current file; CSV output by button
-// 1241.
+// 1241; a long CSV import paints and holds off other commands.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
+#include "list_csv.h"
 #include "list_dialog.h"
 #include "list_file_commands.h"
 #include "list_main_window.h"
@@ -253,6 +256,103 @@ TEST_F(ListFileCommandsTest, TheWindowBearsTheIniTitleOrTheProgramsName) {
   GetWindowTextA(main_, title, sizeof title);
   EXPECT_STREQ(title, "Parts list");
   krtest::PixelProbe(main_).SaveArtifact("partslist_main_window_titled");
+}
+
+LRESULT CALLBACK CountPaints(HWND window, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                             DWORD_PTR count) {
+  if (msg == WM_PAINT) ++*reinterpret_cast<int*>(count);
+  return DefSubclassProc(window, msg, wparam, lparam);
+}
+
+// A CSV import of several batches of rows paints the list between batches
+// and runs nothing else meanwhile: a command posted to the window, and a
+// command, closing and a hand-over sent from another thread, run once it
+// has ended, in the order given. The new list and closing would each ask the
+// save question (which the catcher cancels) if they ran while the old list
+// is still modified; the title's change would be lost to the import's
+// clearing of the modified flag, and the handed-over part to its clearing of
+// the rows.
+TEST_F(ListFileCommandsTest, CsvImportPaintsBetweenBatchesAndHoldsOffCommands) {
+  AddRow("OLD-1");
+  HWND title = GetDlgItem(dialog_, KRRES_C_PL_TITLE);
+  SetWindowTextA(title, "T");
+  ASSERT_EQ(GetListHeadData(dialog_)->modified, 1);
+
+  // Records as the CSV output writes them, under the list's own titles, so
+  // that the imported list writes the same bytes.
+  std::string titles[kColumnCount];
+  std::string bytes;
+  for (int c = 0; c < kColumnCount; ++c) {
+    titles[c] = GetListColumnTitle(dialog_, ListColumnKey(c));
+    bytes += (c ? "," : "") + titles[c];
+  }
+  bytes += "\r\n";
+  const int rows = 2 * kRowBatch + 17;
+  for (int i = 1; i <= rows; ++i) {
+    const std::string n = std::to_string(i);
+    bytes += n + ",\"C-" + n + "\",\"bolt\",\"M8x" + std::to_string(20 + i % 80) + "\",\"  " +
+             std::to_string(1 + i % 9) + "\",\"Pellam\",\"D-1\",\"\"\r\n";
+  }
+  const std::string csv = dir_.file("long.csv");
+  ASSERT_TRUE(krtest::write_file(csv, bytes));
+
+  HWND list_view = GetDlgItem(dialog_, KRRES_C_PL_LIST);
+  int paints = 0;
+  ASSERT_TRUE(SetWindowSubclass(list_view, CountPaints, 1, reinterpret_cast<DWORD_PTR>(&paints)));
+  const UINT handover = RegisterWindowMessageA("KESTREL_MESSAGE_TABLE");
+  std::vector<int> painted;  // paints counted at each batch's end
+  int shown_beyond_model = 0;  // batch ends where the list view shows rows the list lacks
+  krtest::MessageBoxCatcher boxes(IDCANCEL);
+  int result = -1;
+  {
+    struct ObserverReset {
+      ~ObserverReset() { SetListImportBatchObserver(nullptr); }
+    } reset;
+    SetListImportBatchObserver([&] {
+      painted.push_back(paints);
+      if (SendMessageA(list_view, LVM_GETITEMCOUNT, 0, 0) > List()->RowCount())
+        ++shown_beyond_model;
+      InvalidateRect(list_view, nullptr, FALSE);
+      if (painted.size() != 1) return;
+      PostMessageA(main_, WM_COMMAND, kCmdNew, 0);
+      std::thread([&] {
+        SendNotifyMessageA(dialog_, WM_COMMAND, MAKEWPARAM(KRRES_C_PL_TITLE, EN_CHANGE),
+                           reinterpret_cast<LPARAM>(title));
+        SendNotifyMessageA(main_, WM_CLOSE, 0, 0);
+        SendNotifyMessageA(main_, handover, kListAddCommData, 0);
+      }).join();
+    });
+    result = ImportPartsListCsvFile(dialog_, csv.c_str());
+  }
+  RemoveWindowSubclass(list_view, CountPaints, 1);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(boxes.boxes().size(), 0u);
+  ASSERT_TRUE(IsWindow(main_));
+  char text[64] = {};
+  GetWindowTextA(title, text, sizeof text);
+  EXPECT_STREQ(text, "T");
+  EXPECT_EQ(GetListHeadData(dialog_)->modified, 0);
+  ASSERT_EQ(List()->RowCount(), rows);
+  EXPECT_EQ(SendMessageA(list_view, LVM_GETITEMCOUNT, 0, 0), rows);
+  EXPECT_TRUE(FormatPartsListCsv(*List(), titles) == bytes);
+
+  // Once at the start, then after every batch of records read and of rows
+  // added; each time the list was painted since the batch before, and never
+  // showed rows that the list did not hold.
+  ASSERT_GE(painted.size(), 7u);
+  for (size_t i = 1; i < painted.size(); ++i) EXPECT_GT(painted[i], painted[i - 1]) << i;
+  EXPECT_EQ(shown_beyond_model, 0);
+
+  // Then the new list, the title's change, the question of closing and the
+  // handed-over part.
+  krtest::PumpMessages();
+  ASSERT_TRUE(IsWindow(main_));
+  EXPECT_EQ(List()->RowCount(), 1);
+  GetWindowTextA(title, text, sizeof text);
+  EXPECT_STREQ(text, "");
+  EXPECT_EQ(GetListHeadData(dialog_)->modified, 1);
+  ASSERT_EQ(boxes.boxes().size(), 1u);
+  EXPECT_EQ(boxes.boxes()[0].text, ResText(KRRES_S_PL_SAVE_ASK));
 }
 
 TEST_F(ListFileCommandsTest, SaveAsThenSaveAndCsvOutput) {
