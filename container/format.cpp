@@ -115,20 +115,51 @@ bool write_block_header(FILE* f, int64_t offset, const BlockHeader& b) {
   return kr_fseek64(f, offset, SEEK_SET) == 0 && kr_write_bytes(f, raw, sizeof raw);
 }
 
+bool ByteSource::read_at(int64_t offset, void* out, size_t n) {
+  if (offset < 0) return false;
+  if (file_) return kr_fseek64(file_, offset, SEEK_SET) == 0 && kr_read_bytes(file_, out, n);
+  at_ = offset;
+  return read(out, n);
+}
+
+bool ByteSource::read(void* out, size_t n) {
+  if (file_) return kr_read_bytes(file_, out, n);
+  if (at_ < 0 || at_ > size_ || n > static_cast<uint64_t>(size_ - at_)) {
+    at_ = size_;  // a short read leaves a file at its end
+    return false;
+  }
+  if (n > 0) std::memcpy(out, bytes_ + at_, n);
+  at_ += static_cast<int64_t>(n);
+  return true;
+}
+
+bool ByteSource::read_le32(int32_t* v) {
+  if (file_) return kr_read_le32(file_, v);
+  unsigned char raw[4];
+  if (!read(raw, sizeof raw)) return false;
+  *v = kr_get_le32s(raw);
+  return true;
+}
+
 bool read_block(FILE* f, int64_t offset, Block* block) {
+  ByteSource src(f);
+  return read_block(src, offset, block);
+}
+
+bool read_block(ByteSource& src, int64_t offset, Block* block) {
   block->offset = offset;
   std::memset(block->entries, 0, sizeof block->entries);
   BlockHeader& h = block->head;
-  if (!read_block_header(f, offset, &h)) return false;
+  unsigned char raw[kBlockHeaderSize];
+  if (!src.read_at(offset, raw, sizeof raw)) return false;
+  decode_block_header(raw, &h);
   if (h.count < 0 || h.count > kEntriesPerBlock) return false;
   if (h.dir_len < 0 || h.dir_len > kMaxStoredChunk) return false;
   if (h.count == 0) return true;
   if (h.dir_len == 0 || h.dir_pos < 0) return false;
   unsigned char packed[kMaxStoredChunk];
   unsigned char table[kBlockSize + 4];
-  if (kr_fseek64(f, h.dir_pos, SEEK_SET) != 0 ||
-      !kr_read_bytes(f, packed, static_cast<size_t>(h.dir_len)))
-    return false;
+  if (!src.read_at(h.dir_pos, packed, static_cast<size_t>(h.dir_len))) return false;
   int n = bxrexpandblock(packed, table, h.dir_len);
   if (n < h.count * kEntrySize) return false;
   for (int i = 0; i < h.count; ++i) decode_entry(table + i * kEntrySize, &block->entries[i]);
@@ -136,9 +167,14 @@ bool read_block(FILE* f, int64_t offset, Block* block) {
 }
 
 bool read_next_block(FILE* f, const Block& block, Block* next, bool* corrupt) {
+  ByteSource src(f);
+  return read_next_block(src, block, next, corrupt);
+}
+
+bool read_next_block(ByteSource& src, const Block& block, Block* next, bool* corrupt) {
   *corrupt = false;
   if (block.head.next == 0) return false;
-  if (block.head.next <= block.offset || !read_block(f, block.head.next, next)) {
+  if (block.head.next <= block.offset || !read_block(src, block.head.next, next)) {
     *corrupt = true;
     return false;
   }
@@ -231,25 +267,20 @@ FILE* bxropensection(const char* path, const char* name, Block* block, int* is_c
     return f;
   }
   *is_container = 1;
-  int before = 0;  // entries of the earlier blocks
-  bool ok = read_block(f, kFirstBlock, block);
-  while (ok) {
-    for (int i = 0; i < block->head.count; ++i) {
-      const Entry& e = block->entries[i];
-      if (!entry_name_is(e, name)) continue;
-      if (e.data_pos < 0 || kr_fseek64(f, e.data_pos, SEEK_SET) != 0) {
-        std::fclose(f);
-        return nullptr;
-      }
-      *index = before + i;
-      return f;
-    }
-    before += block->head.count;
-    Block next;
-    bool corrupt = false;
-    ok = read_next_block(f, *block, &next, &corrupt);
-    if (ok) *block = next;
+  // The first entry of that name; one without a data position fails.
+  ByteSource src(f);
+  int64_t pos = -1;
+  int found = -1;
+  walk_directory(src, block, [&](const Entry& e, int index) {
+    if (!entry_name_is(e, name)) return false;
+    pos = e.data_pos;
+    found = index;
+    return true;
+  });
+  if (found < 0 || pos < 0 || kr_fseek64(f, pos, SEEK_SET) != 0) {
+    std::fclose(f);
+    return nullptr;
   }
-  std::fclose(f);
-  return nullptr;
+  *index = found;
+  return f;
 }

@@ -77,15 +77,62 @@ bool write_header(FILE* f, const Header& h);
 bool read_block_header(FILE* f, int64_t offset, BlockHeader* b);
 bool write_block_header(FILE* f, int64_t offset, const BlockHeader& b);
 
+// What directories and sections are read from: an open file, or the bytes of
+// a whole file held in memory, which read exactly as the file would (a read
+// past their end is a short read).
+class ByteSource {
+ public:
+  explicit ByteSource(FILE* f) : file_(f) {}
+  ByteSource(const unsigned char* bytes, int64_t size) : bytes_(bytes), size_(size) {}
+  // n bytes at `offset`, after which reading goes on; false for a negative
+  // offset or a short read.
+  bool read_at(int64_t offset, void* out, size_t n);
+  // n bytes from where the last read ended (a file: its position).
+  bool read(void* out, size_t n);
+  // Held bytes only: reading goes on at `offset` (a read there fails when it
+  // lies past their end, as after a seek past a file's end).
+  void seek(int64_t offset) { at_ = offset; }
+  bool read_le32(int32_t* v);
+
+ private:
+  FILE* file_ = nullptr;
+  const unsigned char* bytes_ = nullptr;
+  int64_t size_ = 0;
+  int64_t at_ = 0;
+};
+
 // Reads the block header at `offset` and expands its directory into
 // block->entries. False when it can't be read or is corrupt (count above 240,
 // directory length outside 0..32768, a directory shorter than its entries).
 bool read_block(FILE* f, int64_t offset, Block* block);
+bool read_block(ByteSource& src, int64_t offset, Block* block);
 // The block that follows `block` in the chain into *next. False at the end of
 // the chain (next offset 0) or when the next block can't be read; *corrupt
 // tells the two apart. Blocks always follow their predecessor in the file, so
 // a chain that points backwards is corrupt (and can't loop).
 bool read_next_block(FILE* f, const Block& block, Block* next, bool* corrupt);
+bool read_next_block(ByteSource& src, const Block& block, Block* next, bool* corrupt);
+
+// Walks the directory chain from the first block, handing each entry to
+// visit(entry, index) in file order (index counts the entries of all earlier
+// blocks too; *block is the block that holds the entry) until visit returns
+// true. False when it never did: the chain ended, or a block on the way could
+// not be read.
+template <class Visit>
+bool walk_directory(ByteSource& src, Block* block, Visit&& visit) {
+  int before = 0;  // entries of the earlier blocks
+  bool ok = read_block(src, kFirstBlock, block);
+  while (ok) {
+    for (int i = 0; i < block->head.count; ++i)
+      if (visit(static_cast<const Entry&>(block->entries[i]), before + i)) return true;
+    before += block->head.count;
+    Block next;
+    bool corrupt = false;
+    ok = read_next_block(src, *block, &next, &corrupt);
+    if (ok) *block = next;
+  }
+  return false;
+}
 
 // Compresses the first `count` entries into out (kMaxCompressed bytes);
 // returns the compressed length (0 for no entries).

@@ -5,20 +5,18 @@
 
 #include "bxrcode/bxrcode.h"
 #include "format.h"
+#include "section_lines.h"
 
 using namespace bxr;
 
 namespace {
 
 struct ReaderState {
-  Block block;                         // directory block of the open section
-  unsigned char text[2 * kBlockSize];  // the expanded current chunk
-  int cursor = 0;                      // where the next line starts; 0: read a chunk first
-  int valid = 0;                       // valid bytes of text
-  int64_t consumed = 0;                // stored bytes read: 4 + length per chunk
-  int index = -1;                      // the section's entry index; -1 before opening
-  int container = 0;                   // 1 for a container, 0 for a plain file
-  FILE* file = nullptr;                // the handle given to the caller
+  Block block;            // directory block of the open section
+  SectionLines lines;     // the section's text, chunk by chunk
+  int index = -1;         // the section's entry index; -1 before opening
+  int container = 0;      // 1 for a container, 0 for a plain file
+  FILE* file = nullptr;   // the handle given to the caller
 };
 
 ReaderState g_reader;
@@ -28,37 +26,10 @@ FILE* finish(int why) {
   if (g_reader.file) std::fclose(g_reader.file);
   g_reader.file = nullptr;
   g_reader.index = -1;
-  g_reader.cursor = 0;
-  g_reader.valid = 0;
+  g_reader.lines.start(0);
   errno = why;
   return nullptr;
 }
-
-int64_t stored_size() {
-  return g_reader.block.entries[g_reader.index % kEntriesPerBlock].stored_size;
-}
-
-enum class Chunk { kRead, kEnd, kBad };
-
-// Reads and expands the next chunk of the section.
-Chunk read_chunk() {
-  ReaderState& r = g_reader;
-  if (r.consumed >= stored_size()) return Chunk::kEnd;
-  int32_t len = 0;
-  if (!kr_read_le32(r.file, &len)) return Chunk::kBad;
-  if (len == 0) return Chunk::kEnd;  // the end chunk
-  if (len < 0 || len > kMaxStoredChunk) return Chunk::kBad;
-  unsigned char packed[kMaxStoredChunk];
-  if (!kr_read_bytes(r.file, packed, static_cast<size_t>(len))) return Chunk::kBad;
-  int n = bxrexpandblock(packed, r.text, len);
-  if (n < 0) return Chunk::kBad;
-  r.valid = n;
-  r.consumed += 4 + len;
-  r.cursor = 0;
-  return Chunk::kRead;
-}
-
-FILE* end_of_chunks(Chunk c) { return finish(c == Chunk::kEnd ? 0 : EIO); }
 
 // Plain file: one line as the standard library's line input reads it in
 // binary mode (at most size - 1 bytes, up to and including the first LF).
@@ -77,39 +48,17 @@ FILE* read_plain_line(char* buf, int size) {
   return finish(0);
 }
 
-bool is_line_end(unsigned char b) { return b == '\r' || b == '\n'; }
-
-// Container: the next line of the section, cut at CR or LF; a pair of two
-// line-end bytes inside the chunk text ends one line.
+// Container: the next line of the section.
 FILE* read_section_line(char* buf, int size) {
   ReaderState& r = g_reader;
-  if (r.cursor == 0) {
-    Chunk c = read_chunk();
-    if (c != Chunk::kRead) return end_of_chunks(c);
+  ByteSource src(r.file);
+  switch (r.lines.next(src, buf, size)) {
+    case LineStep::kMore: return r.file;
+    case LineStep::kEnd: return finish(0);
+    case LineStep::kTooLong: return finish(BXR_LINE_TOO_LONG);
+    case LineStep::kBad: break;
   }
-  int n = 0;
-  for (;;) {
-    while (r.cursor < r.valid) {
-      unsigned char b = r.text[r.cursor];
-      if (is_line_end(b)) {
-        ++r.cursor;
-        if (r.cursor < r.valid && is_line_end(r.text[r.cursor])) ++r.cursor;
-        if (r.cursor < r.valid) return r.file;
-        if (r.consumed < stored_size()) {
-          r.cursor = 0;
-          return r.file;
-        }
-        return finish(0);
-      }
-      // The line does not fit: an error, told apart from the end by errno.
-      if (n >= size - 1) return finish(BXR_LINE_TOO_LONG);
-      buf[n++] = static_cast<char>(b);
-      ++r.cursor;
-    }
-    // The chunk ran out inside a line: it goes on in the next chunk, if any.
-    Chunk c = read_chunk();
-    if (c != Chunk::kRead) return end_of_chunks(c);
-  }
+  return finish(EIO);
 }
 
 }  // namespace
@@ -130,7 +79,6 @@ extern "C" FILE* BXR_CDECL bxrdatafilereadline(const char* path, FILE* handle, c
     // A first call: whatever reading was under way ends here.
     finish(0);
     ReaderState& r = g_reader;
-    r.consumed = 0;
     r.container = 0;
     if (!path || !*path) {
       errno = EINVAL;
@@ -143,6 +91,7 @@ extern "C" FILE* BXR_CDECL bxrdatafilereadline(const char* path, FILE* handle, c
       return nullptr;
     }
     r.index = index;
+    if (r.container) r.lines.start(r.block.entries[index % kEntriesPerBlock].stored_size);
   }
   return g_reader.container ? read_section_line(buffer, size) : read_plain_line(buffer, size);
 }

@@ -49,6 +49,10 @@ int bxrBuildSectionNamePair(bxrcurrentdb* db, const char* name, int row, int vie
 int bxrBuild3DSectionName(bxrcurrentdb* db, const char* name, int row, char* buffer,
                           int size, const char* suffix);
 
+// The section name as the line source looks it up: an upper-case copy (ASCII
+// letters, byte by byte) of at most size - 1 bytes.
+void bxrUpperSectionName(const char* section, char* out, int size);
+
 // ---- Referenced child parts -------------------------------------------------
 // The child with that key; key 0 yields the context itself.
 bxrcurrentdb* bxrChildDB(bxrcurrentdb* db, int key);

@@ -25,12 +25,25 @@ using bxr::same_text;
 // Prints a number with the format built from a unit or step text; false when
 // the print is blank or the text gives no usable format.
 bool print_with_unit(const char* unit, double value, char* out, int size) {
-  if (bxrGetFractionWidth(unit) > kMaxFractionDigits) return false;
-  char format[32];
-  bxrSetUnitWidth(format, unit);
-  int n = std::snprintf(out, static_cast<size_t>(size), format, value);
+  const int decimals = bxrGetFractionWidth(unit);
+  if (decimals > kMaxFractionDigits) return false;
+  // "%0.<decimals>f", the format bxrSetUnitWidth builds from the unit.
+  int n = kr_format_fixed(out, static_cast<size_t>(size), value, decimals);
   if (n < 0 || n >= size) return false;
   return !bxrIsStrNullSpace(out);
+}
+
+// Both texts absent, or both present and equal.
+bool same_or_absent(const char* a, const char* b) {
+  return (!a && !b) || same_text(a, b);
+}
+
+// The entry has exactly that number, flag and texts.
+bool holds_entry(const QuestionEntry& e, int number, int noShow, const char* rawText,
+                 const char* value, const char* modelTitle, const char* description) {
+  return e.number == number && e.noShow == noShow && same_or_absent(e.rawText, rawText) &&
+         same_or_absent(e.value, value) && same_or_absent(e.modelTitle, modelTitle) &&
+         same_or_absent(e.description, description);
 }
 
 }  // namespace
@@ -68,8 +81,17 @@ const QuestionEntry* set_value(bxrcurrentdb* db, bxrcurrentdata* cur, int var, c
   for (int i = 0; !found && v.question.entries && i < v.question.entryCount; ++i)
     if (same_text(v.question.entries[i].value, value)) found = &v.question.entries[i];
   // 3. The cell takes the match's number, flag and texts, or the bare value.
-  // The text may be the cell's own value, so the new entry is built first.
+  // A cell that holds that entry already keeps it: the value choice stores
+  // the same value several times over. Otherwise the text may be the cell's
+  // own value, so the new entry is built first.
   QuestionEntry& e = cur->cells[var].entry;
+  const bool held = found ? holds_entry(e, found->number, found->noShow, found->rawText, value,
+                                        found->modelTitle, found->description)
+                          : holds_entry(e, 0, 0, value, value, "", "");
+  if (held) {
+    if (match) *match = found;
+    return e.value ? &e : nullptr;
+  }
   QuestionEntry next = {};
   if (found) {
     bxrQuestionEntry_Copy(&next, found);

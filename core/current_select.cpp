@@ -51,20 +51,22 @@ bool out_of_range(const Selection& s, double value, bool* below) {
   return false;
 }
 
-// Prints a number with "%0.<d>f" built from a unit or step text.
-std::string print_unit(const char* format, double value) {
-  char out[1024];
-  int n = std::snprintf(out, sizeof out, format, value);
-  if (n < 0) return "";
-  return out;
+// The decimals of the "%0.<d>f" format that bxrSetUnitWidth builds from a
+// unit or step text (0 without one); kNoFormat when the text has too many
+// decimals to print, which leaves the printed value empty.
+constexpr int kNoFormat = -1;
+int decimals_of(const char* sample) {
+  const int d = bxrGetFractionWidth(sample);
+  return d > 340 ? kNoFormat : d;
 }
 
-// Format from a sample text ("" when it has too many decimals to print).
-std::string format_of(const char* sample) {
-  if (bxrGetFractionWidth(sample) > 340) return "";
-  char format[32];
-  bxrSetUnitWidth(format, sample);
-  return format;
+// Prints a number with "%0.<d>f" ("" without a format).
+std::string print_unit(int decimals, double value) {
+  if (decimals == kNoFormat) return "";
+  char out[1024];
+  int n = kr_format_fixed(out, sizeof out, value, decimals);
+  if (n < 0) return "";
+  return out;
 }
 
 // Choice variables: the row's custom choices.
@@ -108,10 +110,10 @@ Choice question_number_choice(const Selection& s) {
   const QuestionData& q = s.v.question;
   // With the unit-step mode on the counted entries hold no values.
   const bool hasEntries = q.entries && q.entryCount > 0 && q.entries[0].value;
-  std::string format;
+  int format = kNoFormat;
   double unit = 0.0;
   if (!bxrIsStrNullSpace(s.v.unitFormat)) {
-    format = format_of(s.v.unitFormat);
+    format = decimals_of(s.v.unitFormat);
     unit = bxratof(s.v.unitFormat);
   }
   const double low = bxrQDataMinIsExclusive(s.db, s.var) ? unit : 0.0;
@@ -129,13 +131,13 @@ Choice question_number_choice(const Selection& s) {
 
   if (s.v.mode & 1) {
     if (!clamped && !s.base.empty()) return s.base;
-    if (format.empty())
-      format = format_of(q.unitStepMode ? q.stepText : hasEntries ? q.entries[0].value : "0");
-    return print_unit(format.c_str(), value);
+    if (format == kNoFormat)
+      format = decimals_of(q.unitStepMode ? q.stepText : hasEntries ? q.entries[0].value : "0");
+    return print_unit(format, value);
   }
   if (q.unitStepMode) {
-    if (format.empty()) format = format_of(q.stepText);
-    return print_unit(format.c_str(), value);
+    if (format == kNoFormat) format = decimals_of(q.stepText);
+    return print_unit(format, value);
   }
   for (int i = 0; hasEntries && i < q.entryCount; ++i)
     if (q.entries[i].value && bxrIsequalofLen(value, bxratof(q.entries[i].value)))

@@ -319,6 +319,12 @@ bool process_line(Reader& rd, const char* line) {
 
 }  // namespace
 
+void bxrUpperSectionName(const char* section, char* out, int size) {
+  bxr_strncpy(out, section, size);
+  for (char* p = out; *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+}
+
 extern "C" {
 
 char* bxrdelenterkeycode(char* text) {
@@ -333,9 +339,7 @@ void* bxrgetlinefromfile(const char* path, const char* section, void* /*ignored*
   char upper[kSectionNameSize] = {0};
   const char* name = nullptr;
   if (section) {
-    bxr_strncpy(upper, section, sizeof upper);
-    for (char* p = upper; *p; ++p)
-      if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+    bxrUpperSectionName(section, upper, sizeof upper);
     name = upper;
   }
   void* h = bxrdatafilereadline(path, static_cast<FILE*>(handle), name, line, size);

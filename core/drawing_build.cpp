@@ -9,6 +9,8 @@
 #include "bxrvalues.h"
 #include "programs/bxrinterp.h"
 #include "programs/interp_internal.h"
+#include "programs/prg_internal.h"
+#include "section_image.h"
 
 namespace {
 
@@ -23,18 +25,32 @@ void drop_messages(bxrcurrentdata* cur) {
   cur->prgMsgCount = 0;
 }
 
+// The data file a drawing reads its programs from: the given path, or the
+// data file when none is given. A small container is read once and held for
+// every view the drawing builds.
+struct ProgramFile {
+  ProgramFile(bxrcurrentdb* db, const char* path)
+      : name(bxrIsStrNull(path) ? db->data.dataFilePath : path) {
+    image.load(name);
+  }
+  const char* name;
+  bxr::FileImage image;
+};
+
 // Reads and runs the row's program for one view into the current draw data.
-int build_single(bxrcurrentdb* db, const char* path, int row, int view) {
+int build_single(bxrcurrentdb* db, ProgramFile& file, int row, int view) {
   DrawData* dd = db->currentDraw;
   if (!dd || !dd->program) return 0;
   bxr_strncpy(db->data.sectionName, bxrgetSectionNameByIndex(db, row), sizeof db->data.sectionName);
-  const char* file = bxrIsStrNull(path) ? db->data.dataFilePath : path;
   char start[kMarkerSize], end[kMarkerSize];
   bxrGetSectionNamePair(db, nullptr, row, view, start, end);
   drop_messages(&dd->current);
   bxrprg_free(dd->program);
   bxrprg_ini(dd->program);
-  bxrprgread(dd->program, file, start, end);
+  if (file.image.held())
+    bxrPrgReadHeld(dd->program, file.image, start, end);
+  else
+    bxrprgread(dd->program, file.name, start, end);
   if (!dd->program->loaded || !dd->elements) return 0;
   bxrEleDataFree(dd->elements);
   bxrEleDataIni(dd->elements);
@@ -56,14 +72,16 @@ int build_all_views(bxrcurrentdb* db, const char* path, uint64_t target, int row
   if (!T) return 0;
   T->owner = db;
   db->currentDraw = T;
-  // 2. Every offered view into its work draw data.
+  // 2. Every offered view into its work draw data, from one reading of the
+  // data file.
   bool offered[kViews] = {};
   int last = -1;
+  ProgramFile file(db, path);
   for (int i = 0; i < kViews; ++i) {
     if (!bxrViewFlagOfRow(db, row, i)) continue;
     offered[i] = true;
     last = i;
-    if (bxrCreateNewDrawData(kBxrFirstViewDrawID + i, db, row, i)) build_single(db, path, row, i);
+    if (bxrCreateNewDrawData(kBxrFirstViewDrawID + i, db, row, i)) build_single(db, file, row, i);
   }
   // 3. The target's values for the row; the cell identities come from the
   // last view built (the current draw data now).
@@ -121,7 +139,9 @@ int bxrBuildRowDrawing(bxrcurrentdb* db, const char* path, uint64_t target, int 
                        const bxrTranslate* place) {
   if (!db) return 0;
   if (view >= kViews) return build_all_views(db, path, target, row, place);
-  return build_single(db, path, row, view);
+  if (!db->currentDraw || !db->currentDraw->program) return 0;
+  ProgramFile file(db, path);
+  return build_single(db, file, row, view);
 }
 
 extern "C" {

@@ -1,7 +1,9 @@
 #include "kr_port.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -221,9 +223,30 @@ int kr_rand15() {
   return static_cast<int>((g_rand_state >> 16) & 0x7FFF);
 }
 
+int kr_format_fixed(char* buf, size_t size, double v, int decimals) {
+  if (buf && size > 0) buf[0] = '\0';
+  if (decimals < 0 || decimals > 340) return -1;
+  // The exact fixed notation of to_chars is the text printf gives; it saves
+  // the format parsing of printf, which the value choice of every variable
+  // pays several times. Infinities and NaN keep the runtime's own spelling.
+  char text[1 + 309 + 1 + 340 + 8];
+  int n = -1;
+  if (std::isfinite(v)) {
+    auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) n = static_cast<int>(r.ptr - text);
+  }
+  if (n < 0) return std::snprintf(buf, buf ? size : 0, "%.*f", decimals, v);
+  if (buf && size > 0) {
+    const size_t k = static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
+    std::memcpy(buf, text, k);
+    buf[k] = '\0';
+  }
+  return n;
+}
+
 int kr_format_fixed16(char* buf, size_t size, double v) {
   if (!buf || size == 0) return 0;
-  int n = std::snprintf(buf, size, "%.16f", v);
+  int n = kr_format_fixed(buf, size, v, 16);
   if (n < 0) {
     buf[0] = '\0';
     return 0;

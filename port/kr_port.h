@@ -85,6 +85,11 @@ int kr_rand15();
 int kr_format_number(char* buf, size_t size, double v);
 // Prints v as "%.16f".
 int kr_format_fixed16(char* buf, size_t size, double v);
+// Prints v as "%.<decimals>f" (decimals 0 to 340), as snprintf does: the text
+// or, when it does not fit, its first size - 1 bytes, always with a zero byte
+// (size above 0); returns the length of the whole text, -1 for decimals out
+// of range (buf then holds the empty text).
+int kr_format_fixed(char* buf, size_t size, double v, int decimals);
 // Parses a decimal number: optional blanks, sign, digits, fraction and
 // exponent. No hexadecimal, infinity or NaN forms. *end (when given) points
 // behind the number, or at s when there is none (then 0 is returned).

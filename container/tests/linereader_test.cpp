@@ -9,6 +9,7 @@
 #include "bxrcode/bxrcode.h"
 #include "container_fixture.h"
 #include "kr_port.h"
+#include "section_image.h"
 
 using ctest::Bytes;
 using ctest::put_file;
@@ -23,7 +24,10 @@ struct Reading {
   int error = -1;  // errno after the call that returned null
 };
 
-Reading read_all(const std::string& path, const char* section, int size = 16384) {
+// check_cleared: also check that the buffer holds zero bytes behind the line
+// (a damaged chunk may expand to text with zero bytes inside its lines).
+Reading read_all(const std::string& path, const char* section, int size = 16384,
+                 bool check_cleared = true) {
   Reading r;
   std::vector<char> buf(static_cast<size_t>(size) + 8, 'Z');
   FILE* h = nullptr;
@@ -33,10 +37,37 @@ Reading read_all(const std::string& path, const char* section, int size = 16384)
     if (!h) r.error = errno;
     r.lines.emplace_back(std::string(buf.data()), h != nullptr);
     // The buffer is cleared: nothing but zero bytes behind the line.
-    for (int i = static_cast<int>(r.lines.back().first.size()); i < size; ++i)
+    for (int i = static_cast<int>(r.lines.back().first.size()); check_cleared && i < size; ++i)
       if (buf[static_cast<size_t>(i)] != 0) ADD_FAILURE() << "byte " << i << " not cleared";
     EXPECT_EQ(buf[static_cast<size_t>(size)], 'Z');  // and nothing written past it
     if (!h) break;
+  }
+  return r;
+}
+
+// The same reading out of the file held in memory, as a part's drawing reads
+// its programs; *held tells whether the file was held at all.
+Reading read_held(const std::string& path, const char* section, int size, bool* held) {
+  Reading r;
+  bxr::FileImage image;
+  *held = image.load(path.c_str());
+  if (!*held) return r;
+  if (!image.open_section(section)) {
+    r.lines.emplace_back("", false);
+    r.error = ENOENT;
+    return r;
+  }
+  std::vector<char> buf(static_cast<size_t>(size) + 8, 'Z');
+  for (int guard = 0; guard < 100000; ++guard) {
+    const bxr::LineStep step = image.next_line(buf.data(), size);
+    const bool more = step == bxr::LineStep::kMore;
+    r.lines.emplace_back(std::string(buf.data()), more);
+    EXPECT_EQ(buf[static_cast<size_t>(size)], 'Z');  // nothing written past the buffer
+    if (more) continue;
+    r.error = step == bxr::LineStep::kEnd       ? 0
+              : step == bxr::LineStep::kTooLong ? BXR_LINE_TOO_LONG
+                                                : EIO;
+    break;
   }
   return r;
 }
@@ -257,6 +288,115 @@ TEST_F(Reader, SectionInTheSecondBlock) {
   add(std::string(10000, 'L') + "\r\n" + std::string(10000, 'M') + "\r\nlast\r\n", "LATE");
   Reading r = read_all(dat, "LATE");
   EXPECT_EQ(sig(r.lines), sig({{std::string(10000, 'L'), true}, {std::string(10000, 'M'), true}, {"last", false}}));
+}
+
+// A held file gives every section exactly the lines and the end that the
+// line reader gives: line ends, chunk boundaries, lines that do not fit,
+// sections in a second directory block, and absent sections.
+TEST_F(Reader, HeldFileReadsAsTheReader) {
+  const std::vector<std::pair<const char*, std::string>> sections = {
+      {"CRLF", "A\r\nB\r\n"},
+      {"NOEND", "A\r\nB"},
+      {"PAIRS", "A\n\r\rB\r\n\r\nC\r\r"},
+      {"EMPTY", ""},
+      {"ONLYEND", "\r\n"},
+      {"FULL", std::string(16382, 'x') + "\r\n"},
+      {"CROSS", std::string(16383, 'd') + "\r\ne\r\n"},
+      {"LONG", "abcd\r\nabcde\r\nlast"},
+      {"PRG", ctest::sample_text(40000, 3)},
+  };
+  for (const auto& [name, text] : sections) add(text, name);
+  std::string src = dir.file("one.txt");
+  ASSERT_TRUE(put_file(src, std::string("x")));
+  for (int i = 0; i < 240; ++i)
+    ASSERT_EQ(WriteBxrCpmpressFile(1, src.c_str(), dat.c_str(), ("S" + std::to_string(i)).c_str()), 1);
+  add("late\r\nlines", "LATE");
+  ASSERT_LT(krtest::read_file(dat).size(), static_cast<size_t>(bxr::FileImage::kMaxBytes));
+  std::vector<const char*> names = {"LATE", "S7", "ABSENT"};
+  for (const auto& sec : sections) names.push_back(sec.first);
+  for (const char* name : names) {
+    for (int size : {1, 4, 5, 6, 64, 16384}) {
+      SCOPED_TRACE(std::string(name) + " size " + std::to_string(size));
+      Reading want = read_all(dat, name, size);
+      bool held = false;
+      Reading got = read_held(dat, name, size, &held);
+      ASSERT_TRUE(held);
+      EXPECT_EQ(sig(got.lines), sig(want.lines));
+      EXPECT_EQ(got.lines, want.lines);
+      EXPECT_EQ(got.error, want.error);
+    }
+  }
+}
+
+// A damaged file read from memory ends each reading where the line reader
+// ends it, with the same lines before: cut short anywhere, or with any byte
+// of its header, directories, length fields or chunks changed.
+TEST_F(Reader, DamagedHeldFileEndsAsTheReader) {
+  add("first\r\nsecond\r\n", "A");
+  add(ctest::sample_text(17000, 5), "B");  // two chunks
+  add("x\r\ny", "C");
+  const Bytes good = krtest::read_file(dat);
+  std::vector<Bytes> damaged;
+  // About 30 cuts and 50 places, spread over the whole file.
+  const size_t cut_step = good.size() / 30 + 1, place_step = good.size() / 50 + 1;
+  for (size_t cut = 0; cut < good.size(); cut += cut_step) damaged.emplace_back(good.begin(), good.begin() + cut);
+  for (size_t at = 200; at < good.size(); at += place_step) {
+    for (unsigned char value : {0x00, 0xFF}) {
+      Bytes b = good;
+      b[at] = value;
+      damaged.push_back(b);
+    }
+  }
+  int compared = 0;
+  for (size_t k = 0; k < damaged.size(); ++k) {
+    ASSERT_TRUE(put_file(dat, damaged[k]));
+    for (const char* name : {"A", "B", "C"}) {
+      SCOPED_TRACE("damage " + std::to_string(k) + " section " + name);
+      Reading want = read_all(dat, name, 256, false);
+      bool held = false;
+      Reading got = read_held(dat, name, 256, &held);
+      if (!held) {
+        // Not held: the drawing reads through the line reader itself. Only a
+        // file the reader cannot use as a container is refused.
+        EXPECT_TRUE(damaged[k].size() < 208 || bxrIsCompressFile(dat.c_str()) != 1);
+        continue;
+      }
+      ++compared;
+      EXPECT_EQ(sig(got.lines), sig(want.lines));
+      EXPECT_EQ(got.error, want.error);
+    }
+  }
+  EXPECT_GT(compared, 200);
+}
+
+// What is not held: a missing file, a plain text file, a file shorter than a
+// header, and a container above the size held.
+TEST_F(Reader, FilesThatAreNotHeld) {
+  bxr::FileImage image;
+  EXPECT_FALSE(image.load(dir.file("missing.dat").c_str()));
+  EXPECT_FALSE(image.load(""));
+  EXPECT_FALSE(image.load(nullptr));
+  const std::string plain = dir.file("plain.txt");
+  ASSERT_TRUE(put_file(plain, std::string(300, 'p') + "\r\n[V_0]\r\n"));
+  EXPECT_FALSE(image.load(plain.c_str()));
+  add("A\r\n", "S");
+  EXPECT_TRUE(image.load(dat.c_str()));
+  EXPECT_TRUE(image.held());
+  Bytes head = krtest::read_file(dat);
+  head.resize(207);
+  ASSERT_TRUE(put_file(dat, head));
+  EXPECT_FALSE(image.load(dat.c_str()));
+  EXPECT_FALSE(image.held());
+  kr_remove(dat.c_str());
+  const Bytes noise = ctest::noise(static_cast<size_t>(bxr::FileImage::kMaxBytes), 9);
+  add(std::string(noise.begin(), noise.end()), "S");
+  Bytes big = krtest::read_file(dat);
+  ASSERT_GT(big.size(), static_cast<size_t>(bxr::FileImage::kMaxBytes));
+  EXPECT_FALSE(image.load(dat.c_str()));
+  // Just at the size held, it is held.
+  big.resize(static_cast<size_t>(bxr::FileImage::kMaxBytes));
+  ASSERT_TRUE(put_file(dat, big));
+  EXPECT_TRUE(image.load(dat.c_str()));
 }
 
 }  // namespace

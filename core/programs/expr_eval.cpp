@@ -205,6 +205,12 @@ const Function kFunctions[] = {
 };
 
 double apply_function(const std::string& group, double r) {
+  // Every name ends with a letter and "(": a group without that pair names
+  // no function (most groups, and every expression without parentheses).
+  bool named = false;
+  for (size_t at = group.find('('); !named && at != std::string::npos; at = group.find('(', at + 1))
+    named = at > 0 && is_letter(group[at - 1]);
+  if (!named) return r;
   std::string upper = group;
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -253,6 +259,12 @@ bool replace_group(std::string& text, const std::string& what, const std::string
 }
 
 double Evaluation::run(const char* text) {
+  // Without parentheses the whole text is the only group, and it names no
+  // function: its content is the value (most operands of a drawing program).
+  if (!std::strpbrk(text, "()")) {
+    groups_ = 1;
+    return content("(" + std::string(text) + ")");
+  }
   const std::string expr(text);
   std::vector<std::string> groups;
   for (const auto& [open, close] : pairs_of(expr)) {

@@ -31,6 +31,13 @@ constexpr int kBxrMaxElements = 1 << 24;
 // else the extended setter). 1, or 0 when memory is exhausted.
 int bxrPrgAddLine(bxrprg* prg, const char* line);
 
+namespace bxr {
+class FileImage;
+}
+// bxrprgread over a data file held in memory: the same commands from the
+// same section, and nothing for a section the file lacks.
+bxrprg* bxrPrgReadHeld(bxrprg* prg, bxr::FileImage& image, const char* start, const char* end);
+
 // Releases an operand block or text of a command: commands appended in
 // bulk take theirs from pieces their program owns, which go only when the
 // program is freed; anything else is freed at once.

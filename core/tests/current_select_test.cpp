@@ -176,3 +176,38 @@ TEST(ValueSelection, AnswerOfAFreeInputVariableIsKeptAcrossRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A value stored again takes the entry it matches now: its number, flag and
+// texts, also when the cell holds the same value text already; a value
+// without a match takes the bare value and empty texts.
+TEST(ValueSelection, StoredValueTakesTheEntryItMatchesNow) {
+  Family f(family({"1=X,0,1,1,,,0,,,,0,0,-1,0,'X'"}, {"1=A|TA'dA';B|TB;"}, {"r\tA"}));
+  ASSERT_TRUE(f.loaded);
+  ASSERT_NE(f.fill(0), nullptr);
+  const QuestionEntry& cell = f.cur()->cells[0].entry;
+  QuestionEntry& b = f.db.data.vars[0].question.entries[1];
+  struct Step {
+    const char* value;
+    int number, noShow;
+    const char* title;  // and the entry's own number and flag before the store
+    int entryNumber, entryNoShow;
+  } steps[] = {
+      {"B", 0, 0, "TB", 0, 0}, {"B", 7, 0, "TB", 7, 0}, {"B", 9, 1, "TB", 9, 1},
+      {"Z", 0, 0, "", 9, 1},   {"Z", 0, 0, "", 9, 1},   {"B", 9, 1, "TB", 9, 1},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(std::string(s.value) + " " + std::to_string(s.entryNumber));
+    b.number = s.entryNumber;
+    b.noShow = s.entryNoShow;
+    ASSERT_NE(bxrSetCurrentValue(&f.db, 0, s.value), nullptr);
+    EXPECT_STREQ(cell.value, s.value);
+    EXPECT_STREQ(cell.rawText, s.value[0] == 'B' ? "B|TB" : s.value);
+    EXPECT_STREQ(cell.modelTitle, s.title);
+    EXPECT_EQ(cell.number, s.number);
+    EXPECT_EQ(cell.noShow, s.noShow);
+  }
+}
+
+}  // namespace

@@ -2,16 +2,30 @@
 // text files).
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "data_test_util.h"
 #include "kr_test_util.h"
 #include "prg_test_util.h"
+#include "programs/prg_internal.h"
+#include "section_image.h"
 
 namespace {
 
 using prgtest::Program;
+using Bytes = std::vector<unsigned char>;
+
+// Program lines of a long section (more than one chunk of the container).
+std::string long_program_lines(int n) {
+  std::string out;
+  for (int i = 1; i <= n; ++i)
+    out += std::to_string(i) + ",1,0,7,,0,W" + std::to_string(i % 9) + "," + std::to_string(i) +
+           ",-W2/2,W3*0.5,,,//line " + std::to_string(i) + "\n";
+  return out;
+}
 
 class PrgRead : public ::testing::Test {
  protected:
@@ -118,6 +132,50 @@ TEST_F(PrgRead, OverlongLineEndsTheReading) {
   EXPECT_EQ(bxrprgread(&p.p, path.c_str(), "[V_P_0]", "[V_P_0_END]"), &p.p);
   EXPECT_EQ(p->loaded, 1);
   EXPECT_EQ(p->count, 1);
+}
+
+// A part's drawing reads its programs out of the data file held in memory:
+// every program, of a sound or a damaged file, comes out as the line reader
+// gives it (the same commands, loaded or not), for markers in either case.
+TEST_F(PrgRead, HeldFileGivesTheProgramsOfTheReader) {
+  const std::string overlong = "2,1,,,,," + std::string(20000, '9') + ",2,3,4\n";
+  std::string path = dir.file("held.dat");
+  ASSERT_TRUE(datatest::pack_sections(
+      path, {{"BXRDATA", "[DATA]\n[DATA_END]\n"},
+             {"V_P_0", "x\nnote [V_P_0] here\n1,2,,,,,x,y\n\n3,301,a,b,c\n[V_P_0_END]\n4,1,,,,,a\n"},
+             {"V_P_1", "[V_P_1]\n1,2,,,,,1,2\n2,2,,,,,3,4"},
+             {"V_P_2", "[V_P_2]\n1,2,,,,,1,2\n" + overlong + "3,2,,,,,5,6\n[V_P_2_END]\n"},
+             {"V_P_3", "1,2,,,,,1,2\n"},
+             {"V_P_4", "[V_P_4]\n" + long_program_lines(400) + "[V_P_4_END]\n"}}));
+  const Bytes good = krtest::read_file(path);
+  std::vector<Bytes> files = {good};
+  for (size_t cut = 208; cut < good.size(); cut += good.size() / 12 + 1)
+    files.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+  for (size_t at = 208; at < good.size(); at += good.size() / 20 + 1) {
+    Bytes b = good;
+    b[at] ^= 0x5A;
+    files.push_back(b);
+  }
+  const std::vector<std::pair<const char*, const char*>> markers = {
+      {"[V_P_0]", "[V_P_0_END]"}, {"[V_P_1]", "[V_P_1_END]"}, {"[V_P_2]", "[V_P_2_END]"},
+      {"[V_P_3]", "[V_P_3_END]"}, {"[V_P_4]", "[V_P_4_END]"}, {"[v_p_4]", "[V_P_4_END]"},
+      {"[V_Q_0]", "[V_Q_0_END]"}};
+  int held = 0;
+  for (size_t k = 0; k < files.size(); ++k) {
+    ASSERT_TRUE(krtest::write_file(path, files[k]));
+    bxr::FileImage image;
+    if (!image.load(path.c_str())) continue;
+    ++held;
+    for (const auto& [start, end] : markers) {
+      SCOPED_TRACE("file " + std::to_string(k) + " " + start);
+      Program want, got;
+      bxrprgread(&want.p, path.c_str(), start, end);
+      ASSERT_EQ(bxrPrgReadHeld(&got.p, image, start, end), &got.p);
+      EXPECT_EQ(got->loaded, want->loaded);
+      EXPECT_EQ(prgtest::dump(got.p), prgtest::dump(want.p));
+    }
+  }
+  EXPECT_GT(held, 20);
 }
 
 }  // namespace

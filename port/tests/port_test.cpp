@@ -79,6 +79,32 @@ TEST(PortNumbers, FormatIntegralAndFraction) {
   EXPECT_STREQ(small, "123");
 }
 
+// The fixed notation gives exactly the text of printf's "%.<d>f": halfway
+// cases, values that round up into a new digit, signed zero, large and tiny
+// values, many decimals, and a buffer too small for the text.
+TEST(PortNumbers, FixedMatchesPrintf) {
+  const double values[] = {0.0,    -0.0,     0.125,  0.375, 2.5,      -2.5,  0.05,
+                           9.995,  99.9999,  1e-7,   -1e-7, 123.456,  1e22,  -1.7976931348623157e308,
+                           4.9e-324, 0.1,    1.0 / 3, 5e-5,  1234567.891};
+  for (double v : values) {
+    for (int d : {0, 1, 2, 3, 16, 40, 340}) {
+      char want[1024], got[1024];
+      const int n = std::snprintf(want, sizeof want, "%.*f", d, v);
+      SCOPED_TRACE(want);
+      EXPECT_EQ(kr_format_fixed(got, sizeof got, v, d), n);
+      EXPECT_STREQ(got, want);
+    }
+  }
+  char small[5];
+  EXPECT_EQ(kr_format_fixed(small, sizeof small, -1234.5678, 2), 8);
+  EXPECT_STREQ(small, "-123");
+  EXPECT_EQ(kr_format_fixed(small, sizeof small, 1.0, 341), -1);
+  EXPECT_STREQ(small, "");
+  char fixed16[64];
+  EXPECT_EQ(kr_format_fixed16(fixed16, sizeof fixed16, 2.0 / 3), 18);
+  EXPECT_STREQ(fixed16, "0.6666666666666666");
+}
+
 TEST(PortNumbers, ParseDecimalOnly) {
   struct Case {
     const char* text;
