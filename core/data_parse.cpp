@@ -9,25 +9,9 @@
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "data_text.h"
+#include "kr_port.h"
 
 namespace bxrtext {
-
-int parse_int(const char* text) {
-  if (!text) return 0;
-  const char* p = text;
-  while (*p == ' ' || *p == '\t') ++p;
-  bool neg = false;
-  if (*p == '+' || *p == '-') neg = (*p++ == '-');
-  long long v = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    v = v * 10 + (*p - '0');
-    if (v > 2147483648LL) v = 2147483648LL;  // saturate; no overflow on long inputs
-  }
-  if (neg) v = -v;
-  if (v > INT_MAX) v = INT_MAX;
-  if (v < INT_MIN) v = INT_MIN;
-  return static_cast<int>(v);
-}
 
 const char* find_char(const char* text, char c) {
   for (const char* p = text; *p;) {
@@ -48,14 +32,7 @@ int count_char(const char* text, char c) {
 }
 
 std::string field(const char* text, char sep, int n) {
-  const char* p = text;
-  for (int i = 1; i < n; ++i) {
-    p = find_char(p, sep);
-    if (!p) return std::string();
-    ++p;
-  }
-  const char* e = find_char(p, sep);
-  return e ? std::string(p, static_cast<size_t>(e - p)) : std::string(p);
+  return std::string(field_of(text, sep, n, [](unsigned char c) { return kr_is_lead_byte(c); }));
 }
 
 bool FieldCursor::next(std::string* out) {

@@ -23,31 +23,8 @@ namespace {
 constexpr int kLineSize = 16384;
 constexpr int kSectionNameSize = 1024;
 
-enum class Block { None, Property, Var, Custom, Option, PartsSet, PartsData, ReferTab, AttentionMsg };
-
-struct BlockMarker {
-  Block block;
-  const char* start;
-  const char* end;
-};
-
-// Tested in this order when no block is open.
-const BlockMarker kMarkers[] = {
-    {Block::Property, "[PROPERTY]", "[PROPERTY_END]"},
-    {Block::Var, "[VAR]", "[VAR_END]"},
-    {Block::Custom, "[CUSTOM]", "[CUSTOM_END]"},
-    {Block::Option, "[OPTION]", "[OPTION_END]"},
-    {Block::PartsSet, "[PARTS_SET]", "[PARTS_SET_END]"},
-    {Block::PartsData, "[PARTS_DATA]", "[PARTS_DATA_END]"},
-    {Block::ReferTab, "[REFERDATAID_TAB]", "[REFERDATAID_TAB_END]"},
-    {Block::AttentionMsg, "[ATTENTIONMSG]", "[ATTENTIONMSG_END]"},
-};
-
-const char* end_marker(Block b) {
-  for (const auto& m : kMarkers)
-    if (m.block == b) return m.end;
-  return "";
-}
+using Block = bxrtext::DataBlock;
+using bxrtext::kDataBlockMarkers;
 
 // The state of one reading. The refer-table header lives here, so that the
 // header of one file never applies to the lines of another.
@@ -285,15 +262,15 @@ void refer_line(Reader& rd, const char* line) {
 // Handles one line; false when the data have ended.
 bool process_line(Reader& rd, const char* line) {
   if (!rd.inData) {
-    if (contains(line, "[DATA]")) {
+    if (contains(line, bxrtext::kDataStart)) {
       rd.inData = true;
       rd.data->loaded = 1;
     }
     return true;
   }
-  if (contains(line, "[DATA_END]")) return false;
+  if (contains(line, bxrtext::kDataEnd)) return false;
   if (rd.block != Block::None) {
-    if (contains(line, end_marker(rd.block))) {
+    if (contains(line, bxrtext::DataBlockEnd(rd.block))) {
       rd.block = Block::None;
       return true;
     }
@@ -309,7 +286,7 @@ bool process_line(Reader& rd, const char* line) {
     }
     return true;
   }
-  for (const auto& m : kMarkers)
+  for (const auto& m : kDataBlockMarkers)
     if (contains(line, m.start)) {
       rd.block = m.block;
       break;

@@ -4,11 +4,10 @@
 
 #include <string>
 
+#include "bxrbase/data_grammar.h"
+
 namespace bxrtext {
 
-// Decimal integer with optional blanks and sign, ending at the first other
-// character; saturates at the int32 limits; 0 for null or no digits.
-int parse_int(const char* text);
 // First byte c outside double-byte characters; null when none.
 const char* find_char(const char* text, char c);
 int count_char(const char* text, char c);

@@ -247,25 +247,7 @@ int bxrAddPrgCmd(int type, const char* line) {
   if (!line || !dd || !dd->program) return 0;
   bxrprg* prg = dd->program;
   prg->loaded = 1;
-  switch (type) {
-    case BXR_PRG_VAR: return bxrPrg_varSet(prg, line);
-    case BXR_PRG_LINE: return bxrPrg_LineSet(prg, line);
-    case BXR_PRG_POINT: return bxrPrg_PointSet(prg, line);
-    case BXR_PRG_CIRCLE: return bxrPrg_circleSet(prg, line);
-    case BXR_PRG_ARC: return bxrPrg_arcSet(prg, line);
-    case BXR_PRG_TEXT: return bxrPrg_textSet(prg, line);
-    case BXR_PRG_RECT_CHAMFER:
-    case BXR_PRG_RECT_ROUND: return bxrPrg_rectSet(prg, line);
-    case BXR_PRG_COPY: return bxrPrg_copySet(prg, line);
-    case BXR_PRG_SETCMD: return bxrPrg_setcmdSet(prg, line);
-    case BXR_PRG_CONDITION: return bxrPrg_conditionSet(prg, line);
-    case BXR_PRG_ELLIPSE: return bxrPrg_ellipseSet(prg, line);
-    case BXR_PRG_ELLARC: return bxrPrg_ellArcSet(prg, line);
-    case BXR_PRG_LOOP: return bxrPrg_loopSet(prg, line);
-    case BXR_PRG_MESSAGE: return bxrPrg_MsgCmdSet(prg, line);
-    case BXR_PRG_SHOWVAR: return bxrPrg_ShowVarCmdSet(prg, line);
-    default: return bxrPrg_ExCmdSet(prg, line);
-  }
+  return bxrPrgAddTyped(prg, type, line);
 }
 
 // ---- Distance record ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "bxrbase/element_types.h"
 #include "bxrcontext.h"
 #include "bxrmodelname.h"
 #include "bxrstr.h"

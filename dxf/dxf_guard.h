@@ -2,15 +2,13 @@
 // leaves the library; an exception gives the failure result 0.
 #pragma once
 
+#include "kr_guard.h"
+
 namespace krdxf {
 
 template <typename F>
 int Guarded(F body) {
-  try {
-    return body();
-  } catch (...) {
-    return 0;
-  }
+  return krport::Guard<int>(krport::NoFault, body, [] { return 0; });
 }
 
 }  // namespace krdxf

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "bxrbase/element_types.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "programs/bxrprg.h"

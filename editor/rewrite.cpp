@@ -3,69 +3,27 @@
 
 #include <cstring>
 
+#include "bxrbase/data_grammar.h"
 #include "bxrstr.h"
 #include "data_section_text.h"
 
 namespace kredit {
 namespace {
 
-enum class Block { None, Property, Var, Custom, Option, PartsSet, PartsData, AttentionMsg };
-
-struct Marker {
-  Block block;
-  const char* start;
-  const char* end;
-};
-
-// Start markers open a block in this order.
-const Marker kMarkers[] = {
-    {Block::Property, "[PROPERTY]", "[PROPERTY_END]"},
-    {Block::Var, "[VAR]", "[VAR_END]"},
-    {Block::Custom, "[CUSTOM]", "[CUSTOM_END]"},
-    {Block::Option, "[OPTION]", "[OPTION_END]"},
-    {Block::PartsSet, "[PARTS_SET]", "[PARTS_SET_END]"},
-    {Block::PartsData, "[PARTS_DATA]", "[PARTS_DATA_END]"},
-    {Block::AttentionMsg, "[ATTENTIONMSG]", "[ATTENTIONMSG_END]"},
-};
+using Block = bxrtext::DataBlock;
+using bxrtext::kDataBlockMarkers;
 
 bool has(const std::string& line, const char* marker) {
   return line.find(marker) != std::string::npos;
 }
 
-// The n-th (from 1) comma field, multibyte-aware.
+// The n-th (from 1) comma field, in the core's code page.
 std::string field(const std::string& line, int n) {
-  size_t start = 0;
-  int k = 1;
-  for (size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && bxrIsTwoByteChar(static_cast<unsigned char>(line[i])) &&
-        i + 1 < line.size()) {
-      ++i;
-      continue;
-    }
-    if (i == line.size() || line[i] == ',') {
-      if (k == n) return line.substr(start, i - start);
-      ++k;
-      start = i + 1;
-    }
-  }
-  return {};
+  return std::string(
+      bxrtext::field_of(line, ',', n, [](unsigned char c) { return bxrIsTwoByteChar(c) != 0; }));
 }
 
-// Like the C library's atoi: optional blanks and sign, then digits.
-int leading_int(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-  long long v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    v = v * 10 + (s[i] - '0');
-    if (v > 2147483648LL) v = 2147483648LL;
-  }
-  if (neg) v = -v;
-  if (v > 2147483647LL) v = 2147483647LL;
-  return static_cast<int>(v);
-}
+int leading_int(const std::string& s) { return bxrtext::parse_int(s.c_str()); }
 
 std::string text(const std::optional<std::string>& s) {
   return s && !bxrIsStrNullSpace(s->c_str()) ? *s : std::string();
@@ -112,18 +70,18 @@ bool RewriteDataText(const LineSource& next, const RewriteArgs& a, std::string* 
   std::string line;
   while (next(&line)) {
     if (!in_data) {
-      if (has(line, "[DATA]")) {
+      if (has(line, bxrtext::kDataStart)) {
         w.line(line);
         in_data = true;
       }
       continue;
     }
-    if (has(line, "[DATA_END]")) {
+    if (has(line, bxrtext::kDataEnd)) {
       w.line(line);
       break;
     }
     // End markers close the block they belong to.
-    for (const Marker& m : kMarkers) {
+    for (const auto& m : kDataBlockMarkers) {
       if (block != m.block || !has(line, m.end)) continue;
       if (block == Block::PartsSet && !matched)
         w.line(section + "," + views + ",," + id + "," + section3d + ",");
@@ -157,7 +115,7 @@ bool RewriteDataText(const LineSource& next, const RewriteArgs& a, std::string* 
       w.line(line);
     }
     if (block == Block::None) {
-      for (const Marker& m : kMarkers)
+      for (const auto& m : kDataBlockMarkers)
         if (has(line, m.start)) {
           block = m.block;
           break;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "bxrbase/element_types.h"
 #include "bxrfacade.h"
 #include "kr3d_sink.h"
 #include "programs/bxrprg.h"

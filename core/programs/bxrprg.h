@@ -18,6 +18,7 @@
 #include "bxrlist.h"
 #include "geometry/bxrgeom.h"
 #include "bxrbase/elements.h"
+#include "bxrbase/element_types.h"
 #include "bxrbase/programs.h"
 
 extern "C" {
@@ -188,17 +189,6 @@ struct Conditions {
 };
 
 // ---- Element store ----------------------------------------------------------------
-
-// Element types (the types of the producing commands).
-enum {
-  BXR_ELE_LINE = 1,
-  BXR_ELE_POINT = 2,
-  BXR_ELE_CIRCLE = 3,
-  BXR_ELE_ARC = 4,
-  BXR_ELE_TEXT = 5,
-  BXR_ELE_ELLIPSE = 11,
-  BXR_ELE_ELLARC = 12,
-};
 
 // Attributes the adders take.
 struct EleAttr {

@@ -30,6 +30,9 @@ constexpr int kBxrMaxElements = 1 << 24;
 // chooses (0-5 and 8-15 their own, 6 and 7 the rectangle setter, anything
 // else the extended setter). 1, or 0 when memory is exhausted.
 int bxrPrgAddLine(bxrprg* prg, const char* line);
+// Appends the command of a program line through the setter of a type given
+// apart from the line: the one dispatch of command types to their setters.
+int bxrPrgAddTyped(bxrprg* prg, int type, const char* line);
 
 namespace bxr {
 class FileImage;

@@ -500,10 +500,7 @@ extern "C" int bxrPrgAppendElementLines(bxrprg* prg, int n, const char* const* l
   return 1;
 }
 
-int bxrPrgAddLine(bxrprg* prg, const char* line) {
-  Fields f(line);
-  unsigned type = static_cast<unsigned>(f.integer(2));
-  if (type > 15) return bxrPrg_ExCmdSet(prg, line);
+int bxrPrgAddTyped(bxrprg* prg, int type, const char* line) {
   switch (type) {
     case BXR_PRG_VAR: return bxrPrg_varSet(prg, line);
     case BXR_PRG_LINE: return bxrPrg_LineSet(prg, line);
@@ -519,8 +516,14 @@ int bxrPrgAddLine(bxrprg* prg, const char* line) {
     case BXR_PRG_ELLARC: return bxrPrg_ellArcSet(prg, line);
     case BXR_PRG_LOOP: return bxrPrg_loopSet(prg, line);
     case BXR_PRG_MESSAGE: return bxrPrg_MsgCmdSet(prg, line);
-    default: return bxrPrg_ShowVarCmdSet(prg, line);
+    case BXR_PRG_SHOWVAR: return bxrPrg_ShowVarCmdSet(prg, line);
+    default: return bxrPrg_ExCmdSet(prg, line);
   }
+}
+
+int bxrPrgAddLine(bxrprg* prg, const char* line) {
+  Fields f(line);
+  return bxrPrgAddTyped(prg, f.integer(2), line);
 }
 
 extern "C" {

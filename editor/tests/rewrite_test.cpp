@@ -142,6 +142,19 @@ TEST(Rewrite, MarkersCountAnywhereInALine) {
                                              "[PARTS_DATA_END]", "[DATA_END] tail"}));
 }
 
+// The refer table is a block as the core reads it: a marker text in its
+// lines opens nothing, and the blocks after it are rewritten.
+TEST(Rewrite, AReferTableIsABlockOfItsOwn) {
+  const std::string source =
+      "[DATA]\n[REFERDATAID_TAB]\nID,[PARTS_DATA],\n[REFERDATAID_TAB_END]\n[PROPERTY]\nS=1\n"
+      "[PROPERTY_END]\n[PARTS_SET]\nA,,,1,,0,\n[PARTS_SET_END]\n[DATA_END]\n";
+  const auto lines = rewrite(args(0, true), source);
+  EXPECT_EQ(lines, std::vector<std::string>({"[DATA]", "[REFERDATAID_TAB]", "ID,[PARTS_DATA],",
+                                             "[REFERDATAID_TAB_END]", "[PROPERTY]", "S=2",
+                                             "[PROPERTY_END]", "[PARTS_SET]", "A,,,1,,0,",
+                                             "NEW,2,,9,N3D,0,", "[PARTS_SET_END]", "[DATA_END]"}));
+}
+
 TEST(Rewrite, MultibyteFieldsAreSplitAtRealCommas) {
   bxrbase_setmbcp(932);
   // A section name with a double-byte character; its fields are kept whole.

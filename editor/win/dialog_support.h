@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bxrgrid/bxrgrid.h"
+#include "kr_guard.h"
 #include "layer_resources.h"
 
 namespace kredit {
@@ -35,13 +36,10 @@ void CheckPlantedFault(const char* caption, UINT msg, WPARAM wparam);
 // box with `caption` over the dialog and the message answers 0.
 template <class Body>
 INT_PTR GuardedDialog(const char* caption, HWND dialog, UINT msg, WPARAM wparam, Body&& body) noexcept {
-  try {
-    CheckPlantedFault(caption, msg, wparam);
-    return body();
-  } catch (...) {
+  return krport::Guard<INT_PTR>([&] { CheckPlantedFault(caption, msg, wparam); }, body, [&] {
     bxrErrMsgBox(dialog, caption);
-    return 0;
-  }
+    return INT_PTR{0};
+  });
 }
 
 // The next command `command` reaching a dialog with that caption throws.

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "kr_guard.h"
+
 namespace krbrowser {
 
 // Called at the start of every guarded message; tests install one that
@@ -21,13 +23,11 @@ void ShowProcError(HWND owner, const char* caption) noexcept;
 template <class Body>
 INT_PTR GuardProc(const char* caption, INT_PTR on_error, HWND window, UINT msg, WPARAM wparam,
                   LPARAM lparam, Body&& body) noexcept {
-  try {
-    RunProcTestHook(caption, window, msg, wparam, lparam);
-    return body();
-  } catch (...) {
-    ShowProcError(window, caption);
-    return on_error;
-  }
+  return krport::Guard<INT_PTR>([&] { RunProcTestHook(caption, window, msg, wparam, lparam); }, body,
+                                [&] {
+                                  ShowProcError(window, caption);
+                                  return on_error;
+                                });
 }
 
 }  // namespace krbrowser

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "angles.h"
+#include "bxrbase/element_types.h"
 #include "core_binding.h"
 #include "element_props.h"
 #include "hvhost_ops.h"
@@ -521,7 +522,7 @@ int PlacePartElements(PlacementContext* ctx) {
     int feedback = -1;
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
     switch (t) {
-      case 1:
+      case BXR_ELE_LINE:
         if (!Boundbxr_getline(i, &a, &b, &c, &d)) continue;
         r.type = hvhost::kLine;
         SetDouble(&r, hvhost::kFirstX, a - x0), SetDouble(&r, hvhost::kFirstY, b - y0);
@@ -529,20 +530,20 @@ int PlacePartElements(PlacementContext* ctx) {
         points[0] = a, points[1] = b, points[2] = c, points[3] = d;
         codes[0] = 33, codes[1] = 34, snaps = 2, feedback = 0;
         break;
-      case 2:
+      case BXR_ELE_POINT:
         if (!Boundbxr_getpoint(i, &a, &b)) continue;
         r.type = hvhost::kPoint;
         SetDouble(&r, hvhost::kFirstX, a - x0), SetDouble(&r, hvhost::kFirstY, b - y0);
         points[0] = a, points[1] = b, codes[0] = 16, snaps = 1;
         break;
-      case 3:
+      case BXR_ELE_CIRCLE:
         if (!Boundbxr_getcircle(i, &a, &b, &c)) continue;
         r.type = hvhost::kCircle;
         SetDouble(&r, hvhost::kFirstX, a - x0), SetDouble(&r, hvhost::kFirstY, b - y0);
         SetDouble(&r, hvhost::kRadius, c);
         points[0] = a, points[1] = b, codes[0] = 49, snaps = 1, feedback = 2;
         break;
-      case 4:
+      case BXR_ELE_ARC:
         if (!Boundbxr_getarc(i, &a, &b, &c, &d, &e)) continue;
         r.type = hvhost::kArc;
         SetDouble(&r, hvhost::kFirstX, a - x0), SetDouble(&r, hvhost::kFirstY, b - y0);
@@ -554,9 +555,9 @@ int PlacePartElements(PlacementContext* ctx) {
         points[4] = a + c * std::cos(e * kDeg), points[5] = b + c * std::sin(e * kDeg);
         codes[0] = 65, codes[1] = 66, codes[2] = 67, snaps = 3, feedback = 3;
         break;
-      case 11:
-      case 12: {
-        const bool arc = t == 12;
+      case BXR_ELE_ELLIPSE:
+      case BXR_ELE_ELLARC: {
+        const bool arc = t == BXR_ELE_ELLARC;
         if (arc ? !Boundbxr_getellarc(i, &a, &b, &c, &d, &e, &f, &g) : !Boundbxr_getellcir(i, &a, &b, &c, &d, &e))
           continue;
         r.type = arc ? hvhost::kEllipticArc : hvhost::kEllipse;

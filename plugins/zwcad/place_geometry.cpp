@@ -7,6 +7,7 @@
 
 #include "acad_settings.h"
 #include "bxrstr.h"
+#include "bxrbase/element_types.h"
 #include "core_binding.h"
 #include "drawing_records.h"
 #include "kr_wide_text.h"
@@ -229,35 +230,35 @@ void PlacePartGeometry(KRPlacementOptions copy) {
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0, rx = 0, ry = 0, axis = 0, st = 0, en = 0;
       ZcDbObjectId id = 0;
       switch (type) {
-        case 1:
+        case BXR_ELE_LINE:
           if (!Boundbxr_getline(i, &x1, &y1, &x2, &y2)) break;
           transformPoint2(&x1, &y1, &m);
           transformPoint2(&x2, &y2, &m);
           id = CreatePlacedLine(copy, k, x1, y1, x2, y2, record);
           break;
-        case 2:
+        case BXR_ELE_POINT:
           if (!Boundbxr_getpoint(i, &x1, &y1)) break;
           transformPoint2(&x1, &y1, &m);
           id = CreatePlacedPoint(copy, k, x1, y1, record);
           break;
-        case 3:
+        case BXR_ELE_CIRCLE:
           if (!Boundbxr_getcircle(i, &x1, &y1, &r)) break;
           transformPoint2(&x1, &y1, &m);
           id = CreatePlacedCircle(copy, k, x1, y1, r * s, record);
           break;
-        case 4:
+        case BXR_ELE_ARC:
           if (!Boundbxr_getarc(i, &x1, &y1, &r, &st, &en)) break;
           transformPoint2(&x1, &y1, &m);
           bxrangleTranslate(&st, &en, &copy.translate);
           id = CreatePlacedArc(copy, k, x1, y1, r * s, st, en, record);
           break;
-        case 11:
+        case BXR_ELE_ELLIPSE:
           if (!Boundbxr_getellcir(i, &x1, &y1, &rx, &ry, &axis)) break;
           transformPoint2(&x1, &y1, &m);
           bxrChangeangle(&axis, &copy.translate);
           id = CreatePlacedEllipse(copy, k, x1, y1, rx * s, ry * s, axis, record);
           break;
-        case 12: {
+        case BXR_ELE_ELLARC: {
           if (!Boundbxr_getellarc(i, &x1, &y1, &rx, &ry, &axis, &st, &en)) break;
           transformPoint2(&x1, &y1, &m);
           bxrTranslate scratch = copy.translate;

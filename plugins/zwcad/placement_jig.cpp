@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "acad_settings.h"
+#include "bxrbase/element_types.h"
 #include "core_binding.h"
 #include "drawing_records.h"
 #include "place_geometry.h"
@@ -80,7 +81,7 @@ int BxrAcadDragPartsPoint::WorldDraw(ZcGiWorldDraw* wd) const {
     if (KRAcadGetLineTypePlacementEnabled(Boundbxr_geteledata_linetype(i)) != 1) continue;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, r = 0, st = 0, en = 0;
     switch (Boundbxr_geteledata_type(i)) {
-      case 1: {
+      case BXR_ELE_LINE: {
         if (!Boundbxr_getline(i, &x1, &y1, &x2, &y2)) break;
         transformPoint2(&x1, &y1, &m);
         transformPoint2(&x2, &y2, &m);
@@ -89,14 +90,14 @@ int BxrAcadDragPartsPoint::WorldDraw(ZcGiWorldDraw* wd) const {
         zcgiPolyline(wd, 2, pts);
         break;
       }
-      case 3: {
+      case BXR_ELE_CIRCLE: {
         if (!Boundbxr_getcircle(i, &x1, &y1, &r)) break;
         transformPoint2(&x1, &y1, &m);
         const double c[3] = {x1 + o.translate.x, y1 + o.translate.y, 0};
         zcgiCircle(wd, c, r * s, normal);
         break;
       }
-      case 4: {
+      case BXR_ELE_ARC: {
         if (!Boundbxr_getarc(i, &x1, &y1, &r, &st, &en)) break;
         transformPoint2(&x1, &y1, &m);
         bxrangleTranslate(&st, &en, &o.translate);

@@ -42,13 +42,13 @@ struct Geometry {
 
 bool drawn_type(int type) {
   switch (type) {
-    case kEleLine:
-    case kElePoint:
-    case kEleCircle:
-    case kEleArc:
-    case kEleText:
-    case kEleEllipse:
-    case kEleEllArc:
+    case BXR_ELE_LINE:
+    case BXR_ELE_POINT:
+    case BXR_ELE_CIRCLE:
+    case BXR_ELE_ARC:
+    case BXR_ELE_TEXT:
+    case BXR_ELE_ELLIPSE:
+    case BXR_ELE_ELLARC:
       return true;
     default:
       return false;
@@ -59,24 +59,24 @@ bool read_geometry(int i, int type, Geometry& g) {
   g.type = type;
   double* v = g.v;
   switch (type) {
-    case kEleLine:
+    case BXR_ELE_LINE:
       return bxr_getline(i, &v[0], &v[1], &v[2], &v[3]) != 0;
-    case kElePoint:
+    case BXR_ELE_POINT:
       return bxr_getpoint(i, &v[0], &v[1]) != 0;
-    case kEleCircle:
+    case BXR_ELE_CIRCLE:
       return bxr_getcircle(i, &v[0], &v[1], &v[2]) != 0;
-    case kEleArc:
+    case BXR_ELE_ARC:
       return bxr_getarc(i, &v[0], &v[1], &v[2], &v[3], &v[4]) != 0;
-    case kEleText: {
+    case BXR_ELE_TEXT: {
       double unused[4];
       return bxr_gettext(i, &v[0], &v[1], &unused[0], &unused[1], &unused[2], &unused[3],
                          g.text) != 0;
     }
-    case kEleEllipse:
+    case BXR_ELE_ELLIPSE:
       v[5] = 0;
       v[6] = 360;
       return bxr_getellcir(i, &v[0], &v[1], &v[2], &v[3], &v[4]) != 0;
-    case kEleEllArc:
+    case BXR_ELE_ELLARC:
       return bxr_getellarc(i, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) != 0;
     default:
       return false;
@@ -88,19 +88,19 @@ bool meets(const Geometry& g, const DrawRect& r) {
   const double* v = g.v;
   double x0, y0, x1, y1;
   switch (g.type) {
-    case kEleLine:
+    case BXR_ELE_LINE:
       x0 = std::min(v[0], v[2]);
       x1 = std::max(v[0], v[2]);
       y0 = std::min(v[1], v[3]);
       y1 = std::max(v[1], v[3]);
       break;
-    case kElePoint:
-    case kEleText:
+    case BXR_ELE_POINT:
+    case BXR_ELE_TEXT:
       x0 = x1 = v[0];
       y0 = y1 = v[1];
       break;
-    case kEleCircle:
-    case kEleArc:
+    case BXR_ELE_CIRCLE:
+    case BXR_ELE_ARC:
       x0 = v[0] - v[2];
       x1 = v[0] + v[2];
       y0 = v[1] - v[2];
@@ -209,23 +209,23 @@ void draw_ellipse(Canvas& canvas, const Frame& f, const double* v) {
 void draw_geometry(Canvas& canvas, const Frame& f, const Geometry& g, int colour) {
   const double* v = g.v;
   switch (g.type) {
-    case kEleLine:
+    case BXR_ELE_LINE:
       draw_clipped_line(canvas, f, v);
       break;
-    case kElePoint:
+    case BXR_ELE_POINT:
       draw_point_mark(canvas, ToLogical(f.up, v[0], v[1]));
       break;
-    case kEleText: {
+    case BXR_ELE_TEXT: {
       const LPoint p = ToLogical(f.up, v[0], v[1]);
       canvas.Text(p.x, p.y, g.text, colour);
       break;
     }
-    case kEleCircle:
-    case kEleArc: {
+    case BXR_ELE_CIRCLE:
+    case BXR_ELE_ARC: {
       double cx = v[0], cy = v[1];
       transformPoint2(&cx, &cy, &f.up);
       const double r = v[2] * f.scale;
-      if (g.type == kEleArc) {
+      if (g.type == BXR_ELE_ARC) {
         draw_arc(canvas, cx, cy, r, v[3], v[4]);
       } else {
         const int left = bxrdoubletoint(cx - r), top = bxrdoubletoint(cy + r);
@@ -355,7 +355,7 @@ int DrawPartialElements(Canvas& canvas, RenderHost& host, const bxrShowDrawInfo&
     }
     canvas.BeginPen(colour, style);
     if (drawn_type(type) && read_geometry(i, type, g) &&
-        (type == kEleEllipse || type == kEleEllArc || meets(g, f.visible)))
+        (type == BXR_ELE_ELLIPSE || type == BXR_ELE_ELLARC || meets(g, f.visible)))
       draw_geometry(canvas, f, g, colour);
     canvas.EndPen();
   }

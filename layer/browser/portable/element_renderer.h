@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "bxrbase/element_types.h"
 #include "draw_canvas.h"
 #include "geometry/bxrgeom.h"
 #include "view_transform.h"
@@ -35,17 +36,6 @@ enum FixedColour {
   kColourBand = 13,
   kColourStartMark = 14,
   kColourOrigin = 15,
-};
-
-// Element types drawn.
-enum EleType {
-  kEleLine = 1,
-  kElePoint = 2,
-  kEleCircle = 3,
-  kEleArc = 4,
-  kEleText = 5,
-  kEleEllipse = 11,
-  kEleEllArc = 12,
 };
 
 // What the renderer asks of the window it draws for.
