@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "../../browser/browser_services.h"
+#include "../browser_hooks.h"
 #include "../core_api.h"
 #include "../layer_window_utils.h"
 
@@ -103,7 +103,7 @@ int BxrLoadSubClassEx(HWND control, LONG_PTR data, HWND owner, int arrow_mode, i
   r->arrow_mode = arrow_mode;
   r->toggle_look = toggle_look;
   r->previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_WNDPROC));
-  bxrCreateCtlToolTip(control, &r->tip);
+  krsvc::Browser().tips.create(control, &r->tip);
   SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(r));
   SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BxrSubClassProc));
   return 1;
@@ -116,7 +116,7 @@ int BxrLoadSubClass(HWND control, LONG_PTR data, HWND owner, int arrow_mode) {
 void BxrUnLoadSubClass(HWND control) {
   SubClassRecord* r = record_of(control);
   if (!r) return;
-  bxrDestroyCtlToolTip(&r->tip);
+  krsvc::Browser().tips.destroy(&r->tip);
   SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(r->previous));
   SetWindowLongPtrA(control, GWLP_USERDATA, 0);
   std::free(r);
@@ -157,7 +157,7 @@ LRESULT CALLBACK BxrSubClassProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lparam);
       if (header && header->code == TTN_GETDISPINFOA)
-        bxrGetCtlToolTipText(&r->tip, reinterpret_cast<NMTTDISPINFOA*>(lparam));
+        krsvc::Browser().tips.text(&r->tip, reinterpret_cast<NMTTDISPINFOA*>(lparam));
       break;
     }
     case WM_HELP:
@@ -191,7 +191,7 @@ LRESULT CALLBACK BxrSubClassProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
       if (real_owner(r->owner)) SendMessageA(r->owner, msg, wparam, lparam);
       break;
     case WM_MOUSEMOVE:
-      bxrTrackCtlToolTip(&r->tip, msg, wparam, lparam);
+      krsvc::Browser().tips.track(&r->tip, msg, wparam, lparam);
       if (r->toggle_look && !r->hover) {
         r->hover = 1;
         TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, window, 0};
