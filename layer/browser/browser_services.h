@@ -1,12 +1,14 @@
-// What the application services use of the catalog browser: the holders of
-// its windows, module instance, creation mode and busy flag; the busy popup,
-// the download progress dialog and the tool tips of subclassed controls; and
-// the browser's getters and refreshes of its selection and controls.
+// The catalog browser's functions that its own windows share: the busy popup,
+// the download progress dialog, the tool tips of subclassed controls and the
+// getters and refreshes of its selection and controls. The holders of its
+// windows live with the services (window_holders.h), which reach the browser
+// only through their own call-back table (browser_hooks.h).
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include "browser_hooks.h"
 #include "grid_window.h"
 #include "bxrlayer/browser_cadout.h"
 #include "bxrlayer/browser_dxf.h"
@@ -18,70 +20,9 @@
 #include "bxrlayer/parts_search.h"
 #include "bxrlayer/session.h"
 #include "bxrlayer/view_container.h"
-
-// A process-wide holder of one window handle, null at start.
-class BXR_DIALOG_PROPERTY {
- public:
-  virtual ~BXR_DIALOG_PROPERTY() = default;
-  HWND GetHandle() const { return handle_; }
-  // Stores the handle and returns the one held before.
-  HWND SetHandle(HWND handle) {
-    HWND old = handle_;
-    handle_ = handle;
-    return old;
-  }
-
- private:
-  HWND handle_ = nullptr;
-};
-
-// A process-wide holder of one module instance, null at start.
-class BXRHINSTANCE {
- public:
-  virtual ~BXRHINSTANCE() = default;
-  HINSTANCE GetHandle() const { return handle_; }
-  HINSTANCE SetHandle(HINSTANCE handle) {
-    HINSTANCE old = handle_;
-    handle_ = handle;
-    return old;
-  }
-
- private:
-  HINSTANCE handle_ = nullptr;
-};
-
-// A process-wide int holder, 0 at start.
-class BXR_PROPERTY {
- public:
-  virtual ~BXR_PROPERTY() = default;
-  int GetValue() const { return value_; }
-  // Stores the value and returns the one it replaced.
-  int SetValue(int value) {
-    const int old = value_;
-    value_ = value;
-    return old;
-  }
-
- private:
-  int value_ = 0;
-};
+#include "window_holders.h"
 
 namespace krbrowser {
-
-// The holders, living as long as the layer is loaded.
-BXR_DIALOG_PROPERTY& MainDialog();
-BXR_DIALOG_PROPERTY& HostWindow();
-BXR_DIALOG_PROPERTY& OwnerWindow();
-BXR_DIALOG_PROPERTY& MenuHost();
-BXR_DIALOG_PROPERTY& CommandPanel();
-BXR_DIALOG_PROPERTY& CatalogDialog();
-BXR_DIALOG_PROPERTY& DataList();
-BXR_DIALOG_PROPERTY& DataListGrid();
-BXR_DIALOG_PROPERTY& ViewContainer();
-BXR_DIALOG_PROPERTY& CurrentDrawView();
-BXRHINSTANCE& ModuleInstance();
-BXR_PROPERTY& CreationMode();
-BXR_PROPERTY& Busy();
 
 // The download worker that the progress dialog starts: (dialog, data file
 // name, local path out, its size) -> the worker thread or null. The online
@@ -90,17 +31,6 @@ using DownloadStarter = HANDLE (*)(HWND, const char*, char*, int);
 DownloadStarter SetDownloadStarter(DownloadStarter starter);
 
 }  // namespace krbrowser
-
-// The tool-tip part of a subclassed control's record.
-struct SubClassToolTip {
-  HWND tip;
-  HWND control;
-  int last_x;
-  int last_y;
-  char fixed_text[1024];
-  char display_text[1024];
-  HFONT font;
-};
 
 namespace krbrowser {
 // Makes the tip window of a record that names its control, with its font,

@@ -211,7 +211,7 @@ void uncheck_maker_link() {
 namespace krbrowser {
 
 void CmdPanelOnlineHooks(krlayer::OnlineHost* host) {
-  host->uncheck_maker_link_button = uncheck_maker_link;
+  host->toolbar.uncheck_maker_link_button = uncheck_maker_link;
 }
 
 void RefreshCmdPanelAfterSwitch() {

@@ -98,10 +98,10 @@ void load_edit_mode() { bxrLoadOnLineEditModeButton(krbrowser::MainDialog().GetH
 namespace krbrowser {
 
 void CmdToolBarOnlineHooks(krlayer::OnlineHost* host) {
-  host->check_toolbar_button = check_button;
-  host->show_toolbar_button = show_button;
-  host->save_edit_mode_button = save_edit_mode;
-  host->load_edit_mode_button = load_edit_mode;
+  host->toolbar.check_button = check_button;
+  host->toolbar.show_button = show_button;
+  host->toolbar.save_edit_mode_button = save_edit_mode;
+  host->toolbar.load_edit_mode_button = load_edit_mode;
 }
 
 }  // namespace krbrowser

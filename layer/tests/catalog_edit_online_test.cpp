@@ -54,10 +54,10 @@ class CatalogEditOnline : public onlinetest::ServiceTest {
     Ini("FUNC", "EDIT", "1");
     KRsetSpecifiedMakerFileName("");
     krlayer::OnlineHost& h = krlayer::Host();
-    h.message = [](int, int, int) {};
-    h.message_arg = [](int, int, int, const char*) {};
-    h.message_text = [](const char*, int) {};
-    h.login_dialog = [] { return 1; };
+    h.dialogs.message = [](int, int, int) {};
+    h.dialogs.message_arg = [](int, int, int, const char*) {};
+    h.dialogs.message_text = [](const char*, int) {};
+    h.dialogs.login_dialog = [] { return 1; };
     bxrOnLineInit(0, 0);
     app_type_ = BxrgAppType(nullptr);
     krbrowser::Clipboard() = krbrowser::CatClipboard();

@@ -212,8 +212,8 @@ TEST_F(CmdPanel, ElementCountDrivesButtonsAndMenuAndOutputReachesTheLibrary) {
   EXPECT_EQ(lines_of(read_text(log_), "KRCADOutSetting").size(), 1u);
   // The online client unchecks the maker-link button after opening the page.
   CheckDlgButton(Panel(), KRRES_C_CMD_MAKER_LINK, BST_CHECKED);
-  ASSERT_NE(krlayer::Host().uncheck_maker_link_button, nullptr);
-  krlayer::Host().uncheck_maker_link_button();
+  ASSERT_NE(krlayer::Host().toolbar.uncheck_maker_link_button, nullptr);
+  krlayer::Host().toolbar.uncheck_maker_link_button();
   EXPECT_EQ(IsDlgButtonChecked(Panel(), KRRES_C_CMD_MAKER_LINK), BST_UNCHECKED);
   // After an online switch the selector and the maker-link button follow:
   // offline without a parts-info link database the button is hidden.

@@ -399,7 +399,7 @@ class Link3DOnline : public onlinetest::ServiceTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(Attach("krtest_3d_online"));
     Ini("FUNC", "VIEW3D", "1");
-    krlayer::Host().login_dialog = [] { return 1; };
+    krlayer::Host().dialogs.login_dialog = [] { return 1; };
     bxrOnLineInit(0, 0);
   }
   void TearDown() override {

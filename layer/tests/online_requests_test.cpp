@@ -89,13 +89,13 @@ class OnlineRequestsTest : public onlinetest::ServiceTest {
     KRsetSpecifiedMakerFileName("");
     g_seen = &seen_;
     krlayer::OnlineHost& h = krlayer::Host();
-    h.message = [](int id, int, int) { g_seen->messages.push_back(id); };
-    h.message_arg = [](int id, int, int, const char* arg) {
+    h.dialogs.message = [](int id, int, int) { g_seen->messages.push_back(id); };
+    h.dialogs.message_arg = [](int id, int, int, const char* arg) {
       g_seen->messages.push_back(id);
       g_seen->texts.push_back(arg ? arg : "");
     };
-    h.message_text = [](const char* text, int) { g_seen->texts.push_back(text); };
-    h.login_dialog = [] { return 1; };
+    h.dialogs.message_text = [](const char* text, int) { g_seen->texts.push_back(text); };
+    h.dialogs.login_dialog = [] { return 1; };
     bxrOnLineInit(0, 0);
     path_.Show({{100, "ACME", 0x40, ""}, {101, "Hex Bolts", 0, ""}, {102, "M8", 0, ""}});
     bxrSysCurrentDrawView(0, 0);

@@ -51,7 +51,7 @@ class OnlineServiceTest : public onlinetest::ServiceTest {
     spit(folder_ + "/requests.log", "");
     std::remove((folder_ + "/release").c_str());
     g_messages = &messages_;
-    krlayer::Host().message = [](int id, int, int) { g_messages->push_back(id); };
+    krlayer::Host().dialogs.message = [](int id, int, int) { g_messages->push_back(id); };
     bxrOnLineInit(0, 0);
   }
   void TearDown() override {
@@ -220,7 +220,7 @@ TEST_F(OnlineServiceTest, RefusedOrUnknownLoginStaysOffline) {
   std::string users = kUsers;
   users.insert(users.size() - 1, R"(, "bob": {"key": 78, "status": 8})");
   Script("{" + users + "}");
-  krlayer::Host().login_dialog = [] { return 1; };
+  krlayer::Host().dialogs.login_dialog = [] { return 1; };
   bxrWriteUserIDofOnLineSetting("mallory");
   bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
   EXPECT_EQ(BxrCheckOnLineStatus(), 0);
@@ -240,14 +240,14 @@ TEST_F(OnlineServiceTest, RefusedOrUnknownLoginStaysOffline) {
   // A cancelled dialog sends nothing.
   messages_.clear();
   spit(folder_ + "/requests.log", "");
-  krlayer::Host().login_dialog = [] { return 0; };
+  krlayer::Host().dialogs.login_dialog = [] { return 0; };
   bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
   EXPECT_EQ(BxrCheckOnLineStatus(), 0);
   EXPECT_EQ(Log(), "");
 
   // Nothing listens on the port: the request fails and the client stays offline.
   Ini("ONLINESET", "LOGINADDR", "http://127.0.0.1:1/kr/login.dll");
-  krlayer::Host().login_dialog = [] { return 1; };
+  krlayer::Host().dialogs.login_dialog = [] { return 1; };
   bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
   EXPECT_EQ(BxrCheckOnLineStatus(), 0);
   EXPECT_EQ(messages_, std::vector<int>({24}));
@@ -262,7 +262,7 @@ TEST_F(OnlineServiceTest, SingleMakerServiceWithoutLoginGoesOnlineWithoutTheDial
              "replies": {"GetCatInfoURL": {"kind": "framed", "text": "http://parts.example/5"}}})");
   static int dialogs = 0;
   dialogs = 0;
-  krlayer::Host().login_dialog = [] { return ++dialogs, 1; };
+  krlayer::Host().dialogs.login_dialog = [] { return ++dialogs, 1; };
   KRsetSpecifiedMakerFileName("qv");
   bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
   EXPECT_EQ(BxrCheckOnLineStatus(), 1);
@@ -290,7 +290,7 @@ TEST_F(OnlineServiceTest, ServerTypeOneKeepsTheFirstParameterInThePath) {
   Script(R"({"users": {"carol": {"key": 79, "status": 26, "pairs": "ServerType=1;AccessID=acc3;",
                                   "rights": ["GetCatInfoURL"]}},
              "replies": {"GetCatInfoURL": {"kind": "framed", "text": "http://parts.example/5"}}})");
-  krlayer::Host().login_dialog = [] { return 1; };
+  krlayer::Host().dialogs.login_dialog = [] { return 1; };
   bxrWriteUserIDofOnLineSetting("carol");
   bxrSetOnLineStatusByStatusAndMsgMode(1, 0, 1);
   ASSERT_EQ(BxrCheckOnLineStatus(), 1);
@@ -466,9 +466,9 @@ TEST_F(OnlineServiceTest, CancelThroughTheBusyPopupLeavesTheWorkerToFinish) {
   watch.log = folder_ + "/requests.log";
   watch.func = "GetOnLineData";
   g_watch = &watch;
-  g_open_popup = krlayer::Host().open_busy_popup;
+  g_open_popup = krlayer::Host().windows.open_busy_popup;
   ASSERT_NE(g_open_popup, nullptr);
-  krlayer::Host().open_busy_popup = open_watched_popup;
+  krlayer::Host().windows.open_busy_popup = open_watched_popup;
 
   // The service holds the reply; Cancel in the busy popup ends the wait.
   int length = -1, status = 0;
@@ -486,7 +486,7 @@ TEST_F(OnlineServiceTest, CancelThroughTheBusyPopupLeavesTheWorkerToFinish) {
   // The abandoned worker finishes on its own once the service answers; the
   // next request works.
   Release();
-  krlayer::Host().open_busy_popup = g_open_popup;
+  krlayer::Host().windows.open_busy_popup = g_open_popup;
   watch.func = "none";
   payload = bxrGetOnLineReply(Request("GetSectionListInfo", "&DTFILENAME=a.dat").c_str(), &length,
                               1, &status);

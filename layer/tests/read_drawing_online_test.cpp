@@ -64,10 +64,10 @@ class ReadDrawingExports : public onlinetest::ServiceTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(Attach("krtest_readdraw"));
-    krlayer::Host().message = [](int, int, int) {};
-    krlayer::Host().message_arg = [](int, int, int, const char*) {};
-    krlayer::Host().message_text = [](const char*, int) {};
-    krlayer::Host().login_dialog = [] { return 1; };
+    krlayer::Host().dialogs.message = [](int, int, int) {};
+    krlayer::Host().dialogs.message_arg = [](int, int, int, const char*) {};
+    krlayer::Host().dialogs.message_text = [](const char*, int) {};
+    krlayer::Host().dialogs.login_dialog = [] { return 1; };
     bxrOnLineInit(0, 0);
     krlayer::ForgetProgramSection();
 

@@ -49,8 +49,8 @@ int SendDownloadReport(int report_flag, const DownloadReport& report) {
   if (!BuildDownloadReport(report, request, sizeof request)) return 0;
   OnlineHost& h = Host();
   int length = 0, status = 0;
-  char* payload = h.get_reply ? h.get_reply(request, &length, 1, &status) : nullptr;
-  if (h.lock_windows) h.lock_windows(1);
+  char* payload = h.transport.get_reply ? h.transport.get_reply(request, &length, 1, &status) : nullptr;
+  if (h.windows.lock_windows) h.windows.lock_windows(1);
   if (!payload) return 0;
   std::free(payload);
   return 1;

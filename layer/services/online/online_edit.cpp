@@ -193,7 +193,7 @@ int bxrOnLineEdit_CheckEditRight(void* owner, int show_messages, int from_parent
   const char* rest = nullptr;
   const long long lead = krlayer::leading_number(key.c_str(), &rest);
   if (lead == 0) {
-    if (show_messages && h.message) h.message(krlayer::kMsgNoRight, krlayer::kCaptionApp, 1);
+    if (show_messages && h.dialogs.message) h.dialogs.message(krlayer::kMsgNoRight, krlayer::kCaptionApp, 1);
     return 0;
   }
   if (lead == 1 || lead == -1) return 1;
@@ -201,8 +201,8 @@ int bxrOnLineEdit_CheckEditRight(void* owner, int show_messages, int from_parent
   while (*p) {
     const long long id = krlayer::leading_number(p, nullptr);
     const long long plain = id < 0 ? -id : id;
-    if (plain > 0 && plain <= 0x7fffffff && h.cat_on_selected_path &&
-        h.cat_on_selected_path(static_cast<int>(plain), from_parent))
+    if (plain > 0 && plain <= 0x7fffffff && h.catalog.cat_on_selected_path &&
+        h.catalog.cat_on_selected_path(static_cast<int>(plain), from_parent))
       return 1;
     const char* next = std::strpbrk(p, ";,");
     if (!next) break;
@@ -210,8 +210,8 @@ int bxrOnLineEdit_CheckEditRight(void* owner, int show_messages, int from_parent
   }
   if (show_messages) {
     char maker[300] = {};
-    if (h.maker_name) h.maker_name(maker, sizeof maker);
-    if (h.message_arg) h.message_arg(krlayer::kMsgNotMaker, krlayer::kCaptionApp, 1, maker);
+    if (h.catalog.maker_name) h.catalog.maker_name(maker, sizeof maker);
+    if (h.dialogs.message_arg) h.dialogs.message_arg(krlayer::kMsgNotMaker, krlayer::kCaptionApp, 1, maker);
   }
   return 0;
 }
@@ -349,15 +349,15 @@ int bxrOnLineEdit_Send(void* owner, const char* request, CatInfo* record, int fr
   if (!bxrOnLineEdit_CheckEditRight(owner, 1, from_parent)) return 0;
   krlayer::OnlineHost& h = krlayer::Host();
   int length = 0, status = krlayer::kReplyStatusOk;
-  char* payload = h.get_reply ? h.get_reply(request, &length, 1, &status) : nullptr;
-  if (h.lock_windows) h.lock_windows(1);
+  char* payload = h.transport.get_reply ? h.transport.get_reply(request, &length, 1, &status) : nullptr;
+  if (h.windows.lock_windows) h.windows.lock_windows(1);
   if (!payload) return 0;
   krlayer::EditReply reply;
   krlayer::ParseEditReply(payload, length > 0 ? static_cast<size_t>(length) : 0, &reply, record);
   std::free(payload);
   if (reply.has_acckey) krlayer::g_access_key = reply.acckey;
-  if (!IsBlankText(reply.errmsg.c_str()) && h.message_text)
-    h.message_text(reply.errmsg.c_str(), krlayer::kCaptionApp);
+  if (!IsBlankText(reply.errmsg.c_str()) && h.dialogs.message_text)
+    h.dialogs.message_text(reply.errmsg.c_str(), krlayer::kCaptionApp);
   return reply.reval;
 }
 

@@ -12,9 +12,9 @@ OnlineHost make_platform_host() {
   OnlineHost host;
   PlatformOnlineHost(&host);
   // The single-maker steps of the login are the online client's own.
-  host.single_maker_mode_fetch_name = KRGetSpecifiedMakerNameFromServer;
-  host.single_maker_id_set = single_maker_id_set;
-  host.load_single_maker_no_logins = bxrLoadSpecifiedMakerNoLogins;
+  host.catalog.single_maker_mode_fetch_name = KRGetSpecifiedMakerNameFromServer;
+  host.catalog.single_maker_id_set = single_maker_id_set;
+  host.catalog.load_single_maker_no_logins = bxrLoadSpecifiedMakerNoLogins;
   return host;
 }
 }  // namespace

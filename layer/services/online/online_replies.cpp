@@ -47,9 +47,9 @@ CatInfo* g_last_catalog_list = nullptr;
 // Runs a framed request through the host with failure reporting.
 char* framed(const char* request, int* length, int report) {
   *length = 0;
-  if (!Host().get_reply) return nullptr;
+  if (!Host().transport.get_reply) return nullptr;
   int status = kReplyStatusOk;
-  return Host().get_reply(request, length, report, &status);
+  return Host().transport.get_reply(request, length, report, &status);
 }
 
 }  // namespace
@@ -189,11 +189,11 @@ int bxrGetOnLineMakerInfo(const char* maker_id, krlayer::MakerInfo* info) {
   if (!bxrMakeRequest_GetMakerInfo(request, sizeof request, maker_id)) return 0;
   krlayer::OnlineHost& h = krlayer::Host();
   // The title of the window may be asked for before the client is online.
-  const int bound = h.bind_internet ? h.bind_internet() : 0;
+  const int bound = h.transport.bind_internet ? h.transport.bind_internet() : 0;
   int length = 0, status = krlayer::kReplyStatusOk;
-  char* payload = h.get_reply ? h.get_reply(request, &length, 0, &status) : nullptr;
-  if (h.lock_windows) h.lock_windows(1);
-  if (bound && h.unbind_internet) h.unbind_internet();
+  char* payload = h.transport.get_reply ? h.transport.get_reply(request, &length, 0, &status) : nullptr;
+  if (h.windows.lock_windows) h.windows.lock_windows(1);
+  if (bound && h.transport.unbind_internet) h.transport.unbind_internet();
   if (!payload) return 0;
   const bool seen = krlayer::ParseMakerInfo(payload, length > 0 ? static_cast<size_t>(length) : 0,
                                             info);

@@ -40,28 +40,28 @@ int copy_out(char* buf, int size, const std::string& text) {
 }
 
 void message(int text_id, int caption_id, int icon) {
-  if (Host().message) Host().message(text_id, caption_id, icon);
+  if (Host().dialogs.message) Host().dialogs.message(text_id, caption_id, icon);
 }
 void unlock() {
-  if (Host().lock_windows) Host().lock_windows(1);
+  if (Host().windows.lock_windows) Host().windows.lock_windows(1);
 }
 void show_button(int id, int shown) {
-  if (Host().show_toolbar_button) Host().show_toolbar_button(id, shown);
+  if (Host().toolbar.show_button) Host().toolbar.show_button(id, shown);
 }
 void check_button(int id, int checked) {
-  if (Host().check_toolbar_button) Host().check_toolbar_button(id, checked);
+  if (Host().toolbar.check_button) Host().toolbar.check_button(id, checked);
 }
 void forget_catalog_list() {
-  if (Host().forget_last_catalog_list) Host().forget_last_catalog_list();
+  if (Host().catalog.forget_last_catalog_list) Host().catalog.forget_last_catalog_list();
 }
 void close_session() {
-  if (Host().close_session) Host().close_session();
+  if (Host().transport.close_session) Host().transport.close_session();
 }
 void state_changed() {
-  if (Host().state_changed) Host().state_changed(g_session.online, g_session.switching);
+  if (Host().state.state_changed) Host().state.state_changed(g_session.online, g_session.switching);
 }
 void delete_temp_files() {
-  if (Host().delete_temp_files) Host().delete_temp_files();
+  if (Host().transport.delete_temp_files) Host().transport.delete_temp_files();
 }
 
 std::string read_str(const char* section, const char* key) {
@@ -110,7 +110,7 @@ bool read_key(const char* section, int* key, bool* was_clear) {
     *was_clear = true;
   } else {
     buf.resize(static_cast<size_t>(n));
-    if (!Host().unprotect || !Host().unprotect(buf, &clear) || clear.size() != 4) return false;
+    if (!Host().secrets.unprotect || !Host().secrets.unprotect(buf, &clear) || clear.size() != 4) return false;
   }
   *key = static_cast<int>(static_cast<uint32_t>(clear[0]) | (static_cast<uint32_t>(clear[1]) << 8) |
                           (static_cast<uint32_t>(clear[2]) << 16) |
@@ -123,7 +123,7 @@ bool write_key(const char* section, int key) {
   for (int i = 0; i < 4; ++i) clear[i] = static_cast<unsigned char>(static_cast<uint32_t>(key) >> (8 * i));
   std::vector<unsigned char> sealed;
   // Without the platform's protection the key is not stored at all.
-  if (!Host().protect || !Host().protect(clear, &sealed) || sealed.size() <= 4 ||
+  if (!Host().secrets.protect || !Host().secrets.protect(clear, &sealed) || sealed.size() <= 4 ||
       sealed.size() > static_cast<size_t>(kSealedMax))
     return false;
   return bxrWriteSettingofBinary(section, "RELIKV", sealed.data(), static_cast<int>(sealed.size())) != 0;
@@ -180,11 +180,11 @@ bool EncodeRequestValue(const char* value, std::string* out, int size) {
     *out = value;
     return true;
   }
-  if (!Host().url_encode) return false;
+  if (!Host().transport.url_encode) return false;
   const size_t need = 3 * len + 2;
   if (need > static_cast<size_t>(size)) return false;
   std::vector<char> buf(need, '\0');
-  const int n = Host().url_encode(value, buf.data(), static_cast<int>(need));
+  const int n = Host().transport.url_encode(value, buf.data(), static_cast<int>(need));
   if (n <= 0) return false;
   out->assign(buf.data(), static_cast<size_t>(n));
   return true;
@@ -228,7 +228,7 @@ void ApplySessionReply(const char* payload, size_t count, SessionReply* out) {
         s.edit_right_key = bounded(value);
         if (!IsBlankText(s.edit_right_key)) {
           show_button(kButtonEditMode, 1);
-          if (Host().load_edit_mode_button) Host().load_edit_mode_button();
+          if (Host().toolbar.load_edit_mode_button) Host().toolbar.load_edit_mode_button();
         }
       }
     } else if (ReplyKeyIs(key, "AppSetting")) {
@@ -287,7 +287,7 @@ int bxrMakeOnLineRequestURL(const char* base, const char* user_id, int login_key
 void* bxrOnLineInit(int server_kind, int local_product_type) {
   krlayer::OnlineSession& s = Session();
   void* previous = s.dialog_module;
-  s.dialog_module = Host().main_module ? Host().main_module() : nullptr;
+  s.dialog_module = Host().windows.main_module ? Host().windows.main_module() : nullptr;
   s.server_kind = server_kind;
   s.local_product_type = local_product_type;
   return previous;
@@ -312,13 +312,13 @@ int bxrOnLineSessionRequest(const char* base, const char* user_id, int* login_ke
   int status = krlayer::kReplyStatusNoFrame;
   if (!bxrMakeOnLineRequestURL(base, user_id ? user_id : "", login_key ? *login_key : 0,
                                step_status ? step_status : "", request, sizeof request) ||
-      !Host().get_reply) {
+      !Host().transport.get_reply) {
     krlayer::unlock();
     return status;
   }
   status = krlayer::kReplyStatusOk;
   int length = 0;
-  char* payload = Host().get_reply(request, &length, report, &status);
+  char* payload = Host().transport.get_reply(request, &length, report, &status);
   krlayer::SessionReply reply;
   if (payload) {
     krlayer::ApplySessionReply(payload, length > 0 ? static_cast<size_t>(length) : 0, &reply);
@@ -341,9 +341,9 @@ int bxrOnLineLogin(void* owner, int no_dialog, int show_messages) {
   krlayer::OnlineHost& h = Host();
   s.no_login = 0;
   if (s.local_product_type & 0x200) {
-    if (h.single_maker_mode_fetch_name) h.single_maker_mode_fetch_name();
-  } else if (h.single_maker_id_set && h.single_maker_id_set()) {
-    const int no_logins = h.load_single_maker_no_logins ? h.load_single_maker_no_logins() : 0;
+    if (h.catalog.single_maker_mode_fetch_name) h.catalog.single_maker_mode_fetch_name();
+  } else if (h.catalog.single_maker_id_set && h.catalog.single_maker_id_set()) {
+    const int no_logins = h.catalog.load_single_maker_no_logins ? h.catalog.load_single_maker_no_logins() : 0;
     if (no_logins == 1) {
       // The single maker's service needs no login: the session request
       // only announces the client, and a service that answered it serves
@@ -356,13 +356,13 @@ int bxrOnLineLogin(void* owner, int no_dialog, int show_messages) {
       return 0;
     }
   }
-  if (h.set_single_maker_title) h.set_single_maker_title();
+  if (h.catalog.set_single_maker_title) h.catalog.set_single_maker_title();
   s.ClearLogin();
   krlayer::show_button(krlayer::kButtonEditMode, 0);
   s.login_key = bxrReadOnLineLoginKeySetting();
   if (!no_dialog && !(s.local_product_type & 0x200)) {
     // A cancelled dialog leaves the client offline.
-    if (!h.login_dialog || h.login_dialog() == 0) return 1;
+    if (!h.dialogs.login_dialog || h.dialogs.login_dialog() == 0) return 1;
   }
   char user[krlayer::kSessionText] = {};
   bxrGetUserIDofOnLineSetting(user, sizeof user);
@@ -393,7 +393,7 @@ int bxrOnLineLogin(void* owner, int no_dialog, int show_messages) {
 int bxrGoOnLine(int no_dialog, int show_messages) {
   krlayer::forget_catalog_list();
   int state = 0;
-  if (bxrIsFuncOnLine() && Host().attempt_connect && Host().attempt_connect()) {
+  if (bxrIsFuncOnLine() && Host().transport.attempt_connect && Host().transport.attempt_connect()) {
     // Only a login the service accepted, or the session of a single-maker
     // service without login, opens the session; a refused, cancelled or
     // unreadable login keeps the client offline.
@@ -442,9 +442,9 @@ int bxrOnLineLogout(void) {
     char request[krlayer::kSessionText];
     if (bxrMakeOnLineRequestURL(nullptr, s.user_id.c_str(), s.login_key, "Logout", request,
                                 sizeof request) &&
-        Host().get_reply) {
+        Host().transport.get_reply) {
       int length = 0, status = 0;
-      char* payload = Host().get_reply(request, &length, 0, &status);
+      char* payload = Host().transport.get_reply(request, &length, 0, &status);
       if (payload) s.login_key = 0;
       std::free(payload);
     }
@@ -454,7 +454,7 @@ int bxrOnLineLogout(void) {
   s.login_key = 0;
   // The access key of the edits outlives the session: the next login edits
   // with the key the service issued last.
-  if (Host().save_edit_mode_button) Host().save_edit_mode_button();
+  if (Host().toolbar.save_edit_mode_button) Host().toolbar.save_edit_mode_button();
   krlayer::check_button(krlayer::kButtonEditMode, 0);
   krlayer::show_button(krlayer::kButtonEditMode, 0);
   return 1;
@@ -475,7 +475,7 @@ int BxrOnLine_UnLoad(void) {
 void* bxrSetOnLineStatusByStatusAndMsgMode(int state, int no_dialog, int show_messages) {
   krlayer::OnlineHost& h = Host();
   const auto restore_db = [&] {
-    bxrSetDataBaseStatus(h.read_database_status ? h.read_database_status() : 0);
+    bxrSetDataBaseStatus(h.state.read_database_status ? h.state.read_database_status() : 0);
   };
   if (state == 1) {
     bxrSetDataBaseStatus(0);
@@ -491,7 +491,7 @@ void* bxrSetOnLineStatusByStatusAndMsgMode(int state, int no_dialog, int show_me
     BxrOnLine_UnLoad();
     restore_db();
   }
-  if (h.refresh_after_switch) h.refresh_after_switch();
+  if (h.catalog.refresh_after_switch) h.catalog.refresh_after_switch();
   return nullptr;
 }
 
@@ -503,7 +503,7 @@ void* bxrSetOnLineStatusByStatus(int state) { return bxrSetOnLineStatusByStatusE
 
 int bxrToggleOnLineStatus(void) {
   bxrSetOnLineStatusByStatus(Session().online ? 0 : 1);
-  return Host().reselect_cur_parts ? Host().reselect_cur_parts() : 0;
+  return Host().catalog.reselect_cur_parts ? Host().catalog.reselect_cur_parts() : 0;
 }
 
 int bxrSetOnLinePropertyWithResetStatus(int reset) {
@@ -511,14 +511,14 @@ int bxrSetOnLinePropertyWithResetStatus(int reset) {
   if (Session().online) {
     bxrSetOnLineStatusByStatus(0);
     bxrWriteOnLineStatusSetting(Session().online);
-    if (reset && h.reselect_cur_parts) h.reselect_cur_parts();
+    if (reset && h.catalog.reselect_cur_parts) h.catalog.reselect_cur_parts();
   }
-  const int result = h.login_dialog ? h.login_dialog() : 0;
+  const int result = h.dialogs.login_dialog ? h.dialogs.login_dialog() : 0;
   // A cancelled dialog leaves the client offline.
   if (result == 0) return 0;
   bxrSetOnLineStatusByStatusAndMsgMode(1, 1, 1);
   bxrWriteOnLineStatusSetting(Session().online);
-  if (reset && h.reselect_cur_parts) h.reselect_cur_parts();
+  if (reset && h.catalog.reselect_cur_parts) h.catalog.reselect_cur_parts();
   return result;
 }
 

@@ -81,7 +81,7 @@ namespace krlayer {
 class WaitCursor {
  public:
   WaitCursor() {
-    HWND host = Host().host_window ? static_cast<HWND>(Host().host_window()) : nullptr;
+    HWND host = Host().windows.host_window ? static_cast<HWND>(Host().windows.host_window()) : nullptr;
     if (host && IsWindow(host)) {
       SetCapture(host);
       previous_ = SetCursor(LoadCursor(nullptr, IDC_APPSTARTING));

@@ -3,7 +3,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "../../browser/browser_services.h"
+#include "../browser_hooks.h"
+#include "../window_holders.h"
+#include "bxrlayer/drawview.h"
+#include "bxrlayer/list_view.h"
+#include "bxrlayer/view_container.h"
 #include "../core_api.h"
 #include "../layer_resources.h"
 #include "../layer_utils.h"
@@ -12,8 +16,6 @@
 #include "bxrpartsid.h"
 #include "bxrsettings.h"
 #include "krres_ids.h"
-
-extern "C" void bxrFreeSearchResultItemData(LPARAM data);
 
 namespace {
 
@@ -47,7 +49,7 @@ int bxrResetPartsCodeSearchPanel(HWND panel, int keep_combo) {
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
       const LPARAM data = bxrListView_GetItemlParam(list, i, 0);
-      if (data) bxrFreeSearchResultItemData(data);
+      if (data) krsvc::Browser().search.free_result_item(data);
     }
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
     while (SendMessageA(list, LVM_DELETECOLUMN, 0, 0)) {
@@ -83,19 +85,19 @@ int bxrDataEleCtlReset(void) {
     HWND message = GetDlgItem(view, kViewMessage);
     if (message) InvalidateRect(message, nullptr, TRUE);
   }
-  HWND grid = data_list ? bxrGetDataListGridWnd(data_list) : nullptr;
+  HWND grid = data_list ? krsvc::Browser().catalog.data_list_grid(data_list) : nullptr;
   if (grid) {
     ShowWindow(grid, SW_HIDE);
-    bxrFreeGridWinDataLists(grid);
-    bxrResetDataListGrid(grid, KRGetCurLangID());
+    krsvc::Browser().grid.free_rows(grid);
+    krsvc::Browser().grid.reset(grid, KRGetCurLangID());
     InvalidateRect(grid, nullptr, TRUE);
   }
   HWND container = krbrowser::ViewContainer().GetHandle();
   bxrSetDrawViewCtlStatus(bxrGethViewOptionDlg(container));
-  bxrClearViewMessageCtl(container);
+  krsvc::Browser().views.clear_message(container);
   bxrShowViewMessage(view, "", 0);
-  bxrSyncViewModeCtls(bxrGethViewDlg(container));
-  return bxrUpdateCmdStates();
+  krsvc::Browser().views.sync_mode(bxrGethViewDlg(container));
+  return krsvc::Browser().catalog.update_cmd_states();
 }
 
 int bxrReLoadCurDrawData(int parts_row_id, int data_index, int view, int from_saved) {
@@ -106,7 +108,8 @@ int bxrReLoadCurDrawData(int parts_row_id, int data_index, int view, int from_sa
     bxrPartsIDAnalysis_SetPartsID(parts_row_id);
     bxrPartsIDAnalysis_SetDrawViewID(view);
   }
-  bxrSetCurDrawView(bxrGetMainDrawViewWnd(krbrowser::MainDialog().GetHandle()));
+  const auto& views = krsvc::Browser().views;
+  views.set_current(views.main_draw_view(krbrowser::MainDialog().GetHandle()));
   bxrSysCurrentDataIndex(0, data_index);
   int result = 0;
   HWND catalog = krbrowser::CatalogDialog().GetHandle();
@@ -116,7 +119,7 @@ int bxrReLoadCurDrawData(int parts_row_id, int data_index, int view, int from_sa
   if (tree) {
     HTREEITEM item = reinterpret_cast<HTREEITEM>(
         SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    result = bxrShowCatItemData(tree, list, item);
+    result = krsvc::Browser().catalog.show_item_data(tree, list, item);
   }
   if (list) bxrListView_EnsureSelectVisible(list);
   if (from_saved) bxrPartsIDAnalysis_UnLoad();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "../../browser/browser_services.h"
+#include "../window_holders.h"
 #include "../core_api.h"
 #include "../layer_resources.h"
 #include "../layer_settings.h"

@@ -1,30 +1,15 @@
-// Starting other programs of the system, the link URL of the current part,
-// time values, the platform version and yielding the processor.
+// Starting other programs of the system from the application folder.
 #include <windows.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "../../browser/browser_services.h"
 #include "../core_api.h"
 #include "../layer_resources.h"
-#include "../layer_settings.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
 #include "../settings_store.h"
 #include "krres_ids.h"
-
-namespace {
-
-constexpr size_t kLinkLimit = 4096;
-
-int link_failed(HWND owner) {
-  KRResBoxMessageByID(owner, KRRES_S_LINK_URL_FAILED, KRRES_S_LINK_URL_CAPTION, MB_ICONERROR);
-  return 0;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -58,44 +43,5 @@ int KRRunKRApp(HWND owner, const char* class_name, const char* program, int mess
     KRResBoxMessageByID(owner, message_id, KRRES_S_APP_ERROR_CAPTION, MB_ICONERROR, program);
   return -1;
 }
-
-int KRGetKRLinkURL(HWND owner) {
-  char base[1024] = {}, key[256] = {};
-  bxrGetPrivateInifileString("ONLINESET", "LINKBASEURL", base, sizeof base);
-  bxrGetPrivateInifileString("SET", "SMINKEY", key, sizeof key);
-  if (bxrIsStrNullSpace(key)) {
-    const int maker = bxrGetMakerID();
-    if (maker != 0)
-      std::snprintf(key, sizeof key, "%d", maker);
-    else
-      key[0] = '\0';
-  }
-  if (bxrIsStrNullSpace(base)) return link_failed(owner);
-  char partsid[4096] = {};
-  bxrFormatCurPartsID(0, '&', partsid, sizeof partsid);
-  std::string url;
-  if (!krlayer::MakeLinkUrl(base, key, partsid, bxrGetCurPartsFolderID(), kLinkLimit, &url))
-    return link_failed(owner);
-  if (!bxrSetClipboardData(owner, url.c_str())) return link_failed(owner);
-  return 1;
-}
-
-long KRTimeGetLongData(const SYSTEMTIME* time, int day_flag) {
-  if (!time) return 0;
-  return krlayer::TimeLongData(time->wYear, time->wMonth, time->wDay, time->wHour, day_flag);
-}
-
-int KRGetOSMajorVersion(void) {
-  OSVERSIONINFOA info = {};
-  info.dwOSVersionInfoSize = sizeof info;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExA(&info)) return 0;
-#pragma GCC diagnostic pop
-  return static_cast<int>(info.dwMajorVersion);
-}
-
-void bxrDoEvents(void) { Sleep(0); }
-void bxrDoEventsByhWnd(HWND) { Sleep(0); }
 
 }  // extern "C"

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
-#include "../../browser/browser_services.h"
+#include "../browser_hooks.h"
+#include "../window_holders.h"
+#include "bxrlayer/drawview.h"
+#include "bxrlayer/browser_queries.h"
 #include "bxrfacade.h"
 #include "layer_window_utils.h"
 #include "online_session.h"
@@ -26,8 +29,12 @@ bool downloaded(char* path, int size) {
 }
 
 void draw(void* view) { bxrdrawele(1, static_cast<HWND>(view)); }
-void rebuild_grid(int value) { bxrRebuildDataListGrid(krbrowser::DataList().GetHandle(), value); }
-void caption() { bxrSetViewPartsNameText(krbrowser::ViewContainer().GetHandle(), nullptr); }
+void rebuild_grid(int value) {
+  krsvc::Browser().grid.rebuild(krbrowser::DataList().GetHandle(), value);
+}
+void caption() {
+  krsvc::Browser().views.set_parts_name(krbrowser::ViewContainer().GetHandle(), nullptr);
+}
 void unlock() { BxrSetWindowLockStatus(1); }
 
 }  // namespace

@@ -48,10 +48,10 @@ class OnlineRequestsTest : public layertest::SettingsTest {
     g_rec = &rec_;
     krlayer::ResetSession();
     krlayer::OnlineHost& h = krlayer::Host();
-    h.get_reply = fake_reply;
-    h.message = [](int id, int, int) { g_rec->messages.push_back(id); };
-    h.message_arg = [](int id, int, int, const char*) { g_rec->messages.push_back(id); };
-    h.cat_on_selected_path = [](int id, int from_parent) {
+    h.transport.get_reply = fake_reply;
+    h.dialogs.message = [](int id, int, int) { g_rec->messages.push_back(id); };
+    h.dialogs.message_arg = [](int id, int, int, const char*) { g_rec->messages.push_back(id); };
+    h.catalog.cat_on_selected_path = [](int id, int from_parent) {
       const auto& p = g_rec->on_path;
       const size_t n = p.size() - (from_parent && !p.empty() ? 1 : 0);
       for (size_t i = 0; i < n; ++i)

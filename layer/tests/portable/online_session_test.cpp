@@ -73,18 +73,18 @@ class OnlineSessionTest : public layertest::SettingsTest {
     int edit = 0;
     BxrgEditRight(&edit);
     krlayer::OnlineHost& h = krlayer::Host();
-    h.get_reply = fake_session_reply;
-    h.protect = seal;
-    h.unprotect = unseal;
-    h.message = [](int id, int, int) { g_session_rec->messages.push_back(id); };
-    h.login_dialog = [] {
+    h.transport.get_reply = fake_session_reply;
+    h.secrets.protect = seal;
+    h.secrets.unprotect = unseal;
+    h.dialogs.message = [](int id, int, int) { g_session_rec->messages.push_back(id); };
+    h.dialogs.login_dialog = [] {
       ++g_session_rec->dialogs;
       return g_session_rec->dialog_result;
     };
-    h.attempt_connect = [] { return 1; };
-    h.show_toolbar_button = [](int id, int s) { g_session_rec->shown.emplace_back(id, s); };
-    h.check_toolbar_button = [](int id, int s) { g_session_rec->checked.emplace_back(id, s); };
-    h.delete_temp_files = [] { ++g_session_rec->deletes; };
+    h.transport.attempt_connect = [] { return 1; };
+    h.toolbar.show_button = [](int id, int s) { g_session_rec->shown.emplace_back(id, s); };
+    h.toolbar.check_button = [](int id, int s) { g_session_rec->checked.emplace_back(id, s); };
+    h.transport.delete_temp_files = [] { ++g_session_rec->deletes; };
     Ini("bxrinfo.ini", "FUNC", "ONLINE", "1");
     Ini("bxrinfo.ini", "SET", "TITLE", "Kestrel");
     Ini("bxrinfo.ini", "ONLINESET", "LOGINADDR", "http://127.0.0.1:8080/kr/login.dll");
@@ -210,8 +210,8 @@ TEST_P(OnlineSessionTest, GoingOnlineNeedsAnAcceptedLogin) {
 TEST_P(OnlineSessionTest, SingleMakerServiceWithoutLoginGoesOnlineWhenItAnswers) {
   static int no_logins = 0;
   krlayer::OnlineHost& h = krlayer::Host();
-  h.single_maker_id_set = [] { return 1; };
-  h.load_single_maker_no_logins = [] { return no_logins; };
+  h.catalog.single_maker_id_set = [] { return 1; };
+  h.catalog.load_single_maker_no_logins = [] { return no_logins; };
   struct Case {
     int no_logins;
     const char* reply;
@@ -278,7 +278,7 @@ TEST_P(OnlineSessionTest, ClearKeyOfAnOlderVersionIsResealed) {
   ASSERT_GT(stored.size(), 4u);
   EXPECT_EQ(bxrReadOnLineLoginKeySetting(), 77);
   // Without the platform's protection the key is not written at all.
-  krlayer::Host().protect = nullptr;
+  krlayer::Host().secrets.protect = nullptr;
   EXPECT_EQ(bxrWriteOnLineLoginKeySetting(5), 0);
 }
 

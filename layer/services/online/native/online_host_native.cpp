@@ -8,9 +8,9 @@ namespace krlayer {
 
 void PlatformOnlineHost(OnlineHost* host) {
   *host = OnlineHost();
-  host->url_encode = bxrUrlEncode;
-  host->read_database_status = bxrReadDataBaseStatus;
-  host->forget_last_catalog_list = bxrClearLastCatInfoBuf;
+  host->transport.url_encode = bxrUrlEncode;
+  host->state.read_database_status = bxrReadDataBaseStatus;
+  host->catalog.forget_last_catalog_list = bxrClearLastCatInfoBuf;
 }
 
 }  // namespace krlayer

@@ -6,7 +6,9 @@
 
 #include "bxrfacade.h"
 #include "bxrmodelname.h"
-#include "../../../browser/browser_services.h"
+#include "bxrlayer/grid_window.h"
+#include "bxrlayer/browser_cadout.h"
+#include "bxrlayer/browser_queries.h"
 #include "online_dllog.h"
 
 namespace {

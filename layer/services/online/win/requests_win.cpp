@@ -9,7 +9,10 @@
 #include <string>
 
 #include "bxrfacade.h"
-#include "../../../browser/browser_services.h"
+#include "browser_hooks.h"
+#include "window_holders.h"
+#include "bxrlayer/parts_search.h"
+#include "bxrlayer/browser_queries.h"
 #include "core_api.h"
 #include "kr_port.h"
 #include "krres_ids.h"
@@ -27,7 +30,7 @@
 
 namespace {
 
-constexpr int kPathSize = 256;
+constexpr int kRequestPathSize = 256;
 
 void unlock() { BxrSetWindowLockStatus(1); }
 
@@ -160,7 +163,7 @@ int bxrGetOnLineDataEx(const char* data_id, const char* section, const char* pat
 int bxrGetOnLineData(const char* data_id, const char* section, char* path) {
   if (!path) return 0;
   BxrDeleteTempFile();
-  if (!temp_path("kestrel03.tmp", path, kPathSize)) return 0;
+  if (!temp_path("kestrel03.tmp", path, kRequestPathSize)) return 0;
   return bxrGetOnLineDataEx(data_id, section, path);
 }
 
@@ -215,7 +218,7 @@ int bxrFetchOnLine3DDataInfoList(int maker_id, int folder_id, char* path, int si
 
 int bxrLoadOnLine3DDataInfoList(int maker_id, int folder_id) {
   if (!BxrCheckOnLineStatus() || !(bxrGetOnLineProductType() & 0x8000)) return 0;
-  char path[kPathSize];
+  char path[kRequestPathSize];
   if (!bxrFetchOnLine3DDataInfoList(maker_id, folder_id, path, sizeof path)) return 0;
   return bxr_get3ddatainfolistfromfile(path);
 }
@@ -243,7 +246,7 @@ int bxrFetchMakerIcon(char* path, int size) {
 }
 
 HICON bxrSetMakerIconToWindow(HWND window) {
-  char path[kPathSize];
+  char path[kRequestPathSize];
   if (!window || bxrFetchMakerIcon(path, sizeof path) <= 0) return nullptr;
   const int side = GetSystemMetrics(SM_CXICON);
   HICON icon = static_cast<HICON>(LoadImageA(nullptr, path, IMAGE_ICON, side, side, LR_LOADFROMFILE));
@@ -284,7 +287,7 @@ HANDLE bxrStartOnLinePartsDataDownload(HWND progress, const char* data_id, char*
 
 int bxrFetchCatSearchResult(int all, int cat_id, const char* text, char* path) {
   (void)cat_id;
-  if (!temp_path(all ? "kestrel01.tmp" : "kestrel02.tmp", path, kPathSize)) return 0;
+  if (!temp_path(all ? "kestrel01.tmp" : "kestrel02.tmp", path, kRequestPathSize)) return 0;
   char request[krlayer::kRequestSize];
   if (!bxrMakeRequest_SearchParts(request, sizeof request, text ? text : "", 0, 0)) return 0;
   return search_to_file(request, path);
@@ -293,7 +296,7 @@ int bxrFetchCatSearchResult(int all, int cat_id, const char* text, char* path) {
 int bxrFetchPartsCodeSearchResult(int cat_id, const char* text, int mode, int page, int sort_id,
                                   int sort_mode, int sum, int option, char* path) {
   (void)cat_id;
-  if (!temp_path("kestrel04.tmp", path, kPathSize)) return 0;
+  if (!temp_path("kestrel04.tmp", path, kRequestPathSize)) return 0;
   char request[krlayer::kRequestSize];
   if (!bxrMakeRequest_PartsCodeSearch(request, sizeof request, text ? text : "", mode, page,
                                       sort_id, sort_mode, sum, option, 0, 0))
@@ -304,20 +307,20 @@ int bxrFetchPartsCodeSearchResult(int cat_id, const char* text, int mode, int pa
 int bxrSearchCatToComboEx(HWND combo, const char* text) {
   if (BxrCheckOnLineStatus()) {
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    char path[kPathSize];
+    char path[kRequestPathSize];
     if (bxrFetchCatSearchResult(0, 0, text, path)) bxrReadCatSearchResultFile(combo, path);
     unlock();
     SetWindowTextA(combo, text ? text : "");
     return 1;
   }
   if (BxrgAppCode(nullptr) & 0x10) return 0;
-  return bxrSearchCatToCombo(combo, text, single_maker_id());
+  return krsvc::Browser().search.cat_to_combo(combo, text, single_maker_id());
 }
 
 int bxrFillCatSearchComboEx(HWND combo) {
   if (SendMessageA(combo, CB_GETCOUNT, 0, 0) > 0) return 0;
-  if (!BxrCheckOnLineStatus()) return bxrFillCatSearchCombo(combo, single_maker_id());
-  char path[kPathSize];
+  if (!BxrCheckOnLineStatus()) return krsvc::Browser().search.fill_combo(combo, single_maker_id());
+  char path[kRequestPathSize];
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
   if (bxrFetchCatSearchResult(1, 0, "", path)) bxrReadCatSearchResultFile(combo, path);
   unlock();
@@ -335,7 +338,7 @@ int bxrOnLinePartsCodeSearch(HWND panel, const char* text, int mode, int page, i
     bxrResetPartsCodeSearchPanel(panel, sum);
     bxrSetDlgItemTextByResID(panel, 1138, KRRES_S_SEARCHING);
     bxrEnablePartsSearchCtls(panel, 0);
-    char path[kPathSize];
+    char path[kRequestPathSize];
     if (bxrFetchPartsCodeSearchResult(0, text, mode, page, sort_id, sort_mode, sum, option, path)) {
       unlock();
       bxrReadPartsSearchResultFile(panel, sum, page - 1, path);

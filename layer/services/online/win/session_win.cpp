@@ -13,9 +13,10 @@
 #include "layer_settings.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
-#include "../../../browser/browser_services.h"
-#include "../../../browser/cmd_panel.h"
-#include "../../../browser/cmd_toolbar.h"
+#include "browser_hooks.h"
+#include "window_holders.h"
+#include "bxrlayer/browser_cadout.h"
+#include "bxrlayer/browser_queries.h"
 #include "online_host.h"
 #include "online_requests.h"
 #include "online_session.h"
@@ -56,12 +57,14 @@ bool unprotect(const std::vector<unsigned char>& sealed, std::vector<unsigned ch
 // as cancelled, so every later login of that run would fail unseen.
 HWND host_window() {
   HWND host =
-      krlayer::Host().host_window ? static_cast<HWND>(krlayer::Host().host_window()) : nullptr;
+      krlayer::Host().windows.host_window ? static_cast<HWND>(krlayer::Host().windows.host_window()) : nullptr;
   return host && IsWindow(host) ? host : nullptr;
 }
 
-void* open_busy_popup() { return bxrOpenBusyPopup(krbrowser::ModuleInstance().GetHandle()); }
-void close_busy_popup() { bxrCloseBusyPopup(); }
+void* open_busy_popup() {
+  return krsvc::Browser().busy.open(krbrowser::ModuleInstance().GetHandle());
+}
+void close_busy_popup() { krsvc::Browser().busy.close(); }
 void* browser_host_window() { return krbrowser::HostWindow().GetHandle(); }
 int main_dialog_visible() {
   HWND main = krbrowser::MainDialog().GetHandle();
@@ -102,7 +105,7 @@ void set_single_maker_title() { KRSetSpecifiedMakerNameToWindowTitlebar(host_win
 // After a switch the command panel's CAD type selector and maker-link button
 // and the menu host's title follow the new online state.
 void refresh_after_switch() {
-  krbrowser::RefreshCmdPanelAfterSwitch();
+  krsvc::Browser().online.refresh_after_switch();
   bxrSetAppWindowTitle(krbrowser::MenuHost().GetHandle());
 }
 
@@ -116,36 +119,35 @@ namespace krlayer {
 
 void PlatformOnlineHost(OnlineHost* host) {
   *host = OnlineHost();
-  host->url_encode = bxrUrlEncode;
-  host->read_database_status = bxrReadDataBaseStatus;
-  host->main_module = KRGetMainModuleHandle;
-  host->open_busy_popup = open_busy_popup;
-  host->close_busy_popup = close_busy_popup;
-  host->host_window = browser_host_window;
-  host->main_dialog_visible = main_dialog_visible;
-  host->current_cat_url = bxrGetCurrentCatURL;
-  host->lock_windows = lock_windows;
-  host->delete_temp_files = delete_temp_files;
-  host->save_window_rect = save_window_rect;
-  host->message = message;
-  host->login_dialog = login_dialog;
-  host->attempt_connect = attempt_connect;
-  host->close_session = bxrCloseInternetSession;
-  host->state_changed = state_changed;
-  host->refresh_after_switch = refresh_after_switch;
-  krbrowser::CmdPanelOnlineHooks(host);
-  krbrowser::CmdToolBarOnlineHooks(host);
-  host->set_single_maker_title = set_single_maker_title;
-  host->get_reply = bxrGetOnLineReply;
-  host->forget_last_catalog_list = bxrClearLastCatInfoBuf;
-  host->bind_internet = bind_internet;
-  host->unbind_internet = unbind_internet;
-  host->cat_on_selected_path = bxrIsCatIDOnSelectedPath;
-  host->maker_name = bxrGetMakerName;
-  host->message_arg = message_arg;
-  host->message_text = message_text;
-  host->protect = protect;
-  host->unprotect = unprotect;
+  host->transport.url_encode = bxrUrlEncode;
+  host->state.read_database_status = bxrReadDataBaseStatus;
+  host->windows.main_module = KRGetMainModuleHandle;
+  host->windows.open_busy_popup = open_busy_popup;
+  host->windows.close_busy_popup = close_busy_popup;
+  host->windows.host_window = browser_host_window;
+  host->windows.main_dialog_visible = main_dialog_visible;
+  host->catalog.current_cat_url = bxrGetCurrentCatURL;
+  host->windows.lock_windows = lock_windows;
+  host->transport.delete_temp_files = delete_temp_files;
+  host->windows.save_window_rect = save_window_rect;
+  host->dialogs.message = message;
+  host->dialogs.login_dialog = login_dialog;
+  host->transport.attempt_connect = attempt_connect;
+  host->transport.close_session = bxrCloseInternetSession;
+  host->state.state_changed = state_changed;
+  host->catalog.refresh_after_switch = refresh_after_switch;
+  krsvc::Browser().online.fill_host(host);
+  host->catalog.set_single_maker_title = set_single_maker_title;
+  host->transport.get_reply = bxrGetOnLineReply;
+  host->catalog.forget_last_catalog_list = bxrClearLastCatInfoBuf;
+  host->transport.bind_internet = bind_internet;
+  host->transport.unbind_internet = unbind_internet;
+  host->catalog.cat_on_selected_path = bxrIsCatIDOnSelectedPath;
+  host->catalog.maker_name = bxrGetMakerName;
+  host->dialogs.message_arg = message_arg;
+  host->dialogs.message_text = message_text;
+  host->secrets.protect = protect;
+  host->secrets.unprotect = unprotect;
 }
 
 }  // namespace krlayer
@@ -204,7 +206,7 @@ INT_PTR CALLBACK bxrOnLineLoginDlgProc(HWND dialog, UINT msg, WPARAM wparam, LPA
       EndDialog(dialog, 0);
       return TRUE;
     case WM_DESTROY:
-      if (krlayer::Host().save_window_rect) krlayer::Host().save_window_rect(dialog, "ONLINESET");
+      if (krlayer::Host().windows.save_window_rect) krlayer::Host().windows.save_window_rect(dialog, "ONLINESET");
       break;
   }
   return FALSE;

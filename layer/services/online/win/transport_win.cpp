@@ -193,11 +193,11 @@ DWORD WINAPI bxrRequestThreadProc(LPVOID param) {
 void* bxrRunOnLineRequest(const char* request, int report, int unsent) {
   if (!request) return nullptr;
   RequestJob* job = new RequestJob();
-  HWND popup = Host().open_busy_popup ? static_cast<HWND>(Host().open_busy_popup()) : nullptr;
+  HWND popup = Host().windows.open_busy_popup ? static_cast<HWND>(Host().windows.open_busy_popup()) : nullptr;
   job->ctx.window = popup;
   copy_text(job->ctx.url, sizeof job->ctx.url, request);
   job->ctx.unsent = unsent;
-  if (Host().lock_windows) Host().lock_windows(0);
+  if (Host().windows.lock_windows) Host().windows.lock_windows(0);
   g_busy = 1;
   HANDLE thread = CreateThread(nullptr, 0, bxrRequestThreadProc, job, 0, nullptr);
   if (!thread) job->Release();  // the worker's share
@@ -223,8 +223,8 @@ void* bxrRunOnLineRequest(const char* request, int report, int unsent) {
       }
       if (IsWindow(popup)) UpdateWindow(popup);
     }
-    HWND host = Host().host_window ? static_cast<HWND>(Host().host_window()) : nullptr;
-    if (host && Host().main_dialog_visible && Host().main_dialog_visible()) UpdateWindow(host);
+    HWND host = Host().windows.host_window ? static_cast<HWND>(Host().windows.host_window()) : nullptr;
+    if (host && Host().windows.main_dialog_visible && Host().windows.main_dialog_visible()) UpdateWindow(host);
   }
   SendError err;
   EnterCriticalSection(&job->lock);
@@ -241,10 +241,10 @@ void* bxrRunOnLineRequest(const char* request, int report, int unsent) {
   if (thread) CloseHandle(thread);
   show_error(err);
   if (!result && report) {
-    HWND host = Host().host_window ? static_cast<HWND>(Host().host_window()) : nullptr;
+    HWND host = Host().windows.host_window ? static_cast<HWND>(Host().windows.host_window()) : nullptr;
     KRResBoxMessageByID(host, 24, KRRES_S_APP_ERROR_CAPTION, MB_ICONERROR);
     bxrSetOnLineStatusByStatus(0);
-    if (Host().reselect_cur_parts) Host().reselect_cur_parts();
+    if (Host().catalog.reselect_cur_parts) Host().catalog.reselect_cur_parts();
     bxrWriteOnLineStatusSetting(BxrCheckOnLineStatus());
   }
   g_busy = 0;
@@ -294,7 +294,7 @@ char* KRGetOnLineXMLInfoBuffer(const char* request, void* unused, int64_t* lengt
   if (!length) length = &ignored;
   *length = 0;
   HINTERNET req = static_cast<HINTERNET>(bxrRunOnLineRequestEx(request, report));
-  if (Host().close_busy_popup) Host().close_busy_popup();
+  if (Host().windows.close_busy_popup) Host().windows.close_busy_popup();
   if (!req) {
     close_handles(&g_open);
     return nullptr;

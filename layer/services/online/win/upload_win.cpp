@@ -62,8 +62,8 @@ int bxrWriteOnLineDataFile(const char* upload_name, const char* path) {
     // The multipart header carries the name as it is, and the edit that
     // follows the upload names the file the same way: a quote or a line
     // break cannot be carried, and an altered name would not be found.
-    if (krlayer::Host().message_arg)
-      krlayer::Host().message_arg(KRRES_S_UPLOAD_BAD_NAME, KRRES_S_APP_ERROR_CAPTION, 1,
+    if (krlayer::Host().dialogs.message_arg)
+      krlayer::Host().dialogs.message_arg(KRRES_S_UPLOAD_BAD_NAME, KRRES_S_APP_ERROR_CAPTION, 1,
                                   upload_name ? upload_name : "");
     return 0;
   }

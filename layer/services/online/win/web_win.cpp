@@ -62,11 +62,11 @@ int bxrOpenHTTPURL(HWND owner, const char* url) { return bxrOpenHTTPURLEx(owner,
 
 int bxrOpenCurrentCatURL(HWND owner) {
   char url[1024] = {}, browser[1024] = {};
-  if (krlayer::Host().current_cat_url)
-    krlayer::Host().current_cat_url(url, sizeof url, browser, sizeof browser);
+  if (krlayer::Host().catalog.current_cat_url)
+    krlayer::Host().catalog.current_cat_url(url, sizeof url, browser, sizeof browser);
   bxrSetOnLineServerCookie(owner, url);
   const int r = bxrOpenHTTPURLEx(owner, url, browser);
-  if (krlayer::Host().uncheck_maker_link_button) krlayer::Host().uncheck_maker_link_button();
+  if (krlayer::Host().toolbar.uncheck_maker_link_button) krlayer::Host().toolbar.uncheck_maker_link_button();
   return r;
 }
 
@@ -103,8 +103,8 @@ int bxrSetLocalCatPageCookies(HWND owner, const char* page_url, const char* titl
     ok = false;
   }
   char info[1024] = {};
-  if (krlayer::Host().cat_info_file_name &&
-      krlayer::Host().cat_info_file_name(info, sizeof info) > 0) {
+  if (krlayer::Host().catalog.cat_info_file_name &&
+      krlayer::Host().catalog.cat_info_file_name(info, sizeof info) > 0) {
     std::string file = info;
     const size_t dot = file.find_last_of('.');
     const size_t slash = file.find_last_of("\\/");

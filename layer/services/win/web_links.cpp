@@ -1,11 +1,10 @@
-// Static controls shown as web links, the hand cursor, the lock of the
-// browser's windows during long operations and plain text on the clipboard.
+// Static controls shown as web links, the hand cursor and the opening of a
+// web address.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <cstring>
 
-#include "../../browser/browser_services.h"
 #include "../core_api.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
@@ -16,7 +15,6 @@ constexpr int kLockTextSize = 1024;
 
 HCURSOR g_hand = nullptr;
 bool g_hand_is_copy = false;  // made from winhlp32.exe, so ours to destroy
-int g_lock_keep = 0;
 
 void paint_link(HWND window, int style) {
   PAINTSTRUCT ps;
@@ -125,57 +123,6 @@ int URLLinkProc(HWND window, UINT msg, WPARAM, LPARAM lparam, int style) {
     default:
       return 0;
   }
-}
-
-int BxrSetWindowLockStatus(int enable) {
-  HWND menu_host = krbrowser::MenuHost().GetHandle();
-  if (!menu_host) menu_host = krbrowser::HostWindow().GetHandle();
-  HMENU menu = menu_host ? GetMenu(menu_host) : nullptr;
-  if (menu) {
-    EnableMenuItem(menu, 0, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
-    DrawMenuBar(menu_host);
-  }
-  HWND main = krbrowser::MainDialog().GetHandle();
-  int was_disabled = 0;
-  if (main) was_disabled = EnableWindow(main, enable ? TRUE : FALSE) ? 1 : 0;
-  if (enable) {
-    g_lock_keep = 0;
-    bxrCloseBusyPopup();
-  }
-  return was_disabled;
-}
-
-int bxrGetWindowLockKeep(void) { return g_lock_keep; }
-int bxrSetWindowLockKeep(int flag) {
-  const int old = g_lock_keep;
-  g_lock_keep = flag;
-  return old;
-}
-
-int bxrSetClipboardData(HWND owner, const char* text) {
-  if (!owner || !text || !*text) return 0;
-  const size_t bytes = std::strlen(text) + 1;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!memory) return 0;
-  void* p = GlobalLock(memory);
-  if (!p) {
-    GlobalFree(memory);
-    return 0;
-  }
-  std::memcpy(p, text, bytes);
-  GlobalUnlock(memory);
-  if (!OpenClipboard(owner)) {
-    GlobalFree(memory);
-    return 0;
-  }
-  EmptyClipboard();
-  const HANDLE set = SetClipboardData(CF_TEXT, memory);
-  CloseClipboard();
-  if (!set) {
-    GlobalFree(memory);
-    return 0;
-  }
-  return 1;
 }
 
 }  // extern "C"

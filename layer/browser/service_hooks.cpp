@@ -1,0 +1,34 @@
+// The browser's answers to the services' call-backs.
+#include "browser_hooks.h"
+
+#include "browser_services.h"
+#include "cmd_panel.h"
+#include "cmd_toolbar.h"
+
+namespace {
+
+void fill_online_host(krlayer::OnlineHost* host) {
+  krbrowser::CmdPanelOnlineHooks(host);
+  krbrowser::CmdToolBarOnlineHooks(host);
+}
+
+}  // namespace
+
+namespace krsvc {
+
+const BrowserHooks& Browser() {
+  static const BrowserHooks hooks = {
+      {bxrOpenBusyPopup, bxrCloseBusyPopup},
+      {bxrCreateCtlToolTip, krbrowser::OpenCtlToolTip, bxrDestroyCtlToolTip, bxrTrackCtlToolTip,
+       bxrGetCtlToolTipText},
+      {bxrGetMainDrawViewWnd, bxrSetCurDrawView, bxrSyncViewModeCtls, bxrClearViewMessageCtl,
+       bxrSetViewPartsNameText},
+      {bxrShowCatItemData, bxrGetDataListGridWnd, bxrUpdateCmdStates},
+      {bxrRebuildDataListGrid, bxrFreeGridWinDataLists, bxrResetDataListGrid},
+      {bxrSearchCatToCombo, bxrFillCatSearchCombo, bxrFreeSearchResultItemData},
+      {krbrowser::RefreshCmdPanelAfterSwitch, fill_online_host},
+  };
+  return hooks;
+}
+
+}  // namespace krsvc

@@ -1,0 +1,50 @@
+// The titles of line types and the parts code record of the current part.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "bxrlayer/browser_cadout.h"
+#include "bxrlayer/browser_queries.h"
+#include "../core_api.h"
+#include "../layer_edition.h"
+#include "../layer_resources.h"
+#include "../layer_settings.h"
+#include "../layer_utils.h"
+#include "../layer_window_utils.h"
+#include "bxrmodelname.h"
+#include "bxrpartsid.h"
+#include "krres_ids.h"
+#include "online_session.h"
+
+namespace {
+
+constexpr int kPartTextSize = 1024;
+
+}  // namespace
+
+extern "C" {
+
+int bxrGetLineTypeTitle(int line_type, char* buf) {
+  if (!buf) return 0;
+  int id = 0;
+  const int shown = krlayer::LineTypeShown(line_type, &id);
+  char name[kPartTextSize] = {};
+  KRResLoadString(id, name, sizeof name);
+  // The caller's buffer holds the number, the colon and a name of at most
+  // 1023 bytes.
+  std::snprintf(buf, kPartTextSize + 4, "%d:%s", shown, name);
+  return 1;
+}
+
+int KRWriteCurPartsCodePartsID(void) {
+  char model[kPartTextSize] = {}, partsid[kPartTextSize] = {}, code[kPartTextSize] = {}, maker[kPartTextSize] = {},
+       link[kPartTextSize] = {};
+  bxrGetPartsModelName(model, sizeof model);
+  bxrGetCurPartsID(partsid, sizeof partsid);
+  bxrGetMakerName(code, sizeof code);
+  std::snprintf(maker, sizeof maker, "%d", bxrGetMakerID());
+  bxrGetCurrentCatURL(link, sizeof link, nullptr, 0);
+  return KRWritePartsCodePartsID(model, partsid, code, maker, link);
+}
+
+}  // extern "C"
