@@ -19,8 +19,7 @@ namespace krsvc {
 const BrowserHooks& Browser() {
   static const BrowserHooks hooks = {
       {bxrOpenBusyPopup, bxrCloseBusyPopup},
-      {bxrCreateCtlToolTip, krbrowser::OpenCtlToolTip, bxrDestroyCtlToolTip, bxrTrackCtlToolTip,
-       bxrGetCtlToolTipText},
+      {krbrowser::OpenCtlToolTip, bxrDestroyCtlToolTip, bxrTrackCtlToolTip, bxrGetCtlToolTipText},
       {bxrGetMainDrawViewWnd, bxrSetCurDrawView, bxrSyncViewModeCtls, bxrClearViewMessageCtl,
        bxrSetViewPartsNameText},
       {bxrShowCatItemData, bxrGetDataListGridWnd, bxrUpdateCmdStates},

@@ -33,7 +33,6 @@ struct BrowserHooks {
 
   // The tool tips of subclassed controls.
   struct ToolTips {
-    HWND (*create)(HWND control, SubClassToolTip* record);
     // Makes the tip window of a record that names its control (the record's
     // window when it has one already).
     HWND (*open)(SubClassToolTip* record);

@@ -10,8 +10,7 @@ namespace krsvc {
 const BrowserHooks& Browser() {
   static const BrowserHooks hooks = [] {
     BrowserHooks h = {};
-    h.tips = {bxrCreateCtlToolTip, krbrowser::OpenCtlToolTip, bxrDestroyCtlToolTip, bxrTrackCtlToolTip,
-       bxrGetCtlToolTipText};
+    h.tips = {krbrowser::OpenCtlToolTip, bxrDestroyCtlToolTip, bxrTrackCtlToolTip, bxrGetCtlToolTipText};
     return h;
   }();
   return hooks;
