@@ -169,6 +169,7 @@ int bxrShowCatItemData(HWND tree, HWND list, void* tree_item) {
 int bxrListCatChildItems(HWND tree, HWND list, HTREEITEM folder) {
   if (!tree || !list || !folder) return 0;
   int position = 0;
+  krbrowser::ListFillHold hold(list);
   for (HTREEITEM child = TreeView_GetChild(tree, folder); child;
        child = TreeView_GetNextSibling(tree, child)) {
     char text[BXRCAT_TITLE_SIZE + 1] = {};
@@ -205,6 +206,7 @@ int bxrReadCatItemPartsList(HWND list, const char* data_file, int cat_id) {
   if (invisible.empty()) {
     current = list ? static_cast<int>(bxrListView_GetItemlParam(list, 0, 0)) : 0;
   } else if (list) {
+    krbrowser::ListFillHold hold(list);
     for (int row : rows.rows)
       bxrListView_InsertItem(list, bxr_getPartsName(row), row, 0, row, 1, 1, 0);
   }

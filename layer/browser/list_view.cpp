@@ -51,6 +51,16 @@ void SortListByColumnText(HWND list, int column, int direction) {
                reinterpret_cast<LPARAM>(&compare_items));
 }
 
+ListFillHold::ListFillHold(HWND list) : list_(list) {
+  if (list_) SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+}
+
+ListFillHold::~ListFillHold() {
+  if (!list_ || !IsWindow(list_)) return;
+  SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
 void SelectListItem(HWND list, int index) {
   LVITEMA state = {};
   state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

@@ -11,6 +11,19 @@ namespace krbrowser {
 void SelectListItem(HWND list, int index);
 // The text of a cell, at most 1023 bytes.
 std::string ListItemText(HWND list, int item, int column);
+// Holds a list view's drawing while rows are put in: the list lays out its
+// header and scroll bars and paints once, when the hold ends, rather than
+// for every row.
+class ListFillHold {
+ public:
+  explicit ListFillHold(HWND list);
+  ~ListFillHold();
+  ListFillHold(const ListFillHold&) = delete;
+  ListFillHold& operator=(const ListFillHold&) = delete;
+
+ private:
+  HWND list_;
+};
 // Sorts the items by the texts of a column, compared without regard to case
 // (CompareListTexts): direction 1 ascending, any other value descending.
 // Each item must carry its own item data (lParam).

@@ -125,8 +125,10 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
                                     bxrMainDlgProc, 0);
     if (!main) return nullptr;
     if (first) ShowWindow(host, SW_SHOWNORMAL);
-    UpdateWindow(main);
     prepare_new(host, partsid, ids);
+    // Online the part comes from the service: the window is painted while it
+    // is asked for. Otherwise the panes are painted once, with their part.
+    if (BxrCheckOnLineStatus()) UpdateWindow(main);
   }
 
   // Tests reach the failure path of the creation here.
@@ -139,6 +141,10 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
   bxrMarkQuestionsFromPartsID(ids);
   g_browser_ready = 1;
   bxrMainDialogRecord* rec = krbrowser::MainRecord(main);
+  // The panes as the part left them, then the drawing over the canvas that
+  // painting them cleared.
+  UpdateWindow(main);
+  if (rec && rec->draw_view) bxrReDrawEle(rec->draw_view);
   bxrFillHotKeyCombo(rec ? rec->catalog_dialog : nullptr);
   bxrFocusHotKeyCombo();
   return main;

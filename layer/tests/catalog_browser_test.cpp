@@ -52,6 +52,54 @@ TEST_F(CatalogBrowser, PartsIDOpensTheTreeOnItsCatalogAndItsRow) {
   }
 }
 
+// The rows the data list held each time it was asked to paint (its frame,
+// background or client area) while a browser was made.
+struct ListPaint {
+  UINT message;
+  int rows;
+};
+std::vector<ListPaint> g_list_paints;
+
+LRESULT CALLBACK record_list_paints(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && m &&
+      (m->message == WM_PAINT || m->message == WM_NCPAINT || m->message == WM_ERASEBKGND)) {
+    HWND list = krbrowser::DataListWindow();
+    if (list && m->hwnd == list)
+      g_list_paints.push_back(
+          {m->message, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0))});
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+TEST_F(CatalogBrowser, PanesArePaintedOnceThePartIsInPlaceAndTheDrawingStaysOnTop) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  g_list_paints.clear();
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, record_list_paints, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  HWND main = Create(host, "4");
+  UnhookWindowsHookEx(hook);
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(ListCount(), 10);
+  // Showing the host lays the list's frame and background; its rows are
+  // painted once they are all in, never empty or half filled.
+  int full_paints = 0;
+  for (const ListPaint& p : g_list_paints) {
+    EXPECT_TRUE(p.rows == 10 || (p.rows == 0 && p.message != WM_PAINT))
+        << "message 0x" << std::hex << p.message << std::dec << " with " << p.rows << " rows";
+    full_paints += p.rows == 10 && p.message == WM_PAINT;
+  }
+  EXPECT_GE(full_paints, 1);
+  // The drawing is on the draw view's canvas as the screen shows it, not
+  // painted over by the canvas's own background.
+  HWND canvas = GetDlgItem(bxrGetMainDrawViewWnd(main), KRRES_C_DRAWVIEW_CANVAS);
+  ASSERT_NE(canvas, nullptr);
+  krtest::PixelProbe probe(canvas, krtest::PixelProbe::Take::AsShown);
+  ASSERT_TRUE(probe.ok());
+  RECT all = {0, 0, probe.width(), probe.height()};
+  EXPECT_GT(probe.CountOtherThan(all, probe.at(1, 1)), 500);
+}
+
 TEST_F(CatalogBrowser, BranchesAreReadWhenOpened) {
   krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
   ASSERT_NE(Create(host, "4"), nullptr);
