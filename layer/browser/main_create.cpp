@@ -140,11 +140,9 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
   KRSetPartsToCtl(ids, search);
   bxrMarkQuestionsFromPartsID(ids);
   g_browser_ready = 1;
-  bxrMainDialogRecord* rec = krbrowser::MainRecord(main);
-  // The panes as the part left them, then the drawing over the canvas that
-  // painting them cleared.
+  // The panes are painted once, as the part left them.
   UpdateWindow(main);
-  if (rec && rec->draw_view) bxrReDrawEle(rec->draw_view);
+  bxrMainDialogRecord* rec = krbrowser::MainRecord(main);
   bxrFillHotKeyCombo(rec ? rec->catalog_dialog : nullptr);
   bxrFocusHotKeyCombo();
   return main;

@@ -73,7 +73,9 @@ LRESULT CALLBACK record_list_paints(int code, WPARAM wparam, LPARAM lparam) {
 }
 
 TEST_F(CatalogBrowser, PanesArePaintedOnceThePartIsInPlaceAndTheDrawingStaysOnTop) {
-  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  // A host low enough that the rows overflow the list, as in the program's
+  // first window.
+  krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
   g_list_paints.clear();
   HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, record_list_paints, nullptr, GetCurrentThreadId());
   ASSERT_NE(hook, nullptr);
