@@ -1,8 +1,10 @@
 // The text stream of a DXF file: pairs of a group-code line and a value
-// line, each ended by the line end of the chosen mode, written through a
-// buffer. Numbers are formatted straight into the buffer. A failed write,
-// flush or close, and a number that is not finite (never written), are
-// remembered and reported by Close.
+// line, each ended by the line end of the chosen mode, written through one
+// large buffer that goes to the file with one write whenever it fills (the
+// file itself is unbuffered, so no byte is copied twice). Numbers are
+// formatted straight into the buffer. A failed write, flush or close, and a
+// number that is not finite (never written), are remembered and reported by
+// Close.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +53,7 @@ class DxfStream {
     pos_ = end.After(Put(p, value.data(), value.size()));
   }
   // Bytes made by Joined, as they stand.
-  void Text(const std::string& bytes) {
+  void Text(std::string_view bytes) {
     Room(bytes.size());
     pos_ = Put(pos_, bytes.data(), bytes.size());
   }
@@ -101,7 +103,7 @@ class DxfStream {
   }
   void Flush();
 
-  static constexpr size_t kFlushSize = 1 << 16;
+  static constexpr size_t kFlushSize = 1 << 20;
   static constexpr size_t kCapacity = kFlushSize + 2 * kRealSize;
 
   FILE* file_ = nullptr;
