@@ -1,5 +1,6 @@
 // The ENTITIES section and the plan of a file: which elements become
 // entities, their handles and groups, the title texts and the handle seed.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -296,7 +297,10 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
   // chained in file order.
   bool line_type_used[kLineTypeSlots] = {};
   std::unordered_map<int32_t, uint32_t> group_of_code;
-  size_t last_group = 0;  // elements of one code mostly come together
+  // The group last met of each code's low byte, looked at before the map:
+  // a drawing mostly uses few codes, often in turn.
+  uint32_t recent[256];
+  std::fill(std::begin(recent), std::end(recent), DxfPlan::kNoMember);
   plan->next_member.reserve(static_cast<size_t>(plan->element_count));
   for (int i = 0; i < plan->element_count; ++i) {
     const EleRecord& record = store->eles[i];
@@ -309,16 +313,17 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
     const int32_t code = record.commAttrCode != 0 ? record.commAttrCode : dd->stamp;
     const uint32_t entity = static_cast<uint32_t>(plan->entity_count++);
     plan->next_member.push_back(DxfPlan::kNoMember);
-    if (last_group >= plan->groups.size() || plan->groups[last_group].code != code) {
+    uint32_t& seen = recent[static_cast<uint32_t>(code) & 0xFF];
+    if (seen == DxfPlan::kNoMember || plan->groups[seen].code != code) {
       const auto [it, added] =
           group_of_code.try_emplace(code, static_cast<uint32_t>(plan->groups.size()));
-      last_group = it->second;
+      seen = it->second;
       if (added) {
         plan->groups.push_back({code, entity, entity});
         continue;
       }
     }
-    DxfGroup& group = plan->groups[last_group];
+    DxfGroup& group = plan->groups[seen];
     plan->next_member[group.last] = entity;
     group.last = entity;
   }

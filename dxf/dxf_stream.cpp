@@ -70,6 +70,23 @@ void put_8_digits(char* p, uint32_t x) {
   std::memcpy(p + 4, kDxfDigitPairs + 2 * (low / 100), 2);
   std::memcpy(p + 6, kDxfDigitPairs + 2 * (low % 100), 2);
 }
+
+// The digits of x without leading zeros: one or two pairs for the whole
+// parts of four digits at most that drawings mostly hold.
+char* put_whole(char* p, uint64_t x) {
+  if (x >= 10000) return std::to_chars(p, p + 24, x).ptr;
+  const uint32_t high = static_cast<uint32_t>(x) / 100, low = static_cast<uint32_t>(x) % 100;
+  const uint32_t first = high != 0 ? high : low;
+  if (first >= 10) {
+    std::memcpy(p, kDxfDigitPairs + 2 * first, 2);
+    p += 2;
+  } else {
+    *p++ = static_cast<char>('0' + first);
+  }
+  if (high == 0) return p;
+  std::memcpy(p, kDxfDigitPairs + 2 * low, 2);
+  return p + 2;
+}
 #endif
 
 }  // namespace
@@ -104,7 +121,7 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   }
   char* p = buf;
   if (std::signbit(v)) *p++ = '-';
-  p = std::to_chars(p, p + 24, whole).ptr;
+  p = put_whole(p, whole);
   *p++ = '.';
   for (const uint32_t half : {static_cast<uint32_t>(decimals / 100000000u),
                               static_cast<uint32_t>(decimals % 100000000u)}) {
@@ -116,35 +133,6 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   }
   return static_cast<size_t>(p - buf);
 #endif
-}
-
-void DxfStream::Real(std::string_view code, double value) {
-  char* p = BeginValue(code, kRealSize);
-  const size_t n = FormatReal(p, value);
-  if (n == 0) {
-    // An infinity or NaN has no place in a DXF file: the file fails.
-    refused_number_ = true;
-    failed_ = true;
-  }
-  EndValue(p + n);
-}
-
-void DxfStream::Int(std::string_view code, int value) {
-  char* p = BeginValue(code, 16);
-  EndValue(std::to_chars(p, p + 16, value).ptr);
-}
-
-void DxfStream::Hex(std::string_view code, uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  char* p = BeginValue(code, 16);
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = kDigits[value & 0xF];
-    value >>= 4;
-  } while (value != 0);
-  while (n > 0) *p++ = digits[--n];
-  EndValue(p);
 }
 
 }  // namespace krdxf
