@@ -26,12 +26,11 @@ bool exists(const std::string& path) {
   return f != nullptr;
 }
 
-// The value lines of a written file, by group code line, in file order.
-std::vector<std::string> values_after(const std::string& path, const std::string& code) {
-  std::vector<std::string> out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
+// The lines of a written file, without their line ends.
+std::vector<std::string> file_lines(const std::string& path) {
   std::vector<std::string> lines;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return lines;
   std::string line;
   for (int c; (c = std::fgetc(f)) != EOF;) {
     if (c == '\n') {
@@ -42,6 +41,13 @@ std::vector<std::string> values_after(const std::string& path, const std::string
     }
   }
   std::fclose(f);
+  return lines;
+}
+
+// The value lines of a written file, by group code line, in file order.
+std::vector<std::string> values_after(const std::string& path, const std::string& code) {
+  std::vector<std::string> out;
+  const std::vector<std::string> lines = file_lines(path);
   for (size_t i = 0; i + 1 < lines.size(); i += 2)
     if (lines[i] == code) out.push_back(lines[i + 1]);
   return out;
@@ -167,17 +173,7 @@ TEST_F(Writer, EveryEntityIsInTheGroupOfItsCode) {
 
   // Read back: the entities' handles, the group names of the dictionary and
   // each GROUP's members.
-  const std::vector<unsigned char> bytes = krtest::read_file(path);
-  std::vector<std::string> lines;
-  std::string line;
-  for (unsigned char c : bytes) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += static_cast<char>(c);
-    }
-  }
+  const std::vector<std::string> lines = file_lines(path);
   std::vector<std::string> entities, names;
   std::vector<std::vector<std::string>> members;
   for (size_t i = 0; i + 1 < lines.size(); i += 2) {
