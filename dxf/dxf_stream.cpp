@@ -96,9 +96,11 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   // "%.16f" rounds the exact binary value to 16 decimals, to nearest and
   // ties to even. Below 2^63 the whole part and the fraction are both exact
   // (the whole part in 64 bits), so only the fraction is rounded, by
-  // integer arithmetic, with a carry into the whole part; no 128-bit
-  // division is needed. Beyond 2^63 (and where the compiler has no 128-bit
-  // integers, as for x86) fixed notation of to_chars does the same.
+  // integer arithmetic; no 128-bit division is needed. (A double's fraction
+  // lies at least 2^-53 below 1, so it never rounds up to a whole unit; the
+  // carry is kept as a guard all the same.) Beyond 2^63 (and where the
+  // compiler has no 128-bit integers, as for x86) fixed notation of
+  // to_chars does the same.
   const double magnitude = std::fabs(v);
 #ifdef __SIZEOF_INT128__
   if (!(magnitude < 9223372036854775808.0))  // 2^63
