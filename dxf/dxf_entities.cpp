@@ -1,5 +1,6 @@
 // The ENTITIES section and the plan of a file: which elements become
 // entities, their handles and groups, the title texts and the handle seed.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -79,15 +80,18 @@ bool finite_point(double x, double y, const matrix3x3& place) {
   return finite({x, y});
 }
 
-// Whether element `index` becomes an entity (lines, points, circles, arcs,
-// and ellipses and elliptic arcs with both radii), and whether every number
-// of it that reaches the file is finite.
+// Ellipses and elliptic arcs become entities only with both radii.
+bool has_axes(double rx, double ry) { return rx != 0.0 && ry != 0.0; }
+
+// Whether element `index` of type `type` becomes an entity (lines, points,
+// circles, arcs, and ellipses and elliptic arcs with both radii), and
+// whether every number of it that reaches the file is finite.
 struct ElementCheck {
   bool written;
   bool finite;
 };
-ElementCheck check_element(EleData* store, int index, const matrix3x3& place) {
-  switch (bxrgeteledata_type(index, store)) {
+ElementCheck check_element(EleData* store, int index, int type, const matrix3x3& place) {
+  switch (type) {
     case BXR_ELE_LINE: {
       lineEle e{};
       bxrgetlineEle(index, &e, store);
@@ -111,13 +115,13 @@ ElementCheck check_element(EleData* store, int index, const matrix3x3& place) {
     case BXR_ELE_ELLIPSE: {
       ellcirEle e{};
       bxrgetellcirEle(index, &e, store);
-      return {e.rx != 0.0 && e.ry != 0.0,
+      return {has_axes(e.rx, e.ry),
               finite_point(e.cx, e.cy, place) && finite({e.rx, e.ry, e.angle})};
     }
     case BXR_ELE_ELLARC: {
       ellarcEle e{};
       bxrgetellarcEle(index, &e, store);
-      return {e.rx != 0.0 && e.ry != 0.0,
+      return {has_axes(e.rx, e.ry),
               finite_point(e.cx, e.cy, place) && finite({e.rx, e.ry, e.angle, e.start, e.end})};
     }
     default:
@@ -136,17 +140,23 @@ class EntityWriter {
   EntityWriter(DxfStream& out, DxfHandles& handles, const DxfPlan& plan)
       : out_(out), handles_(handles), plan_(plan),
         place_(placement(plan.origin_x, plan.origin_y)) {
-    for (Fixed& f : fixed_)
-      f.text = out_.Joined({"100", "AcDbEntity", "  8", "0", "100", f.subclass, "  6"});
+    static constexpr const char* kSubclasses[kSubclassCount] = {"AcDbLine", "AcDbPoint",
+                                                                "AcDbCircle", "AcDbEllipse"};
+    for (int k = 0; k < kSubclassCount; ++k)
+      for (int slot = 0; slot <= kLineTypeSlots; ++slot)
+        fixed_[k][slot] = out_.Joined({"100", "AcDbEntity", "  8", "0", "100", kSubclasses[k],
+                                       "  6", DxfLineTypeName(slot)});
   }
 
+  // Element `index` of the store (which holds it) when it becomes an entity.
   void Element(int index) {
     EleData* store = plan_.store;
-    switch (bxrgeteledata_type(index, store)) {
+    const EleRecord& record = store->eles[index];
+    switch (record.type) {
       case BXR_ELE_LINE: {
         lineEle e{};
         bxrgetlineEle(index, &e, store);
-        Header(index, "LINE", "AcDbLine");
+        Header(index, record, "LINE", kLine);
         Point(" 10", " 20", " 30", e.x1, e.y1);
         Point(" 11", " 21", " 31", e.x2, e.y2);
         break;
@@ -154,14 +164,14 @@ class EntityWriter {
       case BXR_ELE_POINT: {
         pointEle e{};
         bxrgetpointEle(index, &e, store);
-        Header(index, "POINT", "AcDbPoint");
+        Header(index, record, "POINT", kPoint);
         Point(" 10", " 20", " 30", e.x, e.y);
         break;
       }
       case BXR_ELE_CIRCLE: {
         circleEle e{};
         bxrgetcircleEle(index, &e, store);
-        Header(index, "CIRCLE", "AcDbCircle");
+        Header(index, record, "CIRCLE", kCircle);
         Point(" 10", " 20", " 30", e.cx, e.cy);
         out_.Real(" 40", e.r);
         break;
@@ -169,7 +179,7 @@ class EntityWriter {
       case BXR_ELE_ARC: {
         arcEle e{};
         bxrgetarcEle(index, &e, store);
-        Header(index, "ARC", "AcDbCircle");
+        Header(index, record, "ARC", kCircle);
         Point(" 10", " 20", " 30", e.cx, e.cy);
         out_.Real(" 40", e.r);
         out_.Pair("100", "AcDbArc");
@@ -180,7 +190,8 @@ class EntityWriter {
       case BXR_ELE_ELLIPSE: {
         ellcirEle e{};
         bxrgetellcirEle(index, &e, store);
-        Ellipse(index, e.cx, e.cy, e.rx, e.ry, e.angle);
+        if (!has_axes(e.rx, e.ry)) break;
+        Ellipse(index, record, e.cx, e.cy, e.rx, e.ry, e.angle);
         out_.Real(" 41", 0.0);
         out_.Real(" 42", 6.283185307179586);
         break;
@@ -188,7 +199,8 @@ class EntityWriter {
       case BXR_ELE_ELLARC: {
         ellarcEle e{};
         bxrgetellarcEle(index, &e, store);
-        const EllipseAxes a = Ellipse(index, e.cx, e.cy, e.rx, e.ry, e.angle);
+        if (!has_axes(e.rx, e.ry)) break;
+        const EllipseAxes a = Ellipse(index, record, e.cx, e.cy, e.rx, e.ry, e.angle);
         double start = e.start, end = e.end;
         bxrcheckellipseAngle(&start, &end, e.rx, e.ry);
         out_.Real(" 41", (start - a.offset) * kPi / 180.0);
@@ -218,24 +230,18 @@ class EntityWriter {
   }
 
  private:
-  void Header(int index, const char* name, const char* subclass) {
-    EleData* store = plan_.store;
-    const int colour = bxrgeteledata_color(index, store);
-    const int line_type = bxrgeteledata_linetype(index, store);
+  enum Subclass { kLine, kPoint, kCircle, kEllipse, kSubclassCount };
+
+  void Header(int index, const EleRecord& record, std::string_view name, Subclass subclass) {
+    const int line_type = record.lineType;
     out_.Pair("  0", name);
     WriteHandlePair(out_, handles_);
-    // The pairs between the handle and the line type's value, written as
-    // one block.
-    out_.Text(FixedPairs(subclass));
-    out_.Line(DxfLineTypeName(line_type));
-    out_.Int(" 62", DxfAciForColour(index, line_type, colour));
-  }
-
-  const std::string& FixedPairs(const char* subclass) {
-    for (const Fixed& f : fixed_)
-      if (f.subclass == subclass || std::strcmp(f.subclass, subclass) == 0) return f.text;
-    extra_ = out_.Joined({"100", "AcDbEntity", "  8", "0", "100", subclass, "  6"});
-    return extra_;
+    // The pairs between the handle and the colour, with the line type's
+    // name, written as one block; any line type outside the slots is
+    // written as DxfLineTypeName writes it, which the last block holds.
+    const int slot = line_type >= 0 && line_type < kLineTypeSlots ? line_type : kLineTypeSlots;
+    out_.Text(fixed_[subclass][slot]);
+    out_.Int(" 62", DxfAciForColour(index, line_type, record.colour));
   }
 
   void Point(std::string_view cx, std::string_view cy, std::string_view cz, double x, double y) {
@@ -245,10 +251,11 @@ class EntityWriter {
     out_.Pair(cz, "0.0");
   }
 
-  EllipseAxes Ellipse(int index, double cx, double cy, double rx, double ry, double rotation) {
+  EllipseAxes Ellipse(int index, const EleRecord& record, double cx, double cy, double rx,
+                      double ry, double rotation) {
     const EllipseAxes a = axes_of(rx, ry);
     const double phi = (rotation + a.offset) * kPi / 180.0;
-    Header(index, "ELLIPSE", "AcDbEllipse");
+    Header(index, record, "ELLIPSE", kEllipse);
     Point(" 10", " 20", " 30", cx, cy);
     out_.Real(" 11", a.major * std::cos(phi));
     out_.Real(" 21", a.major * std::sin(phi));
@@ -257,17 +264,13 @@ class EntityWriter {
     return a;
   }
 
-  // The fixed pairs of the header of each subclass.
-  struct Fixed {
-    const char* subclass;
-    std::string text;
-  };
   DxfStream& out_;
   DxfHandles& handles_;
   const DxfPlan& plan_;
   matrix3x3 place_;
-  Fixed fixed_[4] = {{"AcDbLine", {}}, {"AcDbPoint", {}}, {"AcDbCircle", {}}, {"AcDbEllipse", {}}};
-  std::string extra_;
+  // The fixed pairs of the header of each subclass and line type slot (the
+  // last for every line type outside the slots).
+  std::string fixed_[kSubclassCount][kLineTypeSlots + 1];
 };
 
 }  // namespace
@@ -289,15 +292,40 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
 
   // Line types 0..5 take the names of the settings; any other is written
   // "CONTINUOUS", which the table holds.
+  // Each entity joins the group of its common-attribute code (the drawing's
+  // stamp when the element has none); the handles of a group's members are
+  // chained in file order.
   bool line_type_used[kLineTypeSlots] = {};
-  plan->entities.reserve(static_cast<size_t>(plan->element_count));
+  std::unordered_map<int32_t, uint32_t> group_of_code;
+  // The group last met of each code's low byte, looked at before the map:
+  // a drawing mostly uses few codes, often in turn.
+  uint32_t recent[256];
+  std::fill(std::begin(recent), std::end(recent), DxfPlan::kNoMember);
+  plan->next_member.reserve(static_cast<size_t>(plan->element_count));
   for (int i = 0; i < plan->element_count; ++i) {
-    const ElementCheck check = check_element(store, i, place);
+    const EleRecord& record = store->eles[i];
+    const ElementCheck check = check_element(store, i, record.type, place);
     if (!check.written) continue;
     if (!check.finite) plan->finite = false;
-    const int line_type = bxrgeteledata_linetype(i, store);
+    const int line_type = record.lineType;
     if (line_type >= 0 && line_type < kLineTypeSlots) line_type_used[line_type] = true;
-    plan->entities.push_back(i);
+
+    const int32_t code = record.commAttrCode != 0 ? record.commAttrCode : dd->stamp;
+    const uint32_t entity = static_cast<uint32_t>(plan->entity_count++);
+    plan->next_member.push_back(DxfPlan::kNoMember);
+    uint32_t& seen = recent[static_cast<uint32_t>(code) & 0xFF];
+    if (seen == DxfPlan::kNoMember || plan->groups[seen].code != code) {
+      const auto [it, added] =
+          group_of_code.try_emplace(code, static_cast<uint32_t>(plan->groups.size()));
+      seen = it->second;
+      if (added) {
+        plan->groups.push_back({code, entity, entity});
+        continue;
+      }
+    }
+    DxfGroup& group = plan->groups[seen];
+    plan->next_member[group.last] = entity;
+    group.last = entity;
   }
   for (int slot = 0; slot < kLineTypeSlots; ++slot) {
     const char* name = DxfLineTypeName(slot);
@@ -310,19 +338,11 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
   plan->first_entity_handle =
       kFirstEntityHandle + static_cast<uint32_t>(plan->extra_line_types.size());
 
-  std::unordered_map<int32_t, size_t> group_of_code;
-  uint32_t handle = plan->first_entity_handle;
-  for (int i : plan->entities) {
-    const int32_t code = bxrgeteledata_commattrcode(i, dd);
-    auto [it, added] = group_of_code.emplace(code, plan->groups.size());
-    if (added) plan->groups.push_back({code, {}});
-    plan->groups[it->second].members.push_back(handle++);
-  }
   if (plan->element_count > 0 && Settings().titles) collect_titles(plan);
 
   // The seed must lie above every handle of the file; the count-based value
   // alone falls short when most elements form groups of their own.
-  const uint64_t last_plus_one = uint64_t{plan->first_entity_handle} + plan->entities.size() +
+  const uint64_t last_plus_one = uint64_t{plan->first_entity_handle} + plan->entity_count +
                                  plan->titles.size() + kObjectsBeforeGroups +
                                  plan->groups.size();
   const uint64_t by_count = static_cast<uint64_t>(plan->element_count) + kHandSeedBase;
@@ -333,7 +353,7 @@ bool MakePlan(DrawData* dd, DxfPlan* plan) {
 void WriteEntities(DxfStream& out, DxfHandles& handles, const DxfPlan& plan) {
   BeginSection(out, "ENTITIES");
   EntityWriter writer(out, handles, plan);
-  for (int index : plan.entities) writer.Element(index);
+  for (int index = 0; index < plan.element_count; ++index) writer.Element(index);
   for (size_t i = 0; i < plan.titles.size(); ++i)
     writer.Title(plan.titles[i], plan.min_y - (i == 0 ? 11.0 : 22.0));
   EndSection(out);

@@ -266,7 +266,8 @@ void WriteBlocks(DxfStream& out, DxfHandles& handles) {
   EndSection(out);
 }
 
-void WriteObjects(DxfStream& out, DxfHandles& handles, const std::vector<DxfGroup>& groups) {
+void WriteObjects(DxfStream& out, DxfHandles& handles, const DxfPlan& plan) {
+  const std::vector<DxfGroup>& groups = plan.groups;
   BeginSection(out, "OBJECTS");
   const uint32_t h = handles.Peek();
   const auto reactors = [&](uint32_t owner) {
@@ -324,7 +325,8 @@ void WriteObjects(DxfStream& out, DxfHandles& handles, const std::vector<DxfGrou
     out.Pair("300", " ");
     out.Pair(" 70", "     0");
     out.Pair(" 71", "     1");
-    for (uint32_t member : g.members) out.Hex(" 340", member);
+    for (uint32_t k = g.first; k != DxfPlan::kNoMember; k = plan.next_member[k])
+      out.Hex(" 340", plan.first_entity_handle + k);
   }
   EndSection(out);
 }

@@ -13,6 +13,8 @@ DxfStream::~DxfStream() {
 
 bool DxfStream::Open(const char* path, bool crlf) {
   file_ = kr_fopen(path, "wb");
+  // The buffer here is the only one: whole buffers go straight to the file.
+  if (file_) std::setvbuf(file_, nullptr, _IONBF, 0);
   line_end_ = crlf ? LineEnd{{'\r', '\n'}, 2} : LineEnd{{'\n', '\0'}, 1};
   failed_ = false;
   refused_number_ = false;
@@ -41,34 +43,23 @@ void DxfStream::Flush() {
 namespace {
 
 #ifdef __SIZEOF_INT128__
-// v * 10^16 rounded to the nearest integer, ties to even, exactly, for
-// |v| < 2^63; false for larger magnitudes. v = m * 2^e, so v * 10^16 =
-// m * 5^16 * 2^(e + 16), and m * 5^16 takes at most 91 bits.
-bool scaled_by_1e16(double v, unsigned __int128* out) {
+// f * 10^16 rounded to the nearest integer, ties to even, exactly, for
+// 0 <= f < 1 (so at most 10^16). f = m * 2^e with e <= -53, so f * 10^16 =
+// m * 5^16 * 2^(e + 16), where m * 5^16 takes at most 91 bits.
+uint64_t fraction_decimals(double f) {
   uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
+  std::memcpy(&bits, &f, sizeof bits);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-  if (biased >= 1023 + 63) return false;
   const uint64_t m = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-  const int e = (biased == 0 ? 1 : biased) - 1075;
+  const int r = 1075 - 16 - (biased == 0 ? 1 : biased);  // at least 37
+  if (r >= 92) return 0;  // less than half a unit
   const unsigned __int128 p = static_cast<unsigned __int128>(m) * 152587890625u;  // 5^16
-  const int s = e + 16;
-  if (s >= 0) {  // below 2^63 the shift is at most 26
-    *out = p << s;
-    return true;
-  }
-  const int r = -s;
-  if (r >= 92) {  // p < 2^91: less than half a unit
-    *out = 0;
-    return true;
-  }
   const unsigned __int128 one = static_cast<unsigned __int128>(1) << r;
-  unsigned __int128 q = p >> r;
+  uint64_t q = static_cast<uint64_t>(p >> r);
   const unsigned __int128 rest = p & (one - 1), half = one >> 1;
   if (rest > half || (rest == half && (q & 1) != 0)) ++q;
-  *out = q;
-  return true;
+  return q;
 }
 
 // Eight decimal digits of x (below 10^8), leading zeros included.
@@ -79,6 +70,23 @@ void put_8_digits(char* p, uint32_t x) {
   std::memcpy(p + 4, kDxfDigitPairs + 2 * (low / 100), 2);
   std::memcpy(p + 6, kDxfDigitPairs + 2 * (low % 100), 2);
 }
+
+// The digits of x without leading zeros: one or two pairs for the whole
+// parts of four digits at most that drawings mostly hold.
+char* put_whole(char* p, uint64_t x) {
+  if (x >= 10000) return std::to_chars(p, p + 24, x).ptr;
+  const uint32_t high = static_cast<uint32_t>(x) / 100, low = static_cast<uint32_t>(x) % 100;
+  const uint32_t first = high != 0 ? high : low;
+  if (first >= 10) {
+    std::memcpy(p, kDxfDigitPairs + 2 * first, 2);
+    p += 2;
+  } else {
+    *p++ = static_cast<char>('0' + first);
+  }
+  if (high == 0) return p;
+  std::memcpy(p, kDxfDigitPairs + 2 * low, 2);
+  return p + 2;
+}
 #endif
 
 }  // namespace
@@ -86,12 +94,16 @@ void put_8_digits(char* p, uint32_t x) {
 size_t DxfStream::FormatReal(char* buf, double v) {
   if (!std::isfinite(v)) return 0;
   // "%.16f" rounds the exact binary value to 16 decimals, to nearest and
-  // ties to even; so does the integer arithmetic here and, for magnitudes
-  // beyond it (and where the compiler has no 128-bit integers, as for x86),
-  // fixed notation of to_chars.
+  // ties to even. Below 2^63 the whole part and the fraction are both exact
+  // (the whole part in 64 bits), so only the fraction is rounded, by
+  // integer arithmetic; no 128-bit division is needed. (A double's fraction
+  // lies at least 2^-53 below 1, so it never rounds up to a whole unit; the
+  // carry is kept as a guard all the same.) Beyond 2^63 (and where the
+  // compiler has no 128-bit integers, as for x86) fixed notation of
+  // to_chars does the same.
+  const double magnitude = std::fabs(v);
 #ifdef __SIZEOF_INT128__
-  unsigned __int128 q;
-  if (!scaled_by_1e16(v, &q))
+  if (!(magnitude < 9223372036854775808.0))  // 2^63
 #endif
   {
     const std::to_chars_result r =
@@ -100,20 +112,19 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   }
 #ifdef __SIZEOF_INT128__
   constexpr uint64_t kScale = 10000000000000000u;  // 10^16
-  uint64_t whole, decimals;
-  if (q >> 64 == 0) {  // below 1844.67...: one 64-bit division
-    const uint64_t q64 = static_cast<uint64_t>(q);
-    whole = q64 / kScale;
-    decimals = q64 % kScale;
-  } else {
-    whole = static_cast<uint64_t>(q / kScale);
-    decimals = static_cast<uint64_t>(q % kScale);
+  const int64_t truncated = static_cast<int64_t>(magnitude);
+  const double fraction = magnitude - static_cast<double>(truncated);
+  uint64_t whole = static_cast<uint64_t>(truncated);
+  // Drawings mostly hold whole numbers, or numbers of few decimals.
+  uint64_t decimals = fraction == 0.0 ? 0 : fraction_decimals(fraction);
+  if (decimals == kScale) {
+    ++whole;
+    decimals = 0;
   }
   char* p = buf;
   if (std::signbit(v)) *p++ = '-';
-  p = std::to_chars(p, p + 24, whole).ptr;
+  p = put_whole(p, whole);
   *p++ = '.';
-  // Drawings mostly hold numbers of few decimals: a half of zeros is copied.
   for (const uint32_t half : {static_cast<uint32_t>(decimals / 100000000u),
                               static_cast<uint32_t>(decimals % 100000000u)}) {
     if (half == 0)
@@ -124,35 +135,6 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   }
   return static_cast<size_t>(p - buf);
 #endif
-}
-
-void DxfStream::Real(std::string_view code, double value) {
-  char* p = BeginValue(code, kRealSize);
-  const size_t n = FormatReal(p, value);
-  if (n == 0) {
-    // An infinity or NaN has no place in a DXF file: the file fails.
-    refused_number_ = true;
-    failed_ = true;
-  }
-  EndValue(p + n);
-}
-
-void DxfStream::Int(std::string_view code, int value) {
-  char* p = BeginValue(code, 16);
-  EndValue(std::to_chars(p, p + 16, value).ptr);
-}
-
-void DxfStream::Hex(std::string_view code, uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  char* p = BeginValue(code, 16);
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = kDigits[value & 0xF];
-    value >>= 4;
-  } while (value != 0);
-  while (n > 0) *p++ = digits[--n];
-  EndValue(p);
 }
 
 }  // namespace krdxf

@@ -1,10 +1,14 @@
 // The text stream of a DXF file: pairs of a group-code line and a value
-// line, each ended by the line end of the chosen mode, written through a
-// buffer. Numbers are formatted straight into the buffer. A failed write,
-// flush or close, and a number that is not finite (never written), are
-// remembered and reported by Close.
+// line, each ended by the line end of the chosen mode, written through one
+// large buffer that goes to the file with one write whenever it fills (the
+// file itself is unbuffered, so no byte is copied twice). Numbers are
+// formatted straight into the buffer. A failed write, flush or close, and a
+// number that is not finite (never written), are remembered and reported by
+// Close.
 #pragma once
 
+#include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -51,7 +55,7 @@ class DxfStream {
     pos_ = end.After(Put(p, value.data(), value.size()));
   }
   // Bytes made by Joined, as they stand.
-  void Text(const std::string& bytes) {
+  void Text(std::string_view bytes) {
     Room(bytes.size());
     pos_ = Put(pos_, bytes.data(), bytes.size());
   }
@@ -61,15 +65,34 @@ class DxfStream {
     for (const char* line : lines) text.append(line).append(line_end_.bytes, line_end_.size);
     return text;
   }
-  void Real(std::string_view code, double value);  // "%.16f"
-  void Int(std::string_view code, int value);      // "%d"
-  void Hex(std::string_view code, uint32_t value); // "%X"
+  // The numbers' pairs are inline, so that the code lines, constants at
+  // every call, are copied as such.
+  void Real(std::string_view code, double value) {  // "%.16f"
+    char* p = BeginValue(code, kRealSize);
+    const size_t n = FormatReal(p, value);
+    if (n == 0) RefuseNumber();
+    EndValue(p + n);
+  }
+  void Int(std::string_view code, int value) {  // "%d"
+    char* p = BeginValue(code, 16);
+    EndValue(std::to_chars(p, p + 16, value).ptr);
+  }
+  void Hex(std::string_view code, uint32_t value) {  // "%X"
+    char* p = BeginValue(code, 16);
+    EndValue(p + FormatHex(p, value));
+  }
 
   // "%.16f" of v into buf (at least kRealSize bytes, no terminator); the
   // length written, 0 when v is not finite.
   static size_t FormatReal(char* buf, double v);
   // "%.16f" of the largest double has 309 digits before the point.
   static constexpr size_t kRealSize = 400;
+  // "%X" of v into buf (at least 8 bytes, no terminator); the length written.
+  static size_t FormatHex(char* buf, uint32_t v) {
+    const size_t n = (static_cast<size_t>(std::bit_width(v | 1u)) + 3) / 4;
+    for (size_t i = n; i-- > 0; v >>= 4) buf[i] = "0123456789ABCDEF"[v & 0xF];
+    return n;
+  }
 
  private:
   // The writers work on local copies of the cursor and the line end: a store
@@ -95,13 +118,18 @@ class DxfStream {
     return end.After(Put(pos_, code.data(), code.size()));
   }
   void EndValue(char* p) { pos_ = line_end_.After(p); }
+  // An infinity or NaN has no place in a DXF file: the file fails.
+  void RefuseNumber() {
+    refused_number_ = true;
+    failed_ = true;
+  }
   // At least n bytes free in the buffer.
   void Room(size_t n) {
     if (n > static_cast<size_t>(limit_ - pos_)) Flush();
   }
   void Flush();
 
-  static constexpr size_t kFlushSize = 1 << 16;
+  static constexpr size_t kFlushSize = 1 << 20;
   static constexpr size_t kCapacity = kFlushSize + 2 * kRealSize;
 
   FILE* file_ = nullptr;

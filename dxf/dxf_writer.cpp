@@ -42,7 +42,7 @@ int WriteDrawingDxf(const char* path, DrawData* dd) {
   WriteTables(out, handles, plan);
   WriteBlocks(out, handles);
   WriteEntities(out, handles, plan);
-  WriteObjects(out, handles, plan.groups);
+  WriteObjects(out, handles, plan);
   out.Pair("  0", "EOF");
   // A file that did not reach the disk whole is a failure, not an output.
   if (!out.Close()) {

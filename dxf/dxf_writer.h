@@ -51,10 +51,13 @@ struct DxfFrame {
 };
 
 // The GROUP objects take the handles after the four dictionary objects, in
-// list order.
+// list order. A group's members are its entities in file order: the first
+// is `first`, each next one found through DxfPlan::next_member (entity k has
+// the handle first_entity_handle + k).
 struct DxfGroup {
   int32_t code;
-  std::vector<uint32_t> members;  // entity handles in file order
+  uint32_t first;
+  uint32_t last;
 };
 
 // What one file will hold, decided before its first byte is written.
@@ -65,8 +68,11 @@ struct DxfPlan {
   DxfFrame frame{};
   double min_y = 0.0;                // the untranslated minimum, for the titles
   double origin_x = 0.0, origin_y = 0.0;
-  std::vector<int> entities;          // elements written, in store order
+  size_t entity_count = 0;           // elements written, in store order
   std::vector<DxfGroup> groups;       // in order of first appearance of the code
+  // Per entity, the next entity of its group; kNoMember after a group's last.
+  std::vector<uint32_t> next_member;
+  static constexpr uint32_t kNoMember = UINT32_MAX;
   std::vector<std::string> titles;    // none, the first, or both
   // Line-type names the entities use that the line-type table lacks; each
   // gets a record of its own (without dashes) after the table's own.
@@ -99,7 +105,7 @@ void WriteHeader(DxfStream& out, const DxfPlan& plan);
 void WriteTables(DxfStream& out, DxfHandles& handles, const DxfPlan& plan);
 void WriteBlocks(DxfStream& out, DxfHandles& handles);
 void WriteEntities(DxfStream& out, DxfHandles& handles, const DxfPlan& plan);
-void WriteObjects(DxfStream& out, DxfHandles& handles, const std::vector<DxfGroup>& groups);
+void WriteObjects(DxfStream& out, DxfHandles& handles, const DxfPlan& plan);
 // "  5" (or the given code line) and the next handle, then the markers.
 uint32_t WriteHandlePair(DxfStream& out, DxfHandles& handles, std::string_view code = "  5");
 void BeginSection(DxfStream& out, const char* name);

@@ -16,6 +16,7 @@
 #include "dxf_test_host.h"
 #include "dxf_writer.h"
 #include "dxf_writer_fixture.h"
+#include "kr_test_util.h"
 
 namespace {
 
@@ -25,12 +26,11 @@ bool exists(const std::string& path) {
   return f != nullptr;
 }
 
-// The value lines of a written file, by group code line, in file order.
-std::vector<std::string> values_after(const std::string& path, const std::string& code) {
-  std::vector<std::string> out;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return out;
+// The lines of a written file, without their line ends.
+std::vector<std::string> file_lines(const std::string& path) {
   std::vector<std::string> lines;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return lines;
   std::string line;
   for (int c; (c = std::fgetc(f)) != EOF;) {
     if (c == '\n') {
@@ -41,6 +41,13 @@ std::vector<std::string> values_after(const std::string& path, const std::string
     }
   }
   std::fclose(f);
+  return lines;
+}
+
+// The value lines of a written file, by group code line, in file order.
+std::vector<std::string> values_after(const std::string& path, const std::string& code) {
+  std::vector<std::string> out;
+  const std::vector<std::string> lines = file_lines(path);
   for (size_t i = 0; i + 1 < lines.size(); i += 2)
     if (lines[i] == code) out.push_back(lines[i + 1]);
   return out;
@@ -134,6 +141,55 @@ TEST_F(Writer, HandSeedLiesAboveEveryHandle) {
     for (size_t i = 1; i < seed.size(); ++i) highest = std::max(highest, std::stoul(seed[i], nullptr, 16));
     for (const std::string& h : values_after(path, "105")) highest = std::max(highest, std::stoul(h, nullptr, 16));
     EXPECT_LT(highest, std::stoul(seed[0], nullptr, 16)) << c.what;
+  }
+}
+
+// Each entity joins the group of its common-attribute code however the codes
+// follow one another: codes alike in their low byte stay apart, code 0 takes
+// the drawing's stamp, and an element left out takes no place. ezdxf reads
+// the file as well.
+TEST_F(Writer, EveryEntityIsInTheGroupOfItsCode) {
+  const int codes[] = {7, 263, 7, -249, 0, 263, 519, 7, 0, -249, 1000000, 7, 775};
+  DrawData* dd = dxftest::NewDrawing();
+  for (size_t i = 0; i < std::size(codes); ++i) {
+    dxftest::Add(dd, {BXR_ELE_LINE, 1, 0, codes[i], {0, 1.0 * i, 5, 1.0 * i}});
+    if (i == 3) dxftest::Add(dd, {BXR_ELE_ELLIPSE, 1, 0, 263, {0, 0, 0, 5, 0}});  // no radius
+  }
+  const std::string out = dxftest::OutputFolder("groups");
+  const std::string path = out + "groups.dxf";
+  ASSERT_EQ(bxrDxfOutByID(path.c_str(), 0, dxftest::kDrawID), 1);
+  ASSERT_TRUE(krtest::write_file(out + "groups.expect", dxftest::Expectation(dd, {})));
+
+  // Expected: the groups in order of first appearance, with their members'
+  // positions among the written entities.
+  std::vector<std::pair<std::string, std::vector<size_t>>> expected;
+  for (size_t i = 0; i < std::size(codes); ++i) {
+    const std::string name = "KR" + std::to_string(codes[i] != 0 ? codes[i] : dd->stamp);
+    auto it = std::find_if(expected.begin(), expected.end(),
+                           [&](const auto& g) { return g.first == name; });
+    if (it == expected.end()) it = expected.insert(expected.end(), {name, {}});
+    it->second.push_back(i);
+  }
+
+  // Read back: the entities' handles, the group names of the dictionary and
+  // each GROUP's members.
+  const std::vector<std::string> lines = file_lines(path);
+  std::vector<std::string> entities, names;
+  std::vector<std::vector<std::string>> members;
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (lines[i] == "  0" && lines[i + 1] == "LINE") entities.push_back(lines[i + 3]);
+    if (lines[i] == "  3" && lines[i + 1].rfind("KR", 0) == 0) names.push_back(lines[i + 1]);
+    if (lines[i] == "  0") members.resize(members.size() + (lines[i + 1] == "GROUP" ? 1 : 0));
+    if (lines[i] == " 340" && !members.empty()) members.back().push_back(lines[i + 1]);
+  }
+  ASSERT_EQ(entities.size(), std::size(codes));
+  ASSERT_EQ(names.size(), expected.size());
+  ASSERT_EQ(members.size(), expected.size());
+  for (size_t g = 0; g < expected.size(); ++g) {
+    EXPECT_EQ(names[g], expected[g].first);
+    std::vector<std::string> handles;
+    for (size_t position : expected[g].second) handles.push_back(entities[position]);
+    EXPECT_EQ(members[g], handles) << expected[g].first;
   }
 }
 
