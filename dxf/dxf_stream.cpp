@@ -101,8 +101,8 @@ size_t DxfStream::FormatReal(char* buf, double v) {
   // carry is kept as a guard all the same.) Beyond 2^63 (and where the
   // compiler has no 128-bit integers, as for x86) fixed notation of
   // to_chars does the same.
-  const double magnitude = std::fabs(v);
 #ifdef __SIZEOF_INT128__
+  const double magnitude = std::fabs(v);
   if (!(magnitude < 9223372036854775808.0))  // 2^63
 #endif
   {
