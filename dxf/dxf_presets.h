@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "bxrdxf/bxrdxf.h"
+
 namespace krdxf {
 
 constexpr int kSectionSize = 256;  // section names of at most 255 characters
@@ -43,7 +45,3 @@ int CurrentCadType();
 void SetCurrentCadType(int cad_type);
 
 }  // namespace krdxf
-
-extern "C" {
-int bxrDXFOutForHAITI(const char* path, int flag, int titles, int cad_type);
-}

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bxrdata.h"
+#include "bxrdxf/bxrdxf.h"
 #include "programs/interp_internal.h"
 #include "programs/prg_internal.h"
 
@@ -225,7 +226,3 @@ int AppendDxfCommand(bxrprg* prg, const DxfProgram& program, int i);
 int ReadDxfIntoCurrentDrawing(const char* path, bxrcurrentdb* db);
 
 }  // namespace krdxf
-
-extern "C" {
-int bxrDxfIn(const char* path);
-}

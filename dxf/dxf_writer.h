@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bxrdata.h"
+#include "bxrdxf/bxrdxf.h"
 #include "dxf_stream.h"
 
 struct EleData;
@@ -112,7 +113,3 @@ void BeginSection(DxfStream& out, const char* name);
 void EndSection(DxfStream& out);
 
 }  // namespace krdxf
-
-extern "C" {
-int bxrDxfOutByID(const char* path, int flag, uint64_t id);
-}

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "bxrcontext.h"
+#include "bxrdxf/bxrdxf.h"
 #include "bxrfacade.h"
 #include "dxf_reader.h"
 #include "fuzz_files.h"

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "bxrdxf/bxrdxf.h"
+
 namespace krdxf {
 
 // Creates the panel inside the browser window. Mode 0 is the get-from-CAD
@@ -25,5 +27,3 @@ int HandOverPreviewSelection(HWND browser);
 HWND DxfImportPreviewView();
 
 }  // namespace krdxf
-
-extern "C" int bxrDxfInByView(HWND view, const char* path);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "bxrdxf/bxrdxf.h"
 #include "bxrsettings.h"
 #include "bxrstr.h"
 #include "dxf_guard.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "bxrdxf/bxrdxf.h"
 #include "dxf_guard.h"
 #include "dxf_module.h"
 #include "dxf_presets.h"

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../../layer/browser/browser_services.h"
+#include "bxrdxf/bxrdxf.h"
 #include "dxf_guard.h"
 #include "dxf_reader.h"
 

@@ -19,7 +19,7 @@
 #include "list_dialog.h"
 #include "list_file.h"
 #include "list_file_commands.h"
-#include "online_requests.h"
+#include "list_online_requests.h"
 #include "parts_list.h"
 #include "price_output_dialog.h"
 #include "program_args.h"

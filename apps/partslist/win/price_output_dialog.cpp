@@ -9,7 +9,7 @@
 #include "layer_settings.h"
 #include "layer_window_utils.h"
 #include "online_forms.h"
-#include "online_requests.h"
+#include "list_online_requests.h"
 #include "sheet_dialog_common.h"
 #include "sheet_dialogs.h"
 #include "sheet_rows.h"

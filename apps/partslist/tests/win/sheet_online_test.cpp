@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "online_fixture.h"
-#include "online_requests.h"
+#include "list_online_requests.h"
 #include "price_output_dialog.h"
 #include "sheet_input_dialog.h"
 #include "xls_standin_fixture.h"

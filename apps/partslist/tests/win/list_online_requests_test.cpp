@@ -12,7 +12,7 @@
 
 #include "kr_tls_servers.h"
 #include "online_fixture.h"
-#include "online_requests.h"
+#include "list_online_requests.h"
 
 namespace pltest {
 namespace {

@@ -1,5 +1,5 @@
 // Estimate request, direct order, project list and price list.
-#include "online_requests.h"
+#include "list_online_requests.h"
 
 #include <windows.h>
 #include <commctrl.h>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bxrdxf/bxrdxf.h"
 #include "dxf_presets.h"
 #include "dxf_settings.h"
 #include "dxf_store_fixture.h"
@@ -21,9 +22,6 @@
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
-
-extern "C" int bxrDxfOutSetting(HWND owner, int cad_type);
-extern "C" int bxrSetAttrDlg(HWND owner, int cad_type);
 
 namespace krdxf {
 int RunConverterOptions();

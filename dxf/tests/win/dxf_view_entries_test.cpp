@@ -7,10 +7,9 @@
 
 #include <string>
 
+#include "bxrdxf/bxrdxf.h"
 #include "dxf_fixture.h"
 #include "kr_test_util.h"
-
-extern "C" int bxrDxfInByView(HWND view, const char* path);
 
 namespace {
 

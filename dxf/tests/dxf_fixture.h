@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bxrcontext.h"
+#include "bxrdxf/bxrdxf.h"
 #include "bxrfacade.h"
 #include "bxrmodelname.h"
 #include "bxrstr.h"
@@ -26,8 +27,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
-extern "C" int bxrDxfOutByID(const char* path, int flag, uint64_t id);
 #endif
 
 namespace dxftest {

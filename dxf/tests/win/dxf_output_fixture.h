@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bxrdxf/bxrdxf.h"
 #include "bxrsettings.h"
 #include "catalog/bxrcatinfo.h"
 #include "dxf_fixture.h"
@@ -21,9 +22,6 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-
-extern "C" int bxrDxfOutbyDlg(HWND owner, int cad_type);
-extern "C" int bxrSetEleToCadDB(HWND owner, int cad_type);
 
 namespace dxftest {
 
