@@ -1,5 +1,6 @@
 // Building the drawing of a parts row and view, the rebuild of the current
 // draw data, and the layout of all views of a row side by side.
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -32,9 +33,9 @@ void drop_messages(bxrcurrentdata* cur) {
 
 // The image one drawing after another loads its data file into, so that its
 // buffers are allocated once. A drawing built while another holds it (a
-// child part's, drawn by a set command of the parent's program) loads an
-// image of its own.
-bool g_sharedImageBusy = false;
+// child part's, drawn by a set command of the parent's program, or one on
+// another thread) loads an image of its own.
+std::atomic<bool> g_sharedImageBusy{false};
 bxr::FileImage& shared_image() {
   static bxr::FileImage image;
   return image;
@@ -45,16 +46,13 @@ bxr::FileImage& shared_image() {
 // every view the drawing builds.
 struct ProgramFile {
   ProgramFile(bxrcurrentdb* db, const char* path)
-      : name(bxrIsStrNull(path) ? db->data.dataFilePath : path), shared(!g_sharedImageBusy) {
-    if (shared) {
-      g_sharedImageBusy = true;
-    } else {
-      own.reset(new bxr::FileImage);
-    }
+      : name(bxrIsStrNull(path) ? db->data.dataFilePath : path),
+        shared(!g_sharedImageBusy.exchange(true, std::memory_order_acquire)) {
+    if (!shared) own.reset(new bxr::FileImage);
     image().load(name);
   }
   ~ProgramFile() {
-    if (shared) g_sharedImageBusy = false;
+    if (shared) g_sharedImageBusy.store(false, std::memory_order_release);
   }
   ProgramFile(const ProgramFile&) = delete;
   ProgramFile& operator=(const ProgramFile&) = delete;

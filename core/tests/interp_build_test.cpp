@@ -181,9 +181,9 @@ class SetCommand : public ::testing::Test {
   krtest::TempDir dir;
 };
 
-std::string parent_data() {
+std::string parent_data(const std::string& views = "0") {
   return interptest::parts_data(
-      {"1=d,0,1,0,,,0,,,,0,0,-1,0,'d'", "2=W,0,1,0,,,0,,,,1,700,-1,1,'W'"}, "0",
+      {"1=d,0,1,0,,,0,,,,0,0,-1,0,'d'", "2=W,0,1,0,,,0,,,,1,700,-1,1,'W'"}, views,
       {{"P,,,1,,0,", "R1\t6\tx\t"}}, "[REFERDATAID_TAB]\nID,2,\n1,5,\n[REFERDATAID_TAB_END]\n");
 }
 
@@ -238,6 +238,21 @@ TEST_F(SetCommand, AllViewsOfTheChildAreDrawnToo) {
             "0 t=1 row=0 c=3 lt=1 a=0,0 g1: 0.000000 0.000000 10.000000 0.000000\n"
             "1 t=3 row=1 c=3 lt=1 a=0,0 g1: 10.000000 0.000000 2.000000\n");
   EXPECT_EQ(bxrGetCurrentDrawDataByID(bxrgetchilddb(&f.db, 700), 1), nullptr);
+}
+
+// The child's drawing, built while the parent's drawing of all views reads
+// its programs, reads the child's data file without disturbing the parent's:
+// the parent's next view still comes from the parent's file.
+TEST_F(SetCommand, ParentViewsAfterTheChildComeFromTheParentsFile) {
+  ProgramFamily f(parent_data("02"),
+           {{"V_P_0", "[V_P_0]\n1,9,1,3,0,0,0,0,0,W2,0\n[V_P_0_END]\n"},
+            {"V_P_2", "[V_P_2]\n1,3,1,7,,0,0,0,5\n[V_P_2_END]\n"}}, 100);
+  ASSERT_TRUE(f.loaded);
+  f.draw(0, 8);
+  EXPECT_EQ(f.dump(),
+            "0 t=1 row=0 c=3 lt=1 a=0,0 g1: 0.000000 0.000000 10.000000 0.000000\n"
+            "1 t=3 row=1 c=3 lt=1 a=0,0 g1: 10.000000 0.000000 2.000000\n"
+            "2 t=3 row=2 c=7 lt=1 a=0,0 g2: 21.000000 0.000000 5.000000\n");
 }
 
 TEST_F(SetCommand, NestingIsBounded) {
