@@ -46,4 +46,8 @@ int strtol32(const char* text, const char** end);
 // Clears the scratch registers (tests).
 void reset_scratch_for_test();
 
+// The values of the eight scratch registers, in the order named above.
+constexpr int kScratchCount = 8;
+void scratch_values(double out[kScratchCount]);
+
 }  // namespace bxr

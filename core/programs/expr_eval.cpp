@@ -328,6 +328,11 @@ void reset_scratch_for_test() {
   for (double& v : g_scratch) v = 0.0;
 }
 
+void scratch_values(double out[kScratchCount]) {
+  static_assert(kScratchCount == sizeof g_scratch / sizeof g_scratch[0]);
+  for (int i = 0; i < kScratchCount; ++i) out[i] = g_scratch[i];
+}
+
 }  // namespace bxr
 
 double bxrCalcTempVars(int get, const char* name, double value) {

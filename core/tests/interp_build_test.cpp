@@ -12,6 +12,7 @@
 #include "bxrstr.h"
 #include "bxrvalues.h"
 #include "interp_test_util.h"
+#include "programs/bxrexpr.h"
 
 namespace {
 
@@ -95,6 +96,42 @@ TEST(InterpBuild, AllViewsSideBySide) {
             "1 t=3 row=1 c=7 lt=1 a=0,0 g2: 7.000000 0.000000 5.000000\n");
 }
 
+// Each view of a drawing of all views gets the values the row has after the
+// views before it ran: a calc function that reads a scratch register sees
+// what the program of the view before left in it, also once the row's
+// answers no longer change from one fill to the next (the drawing of view 0
+// is built first, as the browser does).
+TEST(InterpBuild, AllViewsFillEachViewAfterTheViewsBefore) {
+  struct Case {
+    const char* name;
+    const char* var;       // the variable line
+    const char* viewZero;  // the program line of view 0
+    const char* expected;  // the elements side by side
+  } cases[] = {
+      {"calc function reads UA, left 5 by view 0", "1=A,0,1,0,,,0,,UA+1,,0,0,-1,0,'A'",
+       "1,2,1,7,,0,5,0",
+       "0 t=2 row=0 c=7 lt=1 a=0,0 g1: 5.000000 0.000000\n"
+       "1 t=1 row=1 c=7 lt=1 a=0,0 g2: 7.000000 0.000000 13.000000 0.000000\n"},
+      {"calc function reads UA, left 0 by view 0", "1=A,0,1,0,,,0,,UA+1,,0,0,-1,0,'A'",
+       "1,2,1,7,,0,0,0",
+       "0 t=2 row=0 c=7 lt=1 a=0,0 g1: 0.000000 0.000000\n"
+       "1 t=1 row=1 c=7 lt=1 a=0,0 g2: 0.000000 0.000000 1.000000 0.000000\n"},
+      {"no scratch register", "1=A,0,1,0,,,0,,,,0,0,-1,0,'A'", "1,2,1,7,,0,5,0",
+       "0 t=2 row=0 c=7 lt=1 a=0,0 g1: 5.000000 0.000000\n"
+       "1 t=1 row=1 c=7 lt=1 a=0,0 g2: 7.000000 0.000000 11.000000 0.000000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramFamily f(interptest::parts_data({c.var}, "02", {{"P,,,1,,0,", "R1\t4\t"}}),
+                    {{"V_P_0", std::string("[V_P_0]\n") + c.viewZero + "\n[V_P_0_END]\n"},
+                     {"V_P_2", "[V_P_2]\n1,1,1,7,,0,0,0,W1,0\n[V_P_2_END]\n"}});
+    ASSERT_TRUE(f.loaded);
+    bxr::reset_scratch_for_test();
+    f.draw(0, 8);
+    EXPECT_EQ(f.dump(), c.expected);
+  }
+}
+
 TEST(InterpBuild, AllViewsRefuseAWorkDrawDataAsTarget) {
   ProgramFamily f(two_views(), kTwoViewPrograms);
   ASSERT_TRUE(f.loaded);
@@ -144,9 +181,9 @@ class SetCommand : public ::testing::Test {
   krtest::TempDir dir;
 };
 
-std::string parent_data() {
+std::string parent_data(const std::string& views = "0") {
   return interptest::parts_data(
-      {"1=d,0,1,0,,,0,,,,0,0,-1,0,'d'", "2=W,0,1,0,,,0,,,,1,700,-1,1,'W'"}, "0",
+      {"1=d,0,1,0,,,0,,,,0,0,-1,0,'d'", "2=W,0,1,0,,,0,,,,1,700,-1,1,'W'"}, views,
       {{"P,,,1,,0,", "R1\t6\tx\t"}}, "[REFERDATAID_TAB]\nID,2,\n1,5,\n[REFERDATAID_TAB_END]\n");
 }
 
@@ -201,6 +238,21 @@ TEST_F(SetCommand, AllViewsOfTheChildAreDrawnToo) {
             "0 t=1 row=0 c=3 lt=1 a=0,0 g1: 0.000000 0.000000 10.000000 0.000000\n"
             "1 t=3 row=1 c=3 lt=1 a=0,0 g1: 10.000000 0.000000 2.000000\n");
   EXPECT_EQ(bxrGetCurrentDrawDataByID(bxrgetchilddb(&f.db, 700), 1), nullptr);
+}
+
+// The child's drawing, built while the parent's drawing of all views reads
+// its programs, reads the child's data file without disturbing the parent's:
+// the parent's next view still comes from the parent's file.
+TEST_F(SetCommand, ParentViewsAfterTheChildComeFromTheParentsFile) {
+  ProgramFamily f(parent_data("02"),
+           {{"V_P_0", "[V_P_0]\n1,9,1,3,0,0,0,0,0,W2,0\n[V_P_0_END]\n"},
+            {"V_P_2", "[V_P_2]\n1,3,1,7,,0,0,0,5\n[V_P_2_END]\n"}}, 100);
+  ASSERT_TRUE(f.loaded);
+  f.draw(0, 8);
+  EXPECT_EQ(f.dump(),
+            "0 t=1 row=0 c=3 lt=1 a=0,0 g1: 0.000000 0.000000 10.000000 0.000000\n"
+            "1 t=3 row=1 c=3 lt=1 a=0,0 g1: 10.000000 0.000000 2.000000\n"
+            "2 t=3 row=2 c=7 lt=1 a=0,0 g2: 21.000000 0.000000 5.000000\n");
 }
 
 TEST_F(SetCommand, NestingIsBounded) {
