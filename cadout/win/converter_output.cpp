@@ -13,7 +13,7 @@
 #include "krcad/krcad.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
-#include "browser/browser_services.h"
+#include "browser_services.h"
 
 namespace {
 

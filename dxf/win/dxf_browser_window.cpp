@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "../../layer/browser/explorer.h"
-#include "../../layer/browser/getcad_window.h"
-#include "../../layer/browser/splitter_drag.h"
+#include "../../layer/browser/explorer/win/explorer.h"
+#include "../../layer/browser/links/win/getcad_window.h"
+#include "../../layer/browser/mainwindow/win/splitter_drag.h"
 #include "bxrfacade.h"
 #include "dxf_browser_layout.h"
 #include "dxf_browser_window.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "../../layer/browser/draw_view.h"
-#include "../../layer/browser/getcad_window.h"
+#include "../../layer/browser/drawview/win/draw_view.h"
+#include "../../layer/browser/links/win/getcad_window.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "dxf_module.h"

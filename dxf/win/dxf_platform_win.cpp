@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "../../layer/browser/browser_services.h"
-#include "../../layer/browser/draw_view.h"
+#include "../../layer/browser/common/win/browser_services.h"
+#include "../../layer/browser/drawview/win/draw_view.h"
 #include "dxf_host.h"
 #include "dxf_module.h"
 #include "krres_ids.h"

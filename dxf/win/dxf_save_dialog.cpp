@@ -13,8 +13,8 @@
 #include <cstring>
 #include <utility>
 
-#include "../../layer/browser/browser_services.h"
-#include "../../layer/browser/draw_view.h"
+#include "../../layer/browser/common/win/browser_services.h"
+#include "../../layer/browser/drawview/win/draw_view.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "dxf_host.h"

@@ -22,7 +22,7 @@
 #include "bxrstr.h"
 #include "dxf_browser_window.h"
 #include "dxf_module.h"
-#include "../../../layer/browser/getcad_window.h"
+#include "../../../layer/browser/links/win/getcad_window.h"
 #include "dxf_import_preview.h"
 #include "dxf_preview.h"
 #include "dxf_store_fixture.h"

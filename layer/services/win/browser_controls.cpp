@@ -48,7 +48,7 @@ int bxrResetPartsCodeSearchPanel(HWND panel, int keep_combo) {
   if (list) {
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-      const LPARAM data = bxrListView_GetItemlParam(list, i, 0);
+      const LPARAM data = krsvc::Browser().lists.item_data(list, i, 0);
       if (data) krsvc::Browser().search.free_result_item(data);
     }
     SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
@@ -93,10 +93,11 @@ int bxrDataEleCtlReset(void) {
     InvalidateRect(grid, nullptr, TRUE);
   }
   HWND container = krbrowser::ViewContainer().GetHandle();
-  bxrSetDrawViewCtlStatus(bxrGethViewOptionDlg(container));
-  krsvc::Browser().views.clear_message(container);
-  bxrShowViewMessage(view, "", 0);
-  krsvc::Browser().views.sync_mode(bxrGethViewDlg(container));
+  const auto& views = krsvc::Browser().views;
+  views.set_option_states(views.option_panel(container));
+  views.clear_message(container);
+  views.show_message(view, "", 0);
+  views.sync_mode(views.container_view(container));
   return krsvc::Browser().catalog.update_cmd_states();
 }
 
@@ -121,7 +122,7 @@ int bxrReLoadCurDrawData(int parts_row_id, int data_index, int view, int from_sa
         SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     result = krsvc::Browser().catalog.show_item_data(tree, list, item);
   }
-  if (list) bxrListView_EnsureSelectVisible(list);
+  if (list) krsvc::Browser().lists.ensure_selection_visible(list);
   if (from_saved) bxrPartsIDAnalysis_UnLoad();
   return result;
 }

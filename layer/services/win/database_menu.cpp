@@ -11,6 +11,7 @@
 #include "../layer_edition.h"
 #include "../layer_resources.h"
 #include "../layer_settings.h"
+#include "../browser_hooks.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
 #include "../window_holders.h"
@@ -58,7 +59,7 @@ int bxrChooseDataBaseFolder(HWND owner) {
   KRResLoadString(KRRES_S_DBFOLDER_TITLE, title, sizeof title);
   char folder[MAX_PATH] = {};
   if (KRGetBrowseForFolder(owner, start, title, folder, sizeof folder) <= 0) return 0;
-  return bxrSwitchDataBasePath(0, folder);
+  return krsvc::Browser().catalog.switch_database(0, folder);
 }
 
 int bxrSetStatusByPartsIDString(const char* partsid) {

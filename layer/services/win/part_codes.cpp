@@ -9,6 +9,7 @@
 #include "../layer_edition.h"
 #include "../layer_resources.h"
 #include "../layer_settings.h"
+#include "../browser_hooks.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
 #include "bxrmodelname.h"
@@ -40,10 +41,11 @@ int KRWriteCurPartsCodePartsID(void) {
   char model[kPartTextSize] = {}, partsid[kPartTextSize] = {}, code[kPartTextSize] = {}, maker[kPartTextSize] = {},
        link[kPartTextSize] = {};
   bxrGetPartsModelName(model, sizeof model);
-  bxrGetCurPartsID(partsid, sizeof partsid);
-  bxrGetMakerName(code, sizeof code);
-  std::snprintf(maker, sizeof maker, "%d", bxrGetMakerID());
-  bxrGetCurrentCatURL(link, sizeof link, nullptr, 0);
+  const auto& part = krsvc::Browser().part;
+  part.parts_id(partsid, sizeof partsid);
+  part.maker_name(code, sizeof code);
+  std::snprintf(maker, sizeof maker, "%d", part.maker_id());
+  part.catalog_url(link, sizeof link, nullptr, 0);
   return KRWritePartsCodePartsID(model, partsid, code, maker, link);
 }
 

@@ -10,6 +10,7 @@
 #include "../layer_resources.h"
 #include "../layer_settings.h"
 #include "../layer_utils.h"
+#include "../browser_hooks.h"
 #include "../layer_window_utils.h"
 #include "krres_ids.h"
 
@@ -31,7 +32,7 @@ int KRGetKRLinkURL(HWND owner) {
   bxrGetPrivateInifileString("ONLINESET", "LINKBASEURL", base, sizeof base);
   bxrGetPrivateInifileString("SET", "SMINKEY", key, sizeof key);
   if (bxrIsStrNullSpace(key)) {
-    const int maker = bxrGetMakerID();
+    const int maker = krsvc::Browser().part.maker_id();
     if (maker != 0)
       std::snprintf(key, sizeof key, "%d", maker);
     else
@@ -39,9 +40,10 @@ int KRGetKRLinkURL(HWND owner) {
   }
   if (bxrIsStrNullSpace(base)) return link_failed(owner);
   char partsid[4096] = {};
-  bxrFormatCurPartsID(0, '&', partsid, sizeof partsid);
+  krsvc::Browser().part.format_parts_id(0, '&', partsid, sizeof partsid);
   std::string url;
-  if (!krlayer::MakeLinkUrl(base, key, partsid, bxrGetCurPartsFolderID(), kLinkLimit, &url))
+  const int folder = krsvc::Browser().part.folder_id();
+  if (!krlayer::MakeLinkUrl(base, key, partsid, folder, kLinkLimit, &url))
     return link_failed(owner);
   if (!bxrSetClipboardData(owner, url.c_str())) return link_failed(owner);
   return 1;

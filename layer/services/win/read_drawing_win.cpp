@@ -28,7 +28,7 @@ bool downloaded(char* path, int size) {
   return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-void draw(void* view) { bxrdrawele(1, static_cast<HWND>(view)); }
+void draw(void* view) { krsvc::Browser().views.draw(1, static_cast<HWND>(view)); }
 void rebuild_grid(int value) {
   krsvc::Browser().grid.rebuild(krbrowser::DataList().GetHandle(), value);
 }
@@ -73,7 +73,8 @@ void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angl
 void BxrReadEleFromDataBaseEx(HWND view, int row, int view_no, double angle, int mirror,
                               int new_data, int grid, int grid_value) {
   char data_id[1024] = {};
-  bxrGetCurCatDataFileName(krbrowser::CatalogDialog().GetHandle(), data_id, sizeof data_id, 1);
+  krsvc::Browser().part.data_file_name(krbrowser::CatalogDialog().GetHandle(), data_id,
+                                       sizeof data_id, 1);
   BxrReadEleFromDataBaseByDataID(view, row, view_no, angle, mirror, new_data, grid, grid_value,
                                  data_id);
 }

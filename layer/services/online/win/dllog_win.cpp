@@ -10,6 +10,7 @@
 #include "bxrlayer/browser_cadout.h"
 #include "bxrlayer/browser_queries.h"
 #include "online_dllog.h"
+#include "browser_hooks.h"
 
 namespace {
 
@@ -24,16 +25,17 @@ std::string text_of(int (*get)(char*, int), int size) {
 
 extern "C" int bxrWriteOnLineDownloadInfo(int report_flag) {
   krlayer::DownloadReport r;
-  r.parts_id = text_of(bxrGetCurPartsID, 1024);
+  const auto& part = krsvc::Browser().part;
+  r.parts_id = text_of(part.parts_id, 1024);
   r.model_name = text_of(bxrGetPartsModelName, 300);
   if (report_flag && !r.parts_id.empty() && !r.model_name.empty()) {
-    r.cat_id = bxrGetCurPartsFolderID();
-    r.maker_name = text_of(bxrGetMakerName, 300);
+    r.cat_id = part.folder_id();
+    r.maker_name = text_of(part.maker_name, 300);
     char names[300] = {};
-    bxrGetMakerPartsNameEx(names, sizeof names, "  /  ", 1, 0);
+    part.maker_parts_name(names, sizeof names, "  /  ", 1, 0);
     r.cat_name = names;
     char options[300] = {};
-    bxrGetCurPartsOptionDataStr(options, sizeof options, "\t", 0);
+    part.option_data(options, sizeof options, "\t", 0);
     r.options = options;
     r.parts_row_id = bxr_GetPartsID(bxr_CurrentPartsIndex(1, 0));
   }

@@ -229,7 +229,8 @@ int bxrGetOnLine3DDataFile(const char* base_name, const char* extension, char* p
   char request[krlayer::kRequestSize];
   long long bytes = -1;
   if (bxrMakeRequest_GetOnLine3DDataFile(request, sizeof request, base_name, extension,
-                                         bxrGetMakerID(), bxrGetCurPartsFolderID()))
+                                         krsvc::Browser().part.maker_id(),
+                                         krsvc::Browser().part.folder_id()))
     bytes = raw_to_file(request, path);
   unlock();
   return bytes > 0 && bytes <= 0x7fffffff ? static_cast<int>(bytes) : 0;
@@ -308,7 +309,8 @@ int bxrSearchCatToComboEx(HWND combo, const char* text) {
   if (BxrCheckOnLineStatus()) {
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     char path[kRequestPathSize];
-    if (bxrFetchCatSearchResult(0, 0, text, path)) bxrReadCatSearchResultFile(combo, path);
+    if (bxrFetchCatSearchResult(0, 0, text, path))
+      krsvc::Browser().search.read_catalog_reply(combo, path);
     unlock();
     SetWindowTextA(combo, text ? text : "");
     return 1;
@@ -322,7 +324,8 @@ int bxrFillCatSearchComboEx(HWND combo) {
   if (!BxrCheckOnLineStatus()) return krsvc::Browser().search.fill_combo(combo, single_maker_id());
   char path[kRequestPathSize];
   SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-  if (bxrFetchCatSearchResult(1, 0, "", path)) bxrReadCatSearchResultFile(combo, path);
+  if (bxrFetchCatSearchResult(1, 0, "", path))
+    krsvc::Browser().search.read_catalog_reply(combo, path);
   unlock();
   return 1;
 }
@@ -337,20 +340,20 @@ int bxrOnLinePartsCodeSearch(HWND panel, const char* text, int mode, int page, i
   try {
     bxrResetPartsCodeSearchPanel(panel, sum);
     bxrSetDlgItemTextByResID(panel, 1138, KRRES_S_SEARCHING);
-    bxrEnablePartsSearchCtls(panel, 0);
+    krsvc::Browser().search.enable_panel(panel, 0);
     char path[kRequestPathSize];
     if (bxrFetchPartsCodeSearchResult(0, text, mode, page, sort_id, sort_mode, sum, option, path)) {
       unlock();
-      bxrReadPartsSearchResultFile(panel, sum, page - 1, path);
+      krsvc::Browser().search.read_parts_reply(panel, sum, page - 1, path);
     } else {
       bxrSetDlgItemTextByResID(panel, 1138, KRRES_S_SEARCH_EMPTY);
       unlock();
     }
-    bxrEnablePartsSearchCtls(panel, 1);
+    krsvc::Browser().search.enable_panel(panel, 1);
     return 1;
   } catch (...) {
     bxrSetDlgItemTextByResID(panel, 1138, KRRES_S_SEARCH_EMPTY);
-    bxrEnablePartsSearchCtls(panel, 1);
+    krsvc::Browser().search.enable_panel(panel, 1);
     unlock();
     bxrErrMsgBox(krbrowser::MainDialog().GetHandle(), "Search");
     return 0;

@@ -126,7 +126,7 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->windows.close_busy_popup = close_busy_popup;
   host->windows.host_window = browser_host_window;
   host->windows.main_dialog_visible = main_dialog_visible;
-  host->catalog.current_cat_url = bxrGetCurrentCatURL;
+  host->catalog.current_cat_url = krsvc::Browser().part.catalog_url;
   host->windows.lock_windows = lock_windows;
   host->transport.delete_temp_files = delete_temp_files;
   host->windows.save_window_rect = save_window_rect;
@@ -142,8 +142,8 @@ void PlatformOnlineHost(OnlineHost* host) {
   host->catalog.forget_last_catalog_list = bxrClearLastCatInfoBuf;
   host->transport.bind_internet = bind_internet;
   host->transport.unbind_internet = unbind_internet;
-  host->catalog.cat_on_selected_path = bxrIsCatIDOnSelectedPath;
-  host->catalog.maker_name = bxrGetMakerName;
+  host->catalog.cat_on_selected_path = krsvc::Browser().part.cat_on_selected_path;
+  host->catalog.maker_name = krsvc::Browser().part.maker_name;
   host->dialogs.message_arg = message_arg;
   host->dialogs.message_text = message_text;
   host->secrets.protect = protect;

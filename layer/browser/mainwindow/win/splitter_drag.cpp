@@ -1,7 +1,7 @@
 // The splitter drag object.
 #include "splitter_drag.h"
 
-#include "portable/main_geometry.h"
+#include "main_geometry.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog_edit_fixture.h"
+#include "catalog_edit_browser_fixture.h"
 #include "layer_window_utils.h"
 #include "online_test_util.h"
 #include "sample_catalog_ids.h"

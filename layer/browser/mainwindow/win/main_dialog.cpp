@@ -22,7 +22,7 @@
 #include "layer_utils.h"
 #include "layer_window_utils.h"
 #include "online_session.h"
-#include "portable/main_geometry.h"
+#include "main_geometry.h"
 #include "proc_guard.h"
 #include "shared_parts.h"
 

@@ -13,7 +13,7 @@
 #include "layer_settings.h"
 #include "layer_window_utils.h"
 #include "menus.h"
-#include "portable/calc_history.h"
+#include "calc_history.h"
 #include "proc_guard.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "catalog_edit_fixture.h"
+#include "catalog_edit_browser_fixture.h"
 #include "paste_box_driver.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "kr_port.h"
 
@@ -108,9 +109,14 @@ TreeMenuPlan PlanCatTreeMenu(const std::function<bool(int)>& host_has, bool make
 }
 
 std::vector<ToolBarEntry> CmdToolBarButtons(bool online_pair) {
-  std::vector<ToolBarEntry> bar = {{16907}};
-  if (online_pair) bar.insert(bar.end(), {{16902}, {16909, false, true}});
-  bar.insert(bar.end(), {{16903}, {16898}, {16899}, {16900}, {16901}, {16910}, {16906, false, true}});
+  static const ToolBarEntry kOnlinePair[] = {{16902}, {16909, false, true}};
+  static const ToolBarEntry kRest[] = {{16903}, {16898}, {16899}, {16900},
+                                       {16901}, {16910}, {16906, false, true}};
+  std::vector<ToolBarEntry> bar;
+  bar.reserve(1 + std::size(kOnlinePair) + std::size(kRest));
+  bar.push_back({16907});
+  if (online_pair) bar.insert(bar.end(), std::begin(kOnlinePair), std::end(kOnlinePair));
+  bar.insert(bar.end(), std::begin(kRest), std::end(kRest));
   return bar;
 }
 

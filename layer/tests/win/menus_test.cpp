@@ -14,7 +14,7 @@
 #include "layer_resources.h"
 #include "menus.h"
 #include "online_session.h"
-#include "portable/version_text.h"
+#include "version_text.h"
 
 namespace {
 

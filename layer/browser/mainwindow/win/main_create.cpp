@@ -21,7 +21,7 @@
 #include "layer_window_utils.h"
 #include "main_dialog.h"
 #include "online_session.h"
-#include "portable/edition_rights.h"
+#include "edition_rights.h"
 #include "proc_guard.h"
 #include "shared_parts.h"
 

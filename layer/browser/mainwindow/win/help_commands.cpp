@@ -19,7 +19,7 @@
 #include "menus.h"
 #include "online_session.h"
 #include "online_wire.h"
-#include "portable/version_text.h"
+#include "version_text.h"
 
 namespace krbrowser {
 namespace {

@@ -31,7 +31,7 @@ using layertest::CatalogBrowser;
 
 // The catalog dialog's answer to the end of a label edit, seen before the
 // dialog would rename anything: "kept", "discarded" or "none".
-WNDPROC g_catalog_proc = nullptr;
+WNDPROC g_table_catalog_proc = nullptr;
 std::string g_label_end = "none";
 
 LRESULT CALLBACK label_end_recorder(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -40,12 +40,12 @@ LRESULT CALLBACK label_end_recorder(HWND window, UINT msg, WPARAM wparam, LPARAM
       g_label_end = reinterpret_cast<NMTVDISPINFOA*>(lparam)->item.pszText ? "kept" : "discarded";
     return 0;
   }
-  return CallWindowProcA(g_catalog_proc, window, msg, wparam, lparam);
+  return CallWindowProcA(g_table_catalog_proc, window, msg, wparam, lparam);
 }
 
-std::vector<std::string> g_opened;
-INT_PTR record_open(HWND, const char*, const char* file, const char*) {
-  g_opened.push_back(file ? file : "");
+std::vector<std::string> g_table_opened;
+INT_PTR record_table_open(HWND, const char*, const char* file, const char*) {
+  g_table_opened.push_back(file ? file : "");
   return 42;
 }
 
@@ -70,8 +70,8 @@ class MainCommands : public CatalogBrowser {
     // A user menu command that opens a web page.
     bxrWritePrivateInifileStringByIntKey("MENUCMD", 1, "100;2;;0;0;0;Tools");
     bxrWritePrivateInifileStringByIntKey("MENUCMD", 2, "105;2;0;1;0;0;Web;https://parts.example/a;");
-    g_opened.clear();
-    krbrowser::SetShellOpener(record_open);
+    g_table_opened.clear();
+    krbrowser::SetShellOpener(record_table_open);
   }
   void TearDown() override {
     krbrowser::SetShellOpener(nullptr);
@@ -125,7 +125,7 @@ struct Row {
 void begin_label_edit(Ctx& c) {
   HWND catalog = GetParent(c.tree);
   g_label_end = "none";
-  g_catalog_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+  g_table_catalog_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
       catalog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(label_end_recorder)));
   SetWindowLongA(c.tree, GWL_STYLE, GetWindowLongA(c.tree, GWL_STYLE) | TVS_EDITLABELS);
   SetFocus(c.tree);
@@ -136,7 +136,7 @@ void begin_label_edit(Ctx& c) {
 
 std::string label_end(Ctx& c) {
   bxrSetTreeLabelEdit(nullptr);
-  SetWindowLongPtrA(GetParent(c.tree), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_catalog_proc));
+  SetWindowLongPtrA(GetParent(c.tree), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_table_catalog_proc));
   return g_label_end;
 }
 
@@ -293,10 +293,10 @@ TEST_F(MainCommands, EveryRowReachesItsAction) {
        [](Ctx& c) { return int_text(bxrGetCatPaneButton(c.main)); },
        int_text(krbrowser::kPaneCmdList)},
       {"an unknown id with code 0 runs the user menu command", MAKEWPARAM(105, 0), nullptr,
-       [](Ctx&) { return g_opened.empty() ? std::string("-") : g_opened.back(); },
+       [](Ctx&) { return g_table_opened.empty() ? std::string("-") : g_table_opened.back(); },
        "https://parts.example/a"},
       {"an unknown id with another code runs nothing", MAKEWPARAM(105, 1), nullptr,
-       [](Ctx&) { return int_text(static_cast<int>(g_opened.size())); }, "0"},
+       [](Ctx&) { return int_text(static_cast<int>(g_table_opened.size())); }, "0"},
       {"a command on the selected item does nothing without one", KRRES_CMD_CAT_DELETE,
        [](Ctx& c) {
          TreeView_SelectItem(c.tree, nullptr);
@@ -311,7 +311,7 @@ TEST_F(MainCommands, EveryRowReachesItsAction) {
       {"a catalog without a page address opens nothing and says so", KRRES_CMD_CAT_PAGE,
        [](Ctx& c) { c.boxes = std::make_unique<krtest::MessageBoxCatcher>(); },
        [](Ctx& c) {
-         return "opened " + int_text(static_cast<int>(g_opened.size())) + " boxes " +
+         return "opened " + int_text(static_cast<int>(g_table_opened.size())) + " boxes " +
                 int_text(static_cast<int>(c.boxes->boxes().size()));
        },
        "opened 0 boxes 1"},
@@ -328,7 +328,7 @@ TEST_F(MainCommands, EveryRowReachesItsAction) {
     ASSERT_NE(c.main, nullptr);
     c.tree = Tree();
     ASSERT_EQ(SelectedID(), 4);
-    g_opened.clear();
+    g_table_opened.clear();
     if (row.prepare) row.prepare(c);
     SendMessageA(c.main, WM_COMMAND, row.command, 0);
     if (c.after_command) c.after_command(c);

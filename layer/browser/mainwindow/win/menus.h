@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "portable/main_menu_rules.h"
-#include "portable/user_menu_rules.h"
+#include "main_menu_rules.h"
+#include "user_menu_rules.h"
 #include "bxrlayer/help.h"
 #include "bxrlayer/menus.h"
 #include "bxrlayer/parts_view.h"

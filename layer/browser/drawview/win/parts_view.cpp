@@ -18,7 +18,7 @@
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
-#include "portable/edition_rights.h"
+#include "edition_rights.h"
 #include "read_drawing.h"
 
 namespace {
