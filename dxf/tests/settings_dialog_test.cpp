@@ -18,9 +18,9 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
-#include "layer_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/colors.h"
 
 extern "C" int bxrDxfOutSetting(HWND owner, int cad_type);
 extern "C" int bxrSetAttrDlg(HWND owner, int cad_type);

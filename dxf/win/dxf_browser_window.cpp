@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "../../layer/browser/explorer.h"
-#include "../../layer/browser/getcad_window.h"
+#include "bxrlayer/explorer.h"
+#include "bxrlayer/getcad.h"
 #include "../../layer/browser/splitter_drag.h"
 #include "bxrfacade.h"
 #include "dxf_browser_layout.h"
@@ -20,8 +20,8 @@
 #include "dxf_module.h"
 #include "dxf_preview.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "shared_parts.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/shared.h"
 
 namespace krdxf {
 namespace {

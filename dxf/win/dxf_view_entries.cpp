@@ -2,7 +2,7 @@
 // drawing, then fit and draw it in the view, whatever the read gave.
 #include <windows.h>
 
-#include "../../layer/browser/browser_services.h"
+#include "bxrlayer/drawview.h"
 #include "dxf_guard.h"
 #include "dxf_reader.h"
 
