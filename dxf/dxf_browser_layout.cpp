@@ -6,7 +6,7 @@
 #include "bxrstr.h"
 #include "dxf_presets.h"
 #include "geometry/bxrgeom.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 
 namespace krdxf {
 namespace {

@@ -7,8 +7,8 @@
 #include "dxf_presets.h"
 #include "dxf_settings.h"
 #include "kr_port.h"
-#include "layer_settings.h"
-#include "layer_utils.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/window_utils.h"
 
 namespace krdxf {
 namespace {

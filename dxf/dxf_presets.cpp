@@ -8,7 +8,7 @@
 #include "dxf_settings.h"
 #include "dxf_writer.h"
 #include "kr_port.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 
 namespace krdxf {
 namespace {

@@ -16,7 +16,7 @@
 #include "bxrstr.h"
 #include "dxf_host.h"
 #include "dxf_writer.h"
-#include "layer_utils.h"
+#include "bxrlayer/window_utils.h"
 
 namespace krdxf {
 namespace {

@@ -1,3 +1,4 @@
+// fuzz-links: bxrlayer_internals
 // Fuzz target: the DXF presets and save options of every CAD type as the
 // settings store holds them (a registry edited by hand or by an older
 // version): each value read takes its size, kind and bytes from the input.

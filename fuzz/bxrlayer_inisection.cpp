@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "layer_utils.h"
+#include "bxrlayer/view_settings.h"
 #include "settings_store.h"
 
 namespace {

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core_api.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
 #include "shared_parts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "safe_format.h"
+#include "kr_safe_format.h"
 #include "settings_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

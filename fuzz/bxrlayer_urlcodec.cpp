@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core_api.h"
-#include "layer_utils.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
+#include "bxrlayer/url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

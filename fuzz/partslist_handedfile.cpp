@@ -13,7 +13,7 @@
 #include "bxrstr.h"
 #include "kr_port.h"
 #include "list_file.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 4096) return 0;

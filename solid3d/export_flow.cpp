@@ -8,8 +8,8 @@
 #include "bxrmodelname.h"
 #include "bxrstr.h"
 #include "kr3d_sink.h"
-#include "layer_settings.h"
-#include "layer_utils.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/window_utils.h"
 
 namespace kr3d {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bxrstr.h"
-#include "layer_utils.h"
+#include "bxrlayer/window_utils.h"
 #include "tool_text.h"
 
 namespace krtool {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bxrstr.h"
-#include "layer_utils.h"
+#include "bxrlayer/url.h"
 
 namespace krmain {
 

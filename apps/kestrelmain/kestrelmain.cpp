@@ -8,16 +8,16 @@
 #include <cstring>
 #include <string>
 
-#include "catalog_queries.h"
-#include "catalog_tree.h"
+#include "bxrlayer/browser_queries.h"
+#include "bxrlayer/parts_select.h"
 #include "command_line.h"
-#include "core_api.h"
-#include "dll_search.h"
-#include "layer_edition.h"
-#include "layer_settings.h"
-#include "main_dialog.h"
-#include "online_requests.h"
-#include "shared_parts.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
+#include "bxrlayer/dll_search.h"
+#include "bxrlayer/edition.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/main_window.h"
+#include "bxrlayer/shared.h"
 #include "bxrlayer/help.h"
 #include "bxrlayer/requests.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bxrstr.h"
-#include "layer_utils.h"
+#include "bxrlayer/url.h"
 #include "online_lists.h"
 
 namespace krpartslist {

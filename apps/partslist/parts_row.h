@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "shared_parts.h"
-#include "shared_rows.h"
+#include "bxrlayer/shared.h"
+#include "bxrlayer/shared_rows.h"
 
 namespace krpartslist {
 

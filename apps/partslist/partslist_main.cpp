@@ -1,7 +1,7 @@
 // The parts list program partslist.exe.
 #include <windows.h>
 
-#include "dll_search.h"
+#include "bxrlayer/dll_search.h"
 #include "list_main_window.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int show) {

@@ -2,7 +2,7 @@
 // row map (Windows).
 #pragma once
 
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 namespace krpartslist {
 

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "bxrpartsid.h"
-#include "core_api.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
 
 namespace krpartslist {
 

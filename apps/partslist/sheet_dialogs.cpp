@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "sheet_cells.h"
 #include "xls_setting.h"
 

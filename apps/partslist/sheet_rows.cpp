@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layer_utils.h"
+#include "bxrlayer/view_settings.h"
 #include "parts_list.h"
 
 namespace krpartslist {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "layer_resources.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/view_settings.h"
+#include "bxrlayer/window_utils.h"
 #include "placement_rules.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 #include "shared_parts_memory.h"
 #include "sheet_cells.h"
 #include "sheet_dialogs.h"

@@ -7,13 +7,13 @@
 #include <cstring>
 #include <new>
 
-#include "dll_search.h"
-#include "layer_resources.h"
+#include "bxrlayer/dll_search.h"
+#include "bxrlayer/resources.h"
 #include "program_args.h"
 #include "sheet_dialogs.h"
 #include "sheetfill.h"
 #include "sheetfill_ids.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 namespace krpartslist {
 

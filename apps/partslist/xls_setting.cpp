@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core_api.h"
-#include "layer_settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
+#include "bxrlayer/settings.h"
 
 namespace krpartslist {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "sheet_cells.h"
 
 namespace krpartslist {

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core_api.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
 
 namespace krpartslist {
 

@@ -12,12 +12,12 @@
 #include "bxrstr.h"
 #include "cad_platform.h"
 #include "dde_conversation.h"
-#include "dll_search.h"
+#include "bxrlayer/dll_search.h"
 #include "handover_text.h"
 #include "krout_args.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/window_utils.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "krcad/krcad.h"
 #include "krcad_state.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "online_session.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/session.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <shellapi.h>
 
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 
 namespace krcad {
 

@@ -11,8 +11,8 @@
 #include "krcad/krcad.h"
 #include "krcad_state.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
 
 namespace {
 

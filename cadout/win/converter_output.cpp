@@ -12,8 +12,8 @@
 #include "handover_text.h"
 #include "krcad/krcad.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "browser_services.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/browser_cadout.h"
 
 namespace {
 

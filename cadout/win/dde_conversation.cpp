@@ -4,7 +4,7 @@
 #include "bxrstr.h"
 #include "handover_text.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace krcad {
 

@@ -14,8 +14,8 @@
 #include "handover_text.h"
 #include "krcad/krcad.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
 
 namespace krcad {
 

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "../../layer/browser/explorer/win/explorer.h"
-#include "../../layer/browser/links/win/getcad_window.h"
 #include "../../layer/browser/mainwindow/win/splitter_drag.h"
+#include "bxrlayer/explorer.h"
+#include "bxrlayer/getcad.h"
 #include "bxrfacade.h"
 #include "dxf_browser_layout.h"
 #include "dxf_browser_window.h"
@@ -20,8 +20,8 @@
 #include "dxf_module.h"
 #include "dxf_preview.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "shared_parts.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/shared.h"
 
 namespace krdxf {
 namespace {

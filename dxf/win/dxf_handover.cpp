@@ -11,7 +11,7 @@
 #include "dxf_handover.h"
 #include "dxf_output.h"
 #include "dxf_presets.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 
 namespace krdxf {
 

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "../../layer/browser/drawview/win/draw_view.h"
-#include "../../layer/browser/links/win/getcad_window.h"
+#include "bxrlayer/drawview.h"
+#include "bxrlayer/getcad.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "dxf_module.h"
 #include "dxf_preview.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace krdxf {
 namespace {

@@ -18,8 +18,8 @@
 #include "dxf_save_dialog.h"
 #include "dxf_settings.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/window_utils.h"
 
 namespace krdxf {
 namespace {

@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
-#include "../../layer/browser/common/win/browser_services.h"
-#include "../../layer/browser/drawview/win/draw_view.h"
+#include "bxrlayer/browser_dxf.h"
+#include "bxrlayer/drawview.h"
 #include "dxf_host.h"
 #include "dxf_module.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "online_dllog.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/dllog.h"
 #include "bxrlayer/readdraw.h"
 
 namespace krdxf {

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <utility>
 
-#include "../../layer/browser/common/win/browser_services.h"
-#include "../../layer/browser/drawview/win/draw_view.h"
+#include "bxrlayer/browser_dxf.h"
+#include "bxrlayer/drawview.h"
 #include "bxrfacade.h"
 #include "bxrstr.h"
 #include "dxf_host.h"
@@ -24,7 +24,7 @@
 #include "dxf_settings.h"
 #include "dxf_writer.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 extern "C" int bxrDxfOutSetting(HWND owner, int cad_type);
 

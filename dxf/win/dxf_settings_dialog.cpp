@@ -15,10 +15,10 @@
 #include "dxf_presets.h"
 #include "dxf_settings.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
-#include "layer_utils.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/colors.h"
+#include "bxrlayer/window_utils.h"
 
 namespace krdxf {
 

@@ -2,8 +2,8 @@
 // drawing, then fit and draw it in the view, whatever the read gave.
 #include <windows.h>
 
-#include "../../layer/browser/common/win/browser_services.h"
 #include "bxrdxf/bxrdxf.h"
+#include "bxrlayer/drawview.h"
 #include "dxf_guard.h"
 #include "dxf_reader.h"
 

@@ -14,10 +14,10 @@
 #include "editor_dialogs.h"
 #include "editor_win.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/colors.h"
 #include "records.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 namespace data_edit_window {
 

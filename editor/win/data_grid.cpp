@@ -10,7 +10,7 @@
 #include "dialog_support.h"
 #include "editor_win.h"
 #include "krres_ids.h"
-#include "read_drawing.h"
+#include "bxrlayer/readdraw.h"
 #include "records.h"
 
 namespace kredit {

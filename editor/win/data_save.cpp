@@ -11,9 +11,9 @@
 #include "data_section_text.h"
 #include "editor_win.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "prg_save.h"
-#include "browser_services.h"
+#include "bxrlayer/browser_queries.h"
 #include "save.h"
 #include "win_host.h"
 

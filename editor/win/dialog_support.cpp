@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace kredit {
 namespace {

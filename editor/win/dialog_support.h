@@ -10,7 +10,7 @@
 
 #include "bxrgrid/bxrgrid.h"
 #include "kr_guard.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace kredit {
 

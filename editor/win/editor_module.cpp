@@ -9,7 +9,7 @@
 #include "bxrstr.h"
 #include "editor_win.h"
 #include "helpers.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace {
 

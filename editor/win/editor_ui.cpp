@@ -12,9 +12,9 @@
 #include "editor_win.h"
 #include "helpers.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_window_utils.h"
-#include "shared_parts.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/window_utils.h"
+#include "bxrlayer/shared.h"
 
 namespace kredit {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "bxrstr.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 #include "prg_edit.h"
 
 namespace kredit {

@@ -6,7 +6,7 @@
 #include "editor_win.h"
 #include "helpers.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "editor_dialogs.h"
 #include "editor_win.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/subclass.h"
 #include "records.h"
 
 namespace kredit {

@@ -17,9 +17,8 @@
 #include "bxrvalues.h"
 #include "editor_win.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_utils.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/colors.h"
 #include "prg_edit.h"
 #include "programs/bxrexpr.h"
 

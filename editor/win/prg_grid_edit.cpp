@@ -11,7 +11,7 @@
 #include "bxrcontext.h"
 #include "bxrdrawing.h"
 #include "bxrgrid/bxrgrid.h"
-#include "draw_view.h"
+#include "bxrlayer/drawview.h"
 #include "prg_edit.h"
 #include "programs/bxrinterp.h"
 

@@ -20,8 +20,8 @@
 #include "editor_win.h"
 #include "helpers.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "read_drawing.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/readdraw.h"
 #include "bxrlayer/parts_select.h"
 
 namespace kredit {

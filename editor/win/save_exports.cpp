@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include "browser_services.h"
+#include "bxrlayer/browser_queries.h"
+#include "bxrlayer/session.h"
 #include "bxrcontext.h"
 #include "bxredit/bxredit.h"
 #include "editor_win.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_window_utils.h"
-#include "online_edit.h"
-#include "online_session.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/window_utils.h"
+#include "bxrlayer/edit.h"
 #include "save.h"
 #include "win_host.h"
 #include "bxrlayer/requests.h"

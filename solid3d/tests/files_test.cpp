@@ -11,7 +11,7 @@
 #include "exchange.h"
 #include "export_flow.h"
 #include "kr3d_test_util.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 #include "memory_platform.h"
 #include "settings_store.h"
 #include "viewer_port.h"

@@ -5,8 +5,8 @@
 // works (without them) before the browser provides them.
 #include "kr3d_sink.h"
 #include "kr3d_window.h"
-#include "layer_resources.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/window_utils.h"
 #include "bxrlayer/browser_queries.h"
 #include "bxrlayer/drawview.h"
 #include "bxrlayer/link3d.h"

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "kr_peer_record.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 extern "C" HWND BxrShowUpCmd(void);
 

@@ -20,7 +20,7 @@
 #include "kr_test_util.h"
 #include "recording_sheet.h"
 #include "bxrsettings.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 #include "tool_catalog_gen.h"
 #include "tool_env.h"
 #include "tool_run.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bxrsettings.h"
-#include "catalog_queries.h"
-#include "catalog_tree.h"
-#include "layer_settings.h"
+#include "bxrlayer/browser_queries.h"
+#include "bxrlayer/parts_select.h"
+#include "bxrlayer/settings.h"
 #include "tool_text.h"
 #include "tool_texts.h"
 

@@ -11,7 +11,7 @@
 #include "bxrtool_res.h"
 #include "dialog_util.h"
 #include "installer_sql.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 #include "tool_text.h"
 
 namespace krtool {

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "bxrtool_res.h"
-#include "catalog_queries.h"
+#include "bxrlayer/browser_queries.h"
 #include "excel_sheets.h"
 #include "kr_port.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/window_utils.h"
 
 namespace krtool {
 

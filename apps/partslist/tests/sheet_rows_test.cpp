@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kr_port.h"
-#include "layer_utils.h"
+#include "bxrlayer/view_settings.h"
 #include "memory_platform.h"
 #include "settings_store.h"
 #include "sheet_rows.h"

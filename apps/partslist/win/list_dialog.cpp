@@ -13,20 +13,21 @@
 #include <memory>
 #include <vector>
 
-#include "browser_services.h"
-#include "core_api.h"
+#include "bxrlayer/browser_holders.h"
+#include "bxrlayer/list_view.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
 #include "inhouse_code.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/subclass.h"
+#include "bxrlayer/window_utils.h"
 #include "list_dialog_rules.h"
 #include "list_file_commands.h"
-#include "list_view.h"
-#include "online_session.h"
-#include "online_transport.h"
+#include "bxrlayer/online.h"
 #include "row_dialogs.h"
-#include "toolbar_buttons.h"
+#include "bxrlayer/toolbar_buttons.h"
 #include "bxrlayer/session.h"
 
 namespace krpartslist {

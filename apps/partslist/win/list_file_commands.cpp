@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "core_api.h"
+#include "bxrbase/settings.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/window_utils.h"
 #include "list_csv.h"
 #include "list_dialog.h"
 #include "list_file.h"

@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "browser_services.h"
-#include "core_api.h"
-#include "edition_rights.h"
+#include "bxrlayer/browser_holders.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
+#include "bxrlayer/main_window.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/window_utils.h"
 #include "list_dialog.h"
 #include "list_file.h"
 #include "list_file_commands.h"
@@ -23,7 +24,7 @@
 #include "parts_list.h"
 #include "price_output_dialog.h"
 #include "program_args.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 #include "shared_parts_memory.h"
 #include "sheet_input_dialog.h"
 

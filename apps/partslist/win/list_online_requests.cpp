@@ -9,14 +9,15 @@
 #include <cstring>
 #include <vector>
 
-#include "core_api.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
 #include "list_dialog.h"
-#include "list_view.h"
-#include "online_session.h"
-#include "online_transport.h"
+#include "bxrlayer/list_view.h"
+#include "bxrlayer/session_license.h"
+#include "bxrlayer/online.h"
 #include "web_post.h"
 #include "bxrlayer/requests.h"
 #include "bxrlayer/session.h"

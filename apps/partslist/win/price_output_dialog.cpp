@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core_api.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
 #include "krres_ids.h"
-#include "layer_settings.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/window_utils.h"
 #include "online_forms.h"
 #include "list_online_requests.h"
 #include "sheet_dialog_common.h"

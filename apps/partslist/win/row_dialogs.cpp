@@ -11,7 +11,7 @@
 
 #include "inhouse_code.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "list_dialog.h"
 #include "row_edit.h"
 

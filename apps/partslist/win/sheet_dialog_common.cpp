@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "krres_ids.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/view_settings.h"
 #include "sheet_cells.h"
 #include "sheet_dialogs.h"
 

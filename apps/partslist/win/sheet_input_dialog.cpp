@@ -3,11 +3,12 @@
 
 #include <string>
 
-#include "core_api.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/settings.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/window_utils.h"
 #include "list_dialog.h"
 #include "sheet_dialog_common.h"
 #include "sheet_dialogs.h"

@@ -11,7 +11,7 @@
 #include "cadout_fixture.h"
 #include "krcad/krcad.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "online_session.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "krcad/krcad.h"
 #include "krcad_state.h"
 #include "krres_ids.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "catalog_path.h"
 #include "krcad/krcad.h"
 #include "krcad_state.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
 #include "settings_store.h"
 
 namespace cadtest {

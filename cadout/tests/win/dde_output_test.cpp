@@ -13,7 +13,7 @@
 #include "handover_text.h"
 #include "krcad/krcad.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "sample_part.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "cadout_fixture.h"
 #include "handover_text.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace {
 

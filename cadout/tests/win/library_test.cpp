@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "bxrfacade.h"
-#include "cad_link.h"
+#include "bxrlayer/cadbind.h"
 #include "cadout_fixture.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "read_drawing.h"
 #include "sample_part.h"
 

@@ -22,7 +22,7 @@
 #include "bxrstr.h"
 #include "dxf_browser_window.h"
 #include "dxf_module.h"
-#include "../../../layer/browser/links/win/getcad_window.h"
+#include "bxrlayer/getcad.h"
 #include "dxf_import_preview.h"
 #include "dxf_preview.h"
 #include "dxf_store_fixture.h"
@@ -30,10 +30,10 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
 #include "programs/bxrprg.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 namespace {
 

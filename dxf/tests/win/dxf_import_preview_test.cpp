@@ -20,7 +20,7 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 extern "C" int bxrOrDrawFunction(HWND view, int bits);
 extern "C" int bxrGetViewSelEleStatus(HWND view);

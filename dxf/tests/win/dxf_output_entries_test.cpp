@@ -14,7 +14,7 @@
 #include "dxf_win_fixture.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "dxf_settings.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 extern "C" int bxrOrDrawFunction(HWND view, int bits);
 

@@ -19,9 +19,9 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
-#include "layer_utils.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/colors.h"
 
 namespace krdxf {
 int RunConverterOptions();

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "kr_test_util.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
 
 namespace dxftest {
 

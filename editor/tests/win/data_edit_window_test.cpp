@@ -12,8 +12,8 @@
 #include "bxrcode/bxrcode.h"
 #include "editor_window_util.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "shared_parts.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/shared.h"
 
 namespace data_edit_window_test {
 

@@ -16,8 +16,8 @@
 #include "bxrcontext.h"
 #include "draw_edit_window_util.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
 #include "programs/bxrprg.h"
 
 namespace draw_edit_window_test {

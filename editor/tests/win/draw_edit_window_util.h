@@ -24,7 +24,7 @@
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "prg_edit.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 extern "C" void BxrReadEleFromDataBaseByDataID(HWND view, int row, int view_no, double angle, int mirror,
                                                int new_data, int grid, int grid_value, const char* data_id);

@@ -10,7 +10,7 @@
 
 #include "editor_window_util.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace editor_helpers_test {
 

@@ -22,7 +22,7 @@
 #include "editor_test_util.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 namespace kredit {
 void DataEditFaultForTest(bool setup);

@@ -16,7 +16,7 @@
 #include "prg_text.h"
 #include "editor_window_util.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "editor_online_fixture.h"
 #include "online_test_util.h"
 

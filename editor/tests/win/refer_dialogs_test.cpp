@@ -18,7 +18,7 @@
 #include "editor_window_util.h"
 #include "kr_packed_catalog.h"
 #include "krres_ids.h"
-#include "read_drawing.h"
+#include "bxrlayer/readdraw.h"
 #include "refer_dialogs.h"
 
 namespace refer_test {

@@ -21,7 +21,7 @@
 #include "kr_packed_catalog.h"
 #include "krres_ids.h"
 #include "online_test_util.h"
-#include "read_drawing.h"
+#include "bxrlayer/readdraw.h"
 #include "refer_dialogs.h"
 
 namespace refer_online_test {

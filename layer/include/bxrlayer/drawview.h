@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+// Message sent to a draw view's parent when a double click selected a
+// program step: wParam the view, lParam the step.
+#define BXRM_PRGSTEP_SELECTED (WM_USER + 601)
+
 extern "C" {
 
 int bxrShowViewMessage(HWND draw_view, const char* text, int flag);

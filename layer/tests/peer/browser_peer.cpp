@@ -23,7 +23,7 @@
 #include <string>
 
 #include "kr_peer_record.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 extern "C" {
 HWND BxrCreateCmdEx(HWND host, HWND owner, int app_code, int mode, const char* partsid,

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 
 extern "C" {
 

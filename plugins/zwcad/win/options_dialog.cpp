@@ -20,7 +20,7 @@
 #include "kr_dialog.h"
 #include "kr_wide_text.h"
 #include "krzw_res.h"
-#include "layer_window_utils.h"
+#include "bxrlayer/subclass.h"
 #include "place_command.h"
 #include "placement_options.h"
 #include "plugin_entry.h"

@@ -21,7 +21,7 @@
 #include "plugin_entry.h"
 #include "plugin_settings.h"
 #include "settings_store.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 #include "wide_text.h"
 
 namespace krzw {

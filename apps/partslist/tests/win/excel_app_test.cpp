@@ -11,7 +11,7 @@
 #include "excel_app.h"
 #include "sheet_cells.h"
 #include "sheet_dialogs.h"
-#include "layer_resources.h"
+#include "bxrlayer/resources.h"
 #include "xls_standin_fixture.h"
 
 namespace krpartslist {

@@ -12,8 +12,8 @@
 
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
 #include "list_dialog.h"
 
 namespace pltest {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "inhouse_code.h"
-#include "browser_services.h"
+#include "bxrlayer/browser_holders.h"
 #include "list_dialog_fixture.h"
 #include "list_dialog_rules.h"
 

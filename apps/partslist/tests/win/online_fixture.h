@@ -16,11 +16,11 @@
 
 #include "kr_win_harness.h"
 #include "krres_ids.h"
-#include "layer_settings.h"
+#include "bxrlayer/settings.h"
 #include "list_dialog_fixture.h"
 #include "list_main_window.h"
-#include "online_session.h"
-#include "online_transport.h"
+#include "bxrlayer/session.h"
+#include "bxrlayer/online.h"
 
 namespace pltest {
 

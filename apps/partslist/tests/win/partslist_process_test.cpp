@@ -18,7 +18,7 @@
 
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
-#include "shared_parts.h"
+#include "bxrlayer/shared.h"
 
 namespace {
 

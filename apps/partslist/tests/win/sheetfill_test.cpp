@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "kr_win_harness.h"
-#include "layer_resources.h"
-#include "layer_settings.h"
-#include "shared_parts.h"
+#include "bxrlayer/resources.h"
+#include "bxrlayer/settings.h"
+#include "bxrlayer/shared.h"
 #include "xls_standin_fixture.h"
 
 namespace {

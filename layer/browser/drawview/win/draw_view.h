@@ -105,8 +105,4 @@ int bxrViewPanToPoint(HWND view, int x, int y);
 int bxrViewRectAction(HWND view, int x1, int y1, int x2, int y2);
 
 LRESULT CALLBACK bxrViewMsgLineProc(HWND line, UINT msg, WPARAM wparam, LPARAM lparam);
-
-// Message sent to a draw view's parent when a double click selected a
-// program step: wParam the view, lParam the step.
-#define BXRM_PRGSTEP_SELECTED (WM_USER + 601)
 }
