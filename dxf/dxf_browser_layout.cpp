@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "dxf_presets.h"
-#include "geometry/bxrgeom.h"
+#include "bxrbase/geometry_records.h"
 #include "layer_settings.h"
 
 namespace krdxf {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "dxf_stream.h"
 
 struct EleData;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "layer_utils.h"
 #include "tool_text.h"
 

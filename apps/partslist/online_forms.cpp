@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "layer_utils.h"
 #include "online_lists.h"
 

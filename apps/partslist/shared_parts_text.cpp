@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bxrpartsid.h"
+#include "bxrbase/partsid.h"
 #include "core_api.h"
 
 namespace krpartslist {

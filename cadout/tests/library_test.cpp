@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "cad_link.h"
 #include "cadout_fixture.h"
 #include "krres_ids.h"

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "dxf_browser_window.h"
 #include "dxf_module.h"
 #include "../../layer/browser/getcad_window.h"
@@ -32,7 +32,8 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
+#include "bxrbase/context.h"
 #include "shared_parts.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "../../layer/browser/explorer.h"
 #include "../../layer/browser/getcad_window.h"
 #include "../../layer/browser/splitter_drag.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "dxf_browser_layout.h"
 #include "dxf_browser_window.h"
 #include "dxf_guard.h"

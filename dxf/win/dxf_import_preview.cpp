@@ -6,8 +6,8 @@
 
 #include "../../layer/browser/draw_view.h"
 #include "../../layer/browser/getcad_window.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
 #include "dxf_module.h"
 #include "dxf_preview.h"
 #include "krres_ids.h"

@@ -15,8 +15,8 @@
 
 #include "../../layer/browser/browser_services.h"
 #include "../../layer/browser/draw_view.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
 #include "dxf_host.h"
 #include "dxf_module.h"
 #include "dxf_output.h"

@@ -12,7 +12,7 @@
 
 #include "bxrcode/bxrcode.h"
 #include "editor_window_util.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 
 namespace save_exports_test {
 

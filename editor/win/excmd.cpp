@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "layer_settings.h"
 #include "prg_edit.h"
 

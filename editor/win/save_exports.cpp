@@ -4,7 +4,7 @@
 #include <string>
 
 #include "browser_services.h"
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
 #include "bxredit/bxredit.h"
 #include "editor_win.h"
 #include "krres_ids.h"

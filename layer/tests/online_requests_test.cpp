@@ -16,8 +16,8 @@
 
 #include "browser_services.h"
 #include "catalog_path.h"
-#include "bxrfacade.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
 #include "data_list_grid.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"

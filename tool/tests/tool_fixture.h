@@ -19,7 +19,7 @@
 #include "kr_port.h"
 #include "kr_test_util.h"
 #include "recording_sheet.h"
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "layer_settings.h"
 #include "tool_catalog_gen.h"
 #include "tool_env.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "layer_settings.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bxrtool_res.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "dialog_util.h"

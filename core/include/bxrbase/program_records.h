@@ -355,3 +355,24 @@ BXR_ASSERT_LAYOUT(EleData, minY, 48, 40);
 BXR_ASSERT_LAYOUT(EleData, place, 56, 48);
 BXR_ASSERT_LAYOUT(EleData, dist, 104, 96);
 BXR_ASSERT_LAYOUT(EleData, eles, 160, 152);
+
+// ---- Bounds -----------------------------------------------------------------------
+// Most commands a program holds and most elements a store holds; appending
+// beyond them fails like an exhausted heap (the array sizes stay far below
+// what a 32-bit size can express).
+constexpr int kBxrMaxPrgCommands = 1 << 20;
+constexpr int kBxrMaxElements = 1 << 24;
+
+// The work of one run of a program: every executed command, every pass of a
+// copy or loop, every copied or looped element counts as one step, and every
+// element the run appends counts against the element budget.
+namespace bxr {
+
+struct RunLimits {
+  int64_t maxSteps;     // steps of one outermost run, nested runs included
+  int64_t maxElements;  // elements appended by one outermost run
+  int maxDepth;         // runs nested through set commands, the outermost one included
+};
+constexpr RunLimits kDefaultRunLimits = {int64_t{1} << 20, int64_t{1} << 18, 4};
+
+}  // namespace bxr
