@@ -13,6 +13,7 @@
 #include "bxrcode/bxrcode.h"
 #include "editor_window_util.h"
 #include "bxrbase/program_records.h"
+#include "bxrbase/context.h"
 
 namespace save_exports_test {
 
