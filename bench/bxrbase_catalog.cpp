@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog/catdb_internal.h"
 #include "kr_port.h"
 

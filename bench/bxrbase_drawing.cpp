@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench_ratios.h"
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "bxrdrawing.h"
 #include "sample_family.h"
 

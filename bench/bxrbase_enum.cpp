@@ -14,8 +14,8 @@
 
 #include "bench_temp.h"
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
-#include "bxrenum.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/enum_records.h"
 
 namespace {
 

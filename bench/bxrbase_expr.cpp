@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 
-#include "bxrdata.h"
-#include "bxrstr.h"
-#include "programs/bxrexpr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/expr.h"
 
 #ifdef KR_HAVE_MUPARSER
 #include <muParser.h>

@@ -11,10 +11,11 @@
 
 #include "bench_ratios.h"
 #include "bxrcontext.h"
-#include "bxrfacade.h"
-#include "geometry/bxrisect.h"
-#include "geometry/bxrpick.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/geometry_isect.h"
+#include "bxrbase/picking_records.h"
+#include "bxrbase/program_records.h"
 
 namespace {
 

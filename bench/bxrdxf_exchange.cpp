@@ -20,11 +20,11 @@
 #include "bench_ratios.h"
 
 #include "bench_temp.h"
-#include "bxrcontext.h"
-#include "bxrfacade.h"
+#include "bxrbase/context.h"
+#include "bxrbase/facade.h"
 #include "dxf_reader.h"
 #include "dxf_writer.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
 #include "element_renderer.h"
 #include "view_transform.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench_temp.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "var_grid_lines.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrcontext.h"
-#include "bxrfacade.h"
+#include "bxrbase/context.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/data.h"
 #include "kr3d_sink.h"
 #include "sample_family.h"
 #include "solid_model.h"

@@ -11,18 +11,18 @@
 #include <vector>
 
 #include "bench_ratios.h"
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
 #include "bxrfacade.h"
-#include "bxrmodelname.h"
-#include "bxrpartsid.h"
-#include "bxrsettings.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/partsid.h"
+#include "bxrbase/settings.h"
 #include "acad_settings.h"
 #include "core_binding.h"
-#include "geometry/krsolid.h"
+#include "bxrbase/solid_records.h"
 #include "host_state.h"
 #include "placement_jig.h"
-#include "programs/bxrexpr.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/expr.h"
+#include "bxrbase/program_records.h"
 #include "sample_family.h"
 
 namespace {

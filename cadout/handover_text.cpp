@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 
 namespace krcad {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "handover_text.h"
 
 namespace krcad {

@@ -7,9 +7,6 @@
 #include "bxrdata.h"
 #include "bxrbase/modelname.h"
 
-// Largest expansion: 1199 bytes and the terminator.
-constexpr int kBxrModelNameSize = 1200;
-
 // Expands a template (exclude: "name," list of tokens kept as written; may be
 // null). Copies at most size - 1 bytes into the buffer and returns the
 // length; 0 with the buffer untouched when the template or buffer is

@@ -3,10 +3,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "dxf_presets.h"
-#include "geometry/bxrgeom.h"
 #include "bxrlayer/settings.h"
+#include "bxrbase/geometry_records.h"
 
 namespace krdxf {
 namespace {

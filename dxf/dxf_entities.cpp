@@ -9,15 +9,16 @@
 #include <unordered_map>
 
 #include "bxrbase/element_types.h"
-#include "bxrcontext.h"
-#include "bxrmodelname.h"
-#include "bxrstr.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 #include "dxf_host.h"
 #include "dxf_settings.h"
 #include "dxf_writer.h"
-#include "geometry/bxrgeom.h"
+#include "bxrbase/geometry_records.h"
 #include "krres_ids.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 
 namespace krdxf {
 namespace {

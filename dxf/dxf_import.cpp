@@ -4,14 +4,15 @@
 // identifier, whose program holds the file's commands and is run.
 #include <cstdio>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "dxf_guard.h"
 #include "dxf_host.h"
 #include "dxf_reader.h"
 #include "kr_port.h"
 #include "krres_ids.h"
-#include "programs/bxrinterp.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/interp.h"
+#include "bxrbase/program_records.h"
 
 namespace krdxf {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "bxrmodelname.h"
-#include "bxrstr.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 #include "dxf_presets.h"
 #include "dxf_settings.h"
 #include "kr_port.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "bxrbase/element_types.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/program_records.h"
 
 namespace krdxf {
 namespace {

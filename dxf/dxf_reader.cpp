@@ -15,9 +15,9 @@
 
 #include "dxf_settings.h"
 #include "dxf_stream.h"
-#include "geometry/bxrgeom.h"
+#include "bxrbase/geometry_records.h"
 #include "kr_port.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 
 namespace krdxf {
 namespace {

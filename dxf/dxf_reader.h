@@ -22,10 +22,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bxrdata.h"
 #include "bxrdxf/bxrdxf.h"
-#include "programs/interp_internal.h"
-#include "programs/prg_internal.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/program_records.h"
 
 namespace krdxf {
 

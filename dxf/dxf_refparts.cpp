@@ -10,10 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrcontext.h"
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
-#include "bxrstr.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 #include "dxf_host.h"
 #include "dxf_writer.h"
 #include "bxrlayer/window_utils.h"

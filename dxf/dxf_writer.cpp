@@ -1,9 +1,10 @@
 // Writing one drawing to a DXF file, and the entries that pick the drawing.
 #include "dxf_writer.h"
 
-#include "bxrcontext.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "dxf_guard.h"
 #include "dxf_host.h"
 #include "kr_port.h"

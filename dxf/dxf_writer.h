@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrdata.h"
 #include "bxrdxf/bxrdxf.h"
+#include "bxrbase/data_records.h"
 #include "dxf_stream.h"
 
 struct EleData;

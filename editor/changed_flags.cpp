@@ -1,8 +1,9 @@
 // The changed flags in the core's records.
 #include "changed_flags.h"
 
-#include "bxrcontext.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/program_records.h"
 
 namespace kredit {
 namespace {

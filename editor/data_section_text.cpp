@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 
 namespace kredit {
 namespace {

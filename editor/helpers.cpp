@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 
 namespace kredit {
 

@@ -7,8 +7,9 @@
 
 #include "kr_port.h"
 #include "kr_safe_format.h"
-#include "programs/bxrexpr.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/expr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/program_records.h"
 
 namespace kredit {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 
 namespace kredit {
 

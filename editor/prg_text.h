@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 
 namespace kredit {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 
 namespace kredit {
 namespace {

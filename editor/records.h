@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "bxrgrid/bxrgrid_types.h"
 
 namespace kredit {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "bxrbase/data_grammar.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "data_section_text.h"
 
 namespace kredit {

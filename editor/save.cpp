@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
 #include "helpers.h"
 #include "kr_port.h"
 #include "prg_text.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
+#include "bxrbase/context.h"
 #include "rewrite.h"
 
 namespace kredit {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "save_host.h"
 
 namespace kredit {

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "programs/bxrexpr.h"
+#include "bxrbase/expr.h"
+#include "bxrbase/data_records.h"
 
 namespace kredit {
 

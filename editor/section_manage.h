@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 
 namespace kredit {
 

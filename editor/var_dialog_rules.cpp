@@ -1,7 +1,7 @@
 // The variable dialog's store, entry test and entry button rules.
 #include "var_dialog_rules.h"
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "kr_port.h"
 
 namespace kredit {

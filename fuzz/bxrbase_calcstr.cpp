@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrdata.h"
-#include "bxrstr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
 #include "programs/bxrexpr.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz_catalog.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog/catdb_internal.h"
 
 namespace {

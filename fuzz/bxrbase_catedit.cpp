@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "fuzz_catalog.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "kr_port.h"
 
 namespace {

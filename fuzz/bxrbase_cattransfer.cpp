@@ -8,9 +8,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "fuzz_files.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog/catdb_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "bxrdata.h"
-#include "bxrstr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
 #include "programs/bxrexpr.h"
 
 namespace {

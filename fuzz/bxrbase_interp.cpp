@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "bxrdrawing.h"
 #include "programs/interp_internal.h"
 

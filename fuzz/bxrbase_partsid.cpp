@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "bxrpartsid.h"
-#include "bxrstr.h"
+#include "bxrbase/partsid.h"
+#include "bxrbase/strings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "bxrcontext.h"
-#include "bxrfacade.h"
-#include "geometry/krsolid.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/solid_records.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bxrcurrentdb db{};

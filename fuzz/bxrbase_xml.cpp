@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 
 namespace {
 size_t g_limit = 0;

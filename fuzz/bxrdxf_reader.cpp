@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "bxrcontext.h"
 #include "bxrdxf/bxrdxf.h"
-#include "bxrfacade.h"
+#include "bxrbase/context.h"
+#include "bxrbase/facade.h"
 #include "dxf_reader.h"
 #include "fuzz_files.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "bxrdata.h"
-#include "bxrstr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
 #include "section_manage.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "rewrite.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "fuzz_files.h"
 #include "parts_search_reply.h"
 

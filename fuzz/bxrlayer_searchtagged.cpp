@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "fuzz_files.h"
 #include "parts_search_reply.h"
 #include "parts_search_rules.h"

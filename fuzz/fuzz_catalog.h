@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "fuzz_files.h"
 
 namespace krfuzz {

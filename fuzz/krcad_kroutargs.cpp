@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "krout_args.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "kr_port.h"
 #include "list_file.h"
 #include "bxrlayer/shared.h"

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
 #include "kr_port.h"
 
 namespace fs = std::filesystem;

@@ -18,7 +18,7 @@
 
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 
 namespace kr3d {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrmodelname.h"
-#include "bxrstr.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 #include "kr3d_sink.h"
 #include "bxrlayer/settings.h"
 #include "bxrlayer/window_utils.h"

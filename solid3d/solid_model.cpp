@@ -9,8 +9,9 @@
 
 #include <new>
 
-#include "bxrfacade.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
+#include "bxrbase/settings.h"
 #include "kr3d_sink.h"
 #include "solid_angles.h"
 #include "solid_shapes.h"

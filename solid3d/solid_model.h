@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "geometry/krsolid.h"
+#include "bxrbase/solid_records.h"
 
 namespace kr3d {
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "geometry/krsolid.h"
+#include "bxrbase/solid_records.h"
 #include "wire_builder.h"
 
 namespace kr3d {

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 #include "exchange.h"
 #include "kr3d_sink.h"
 #include "solid_model.h"

@@ -13,9 +13,10 @@
 #include <cmath>
 
 #include "bxrbase/element_types.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
 #include "kr3d_sink.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 #include "solid_angles.h"
 
 namespace kr3d {

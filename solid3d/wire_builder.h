@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/krsolid.h"
+#include "bxrbase/solid_records.h"
 
 namespace kr3d {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "bxrdrawing.h"
 #include "bxrmodelname.h"
 #include "kr_drawdump.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "kr_test_util.h"
 
 namespace krtest {

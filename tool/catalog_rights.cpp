@@ -1,7 +1,7 @@
 // Catalog attribute flags and edition access rights.
 #include "catalog_rights.h"
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "tool_texts.h"
 
 namespace krtool {

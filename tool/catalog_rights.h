@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 
 namespace krtool {
 

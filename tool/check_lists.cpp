@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
-#include "bxrenum.h"
-#include "bxrlist.h"
-#include "bxrstr.h"
-#include "bxrvalues.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/enum_records.h"
+#include "bxrbase/list_records.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/current.h"
+#include "bxrbase/vars.h"
 #include "tool_run.h"
 #include "tool_texts.h"
 

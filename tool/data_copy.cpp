@@ -3,7 +3,7 @@
 // "data" folder.
 #include <cstring>
 
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "tool_run.h"
 
 namespace krtool {

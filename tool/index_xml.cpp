@@ -4,8 +4,8 @@
 // model name with the parts-ID string and empty supplier fields.
 #include <cstring>
 
-#include "bxrenum.h"
-#include "bxrstr.h"
+#include "bxrbase/enum_records.h"
+#include "bxrbase/strings.h"
 #include "tool_run.h"
 
 namespace krtool {

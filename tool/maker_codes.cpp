@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "tool_text.h"
 
 namespace krtool {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "kr_port.h"
 #include "maker_codes.h"
 #include "tool_run.h"

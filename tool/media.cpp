@@ -3,8 +3,8 @@
 // installer, described in "disk1\krdata.ini".
 #include <cstring>
 
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "tool_run.h"
 #include "tool_texts.h"
 

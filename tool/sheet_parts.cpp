@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrstr.h"
 #include "bxrlayer/window_utils.h"
+#include "bxrbase/strings.h"
 #include "tool_text.h"
 
 namespace krtool {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrenum.h"
+#include "bxrbase/enum_records.h"
 #include "sheet_app.h"
 #include "sheet_parts.h"
 #include "sheet_texts.h"

@@ -3,8 +3,8 @@
 // row ("partslist_win.txt"); the scripts are binary with LF line ends.
 #include <cstring>
 
-#include "bxrdata.h"
-#include "bxrstr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
 #include "tool_run.h"
 
 namespace krtool {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "sheet_app.h"
 
 namespace krtool {

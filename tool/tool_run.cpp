@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "sheet_report.h"
 #include "tool_texts.h"
 

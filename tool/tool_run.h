@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "tool_env.h"
 #include "tool_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "kr_port.h"
 
 namespace krtool {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "bxrstr.h"
 #include "bxrlayer/url.h"
+#include "bxrbase/strings.h"
 
 namespace krmain {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrstr.h"
 #include "bxrlayer/url.h"
+#include "bxrbase/strings.h"
 #include "online_lists.h"
 
 namespace krpartslist {

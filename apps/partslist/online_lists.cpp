@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "online_forms.h"
 #include "parts_list.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 
 namespace krpartslist {
 

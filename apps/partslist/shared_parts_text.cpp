@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "bxrpartsid.h"
 #include "bxrbase/strings.h"
 #include "bxrbase/settings.h"
+#include "bxrbase/partsid.h"
 
 namespace krpartslist {
 

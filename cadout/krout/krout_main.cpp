@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "cad_platform.h"
 #include "dde_conversation.h"
 #include "bxrlayer/dll_search.h"

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "handover_text.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "cad_platform.h"
 #include "cad_types.h"
 #include "krcad/krcad.h"

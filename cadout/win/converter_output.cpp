@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrmodelname.h"
+#include "bxrbase/modelname.h"
 #include "cad_platform.h"
 #include "cad_routines.h"
 #include "handover_text.h"

@@ -1,7 +1,7 @@
 // DDE client conversation and the DDE error box (see dde_conversation.h).
 #include "dde_conversation.h"
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "handover_text.h"
 #include "krres_ids.h"
 #include "bxrlayer/resources.h"

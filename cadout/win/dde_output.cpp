@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bxrmodelname.h"
-#include "bxrstr.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 #include "cad_platform.h"
 #include "cad_routines.h"
 #include "cad_types.h"

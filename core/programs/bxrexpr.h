@@ -9,22 +9,6 @@
 #include "bxrdata.h"
 #include "bxrbase/expr.h"
 
-extern "C" {
-// ---- Expression text and variable tokens ------------------------------------
-// Error bits of bxrCalcStrChange.
-enum {
-  BXR_CALC_ERR_PAREN = 2,   // the numbers of "(" and ")" differ
-  BXR_CALC_ERR_MEMORY = 4,  // missing argument, or the translation did not fit
-  BXR_CALC_ERR_SYNTAX = 8,  // a character that may not follow the one before it
-};
-
-}  // extern "C"
-
-// Largest output of the exported translation functions, terminator included.
-constexpr int BXR_CALC_HALF_SIZE = 1024;                          // one half
-constexpr int BXR_CALC_STR_MAX = 2 * (BXR_CALC_HALF_SIZE - 1) + 3 + 1;  // "...AND..."
-constexpr int BXR_CALC_TRANSLATE_MAX = 1024;
-
 // The eight process-wide scratch registers UA, UB, UX, UY, UR, UCM, UK1, UK2.
 // Get flag nonzero: the named register, or the name's leading number when it
 // names none. Get flag 0: stores the value and returns 1.0 (0.0 for a name

@@ -17,13 +17,6 @@
 
 namespace bxr {
 
-struct RunLimits {
-  int64_t maxSteps;     // steps of one outermost run, nested runs included
-  int64_t maxElements;  // elements appended by one outermost run
-  int maxDepth;         // runs nested through set commands, the outermost one included
-};
-constexpr RunLimits kDefaultRunLimits = {int64_t{1} << 20, int64_t{1} << 18, 4};
-
 // Replaces the limits (tests and fuzzing); null restores the defaults.
 void set_run_limits(const RunLimits* limits);
 const RunLimits& run_limits();

@@ -20,11 +20,6 @@ inline int bxrArrayCapacity(int n, int least) {
 // ---- Program lines ----------------------------------------------------------------
 // Largest program line the reader delivers (16383 bytes and the terminator).
 constexpr int kBxrPrgLineSize = 16384;
-// Most commands a program holds and most elements a store holds; appending
-// beyond them fails like an exhausted heap (the array sizes stay far below
-// what a 32-bit size can express).
-constexpr int kBxrMaxPrgCommands = 1 << 20;
-constexpr int kBxrMaxElements = 1 << 24;
 
 // Appends the command of one program line through the setter that field 2
 // chooses (0-5 and 8-15 their own, 6 and 7 the rectangle setter, anything

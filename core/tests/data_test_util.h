@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "kr_test_util.h"
 
 namespace datatest {

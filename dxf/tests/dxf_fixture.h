@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "bxrcontext.h"
 #include "bxrdxf/bxrdxf.h"
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
-#include "bxrstr.h"
-#include "geometry/bxrgeom.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/geometry_records.h"
 #include "kr_test_util.h"
-#include "programs/bxrinterp.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/interp.h"
+#include "bxrbase/program_records.h"
 
 #ifdef _WIN32
 #include <windows.h>

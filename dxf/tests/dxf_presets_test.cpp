@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "dxf_fixture.h"
 #include "dxf_goldens.h"
 #include "dxf_presets.h"

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "bxrfacade.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/settings.h"
 #include "dxf_fixture.h"
 #include "dxf_preview.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "dxf_fixture.h"
 #include "dxf_reader.h"
 #include "dxf_reader_util.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "bxrcontext.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/context.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "dxf_settings.h"
 #include "dxf_test_host.h"
 #include "kr_test_util.h"

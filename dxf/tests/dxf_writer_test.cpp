@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/settings_records.h"
+#include "bxrbase/strings.h"
 #include "dxf_fixture.h"
 #include "dxf_settings.h"
 #include "dxf_test_host.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/catalog_records.h"
 #include "dxf_fixture.h"
 #include "dxf_goldens.h"
 #include "dxf_reader.h"

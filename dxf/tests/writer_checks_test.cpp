@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "dxf_fixture.h"
 #include "dxf_goldens.h"
 #include "dxf_settings.h"

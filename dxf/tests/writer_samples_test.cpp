@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/catalog_records.h"
 #include "dxf_fixture.h"
 #include "dxf_test_host.h"
 #include "dxf_writer.h"

@@ -12,7 +12,7 @@
 #include "../../layer/browser/mainwindow/win/splitter_drag.h"
 #include "bxrlayer/explorer.h"
 #include "bxrlayer/getcad.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "dxf_browser_layout.h"
 #include "dxf_browser_window.h"
 #include "dxf_guard.h"

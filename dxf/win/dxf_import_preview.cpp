@@ -6,8 +6,8 @@
 
 #include "bxrlayer/drawview.h"
 #include "bxrlayer/getcad.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
 #include "dxf_module.h"
 #include "dxf_preview.h"
 #include "krres_ids.h"

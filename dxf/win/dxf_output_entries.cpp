@@ -9,8 +9,8 @@
 #include <string>
 
 #include "bxrdxf/bxrdxf.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "dxf_guard.h"
 #include "dxf_handover.h"
 #include "dxf_host.h"

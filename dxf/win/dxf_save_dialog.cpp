@@ -15,8 +15,8 @@
 
 #include "bxrlayer/browser_dxf.h"
 #include "bxrlayer/drawview.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
 #include "dxf_host.h"
 #include "dxf_module.h"
 #include "dxf_output.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
-#include "bxrstr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
 #include "data_section_text.h"
 #include "edit_table.h"
 #include "editor_test_util.h"

@@ -18,7 +18,7 @@
 #endif
 
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "data_test_util.h"
 #include "kr_port.h"
 #include "kr_test_util.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "helpers.h"
 
 namespace {

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "bxrdata.h"
-#include "bxrstr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
 #include "editor_test_util.h"
 #include "kr_test_util.h"
 #include "prg_text.h"
-#include "programs/bxrinterp.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/interp.h"
+#include "bxrbase/program_records.h"
 
 namespace {
 

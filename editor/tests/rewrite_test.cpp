@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "rewrite.h"
 
 namespace {

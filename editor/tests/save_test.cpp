@@ -7,13 +7,14 @@
 #include <string>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
 #include "editor_test_util.h"
 #include "kr_test_util.h"
 #include "prg_text.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
+#include "bxrbase/context.h"
 #include "save.h"
 
 namespace {

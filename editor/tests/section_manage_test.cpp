@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "editor_test_util.h"
 #include "kr_test_util.h"
-#include "programs/bxrexpr.h"
+#include "bxrbase/expr.h"
 #include "section_manage.h"
 
 namespace {

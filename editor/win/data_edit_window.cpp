@@ -7,7 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "bxredit/bxredit.h"
 #include "bxrgrid/bxrgrid.h"
 #include "changed_flags.h"

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "bxrgrid/bxrgrid.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "dialog_support.h"
 #include "editor_win.h"
 #include "krres_ids.h"

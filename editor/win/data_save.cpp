@@ -5,8 +5,9 @@
 
 #include <string>
 
-#include "bxrcontext.h"
-#include "bxrstr.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
 #include "changed_flags.h"
 #include "data_section_text.h"
 #include "editor_win.h"

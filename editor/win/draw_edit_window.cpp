@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "bxredit/bxredit.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "bxrgrid/bxrgrid.h"
-#include "bxrvalues.h"
+#include "bxrbase/current.h"
+#include "bxrbase/vars.h"
 #include "changed_flags.h"
 #include "bxrlayer/drawview.h"
 #include "editor_win.h"

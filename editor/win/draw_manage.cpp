@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "bxredit/bxredit.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
 #include "dialog_support.h"
 #include "draw_manage.h"
 #include "editor_win.h"
@@ -24,7 +25,7 @@
 #include "bxrlayer/subclass.h"
 #include "bxrlayer/window_utils.h"
 #include "bxrlayer/edit.h"
-#include "programs/bxrexpr.h"
+#include "bxrbase/expr.h"
 #include "save.h"
 #include "section_manage.h"
 #include "win_host.h"

@@ -5,8 +5,10 @@
 #include <new>
 
 #include "bxredit/bxredit.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/context.h"
 #include "editor_win.h"
 #include "helpers.h"
 #include "bxrlayer/resources.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bxrgrid/bxrgrid.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "editor_win.h"
 #include "helpers.h"
 #include "krres_ids.h"

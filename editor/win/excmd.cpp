@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "bxrstr.h"
 #include "bxrlayer/settings.h"
+#include "bxrbase/strings.h"
 #include "prg_edit.h"
 
 namespace kredit {

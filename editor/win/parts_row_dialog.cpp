@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "bxrgrid/bxrgrid.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "changed_flags.h"
 #include "dialog_support.h"
 #include "editor_dialogs.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrdata.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/program_records.h"
 #include "prg_rules.h"
 
 namespace kredit {

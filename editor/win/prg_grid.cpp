@@ -10,17 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "bxredit/bxredit.h"
 #include "bxrgrid/bxrgrid.h"
-#include "bxrstr.h"
-#include "bxrvalues.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/current.h"
+#include "bxrbase/vars.h"
 #include "editor_win.h"
 #include "krres_ids.h"
 #include "bxrlayer/resources.h"
 #include "bxrlayer/colors.h"
 #include "prg_edit.h"
-#include "programs/bxrexpr.h"
+#include "bxrbase/expr.h"
 
 namespace kredit {
 

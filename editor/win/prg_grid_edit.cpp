@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bxrcontext.h"
-#include "bxrdrawing.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/interp.h"
 #include "bxrgrid/bxrgrid.h"
 #include "bxrlayer/drawview.h"
 #include "prg_edit.h"
-#include "programs/bxrinterp.h"
+#include "bxrbase/program_records.h"
 
 namespace kredit {
 

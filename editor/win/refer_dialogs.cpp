@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "bxrgrid/bxrgrid.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
 #include "dialog_support.h"
 #include "editor_dialogs.h"
 #include "editor_win.h"

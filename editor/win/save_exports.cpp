@@ -5,7 +5,7 @@
 
 #include "bxrlayer/browser_queries.h"
 #include "bxrlayer/session.h"
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
 #include "bxredit/bxredit.h"
 #include "editor_win.h"
 #include "krres_ids.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "bxrgrid/bxrgrid.h"
 #include "dialog_support.h"
 #include "editor_dialogs.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
 #include "online_requests.h"
 #include "online_session.h"
 

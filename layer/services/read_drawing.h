@@ -9,8 +9,9 @@
 
 #include <cstdint>
 
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/settings_records.h"
+#include "bxrbase/catalog_records.h"
 #include "bxrlayer/readdraw.h"
 
 namespace krlayer {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "catalog_rules.h"
 #include "kr_port.h"
 #include "data_list_rules.h"

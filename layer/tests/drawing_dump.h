@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "kr_drawdump.h"
 #include "kr_test_util.h"
 

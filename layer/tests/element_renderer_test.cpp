@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
+#include "bxrbase/settings.h"
 #include "core_api.h"
 #include "element_renderer.h"
 #include "kr_test_util.h"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
 #include "online_dllog.h"
 #include "online_edit.h"
 #include "online_host.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "kr_port.h"
 #include "kr_test_util.h"
 #include "layer_settings.h"

@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "bxrfacade.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/settings_records.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
 #include "drawing_dump.h"
 #include "kr_test_util.h"
 #include "kr_packed_catalog.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "draw_canvas.h"
 #include "element_renderer.h"
 

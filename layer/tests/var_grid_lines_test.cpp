@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 #include "kr_port.h"
 #include "kr_test_util.h"
 #include "var_grid_lines.h"

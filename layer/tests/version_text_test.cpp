@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "kr_port.h"
 #include "settings_fixture.h"
 #include "version_text.h"

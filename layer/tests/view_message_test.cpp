@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "online_session.h"
 #include "recording_canvas.h"
 #include "view_message.h"

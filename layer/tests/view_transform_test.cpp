@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
 #include "recording_canvas.h"
 #include "view_transform.h"
 

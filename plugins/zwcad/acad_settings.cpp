@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "plugin_settings.h"
 
 namespace krzw {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "acad_settings.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "drawing_records.h"
 #include "kr_wide_text.h"
 

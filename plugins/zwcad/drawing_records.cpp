@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "core_binding.h"
 #include "kr_wide_text.h"
 

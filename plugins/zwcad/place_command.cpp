@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "core_binding.h"
 #include "drawing_records.h"
 #include "place_geometry.h"

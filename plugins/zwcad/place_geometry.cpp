@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "acad_settings.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "bxrbase/element_types.h"
 #include "core_binding.h"
 #include "drawing_records.h"

@@ -3,7 +3,7 @@
 // records, group and the replacement of an earlier placed part.
 #pragma once
 
-#include "geometry/bxrgeom.h"
+#include "bxrbase/geometry_records.h"
 #include "placement_options.h"
 
 namespace krzw {

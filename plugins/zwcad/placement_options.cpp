@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "acad_settings.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "drawing_records.h"
 #include "plugin_settings.h"
 

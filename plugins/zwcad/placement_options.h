@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "geometry/bxrgeom.h"
+#include "bxrbase/geometry_records.h"
 #include "zrxhost.h"
 
 namespace krzw {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "acad_settings.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "core_binding.h"
 #include "kr_wide_text.h"
 #include "leader_command.h"

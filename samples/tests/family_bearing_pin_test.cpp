@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "bxrdrawing.h"
 #include "bxrmodelname.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
 #include "kr_drawdump.h"
 #include "kr_test_util.h"
 #include "sample_catalog_fixture.h"

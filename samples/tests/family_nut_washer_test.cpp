@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
+#include "bxrbase/data_records.h"
 #include "bxrdrawing.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
 #include "kr_test_util.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 #include "sample_catalog_fixture.h"
 
 namespace {

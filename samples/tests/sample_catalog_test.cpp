@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrdata.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
 #include "kr_test_util.h"
 #include "sample_catalog_fixture.h"
 

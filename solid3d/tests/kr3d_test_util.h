@@ -24,10 +24,12 @@
 #include <utility>
 #include <vector>
 
-#include "bxrcontext.h"
-#include "bxrfacade.h"
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/context.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/catalog_records.h"
+#include "bxrbase/data.h"
 #include "data_test_util.h"
 #include "kr3d_sink.h"
 #include "kr_test_util.h"

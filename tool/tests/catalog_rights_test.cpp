@@ -2,7 +2,7 @@
 // read back by the project's independent catalog reader.
 #include <map>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog_rights.h"
 #include "parts_links.h"
 #include "tool_fixture.h"

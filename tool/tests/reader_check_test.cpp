@@ -2,8 +2,8 @@
 // xmllint and xml.etree, SQL scripts by sqlite3, CSV and ini files by
 // Python's csv and configparser, the copied catalog database by the
 // project's independent .tdm reader, and copied data files by the core.
-#include "bxrdata.h"
-#include "bxrsettings.h"
+#include "bxrbase/data_records.h"
+#include "bxrbase/settings.h"
 #include "tool_fixture.h"
 
 namespace tooltest {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
 #include "bxrtool/bxrtool.h"
 #include "bxrtool_res.h"
 #include "catalog_dialogs.h"

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "bxrsettings.h"
 #include "bxrlayer/browser_queries.h"
 #include "bxrlayer/parts_select.h"
 #include "bxrlayer/settings.h"
+#include "bxrbase/settings.h"
 #include "tool_text.h"
 #include "tool_texts.h"
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 
 namespace krtool {
 

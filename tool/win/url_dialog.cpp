@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bxrtool_res.h"
-#include "catalog/bxrcatinfo.h"
 #include "bxrlayer/browser_queries.h"
+#include "bxrbase/catalog_records.h"
 #include "dialog_util.h"
 #include "bxrlayer/main_window.h"
 #include "bxrlayer/edit.h"

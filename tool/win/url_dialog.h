@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "kr_dialog.h"
 #include "parts_links.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "bxrtool_res.h"
 #include "dialog_util.h"
 #include "bxrlayer/browser_queries.h"

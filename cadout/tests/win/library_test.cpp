@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
 #include "bxrlayer/cadbind.h"
+#include "bxrbase/facade.h"
 #include "cadout_fixture.h"
 #include "krres_ids.h"
 #include "bxrlayer/resources.h"

@@ -4,6 +4,18 @@
 struct bxrcurrentdata;
 struct bxrdata;
 
+// Error bits of bxrCalcStrChange.
+enum {
+  BXR_CALC_ERR_PAREN = 2,   // the numbers of "(" and ")" differ
+  BXR_CALC_ERR_MEMORY = 4,  // missing argument, or the translation did not fit
+  BXR_CALC_ERR_SYNTAX = 8,  // a character that may not follow the one before it
+};
+
+// Largest output of the translation functions, terminator included.
+constexpr int BXR_CALC_HALF_SIZE = 1024;                          // one half
+constexpr int BXR_CALC_STR_MAX = 2 * (BXR_CALC_HALF_SIZE - 1) + 3 + 1;  // "...AND..."
+constexpr int BXR_CALC_TRANSLATE_MAX = 1024;
+
 extern "C" {
 
 // Translates an author's text (names) into the stored form (W tokens) and

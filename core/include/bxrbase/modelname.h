@@ -1,6 +1,9 @@
 // Model names of parts.
 #pragma once
 
+// Largest model name: 1199 bytes and the terminator.
+constexpr int kBxrModelNameSize = 1200;
+
 extern "C" {
 
 // Current-context forms (the context bxrGetCurrentDB designates).

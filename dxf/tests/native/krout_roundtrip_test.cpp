@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "dxf_output.h"
 #include "krout_args.h"
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
 #include "dxf_browser_window.h"
 #include "dxf_module.h"
 #include "bxrlayer/getcad.h"
@@ -32,8 +32,9 @@
 #include "krres_ids.h"
 #include "bxrlayer/resources.h"
 #include "bxrlayer/settings.h"
-#include "programs/bxrprg.h"
 #include "bxrlayer/shared.h"
+#include "bxrbase/program_records.h"
+#include "bxrbase/context.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "dxf_fixture.h"
 #include "dxf_handover.h"
 #include "dxf_settings.h"

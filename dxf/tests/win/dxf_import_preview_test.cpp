@@ -10,9 +10,11 @@
 #include <iterator>
 #include <string>
 
-#include "bxrfacade.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data.h"
 #include "dxf_import_preview.h"
 #include "dxf_module.h"
 #include "dxf_preview.h"

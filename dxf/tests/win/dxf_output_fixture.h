@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bxrdxf/bxrdxf.h"
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/catalog_records.h"
 #include "dxf_fixture.h"
 #include "dxf_settings.h"
 #include "dxf_store_fixture.h"

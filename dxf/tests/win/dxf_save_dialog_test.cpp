@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/catalog_records.h"
 #include "dxf_fixture.h"
 #include "dxf_output_fixture.h"
 #include "dxf_presets.h"

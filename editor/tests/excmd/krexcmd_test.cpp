@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "bxrgrid/bxrgrid.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 
 namespace {
 

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "bxrcontext.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data_records.h"
 #include "draw_edit_window_util.h"
 #include "krres_ids.h"
 #include "bxrlayer/resources.h"
 #include "bxrlayer/settings.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
 
 namespace draw_edit_window_test {
 

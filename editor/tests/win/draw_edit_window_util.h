@@ -13,8 +13,8 @@
 
 #include "bxrcode/bxrcode.h"
 #include "bxredit/bxredit.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
 #include "bxrgrid/bxrgrid.h"
 #include "changed_flags.h"
 #include "data_test_util.h"

@@ -14,7 +14,8 @@
 
 #include "bxrcode/bxrcode.h"
 #include "bxredit/bxredit.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/data_records.h"
 #include "dialog_chain.h"
 #include "draw_manage.h"
 #include "editor_window_util.h"

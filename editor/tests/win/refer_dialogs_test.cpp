@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
+#include "bxrbase/context.h"
 #include "dialog_chain.h"
 #include "dialog_support.h"
 #include "editor_window_util.h"

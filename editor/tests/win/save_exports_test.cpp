@@ -12,7 +12,8 @@
 
 #include "bxrcode/bxrcode.h"
 #include "editor_window_util.h"
-#include "programs/bxrprg.h"
+#include "bxrbase/program_records.h"
+#include "bxrbase/context.h"
 
 namespace save_exports_test {
 

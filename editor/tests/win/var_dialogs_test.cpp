@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "dialog_chain.h"
 #include "dialog_support.h"
 #include "editor_window_util.h"

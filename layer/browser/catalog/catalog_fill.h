@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 
 namespace krbrowser {
 

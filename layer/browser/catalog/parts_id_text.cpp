@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 
 namespace krbrowser {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "kr_port.h"
 #include "core_api.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "catalog_dialog_rules.h"
 #include "layer_settings.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <optional>
 
-#include "bxrfacade.h"
-#include "bxrstr.h"
-#include "geometry/bxrgeom.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/geometry_records.h"
 #include "kr_port.h"
 #include "kr_safe_format.h"
 #include "layer_utils.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "geometry/bxrgeom.h"
-#include "geometry/bxrpick.h"
+#include "bxrbase/geometry_records.h"
+#include "bxrbase/picking_records.h"
 
 namespace krdraw {
 

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
 #include "core_api.h"
-#include "geometry/bxrisect.h"
+#include "bxrbase/geometry_isect.h"
 
 namespace krdraw {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "bxrbase/element_types.h"
 #include "draw_canvas.h"
-#include "geometry/bxrgeom.h"
+#include "bxrbase/geometry_records.h"
 #include "view_transform.h"
 
 namespace krdraw {

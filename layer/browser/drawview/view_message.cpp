@@ -1,7 +1,7 @@
 // The choice of the message line's text.
 #include "view_message.h"
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "core_api.h"
 #include "layer_utils.h"
 #include "online_session.h"

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
 
 namespace krdraw {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "draw_canvas.h"
-#include "geometry/bxrgeom.h"
+#include "bxrbase/geometry_records.h"
 
 namespace krdraw {
 

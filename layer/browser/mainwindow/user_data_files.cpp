@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "layer_utils.h"
 #include "settings_store.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "layer_edition.h"
 
 namespace krbrowser {

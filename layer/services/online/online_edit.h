@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "../../../core/catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "bxrlayer/edit.h"
 
 namespace krlayer {

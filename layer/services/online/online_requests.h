@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../core/catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "bxrlayer/requests.h"
 
 namespace krlayer {

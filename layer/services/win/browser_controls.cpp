@@ -12,9 +12,9 @@
 #include "../layer_resources.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
-#include "bxrfacade.h"
-#include "bxrpartsid.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/partsid.h"
+#include "bxrbase/settings.h"
 #include "krres_ids.h"
 
 namespace {

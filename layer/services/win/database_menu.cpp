@@ -15,7 +15,7 @@
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
 #include "../window_holders.h"
-#include "bxrpartsid.h"
+#include "bxrbase/partsid.h"
 #include "krres_ids.h"
 #include "online_session.h"
 

@@ -12,8 +12,8 @@
 #include "../browser_hooks.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
-#include "bxrmodelname.h"
-#include "bxrpartsid.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/partsid.h"
 #include "krres_ids.h"
 #include "online_session.h"
 

@@ -9,7 +9,7 @@
 #include "../window_holders.h"
 #include "bxrlayer/drawview.h"
 #include "bxrlayer/browser_queries.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "layer_window_utils.h"
 #include "online_session.h"
 #include "read_drawing.h"

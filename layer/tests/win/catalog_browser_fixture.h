@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "browser_services.h"
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "core_api.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_queries.h"
 #include "sample_catalog_ids.h"

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "bxrmodelname.h"
+#include "bxrbase/modelname.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"

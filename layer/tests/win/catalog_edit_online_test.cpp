@@ -14,7 +14,7 @@
 
 #include "browser_services.h"
 #include "catalog_path.h"
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "catalog_edit.h"
 #include "paste_box_driver.h"
 #include "catalog_tree.h"

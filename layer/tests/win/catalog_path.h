@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "browser_parts.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog_tree.h"
 #include "core_api.h"
 #include "krres_ids.h"

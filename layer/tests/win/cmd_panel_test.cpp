@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
 #include "cad_link.h"
 #include "catalog_browser_fixture.h"
 #include "cmd_panel.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "catalog_browser_fixture.h"
 #include "draw_view.h"
 #include "getcad_window.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bxrcode/bxrcode.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "bxrgrid/bxrgrid.h"
 #include "catalog_browser_fixture.h"
 #include "draw_view.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrmodelname.h"
+#include "bxrbase/modelname.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_panes.h"
 #include "catalog_queries.h"

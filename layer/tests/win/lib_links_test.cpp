@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_queries.h"
 #include "draw_view.h"

@@ -18,10 +18,10 @@
 
 #include "browser_links.h"
 #include "bxrcode/bxrcode.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "catalog_browser_fixture.h"
 #include "draw_view.h"
-#include "geometry/krsolid.h"
+#include "bxrbase/solid_records.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_dialog_rules.h"
 #include "cmd_toolbar.h"

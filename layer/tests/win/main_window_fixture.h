@@ -15,9 +15,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "bxrfacade.h"
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/catalog_records.h"
 #include "browser_services.h"
 #include "catalog_path.h"
 #include "core_api.h"

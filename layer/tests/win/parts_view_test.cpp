@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "catalog_browser_fixture.h"
 #include "parts_view.h"
 #include "view_container.h"

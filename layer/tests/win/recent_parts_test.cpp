@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bxrmodelname.h"
+#include "bxrbase/modelname.h"
 #include "catalog_browser_fixture.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_queries.h"

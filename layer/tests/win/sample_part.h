@@ -8,12 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "bxrcontext.h"
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/context.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
+#include "bxrbase/data.h"
 #include "kr_test_util.h"
 
 namespace layertest {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "browser_parts.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "catalog_browser_fixture.h"
 #include "draw_view.h"
 #include "layer_resources.h"

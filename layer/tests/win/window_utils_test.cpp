@@ -10,8 +10,10 @@
 
 #include "browser_services.h"
 #include "catalog_path.h"
-#include "bxrfacade.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/context.h"
+#include "bxrbase/data.h"
 #include "core_api.h"
 #include "data_list_grid.h"
 #include "kr_test_util.h"

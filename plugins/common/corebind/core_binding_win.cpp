@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "core_binding.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // A captured drawing read back by the real core: the capture's program
 // lines go into a new view of the core's current drawing, and the core's
 // element store then holds the same drawing, relative to the origin.
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "capture.h"
 #include "hv_fakecore.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "drawing_records.h"
 #include "zw_fixture.h"
 

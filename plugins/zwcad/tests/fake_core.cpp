@@ -1,7 +1,7 @@
 // The fake core libraries of the plug-in's tests.
 #include "fake_core.h"
 
-#include "bxrpartsid.h"
+#include "bxrbase/partsid.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "kr_wide_text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "acad_settings.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "core_binding.h"
 #include "drawing_records.h"
 #include "kr_dialog.h"

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "bxrcontext.h"
-#include "bxrfacade.h"
-#include "bxrsettings.h"
-#include "bxrstr.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/context.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/catalog_records.h"
 #include "kr3d_sink.h"
 #include "kr3d_window.h"
 #include "viewer_port.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/catalog_records.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
 #include "krres_ids.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "browser_services.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"
 #include "catalog_tree.h"

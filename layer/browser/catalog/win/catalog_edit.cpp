@@ -16,7 +16,7 @@
 #include "catalog_tree.h"
 #include "bxrcode/bxrcode.h"
 #include "draw_view.h"
-#include "bxrsettings.h"
+#include "bxrbase/settings.h"
 #include "core_api.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog_edit_rules.h"
 
 namespace krbrowser {

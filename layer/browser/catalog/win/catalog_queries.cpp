@@ -9,8 +9,8 @@
 
 #include "browser_links.h"
 #include "browser_services.h"
-#include "bxrfacade.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
 #include "catalog_rules.h"
 #include "catalog_tree.h"
 #include "core_api.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "bxrlayer/browser_cadout.h"
 #include "bxrlayer/browser_dxf.h"
 #include "bxrlayer/browser_queries.h"

@@ -9,9 +9,9 @@
 
 #include "browser_links.h"
 #include "browser_services.h"
-#include "bxrfacade.h"
-#include "bxrpartsid.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/partsid.h"
+#include "bxrbase/settings.h"
 #include "catalog_fill.h"
 #include "catalog_tree.h"
 #include "core_api.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "browser_services.h"
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "catalog_edit.h"
 #include "catalog_tree.h"
 #include "main_dialog.h"

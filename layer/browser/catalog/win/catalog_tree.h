@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog_rules.h"
 #include "list_view.h"
 #include "bxrlayer/browser_queries.h"

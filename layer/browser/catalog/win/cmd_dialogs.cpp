@@ -9,9 +9,9 @@
 
 #include "browser_services.h"
 #include "bxrcode/bxrcode.h"
-#include "bxrfacade.h"
-#include "bxrsettings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
+#include "bxrbase/catalog_records.h"
 #include "catalog_queries.h"
 #include "cmd_panel.h"
 #include "krres_ids.h"

@@ -6,8 +6,8 @@
 
 #include "browser_links.h"
 #include "browser_services.h"
-#include "bxrfacade.h"
-#include "bxrpartsid.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/partsid.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "core_api.h"

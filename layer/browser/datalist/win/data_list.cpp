@@ -9,8 +9,9 @@
 
 #include "browser_links.h"
 #include "browser_services.h"
-#include "bxrfacade.h"
-#include "bxrstr.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/strings.h"
+#include "bxrbase/geometry.h"
 #include "catalog_tree.h"
 #include "data_list_rules.h"
 #include "krres_ids.h"

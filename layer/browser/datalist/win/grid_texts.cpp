@@ -9,9 +9,9 @@
 #include <string>
 
 #include "browser_services.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "bxrgrid/bxrgrid.h"
-#include "bxrmodelname.h"
+#include "bxrbase/modelname.h"
 #include "catalog_queries.h"
 #include "grid_cells.h"
 #include "grid_window.h"

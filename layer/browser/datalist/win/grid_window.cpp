@@ -10,7 +10,7 @@
 
 #include "browser_links.h"
 #include "browser_services.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "bxrgrid/bxrgrid.h"
 #include "catalog_tree.h"
 #include "draw_view.h"

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "browser_services.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "online_requests.h"

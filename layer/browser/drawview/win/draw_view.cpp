@@ -9,7 +9,8 @@
 #include <string>
 
 #include "browser_services.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/geometry_records.h"
 #include "draw_view.h"
 #include "element_renderer.h"
 #include "krres_ids.h"

@@ -8,8 +8,8 @@
 
 #include "draw_canvas.h"
 #include "draw_view_state.h"
-#include "geometry/bxrgeom.h"
-#include "geometry/bxrpick.h"
+#include "bxrbase/geometry_records.h"
+#include "bxrbase/picking_records.h"
 #include "bxrlayer/drawview.h"
 
 namespace krbrowser {

@@ -7,8 +7,9 @@
 #include <limits>
 
 #include "browser_services.h"
-#include "bxrfacade.h"
-#include "bxrpartsid.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/partsid.h"
+#include "bxrbase/geometry.h"
 #include "draw_view.h"
 #include "element_renderer.h"
 #include "layer_resources.h"

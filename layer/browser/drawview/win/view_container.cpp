@@ -11,9 +11,9 @@
 
 #include "browser_links.h"
 #include "browser_services.h"
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/settings.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "draw_view.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "browser_services.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "core_api.h"
 #include "draw_view.h"
 #include "getcad_window.h"

@@ -8,7 +8,7 @@
 
 #include "browser_parts.h"
 #include "browser_services.h"
-#include "bxrmodelname.h"
+#include "bxrbase/modelname.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "grid_window.h"

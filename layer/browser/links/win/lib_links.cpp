@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "browser_services.h"
-#include "bxrfacade.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
 #include "catalog_queries.h"
 #include "cmd_panel.h"
 #include "draw_view.h"

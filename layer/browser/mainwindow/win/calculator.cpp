@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "browser_services.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_settings.h"

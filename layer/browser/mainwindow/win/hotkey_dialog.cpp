@@ -9,7 +9,7 @@
 #include <string>
 
 #include "browser_services.h"
-#include "bxrmodelname.h"
+#include "bxrbase/modelname.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"
 #include "catalog_queries.h"

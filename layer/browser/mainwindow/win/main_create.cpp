@@ -7,11 +7,11 @@
 #include <string>
 
 #include "browser_parts.h"
-#include "bxrfacade.h"
-#include "bxrpartsid.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/partsid.h"
+#include "bxrbase/settings.h"
 #include "browser_services.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "core_api.h"
 #include "krres_ids.h"
 #include "layer_edition.h"

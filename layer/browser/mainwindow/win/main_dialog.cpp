@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "browser_parts.h"
-#include "bxrfacade.h"
-#include "bxrsettings.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/settings.h"
 #include "browser_services.h"
 #include "cad_link.h"
 #include "core_api.h"

@@ -11,8 +11,8 @@
 
 #include "browser_parts.h"
 #include "browser_services.h"
-#include "bxrmodelname.h"
-#include "bxrstr.h"
+#include "bxrbase/modelname.h"
+#include "bxrbase/strings.h"
 #include "catalog_panes.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"

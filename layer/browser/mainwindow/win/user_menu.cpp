@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "browser_services.h"
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "core_api.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "bxrfacade.h"
-#include "bxrmodelname.h"
+#include "bxrbase/facade.h"
+#include "bxrbase/modelname.h"
 #include "bxrlayer/grid_window.h"
 #include "bxrlayer/browser_cadout.h"
 #include "bxrlayer/browser_queries.h"

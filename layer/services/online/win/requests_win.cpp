@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "bxrfacade.h"
+#include "bxrbase/facade.h"
 #include "browser_hooks.h"
 #include "window_holders.h"
 #include "bxrlayer/parts_search.h"

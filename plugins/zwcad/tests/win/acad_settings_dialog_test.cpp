@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "bxrstr.h"
+#include "bxrbase/strings.h"
 #include "drawing_records.h"
 #include "kr_win_harness.h"
 #include "krzw_res.h"

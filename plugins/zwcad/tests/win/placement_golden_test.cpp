@@ -15,7 +15,7 @@
 #include <string>
 
 #include "acad_settings.h"
-#include "catalog/bxrcatinfo.h"
+#include "bxrbase/catalog_records.h"
 #include "core_binding.h"
 #include "drawing_records.h"
 #include "fake_core.h"
