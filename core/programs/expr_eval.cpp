@@ -263,7 +263,10 @@ double Evaluation::run(const char* text) {
   // function: its content is the value (most operands of a drawing program).
   if (!std::strpbrk(text, "()")) {
     groups_ = 1;
-    return content("(" + std::string(text) + ")");
+    std::string whole;
+    whole.reserve(std::strlen(text) + 2);
+    whole.append(1, '(').append(text).append(1, ')');
+    return content(whole);
   }
   const std::string expr(text);
   std::vector<std::string> groups;
