@@ -61,11 +61,16 @@ def clashes(paths):
     return found
 
 
+def report(found):
+    """One line per clash: the name and the paths that hold it."""
+    return [f"{name}: {', '.join(held)}" for name, held in found]
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else repository_root()
     found = clashes(headers(root))
-    for name, held in found:
-        print(f"{name}: {', '.join(held)}")
+    for line in report(found):
+        print(line)
     if found:
         print(f"{len(found)} header name(s) held twice; rename one of each "
               "(a private header that goes with a front-door one takes _internal)")

@@ -8,18 +8,24 @@ import unittest
 
 CHECK = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                      "check_header_names.py")
+sys.path.insert(0, os.path.dirname(CHECK))
+import check_header_names  # noqa: E402
+
+
+def make_tree(root, paths):
+    for path in paths:
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        open(full, "w").close()
 
 
 def run_check(paths):
-    """Writes an empty file at each path of a new tree; the check's exit code
-    and its report lines naming a clash."""
+    """The clashes the check finds in a new tree holding an empty file at
+    each path, as the report lines it prints."""
     with tempfile.TemporaryDirectory() as root:
-        for path in paths:
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            open(full, "w").close()
-        done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
-        return done.returncode, [l for l in done.stdout.splitlines() if ": " in l]
+        make_tree(root, paths)
+        found = check_header_names.clashes(check_header_names.headers(root))
+        return (1 if found else 0), check_header_names.report(found)
 
 
 class CheckHeaderNamesTest(unittest.TestCase):
@@ -67,6 +73,15 @@ class CheckHeaderNamesTest(unittest.TestCase):
                 got_code, got_report = run_check(paths)
                 self.assertEqual(got_code, code)
                 self.assertEqual(got_report, report)
+
+    def test_the_script_reports_each_clash_and_fails(self):
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, ["grid/win/cells.h", "grid/cells.h", "core/include/bxrbase/settings.h",
+                             "layer/include/bxrlayer/settings.h"])
+            done = subprocess.run([sys.executable, CHECK, root], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout.splitlines()[0], "cells.h: grid/cells.h, grid/win/cells.h")
+        self.assertEqual(len(done.stdout.splitlines()), 2)
 
 
 if __name__ == "__main__":
