@@ -11,6 +11,8 @@
 #include "programs/bxrexpr.h"
 #include "values_test_util.h"
 
+namespace current_cells_test {
+
 namespace {
 
 using valtest::CurrentData;
@@ -154,3 +156,5 @@ TEST(CurrentCells, FreeOfAZeroedRecordKeepsItZeroed) {
 }
 
 }  // namespace
+
+}  // namespace current_cells_test

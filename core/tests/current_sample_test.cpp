@@ -9,6 +9,8 @@
 #include "programs/bxrexpr.h"
 #include "values_test_util.h"
 
+namespace current_sample_test {
+
 namespace {
 
 class SampleFamily : public ::testing::Test {
@@ -67,3 +69,5 @@ TEST_F(SampleFamily, CurrentValuesOfEveryRowAndAChosenLength) {
 }
 
 }  // namespace
+
+}  // namespace current_sample_test

@@ -8,6 +8,8 @@
 
 #include "values_test_util.h"
 
+namespace current_select_test {
+
 namespace {
 
 using valtest::Family;
@@ -211,3 +213,5 @@ TEST(ValueSelection, StoredValueTakesTheEntryItMatchesNow) {
 }
 
 }  // namespace
+
+}  // namespace current_select_test

@@ -11,6 +11,8 @@
 #include "bxrstr.h"
 #include "data_test_util.h"
 
+namespace data_child_test {
+
 namespace {
 
 // Catalog ID -> data file, as the host would answer.
@@ -205,3 +207,5 @@ TEST_F(ChildParts, PartsReferringToEachOtherDoNotRecurse) {
 }
 
 }  // namespace
+
+}  // namespace data_child_test

@@ -8,6 +8,8 @@
 #include "bxrsettings.h"
 #include "data_test_util.h"
 
+namespace data_draw_test {
+
 namespace {
 
 // Rows: 0 uses the default views "0"; 1 has its own views "13"; 2 uses the
@@ -186,3 +188,5 @@ TEST_F(DrawList, LongNamesAreCutToTheBuffer) {
 }
 
 }  // namespace
+
+}  // namespace data_draw_test

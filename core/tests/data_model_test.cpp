@@ -10,6 +10,8 @@
 #include "bxrstr.h"
 #include "data_test_util.h"
 
+namespace data_model_test {
+
 namespace {
 
 bool all_zero(const void* p, size_t n) {
@@ -233,3 +235,5 @@ TEST_F(Model, RecordFreesZero) {
 }
 
 }  // namespace
+
+}  // namespace data_model_test

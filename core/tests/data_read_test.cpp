@@ -12,6 +12,8 @@
 #include "data_test_util.h"
 #include "kr_test_util.h"
 
+namespace data_read_test {
+
 namespace {
 
 enum class Form { Container, PlainLF, PlainCRLF };
@@ -447,3 +449,5 @@ TEST_F(DataRead, InfoFileOf3DData) {
 }
 
 }  // namespace
+
+}  // namespace data_read_test

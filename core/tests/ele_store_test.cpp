@@ -7,6 +7,8 @@
 
 #include "prg_test_util.h"
 
+namespace ele_store_test {
+
 namespace {
 
 using prgtest::Store;
@@ -318,3 +320,5 @@ TEST(EleStore, OriginOfThePlacement) {
 }
 
 }  // namespace
+
+}  // namespace ele_store_test

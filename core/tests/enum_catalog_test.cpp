@@ -15,6 +15,8 @@
 #include "catalog_fixture.h"
 #include "data_test_util.h"
 
+namespace enum_catalog_test {
+
 namespace {
 
 using cattest::kShown;
@@ -163,3 +165,5 @@ TEST_F(EnumCatalog, SampleCatalogGolden) {
 }
 
 }  // namespace
+
+}  // namespace enum_catalog_test

@@ -9,6 +9,8 @@
 #include "programs/bxrexpr.h"
 #include "values_test_util.h"
 
+namespace expr_eval_test {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -197,3 +199,5 @@ TEST(Strtol32, ReadsAsThe32BitRuntime) {
 }
 
 }  // namespace
+
+}  // namespace expr_eval_test

@@ -12,6 +12,8 @@
 #include "programs/bxrexpr.h"
 #include "values_test_util.h"
 
+namespace expr_token_test {
+
 namespace {
 
 struct ChangeCase {
@@ -204,3 +206,5 @@ TEST_F(Tokens, CurrentContextForms) {
 }
 
 }  // namespace
+
+}  // namespace expr_token_test

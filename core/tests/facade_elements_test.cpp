@@ -11,6 +11,8 @@
 #include "programs/bxrprg.h"
 #include "programs/prg_internal.h"
 
+namespace facade_elements_test {
+
 namespace {
 
 // A context of its own, current for the test, with an empty drawing.
@@ -164,3 +166,5 @@ TEST(FacadeElements, ProgramAddedLineByLineRunsAndRebuilds) {
 }
 
 }  // namespace
+
+}  // namespace facade_elements_test

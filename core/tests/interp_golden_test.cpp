@@ -8,6 +8,8 @@
 
 #include "interp_test_util.h"
 
+namespace interp_golden_test {
+
 namespace {
 
 TEST(InterpGolden, SampleFamilyDrawingsMatchGoldenDump) {
@@ -38,3 +40,5 @@ TEST(InterpGolden, SampleFamilyDrawingsMatchGoldenDump) {
 }
 
 }  // namespace
+
+}  // namespace interp_golden_test

@@ -7,6 +7,8 @@
 
 #include "interp_test_util.h"
 
+namespace interp_repeat_test {
+
 namespace {
 
 using interptest::Prog;
@@ -229,3 +231,5 @@ TEST(InterpBounds, HugeCountsStopAtTheBudget) {
 }
 
 }  // namespace
+
+}  // namespace interp_repeat_test

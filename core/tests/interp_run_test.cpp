@@ -9,6 +9,8 @@
 #include "bxrvalues.h"
 #include "interp_test_util.h"
 
+namespace interp_run_test {
+
 namespace {
 
 using interptest::ProgramFamily;
@@ -205,3 +207,5 @@ TEST(InterpRun, SetCommandWithoutReferenceAddsNothingAndDoesNotJump) {
 }
 
 }  // namespace
+
+}  // namespace interp_run_test

@@ -9,6 +9,8 @@
 #include "bxrmodelname.h"
 #include "values_test_util.h"
 
+namespace modelname_test {
+
 namespace {
 
 using valtest::Family;
@@ -162,3 +164,5 @@ TEST(ModelName, SampleFamilyKeepsAFractionalSize) {
 }  // namespace
 
 #undef NASHI
+
+}  // namespace modelname_test

@@ -14,6 +14,8 @@
 #include "bxrfacade.h"
 #include "geometry/bxrpick.h"
 
+namespace pick_grid_test {
+
 namespace {
 
 // A drawing of its own made current, filled by the callback, then a grid
@@ -244,3 +246,5 @@ TEST(PickGrid, SelectionByRectangle) {
 }
 
 }  // namespace
+
+}  // namespace pick_grid_test

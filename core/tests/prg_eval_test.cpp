@@ -10,6 +10,8 @@
 #include "prg_test_util.h"
 #include "values_test_util.h"
 
+namespace prg_eval_test {
+
 namespace {
 
 using prgtest::Program;
@@ -293,3 +295,5 @@ TEST(PrgEdit, ColourAndLineTypeOfAllTheCommandsElements) {
 }
 
 }  // namespace
+
+}  // namespace prg_eval_test

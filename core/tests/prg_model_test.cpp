@@ -10,6 +10,8 @@
 #include "codepage_fixture.h"
 #include "prg_test_util.h"
 
+namespace prg_model_test {
+
 namespace {
 
 using prgtest::Program;
@@ -384,3 +386,5 @@ TEST(PrgModel, ConditionRecordLifeCycle) {
 }
 
 }  // namespace
+
+}  // namespace prg_model_test

@@ -13,6 +13,8 @@
 #include "programs/prg_internal.h"
 #include "section_image.h"
 
+namespace prg_read_test {
+
 namespace {
 
 using prgtest::Program;
@@ -179,3 +181,5 @@ TEST_F(PrgRead, HeldFileGivesTheProgramsOfTheReader) {
 }
 
 }  // namespace
+
+}  // namespace prg_read_test

@@ -9,6 +9,8 @@
 #include "bxrsettings.h"
 #include "values_test_util.h"
 
+namespace question_test {
+
 namespace {
 
 using valtest::Family;
@@ -205,3 +207,5 @@ TEST(QuestionData, EntryLookupsAndCurrentTexts) {
 }
 
 }  // namespace
+
+}  // namespace question_test

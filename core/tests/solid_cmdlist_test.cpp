@@ -12,6 +12,8 @@
 #include "programs/bxrprg.h"
 #include "values_test_util.h"
 
+namespace solid_cmdlist_test {
+
 namespace {
 
 using valtest::Family;
@@ -313,3 +315,5 @@ TEST(SolidCmdList, NoResetStatusIsPinnedAndRestored) {
 }
 
 }  // namespace
+
+}  // namespace solid_cmdlist_test

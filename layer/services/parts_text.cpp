@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "shared_parts.h"
-#include "shared_rows.h"
+#include "shared_rows_internal.h"
 
 namespace krlayer {
 

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "shared_parts.h"
-#include "shared_rows.h"
+#include "shared_rows_internal.h"
 
 namespace krlayer {
 

@@ -19,12 +19,12 @@
 #include "catalog_browser_fixture.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"
-#include "cmd_toolbar.h"
+#include "cmd_toolbar_internal.h"
 #include "layer_edition.h"
 #include "layer_window_utils.h"
 #include "main_geometry.h"
 #include "online_edit.h"
-#include "toolbar_buttons.h"
+#include "toolbar_buttons_internal.h"
 #include "sample_catalog_ids.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog_browser_fixture.h"
-#include "catalog_edit.h"
+#include "catalog_edit_internal.h"
 
 namespace layertest {
 

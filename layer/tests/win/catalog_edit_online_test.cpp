@@ -15,7 +15,7 @@
 #include "browser_services.h"
 #include "catalog_path.h"
 #include "bxrbase/settings.h"
-#include "catalog_edit.h"
+#include "catalog_edit_internal.h"
 #include "paste_box_driver.h"
 #include "catalog_tree.h"
 #include "core_api.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "catalog_browser_fixture.h"
-#include "catalog_edit.h"
-#include "cmd_toolbar.h"
+#include "catalog_edit_internal.h"
+#include "cmd_toolbar_internal.h"
 #include "layer_window_utils.h"
 #include "sample_catalog_ids.h"
 

@@ -7,7 +7,7 @@
 
 #include "browser_services.h"
 #include "catalog_tree.h"
-#include "grid_window.h"
+#include "grid_window_internal.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "explorer.h"
+#include "explorer_internal.h"
 #include "kr_win_harness.h"
 
 namespace explorertest {

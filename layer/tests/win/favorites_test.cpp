@@ -19,7 +19,7 @@
 #include "catalog_browser_fixture.h"
 #include "catalog_panes.h"
 #include "catalog_queries.h"
-#include "cmd_toolbar.h"
+#include "cmd_toolbar_internal.h"
 #include "explorer_fixture.h"
 #include "favorites.h"
 #include "krres_ids.h"

@@ -17,7 +17,7 @@
 #include "bxrgrid/bxrgrid.h"
 #include "catalog_browser_fixture.h"
 #include "draw_view.h"
-#include "grid_window.h"
+#include "grid_window_internal.h"
 #include "kr_test_util.h"
 #include "layer_resources.h"
 #include "sample_catalog_ids.h"

@@ -28,7 +28,7 @@
 #include "online_host.h"
 #include "online_session.h"
 #include "online_test_util.h"
-#include "view_container.h"
+#include "view_container_internal.h"
 
 extern "C" {
 int KR3D_GetSolidData(int data_id, KRSolid_SolidCmdList* list);

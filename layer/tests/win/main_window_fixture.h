@@ -29,7 +29,7 @@
 #include "layer_window_utils.h"
 #include "main_dialog.h"
 #include "main_geometry.h"
-#include "menus.h"
+#include "menus_internal.h"
 #include "online_session.h"
 #include "online_transport.h"
 #include "proc_guard.h"

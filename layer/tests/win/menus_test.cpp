@@ -12,7 +12,7 @@
 #include "catalog_browser_fixture.h"
 #include "layer_edition.h"
 #include "layer_resources.h"
-#include "menus.h"
+#include "menus_internal.h"
 #include "online_session.h"
 #include "version_text.h"
 

@@ -27,7 +27,7 @@
 #include "online_host.h"
 #include "online_session.h"
 #include "online_test_util.h"
-#include "parts_search.h"
+#include "parts_search_internal.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "bxrbase/facade.h"
 #include "catalog_browser_fixture.h"
-#include "parts_view.h"
-#include "view_container.h"
+#include "parts_view_internal.h"
+#include "view_container_internal.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "catalog_browser_fixture.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_queries.h"
-#include "cmd_toolbar.h"
+#include "cmd_toolbar_internal.h"
 #include "sample_catalog_ids.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "settings_store.h"
-#include "toolbar_buttons.h"
+#include "toolbar_buttons_internal.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "ltcolor_settings.h"
 #include "main_geometry.h"
 #include "online_session.h"
-#include "view_container.h"
+#include "view_container_internal.h"
 
 extern "C" int bxrGetPartsModelName(char* buffer, int size);
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "catalog_edit.h"
+#include "catalog_edit_internal.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "core_api.h"

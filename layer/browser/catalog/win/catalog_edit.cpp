@@ -11,7 +11,7 @@
 
 #include "browser_links.h"
 #include "browser_services.h"
-#include "catalog_edit.h"
+#include "catalog_edit_internal.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
 #include "bxrcode/bxrcode.h"

@@ -11,7 +11,7 @@
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"
 #include "catalog_tree.h"
-#include "cmd_toolbar.h"
+#include "cmd_toolbar_internal.h"
 #include "core_api.h"
 #include "favorites.h"
 #include "layer_edition.h"
@@ -20,7 +20,7 @@
 #include "layer_window_utils.h"
 #include "main_dialog.h"
 #include "online_session.h"
-#include "parts_search.h"
+#include "parts_search_internal.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "browser_services.h"
 #include "bxrbase/strings.h"
-#include "catalog_edit.h"
+#include "catalog_edit_internal.h"
 #include "catalog_tree.h"
 #include "main_dialog.h"
-#include "cmd_panel.h"
+#include "cmd_panel_internal.h"
 #include "bxrcode/bxrcode.h"
 #include "core_api.h"
 #include "layer_settings.h"

@@ -15,7 +15,7 @@
 
 #include "bxrbase/catalog_records.h"
 #include "catalog_rules.h"
-#include "list_view.h"
+#include "list_view_internal.h"
 #include "bxrlayer/browser_queries.h"
 #include "bxrlayer/parts_select.h"
 

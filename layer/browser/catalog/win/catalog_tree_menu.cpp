@@ -9,7 +9,7 @@
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"
 #include "krres_ids.h"
-#include "menus.h"
+#include "menus_internal.h"
 
 namespace {
 

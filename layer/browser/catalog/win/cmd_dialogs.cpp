@@ -13,7 +13,7 @@
 #include "bxrbase/settings.h"
 #include "bxrbase/catalog_records.h"
 #include "catalog_queries.h"
-#include "cmd_panel.h"
+#include "cmd_panel_internal.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_settings.h"

@@ -4,7 +4,7 @@
 // the search with the last total, a header click sorts, a chosen row selects
 // its part, and a row's URL attribute opens as a web page. Also the catalog
 // search reply that fills a catalog combo.
-#include "parts_search.h"
+#include "parts_search_internal.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +22,7 @@
 #include "layer_resources.h"
 #include "layer_utils.h"
 #include "layer_window_utils.h"
-#include "list_view.h"
+#include "list_view_internal.h"
 #include "online_transport.h"
 #include "parts_search_reply.h"
 #include "parts_search_rules.h"

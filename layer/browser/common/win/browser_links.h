@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "grid_window.h"
+#include "grid_window_internal.h"
 #include "bxrlayer/menus.h"
 
 extern "C" {

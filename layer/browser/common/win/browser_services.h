@@ -9,7 +9,7 @@
 #include <commctrl.h>
 
 #include "browser_hooks.h"
-#include "grid_window.h"
+#include "grid_window_internal.h"
 #include "bxrlayer/browser_cadout.h"
 #include "bxrlayer/browser_dxf.h"
 #include "bxrlayer/browser_holders.h"

@@ -2,8 +2,8 @@
 #include "browser_hooks.h"
 
 #include "browser_services.h"
-#include "cmd_panel.h"
-#include "cmd_toolbar.h"
+#include "cmd_panel_internal.h"
+#include "cmd_toolbar_internal.h"
 
 namespace {
 

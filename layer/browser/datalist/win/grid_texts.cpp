@@ -14,7 +14,7 @@
 #include "bxrbase/modelname.h"
 #include "catalog_queries.h"
 #include "grid_cells.h"
-#include "grid_window.h"
+#include "grid_window_internal.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"

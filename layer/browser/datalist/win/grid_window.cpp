@@ -15,7 +15,7 @@
 #include "catalog_tree.h"
 #include "draw_view.h"
 #include "grid_cells.h"
-#include "grid_window.h"
+#include "grid_window_internal.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"

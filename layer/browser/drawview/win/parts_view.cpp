@@ -2,7 +2,7 @@
 // child of a host window. Creating it replaces the process's data context by
 // one keyed by the container, so a full browser and a parts view do not run
 // side by side in one process.
-#include "parts_view.h"
+#include "parts_view_internal.h"
 
 #include <cstdint>
 

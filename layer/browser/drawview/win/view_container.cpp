@@ -28,7 +28,7 @@
 #include "online_session.h"
 #include "pane_rules.h"
 #include "proc_guard.h"
-#include "view_container.h"
+#include "view_container_internal.h"
 
 namespace krbrowser {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "explorer.h"
+#include "explorer_internal.h"
 #include "explorer_rules.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

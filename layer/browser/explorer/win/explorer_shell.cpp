@@ -3,7 +3,7 @@
 // a network root is searched.
 #include <cstring>
 
-#include "explorer.h"
+#include "explorer_internal.h"
 #include "explorer_rules.h"
 
 namespace krbrowser::explorer {

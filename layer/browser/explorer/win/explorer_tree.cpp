@@ -2,7 +2,7 @@
 // items are read when first expanded. Its data is a property of the host
 // window; each item owns a record from the shell's task allocator, freed when
 // the item is deleted.
-#include "explorer.h"
+#include "explorer_internal.h"
 
 #include <algorithm>
 #include <cstdlib>

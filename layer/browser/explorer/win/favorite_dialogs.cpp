@@ -5,7 +5,7 @@
 #include <string>
 
 #include "catalog_queries.h"
-#include "explorer.h"
+#include "explorer_internal.h"
 #include "explorer_rules.h"
 #include "favorites.h"
 #include "krres_ids.h"

@@ -8,7 +8,7 @@
 
 #include "catalog_queries.h"
 #include "catalog_tree.h"
-#include "explorer.h"
+#include "explorer_internal.h"
 #include "explorer_rules.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

@@ -24,7 +24,7 @@
 #include "layer_window_utils.h"
 #include "lib_links.h"
 #include "proc_guard.h"
-#include "view_container.h"
+#include "view_container_internal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "bxrbase/modelname.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
-#include "grid_window.h"
+#include "grid_window_internal.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_window_utils.h"

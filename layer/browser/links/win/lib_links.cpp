@@ -11,7 +11,7 @@
 #include "bxrbase/facade.h"
 #include "bxrbase/settings.h"
 #include "catalog_queries.h"
-#include "cmd_panel.h"
+#include "cmd_panel_internal.h"
 #include "draw_view.h"
 #include "krres_ids.h"
 #include "layer_resources.h"

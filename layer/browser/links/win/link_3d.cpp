@@ -14,7 +14,7 @@
 #include "bxrbase/facade.h"
 #include "bxrbase/settings.h"
 #include "bxrbase/strings.h"
-#include "cmd_panel.h"
+#include "cmd_panel_internal.h"
 #include "draw_view.h"
 #include "bxrbase/solid_records.h"
 #include "krres_ids.h"
@@ -23,7 +23,7 @@
 #include "online_session.h"
 #include "proc_guard.h"
 #include "runtime_link.h"
-#include "view_container.h"
+#include "view_container_internal.h"
 #include "bxrlayer/link3d.h"
 #include "bxrlayer/readdraw.h"
 

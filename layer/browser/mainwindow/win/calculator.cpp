@@ -12,7 +12,7 @@
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_window_utils.h"
-#include "menus.h"
+#include "menus_internal.h"
 #include "calc_history.h"
 #include "proc_guard.h"
 

@@ -14,7 +14,7 @@
 #include "cad_link.h"
 #include "bxrbase/catalog_records.h"
 #include "catalog_queries.h"
-#include "cmd_panel.h"
+#include "cmd_panel_internal.h"
 #include "core_api.h"
 #include "draw_view.h"
 #include "krres_ids.h"
@@ -29,7 +29,7 @@
 #include "pane_rules.h"
 #include "proc_guard.h"
 #include "shared_parts.h"
-#include "view_container.h"
+#include "view_container_internal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "browser_services.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_queries.h"
-#include "cmd_toolbar.h"
+#include "cmd_toolbar_internal.h"
 #include "core_api.h"
 #include "krres_ids.h"
 #include "layer_edition.h"
@@ -19,7 +19,7 @@
 #include "main_dialog.h"
 #include "online_edit.h"
 #include "online_session.h"
-#include "toolbar_buttons.h"
+#include "toolbar_buttons_internal.h"
 
 namespace {
 

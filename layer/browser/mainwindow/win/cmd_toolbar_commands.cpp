@@ -13,7 +13,7 @@
 #include "catalog_panes.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
-#include "cmd_toolbar.h"
+#include "cmd_toolbar_internal.h"
 #include "krres_ids.h"
 #include "layer_settings.h"
 #include "layer_window_utils.h"

@@ -11,7 +11,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_utils.h"
-#include "menus.h"
+#include "menus_internal.h"
 #include "system_calls.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
-#include "menus.h"
+#include "menus_internal.h"
 #include "online_session.h"
 #include "online_wire.h"
 #include "version_text.h"

@@ -19,7 +19,7 @@
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_window_utils.h"
-#include "list_view.h"
+#include "list_view_internal.h"
 #include "proc_guard.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "browser_services.h"
 #include "krres_ids.h"
 #include "layer_resources.h"
-#include "menus.h"
+#include "menus_internal.h"
 #include "proc_guard.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "layer_settings.h"
 #include "layer_utils.h"
 #include "main_dialog.h"
-#include "menus.h"
+#include "menus_internal.h"
 #include "online_edit.h"
 #include "online_session.h"
 

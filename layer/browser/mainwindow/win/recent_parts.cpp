@@ -16,14 +16,14 @@
 #include "catalog_panes.h"
 #include "catalog_queries.h"
 #include "catalog_tree.h"
-#include "cmd_toolbar.h"
+#include "cmd_toolbar_internal.h"
 #include "core_api.h"
 #include "favorites.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
 #include "main_dialog.h"
-#include "toolbar_buttons.h"
+#include "toolbar_buttons_internal.h"
 #include "user_data_files.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core_api.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
-#include "toolbar_buttons.h"
+#include "toolbar_buttons_internal.h"
 
 namespace {
 constexpr int kButtonTextSize = 1024;

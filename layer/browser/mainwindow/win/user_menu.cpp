@@ -14,7 +14,7 @@
 #include "krres_ids.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
-#include "menus.h"
+#include "menus_internal.h"
 
 namespace krbrowser {
 namespace {

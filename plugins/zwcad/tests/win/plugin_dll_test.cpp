@@ -15,6 +15,8 @@
 #include "kr_test_util.h"
 #include "zw_win_fixture.h"
 
+namespace plugin_dll_test {
+
 namespace {
 
 constexpr const char* kProductKey = "SOFTWARE\\Brixane Co Ltd\\Kestrel";
@@ -196,3 +198,5 @@ TEST_F(PluginModule, ALayerLackingANameRefusesTheLoadAndUnbindsTheCore) {
 }
 
 }  // namespace
+
+}  // namespace plugin_dll_test

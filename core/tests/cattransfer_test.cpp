@@ -3,6 +3,8 @@
 
 #include "catalog_fixture.h"
 
+namespace cattransfer_test {
+
 using cattest::CatalogTest;
 using cattest::kShown;
 using cattest::Node;
@@ -296,3 +298,5 @@ TEST_F(MakerFilterTest, SearchFilterOfAMissingFileNamedByAMaker) {
   EXPECT_EQ(1, bxrMakerFilterClassTest(5, f));
   EXPECT_EQ(1, bxrMakerFilterMakerTest(4, f)) << "an empty list passes everything";
 }
+
+}  // namespace cattransfer_test

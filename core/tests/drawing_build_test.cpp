@@ -14,6 +14,8 @@
 #include "interp_test_util.h"
 #include "programs/bxrexpr.h"
 
+namespace drawing_build_test {
+
 namespace {
 
 using interptest::ProgramFamily;
@@ -265,3 +267,5 @@ TEST_F(SetCommand, NestingIsBounded) {
 }
 
 }  // namespace
+
+}  // namespace drawing_build_test

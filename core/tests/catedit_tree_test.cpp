@@ -3,6 +3,8 @@
 
 #include "catalog_edit_fixture.h"
 
+namespace catedit_tree_test {
+
 using edittest::base_tree;
 using edittest::kAfter;
 using edittest::kBefore;
@@ -248,3 +250,5 @@ TEST_F(EditTest, RepairWhenTheRecordedNeighboursAreGone) {
     expect_consistent(c.what);
   }
 }
+
+}  // namespace catedit_tree_test

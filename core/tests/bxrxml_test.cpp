@@ -10,6 +10,8 @@
 #include "codepage_fixture.h"
 #include "kr_test_util.h"
 
+namespace bxrxml_test {
+
 namespace {
 
 using Calls = std::vector<std::pair<std::string, std::string>>;
@@ -61,3 +63,5 @@ TEST(TagReader, Files) {
   EXPECT_EQ(bxrReadXMLFile(path.c_str(), nullptr, &calls), 0);
   EXPECT_EQ(bxrReadXMLFile(" ", record, &calls), 0);
 }
+
+}  // namespace bxrxml_test

@@ -8,6 +8,8 @@
 #include "bxrstr.h"
 #include "codepage_fixture.h"
 
+namespace bxrstr_test {
+
 namespace {
 
 std::string take(char* t) {
@@ -295,3 +297,5 @@ TEST(NewTexts, SubstringSearchMatchesWholeCharactersOnly) {
   EXPECT_EQ(bxrStrstr(nullptr, "a"), nullptr);
   EXPECT_EQ(bxrStrstr("a", nullptr), nullptr);
 }
+
+}  // namespace bxrstr_test

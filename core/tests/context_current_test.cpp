@@ -12,6 +12,8 @@
 #include "programs/bxrprg.h"
 #include "values_test_util.h"
 
+namespace context_current_test {
+
 namespace {
 
 // Makes a context current for one test and puts the default back.
@@ -189,3 +191,5 @@ TEST(FacadeContext, PartsRowsAndVariablesOfTheCurrentContext) {
 }
 
 }  // namespace
+
+}  // namespace context_current_test

@@ -5,6 +5,8 @@
 
 #include "geometry/bxrgeom.h"
 
+namespace bxrgeom_test {
+
 namespace {
 
 void expect_point(const matrix3x3& M, double x, double y, double ex, double ey) {
@@ -314,3 +316,5 @@ TEST(Measuring, RecordAndComponents) {
   EXPECT_EQ(BxrDist_ini(nullptr), nullptr);
   BxrDist_GetDistInfo(d, nullptr, nullptr, nullptr, nullptr);
 }
+
+}  // namespace bxrgeom_test

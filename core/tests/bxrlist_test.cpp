@@ -6,6 +6,8 @@
 #include "bxrlist.h"
 #include "bxrstr.h"
 
+namespace bxrlist_test {
+
 namespace {
 
 struct List {
@@ -123,3 +125,5 @@ TEST(CountedArrays, TextsBelongToTheCaller) {
   bxr_free(getstrarray(s, 1));
   freestrarray(s);
 }
+
+}  // namespace bxrlist_test

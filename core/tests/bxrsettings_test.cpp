@@ -6,6 +6,8 @@
 
 #include "bxrsettings.h"
 
+namespace bxrsettings_test {
+
 class Settings : public ::testing::Test {
  protected:
   void SetUp() override { bxr::reset_settings_for_test(); }
@@ -101,3 +103,5 @@ TEST_F(Settings, DataFileRequestGoesToTheHost) {
   EXPECT_FALSE(bxr::request_datfile(&req, 42, "BXRDATA"));
   EXPECT_EQ(g_calls, 2);
 }
+
+}  // namespace bxrsettings_test

@@ -3,6 +3,8 @@
 
 #include "catalog_edit_fixture.h"
 
+namespace catedit_setters_test {
+
 using edittest::base_tree;
 using edittest::EditTest;
 
@@ -122,3 +124,5 @@ TEST_F(EditTest, ThreeDFlagsOfTheAncestors) {
   EXPECT_EQ(0, bxrSetCatInfoExist3DPartsNoParaDataState(0));
   expect_consistent();
 }
+
+}  // namespace catedit_setters_test

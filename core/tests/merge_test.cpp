@@ -4,6 +4,8 @@
 
 #include "interp_test_util.h"
 
+namespace merge_test {
+
 namespace {
 
 using interptest::Prog;
@@ -88,3 +90,5 @@ TEST(InterpMerge, PlacedExtents) {
 }
 
 }  // namespace
+
+}  // namespace merge_test

@@ -7,6 +7,8 @@
 #include "bxrpartsid.h"
 #include "codepage_fixture.h"
 
+namespace bxrpartsid_test {
+
 namespace {
 
 class PartsID : public ::testing::Test {
@@ -147,3 +149,5 @@ TEST(SameParts, ComparesKeysAndVarItems) {
 }
 
 }  // namespace
+
+}  // namespace bxrpartsid_test

@@ -5,6 +5,8 @@
 
 #include "catalog_fixture.h"
 
+namespace cattree_test {
+
 using cattest::CatalogTest;
 using cattest::collect;
 using cattest::kMaker;
@@ -604,3 +606,5 @@ TEST_F(CatalogTest, Walks) {
   EXPECT_EQ(pos_of(8), bxrCatInfoPreviousPos(db, pos_of(9)));
   EXPECT_EQ(pos_of(0), db.rootPos());
 }
+
+}  // namespace cattree_test

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #endif
 
+namespace catdb_test {
+
 using cattest::CatalogTest;
 using cattest::kShown;
 using cattest::Node;
@@ -453,3 +455,5 @@ TEST_F(CatalogTest, IndependentReaderDecodesWhatTheLibraryWrote) {
   EXPECT_EQ(expected, out);
 #endif
 }
+
+}  // namespace catdb_test

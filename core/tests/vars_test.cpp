@@ -9,6 +9,8 @@
 #include "bxrsettings.h"
 #include "values_test_util.h"
 
+namespace vars_test {
+
 namespace {
 
 using valtest::Family;
@@ -160,3 +162,5 @@ TEST(VarAccess, ReferringVariableWithoutItsChildKeepsItsOwnTexts) {
 }
 
 }  // namespace
+
+}  // namespace vars_test

@@ -13,6 +13,8 @@
 #include "bxrsettings.h"
 #include "data_test_util.h"
 
+namespace enum_sizes_test {
+
 namespace {
 
 // A parts data text: variable lines ("ID=name,mode,visible,type,unit,,step,
@@ -292,3 +294,5 @@ TEST(EnumData, RowCountOfAContext) {
 }
 
 }  // namespace
+
+}  // namespace enum_sizes_test

@@ -9,6 +9,8 @@
 
 #include "geometry/bxrisect.h"
 
+namespace bxrisect_test {
+
 namespace {
 
 struct P4 {
@@ -223,3 +225,5 @@ TEST_F(Generated, RectangleTestsLeaveTheRectangleUnchanged) {
 }
 
 }  // namespace
+
+}  // namespace bxrisect_test

@@ -9,6 +9,8 @@
 #include "catalog_edit_ops.h"
 #include "catalog_faults.h"
 
+namespace catedit_failure_test {
+
 using edittest::base_tree;
 using edittest::kAfter;
 using edittest::kBefore;
@@ -273,3 +275,5 @@ TEST_F(EditFailureTest, CorruptFilesAreRefusedUnchanged) {
 }
 
 }  // namespace
+
+}  // namespace catedit_failure_test

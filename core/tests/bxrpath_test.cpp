@@ -7,6 +7,8 @@
 #include "bxrstr.h"
 #include "codepage_fixture.h"
 
+namespace bxrpath_test {
+
 TEST(DirMark, AddKeepsWithinTheBuffer) {
   CodePage cp(932);
   struct Case {
@@ -186,3 +188,5 @@ TEST(BaseFileName, NameWithoutFolderAndLastExtension) {
   EXPECT_EQ(bxrGetBaseFileName("", out, 8), 0);
   EXPECT_EQ(bxrGetBaseFileName("a", nullptr, 8), 0);
 }
+
+}  // namespace bxrpath_test

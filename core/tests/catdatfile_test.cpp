@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #endif
 
+namespace catdatfile_test {
+
 using cattest::CatalogTest;
 using cattest::kMaker;
 using cattest::kShown;
@@ -188,3 +190,5 @@ TEST_F(CatalogTest, DataChecks) {
   } cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 0}, {5, 0}, {6, 0}, {0, 0}, {99, 0}};
   for (const Case& c : cases) EXPECT_EQ(c.exists, bxrCatInfo_ChildIsExist(c.catid)) << c.catid;
 }
+
+}  // namespace catdatfile_test

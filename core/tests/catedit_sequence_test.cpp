@@ -14,6 +14,8 @@
 #include "catalog_edit_ops.h"
 #include "catalog_faults.h"
 
+namespace catedit_sequence_test {
+
 using edittest::EditTest;
 using edittest::Op;
 using edittest::OpKind;
@@ -152,3 +154,5 @@ TEST_F(EditSequenceTest, NewUserCatalog) {
 }
 
 }  // namespace
+
+}  // namespace catedit_sequence_test

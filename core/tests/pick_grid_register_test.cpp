@@ -21,6 +21,8 @@
 #include "programs/bxrprg.h"
 #include "programs/prg_internal.h"
 
+namespace pick_grid_register_test {
+
 namespace {
 
 constexpr int kSide = kShowBlockSide;
@@ -268,3 +270,5 @@ TEST(PickRegister, EveryCellHoldsWhatTheRuleGives) {
 }
 
 }  // namespace
+
+}  // namespace pick_grid_register_test
