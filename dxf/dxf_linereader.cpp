@@ -1,9 +1,12 @@
-// Lines and group codes of a DXF file, and the text store of the program
-// lines the reader makes.
+// Lines and group codes of a DXF file, and the store of the program
+// commands the reader makes.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dxf_reader.h"
+#include "kr_port.h"
 
 namespace krdxf {
 
@@ -98,18 +101,53 @@ int IsDxfGroupCode(const char* line, int code) {
   return DxfGroupCode(line) == code ? 1 : 0;
 }
 
-void DxfProgram::Append(int type, const char* text, size_t length) {
-  if (used_ + length + 1 > kBlock) {
-    blocks_.emplace_back(new char[length + 1 > kBlock ? length + 1 : kBlock]);
-    used_ = 0;
+namespace {
+
+// Most characters "%f" prints for v: a sign, the digits before the point,
+// the point and six decimals.
+uint64_t fixed6_length_most(double v) {
+  const double a = std::fabs(v);
+  uint64_t digits = 1;
+  if (!(a < 1e15)) {
+    digits = std::isfinite(a) ? static_cast<uint64_t>(std::log10(a)) + 2 : 3;
+  } else {
+    for (uint64_t whole = static_cast<uint64_t>(a) + 1; whole >= 10; whole /= 10) ++digits;
   }
-  char* at = blocks_.back().get() + used_;
-  std::memcpy(at, text, length);
-  at[length] = '\0';
-  used_ += length + 1;
-  held_ += length + 1;
-  lines_.push_back(at);
-  types_.push_back(static_cast<uint8_t>(type));
+  return 1 + digits + 7;
+}
+
+}  // namespace
+
+void DxfProgram::Append(const BxrPrgElementRecord& record) {
+  records_.push_back(record);
+  // Four integers of up to eleven characters, two "0" and the separators.
+  uint64_t text = 4 * 11 + 2 + 12;
+  const int operands = bxrPrgRecordOperands(record.type);
+  for (int k = 0; k < operands; ++k) text += fixed6_length_most(record.operands[k]);
+  if (bxrPrgRecordHasRotation(record.type)) text += fixed6_length_most(record.rotation);
+  held_ += sizeof record + text;
+}
+
+std::string DxfProgram::line(int i) const {
+  const BxrPrgElementRecord& r = records_[static_cast<size_t>(i)];
+  std::string text = std::to_string(i) + "," + std::to_string(r.type) + "," +
+                     std::to_string(r.lineType) + "," + std::to_string(r.colour) + ",";
+  char number[kKrFixed6Room];
+  const auto real = [&](double v) {
+    kr_format_fixed6(number, v, nullptr);
+    text += number;
+  };
+  if (bxrPrgRecordHasRotation(r.type))
+    real(r.rotation);
+  else
+    text += "0";
+  text += ",0";
+  const int operands = bxrPrgRecordOperands(r.type);
+  for (int k = 0; k < 6; ++k) {
+    text += ",";
+    if (k < operands) real(r.operands[k]);
+  }
+  return text;
 }
 
 }  // namespace krdxf
