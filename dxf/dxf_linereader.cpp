@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "dxf_reader.h"
@@ -103,20 +104,25 @@ int IsDxfGroupCode(const char* line, int code) {
 
 namespace {
 
-// Most characters "%f" prints for v: a sign, the digits before the point,
-// the point and six decimals.
+// Most characters "%f" prints for v: a sign, the digits before the point
+// (one more than v has where rounding carries into a new digit), the point
+// and six decimals. Below 10^8, nine digits cover every number.
 uint64_t fixed6_length_most(double v) {
   const double a = std::fabs(v);
-  uint64_t digits = 1;
-  if (!(a < 1e15)) {
-    digits = std::isfinite(a) ? static_cast<uint64_t>(std::log10(a)) + 2 : 3;
-  } else {
-    for (uint64_t whole = static_cast<uint64_t>(a) + 1; whole >= 10; whole /= 10) ++digits;
-  }
-  return 1 + digits + 7;
+  if (!(a >= 1e8)) return 17;
+  return std::isfinite(a) ? static_cast<uint64_t>(std::log10(a)) + 10 : 17;
 }
 
 }  // namespace
+
+void DxfProgram::Reserve(int commands) {
+  if (commands <= 0) return;
+  try {
+    records_.reserve(static_cast<size_t>(commands));
+  } catch (const std::bad_alloc&) {
+    // Without the room the commands grow as they come.
+  }
+}
 
 void DxfProgram::Append(const BxrPrgElementRecord& record) {
   records_.push_back(record);

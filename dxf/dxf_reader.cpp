@@ -491,6 +491,17 @@ class Parser {
 
 DxfRead ParseDxf(FILE* file, DxfProgram* program, const DxfLimits& limits) {
   if (!file || !program) return DxfRead::ReadError;
+  // Room for the commands the rest of the file is likely to give, when its
+  // size can be known: even short entities take this many bytes a command.
+  constexpr int64_t kFileBytesPerCommand = 32;
+  const int64_t at = kr_ftell64(file);
+  if (at >= 0 && kr_fseek64(file, 0, SEEK_END) == 0) {
+    const int64_t end = kr_ftell64(file);
+    if (kr_fseek64(file, at, SEEK_SET) != 0) return DxfRead::ReadError;
+    if (end > at)
+      program->Reserve(static_cast<int>(
+          std::min<int64_t>((end - at) / kFileBytesPerCommand, limits.commands)));
+  }
   Parser parser(file, program, limits);
   return parser.Run();
 }

@@ -183,6 +183,10 @@ class DxfProgram {
   // Bytes the program takes here and, once printed, in the core's texts.
   uint64_t held() const { return held_; }
   void Append(const BxrPrgElementRecord& record);
+  // Sets room aside for this many commands, so that the commands are not
+  // moved while the file is read (room never written is mostly never
+  // touched either).
+  void Reserve(int commands);
 
  private:
   std::vector<BxrPrgElementRecord> records_;
@@ -210,11 +214,11 @@ enum class DxfRead {
 DxfRead ParseDxf(FILE* file, DxfProgram* program, const DxfLimits& limits = DxfLimits{});
 
 // Replaces the context's current draw data by one whose program holds the
-// file's commands, and runs it. 1 when read; 0 without context, path or
-// current draw data, or when the file could not be opened or read, holds
-// more than the bounds allow or could not be built whole: the drawing is
-// then left as it was, and a file that was opened but not taken is reported
-// to the user with the reason.
+// file's commands, with their elements as running it makes them. 1 when
+// read; 0 without context, path or current draw data, or when the file
+// could not be opened or read, holds more than the bounds allow or could
+// not be built whole: the drawing is then left as it was, and a file that
+// was opened but not taken is reported to the user with the reason.
 int ReadDxfIntoCurrentDrawing(const char* path, bxrcurrentdb* db);
 
 }  // namespace krdxf

@@ -385,6 +385,12 @@ bool plain_value(const DecimalDigits& r, double* value) {
 
 }  // namespace
 
+namespace {
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+}  // namespace
+
 char* kr_format_fixed6(char* out, double v, double* read) {
 #if defined(__SIZEOF_INT128__) && !(defined(__i386__) && !defined(__SSE2_MATH__))
   if (std::isfinite(v) && std::fabs(v) < 1e12) {
@@ -412,8 +418,11 @@ char* kr_format_fixed6(char* out, double v, double* read) {
     if (negative) *out++ = '-';
     out = std::to_chars(out, out + 20, q / 1000000).ptr;
     *out++ = '.';
-    uint32_t frac = static_cast<uint32_t>(q % 1000000);
-    for (int k = 5; k >= 0; --k, frac /= 10) out[k] = static_cast<char>('0' + frac % 10);
+    // The six decimals as three pairs of digits.
+    const uint32_t frac = static_cast<uint32_t>(q % 1000000);
+    std::memcpy(out, kDigitPairs + 2 * (frac / 10000), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (frac / 100 % 100), 2);
+    std::memcpy(out + 4, kDigitPairs + 2 * (frac % 100), 2);
     out += 6;
     *out = '\0';
     if (read) {

@@ -342,6 +342,12 @@ void add_record_element(void* context, int j, const double* v) {
     run.scratch[k] = value;
     run.set[k] = true;
   };
+  // The radius, and the start and end angles from operand `first` on.
+  const auto radius_angles = [&](int first) {
+    keep(kUR, v[2]);
+    keep(kUK1, v[first]);
+    keep(kUK2, v[first + 1]);
+  };
   c.firstEle = s->count;
   if (bxr::run_step() && !bxr::run_exhausted()) {
     const EleAttr a{bxratoi(c.colour), bxratoi(c.lineType), 0, 0, 0};
@@ -361,9 +367,7 @@ void add_record_element(void* context, int j, const double* v) {
         if (bxr::run_element()) bxraddcircle(j, BXR_ELE_CIRCLE, a, circleEle{v[0], v[1], v[2]}, s);
         break;
       case BXR_PRG_ARC:
-        keep(kUR, v[2]);
-        keep(kUK1, v[3]);
-        keep(kUK2, v[4]);
+        radius_angles(3);
         if (bxr::run_element())
           bxraddarc(j, BXR_ELE_ARC, a, arcEle{v[0], v[1], v[2], v[3], v[4]}, s);
         break;
@@ -373,9 +377,7 @@ void add_record_element(void* context, int j, const double* v) {
           bxraddellcir(j, BXR_ELE_ELLIPSE, a, ellcirEle{v[0], v[1], v[2], v[3], v[6]}, s);
         break;
       case BXR_PRG_ELLARC:
-        keep(kUR, v[2]);
-        keep(kUK1, v[4]);
-        keep(kUK2, v[5]);
+        radius_angles(4);
         if (bxr::run_element())
           bxraddellarc(j, BXR_ELE_ELLARC, a, ellarcEle{v[0], v[1], v[2], v[3], v[6], v[4], v[5]},
                        s);
