@@ -233,6 +233,13 @@ std::string record_line(int index, const BxrPrgElementRecord& r) {
   return line;
 }
 
+// A number with every bit of it.
+std::string exact(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a ", v);
+  return text;
+}
+
 // Every element of a store, its record and payload bytes, one line each.
 std::string element_bytes(EleData* s) {
   std::string out;
@@ -297,12 +304,12 @@ TEST(InterpRun, RecordsMakeWhatTheirPrintedLinesMakeWhenRun) {
     bxr::reset_scratch_for_test();
     ASSERT_EQ(lines.run(), &lines.store);
     std::string run_registers;
-    for (const char* r : registers) run_registers += std::to_string(reg(r)) + " ";
+    for (const char* r : registers) run_registers += exact(reg(r));
     bxr::reset_scratch_for_test();
     ASSERT_EQ(bxrPrgAppendElementRecords(&numbers.dd, static_cast<int>(records.size()), records.data()),
               1);
     std::string record_registers;
-    for (const char* r : registers) record_registers += std::to_string(reg(r)) + " ";
+    for (const char* r : registers) record_registers += exact(reg(r));
     bxr::set_run_limits(nullptr);
 
     EXPECT_EQ(prgtest::dump(numbers.prg), prgtest::dump(lines.prg));
