@@ -27,31 +27,17 @@ int message_for(DxfRead read) {
   }
 }
 
-// Builds the program in a draw data of its own and runs it; true when every
-// line became a command and every command its element.
+// Builds the program in a draw data of its own with the element of each
+// command, as running it makes them; true when every line became a command
+// and every command its element.
 bool build(DrawData* dd, const DxfProgram& program) {
   if (!dd || !dd->program || !dd->elements) return false;
   dd->program->loaded = 1;
-  if (!bxrPrgAppendElementLines(dd->program, program.size(), program.lines(), program.types()))
-    return false;
-  bxrEleDataSet(dd);
+  if (!bxrPrgAppendElementRecords(dd, program.size(), program.records())) return false;
   return dd->program->count == program.size() && dd->elements->count == program.size();
 }
 
 }  // namespace
-
-int AppendDxfCommand(bxrprg* prg, const DxfProgram& program, int i) {
-  const char* line = program.line(i);
-  switch (program.type(i)) {
-    case BXR_PRG_LINE: return bxrPrg_LineSet(prg, line);
-    case BXR_PRG_POINT: return bxrPrg_PointSet(prg, line);
-    case BXR_PRG_CIRCLE: return bxrPrg_circleSet(prg, line);
-    case BXR_PRG_ARC: return bxrPrg_arcSet(prg, line);
-    case BXR_PRG_ELLIPSE: return bxrPrg_ellipseSet(prg, line);
-    case BXR_PRG_ELLARC: return bxrPrg_ellArcSet(prg, line);
-    default: return 0;
-  }
-}
 
 int ReadDxfIntoCurrentDrawing(const char* path, bxrcurrentdb* db) {
   if (!db || !path || path[0] == '\0') return 0;

@@ -1,9 +1,13 @@
-// Lines and group codes of a DXF file, and the text store of the program
-// lines the reader makes.
+// Lines and group codes of a DXF file, and the store of the program
+// commands the reader makes.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "dxf_reader.h"
+#include "kr_port.h"
 
 namespace krdxf {
 
@@ -98,18 +102,58 @@ int IsDxfGroupCode(const char* line, int code) {
   return DxfGroupCode(line) == code ? 1 : 0;
 }
 
-void DxfProgram::Append(int type, const char* text, size_t length) {
-  if (used_ + length + 1 > kBlock) {
-    blocks_.emplace_back(new char[length + 1 > kBlock ? length + 1 : kBlock]);
-    used_ = 0;
+namespace {
+
+// Most characters "%f" prints for v: a sign, the digits before the point
+// (one more than v has where rounding carries into a new digit), the point
+// and six decimals. Below 10^8, nine digits cover every number.
+uint64_t fixed6_length_most(double v) {
+  const double a = std::fabs(v);
+  if (!(a >= 1e8)) return 17;
+  return std::isfinite(a) ? static_cast<uint64_t>(std::log10(a)) + 10 : 17;
+}
+
+}  // namespace
+
+void DxfProgram::Reserve(int commands) {
+  if (commands <= 0) return;
+  try {
+    records_.reserve(static_cast<size_t>(commands));
+  } catch (const std::bad_alloc&) {
+    // Without the room the commands grow as they come.
   }
-  char* at = blocks_.back().get() + used_;
-  std::memcpy(at, text, length);
-  at[length] = '\0';
-  used_ += length + 1;
-  held_ += length + 1;
-  lines_.push_back(at);
-  types_.push_back(static_cast<uint8_t>(type));
+}
+
+void DxfProgram::Append(const BxrPrgElementRecord& record) {
+  records_.push_back(record);
+  // Four integers of up to eleven characters, two "0" and the separators.
+  uint64_t text = 4 * 11 + 2 + 12;
+  const int operands = bxrPrgRecordOperands(record.type);
+  for (int k = 0; k < operands; ++k) text += fixed6_length_most(record.operands[k]);
+  if (bxrPrgRecordHasRotation(record.type)) text += fixed6_length_most(record.rotation);
+  held_ += sizeof record + text;
+}
+
+std::string DxfProgram::line(int i) const {
+  const BxrPrgElementRecord& r = records_[static_cast<size_t>(i)];
+  std::string text = std::to_string(i) + "," + std::to_string(r.type) + "," +
+                     std::to_string(r.lineType) + "," + std::to_string(r.colour) + ",";
+  char number[kKrFixed6Room];
+  const auto real = [&](double v) {
+    kr_format_fixed6(number, v, nullptr);
+    text += number;
+  };
+  if (bxrPrgRecordHasRotation(r.type))
+    real(r.rotation);
+  else
+    text += "0";
+  text += ",0";
+  const int operands = bxrPrgRecordOperands(r.type);
+  for (int k = 0; k < 6; ++k) {
+    text += ",";
+    if (k < operands) real(r.operands[k]);
+  }
+  return text;
 }
 
 }  // namespace krdxf

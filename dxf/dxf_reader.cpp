@@ -4,6 +4,7 @@
 // into program lines.
 #include "dxf_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -14,7 +15,6 @@
 #include <unordered_map>
 
 #include "dxf_settings.h"
-#include "dxf_stream.h"
 #include "bxrbase/geometry_records.h"
 #include "kr_port.h"
 #include "bxrbase/program_records.h"
@@ -23,7 +23,6 @@ namespace krdxf {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr size_t kProgramLineSize = 16384;
 constexpr size_t kNameKeep = kLayerNameSize - 1;
 // A normal whose x and y both lie below this takes the world y axis for its
 // x axis (the arbitrary axis rule of DXF).
@@ -178,68 +177,6 @@ double world_angle(const Plane& p, double degrees) {
   return world < 0 ? world + 360.0 : world;
 }
 
-// "%f" of v: six decimals, rounded from v's exact binary value with ties to
-// even, as the C library prints it.
-char* format_fixed6(char* out, char* end, double v) {
-#ifdef __SIZEOF_INT128__
-  if (std::isfinite(v) && std::fabs(v) < 1e12) {
-    // |v| = mantissa * 2^exponent exactly, taken from the bits of v.
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
-    const int exponent = (biased == 0 ? 1 : biased) - 1075;
-    const unsigned __int128 millionths = static_cast<unsigned __int128>(mantissa) * 1000000u;
-    uint64_t q = 0;
-    if (exponent >= 0) {
-      q = static_cast<uint64_t>(millionths << exponent);
-    } else if (exponent > -128) {
-      const int shift = -exponent;
-      q = static_cast<uint64_t>(millionths >> shift);
-      const unsigned __int128 rest = millionths & ((static_cast<unsigned __int128>(1) << shift) - 1);
-      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-      if (rest > half || (rest == half && (q & 1))) ++q;
-    }
-    if (std::signbit(v)) *out++ = '-';
-    out = std::to_chars(out, end, q / 1000000).ptr;
-    *out++ = '.';
-    // The six decimals as three pairs of digits.
-    const uint32_t frac = static_cast<uint32_t>(q % 1000000);
-    std::memcpy(out, kDxfDigitPairs + 2 * (frac / 10000), 2);
-    std::memcpy(out + 2, kDxfDigitPairs + 2 * (frac / 100 % 100), 2);
-    std::memcpy(out + 4, kDxfDigitPairs + 2 * (frac % 100), 2);
-    return out + 6;
-  }
-#endif
-  return std::to_chars(out, end, v, std::chars_format::fixed, 6).ptr;
-}
-
-// One program line, formatted field by field as "%d" and "%f" print them.
-class LineText {
- public:
-  void Int(int v) {
-    Comma();
-    n_ = static_cast<size_t>(std::to_chars(text_ + n_, text_ + sizeof text_, v).ptr - text_);
-  }
-  void Real(double v) {
-    Comma();
-    n_ = static_cast<size_t>(format_fixed6(text_ + n_, text_ + sizeof text_, v) - text_);
-  }
-  void Empty() { Comma(); }
-  const char* data() const { return text_; }
-  size_t size() const { return n_; }
-
- private:
-  void Comma() {
-    if (started_) text_[n_++] = ',';
-    started_ = true;
-  }
-  char text_[kProgramLineSize];
-  size_t n_ = 0;
-  bool started_ = false;
-};
-
 struct Vertex {
   double x, y;
   int line_type, colour;  // as known when the vertex was complete
@@ -331,7 +268,7 @@ class Parser {
   // Within the bounds of what one file may hold.
   bool Held() {
     const uint64_t allowed = limits_.held_floor + limits_.held_per_file_byte * in_.consumed();
-    const uint64_t held = 2 * out_->held() + kCoreBytesPerCommand * out_->size() + layer_bytes_ +
+    const uint64_t held = out_->held() + kCoreBytesPerCommand * out_->size() + layer_bytes_ +
                           record_.vertices.capacity() * sizeof(Vertex);
     if (held > allowed) return Fail(DxfRead::TooLarge);
     return true;
@@ -433,25 +370,14 @@ class Parser {
     return last_line_type_number_;
   }
 
-  // Appends one program line: number, type, line type, colour, field 5
-  // (0, or the rotation of an ellipse), goto 0, the operands, and empty
-  // fields up to twelve.
+  // Appends one command: type, line type, colour, the rotation of an
+  // ellipse, and the operands.
   bool Emit(int type, int line_type, int colour, const double* rotation,
             std::initializer_list<double> operands) {
     if (out_->size() >= limits_.commands) return Fail(DxfRead::TooManyElements);
-    LineText t;
-    t.Int(out_->size());
-    t.Int(type);
-    t.Int(line_type);
-    t.Int(colour);
-    if (rotation)
-      t.Real(*rotation);
-    else
-      t.Int(0);
-    t.Int(0);
-    for (double v : operands) t.Real(v);
-    for (size_t k = operands.size(); k < 6; ++k) t.Empty();
-    out_->Append(type, t.data(), t.size());
+    BxrPrgElementRecord r{type, line_type, colour, 0, rotation ? *rotation : 0.0, {}};
+    std::copy(operands.begin(), operands.end(), r.operands);
+    out_->Append(r);
     return Held();
   }
 
@@ -565,6 +491,17 @@ class Parser {
 
 DxfRead ParseDxf(FILE* file, DxfProgram* program, const DxfLimits& limits) {
   if (!file || !program) return DxfRead::ReadError;
+  // Room for the commands the rest of the file is likely to give, when its
+  // size can be known: even short entities take this many bytes a command.
+  constexpr int64_t kFileBytesPerCommand = 32;
+  const int64_t at = kr_ftell64(file);
+  if (at >= 0 && kr_fseek64(file, 0, SEEK_END) == 0) {
+    const int64_t end = kr_ftell64(file);
+    if (kr_fseek64(file, at, SEEK_SET) != 0) return DxfRead::ReadError;
+    if (end > at)
+      program->Reserve(static_cast<int>(
+          std::min<int64_t>((end - at) / kFileBytesPerCommand, limits.commands)));
+  }
   Parser parser(file, program, limits);
   return parser.Run();
 }

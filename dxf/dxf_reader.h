@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +44,9 @@ static_assert(kMaxDxfCommands <= bxr::kDefaultRunLimits.maxElements &&
 constexpr int kMaxDxfLayers = 1 << 16;
 // Memory the drawing of a file may take: this many bytes per byte of the
 // file read so far, beyond a floor. What it takes is reckoned as the
-// reader's program text and layer names, the core's copy of that text, and
-// the core's records of each command and its element.
+// reader's commands and layer names, the core's texts of the commands (as
+// long as their numbers can print), and the core's records of each command
+// and its element.
 constexpr uint64_t kHeldBytesPerFileByte = 16;
 constexpr uint64_t kHeldBytesFloor = uint64_t{64} << 20;
 constexpr uint64_t kCoreBytesPerCommand = 384;
@@ -168,27 +170,26 @@ class DxfLineReader {
   char joined_[kLineSize] = {};  // a line that spans two chunks
 };
 
-// The program lines of a file, with the command type of each, kept in
-// blocks of text so that no line costs an allocation of its own.
+// The program lines of a file, each kept as the numbers of its command
+// (the core prints them into the command's texts when it takes them).
 class DxfProgram {
  public:
-  int size() const { return static_cast<int>(lines_.size()); }
-  int type(int i) const { return types_[static_cast<size_t>(i)]; }
-  const char* line(int i) const { return lines_[static_cast<size_t>(i)]; }
-  // Every line and every type, in order.
-  const char* const* lines() const { return lines_.data(); }
-  const uint8_t* types() const { return types_.data(); }
-  // Bytes of text held.
+  int size() const { return static_cast<int>(records_.size()); }
+  int type(int i) const { return records_[static_cast<size_t>(i)].type; }
+  // Every command, in order.
+  const BxrPrgElementRecord* records() const { return records_.data(); }
+  // Program line i as the core's setters read it ("%d" and "%f" fields).
+  std::string line(int i) const;
+  // Bytes the program takes here and, once printed, in the core's texts.
   uint64_t held() const { return held_; }
-  // Appends a line of the given length (without terminator).
-  void Append(int type, const char* text, size_t length);
+  void Append(const BxrPrgElementRecord& record);
+  // Sets room aside for this many commands, so that the commands are not
+  // moved while the file is read (room never written is mostly never
+  // touched either).
+  void Reserve(int commands);
 
  private:
-  static constexpr size_t kBlock = 1 << 16;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  size_t used_ = kBlock;  // bytes used in the last block
-  std::vector<const char*> lines_;
-  std::vector<uint8_t> types_;
+  std::vector<BxrPrgElementRecord> records_;
   uint64_t held_ = 0;
 };
 
@@ -212,16 +213,12 @@ enum class DxfRead {
 // Reads the whole file into program lines (numbered from 0).
 DxfRead ParseDxf(FILE* file, DxfProgram* program, const DxfLimits& limits = DxfLimits{});
 
-// Appends program line i through the setter of its type; 1, or 0 when the
-// core could not take it.
-int AppendDxfCommand(bxrprg* prg, const DxfProgram& program, int i);
-
 // Replaces the context's current draw data by one whose program holds the
-// file's commands, and runs it. 1 when read; 0 without context, path or
-// current draw data, or when the file could not be opened or read, holds
-// more than the bounds allow or could not be built whole: the drawing is
-// then left as it was, and a file that was opened but not taken is reported
-// to the user with the reason.
+// file's commands, with their elements as running it makes them. 1 when
+// read; 0 without context, path or current draw data, or when the file
+// could not be opened or read, holds more than the bounds allow or could
+// not be built whole: the drawing is then left as it was, and a file that
+// was opened but not taken is reported to the user with the reason.
 int ReadDxfIntoCurrentDrawing(const char* path, bxrcurrentdb* db);
 
 }  // namespace krdxf

@@ -385,6 +385,67 @@ bool plain_value(const DecimalDigits& r, double* value) {
 
 }  // namespace
 
+namespace {
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+}  // namespace
+
+char* kr_format_fixed6(char* out, double v, double* read) {
+#if defined(__SIZEOF_INT128__) && !(defined(__i386__) && !defined(__SSE2_MATH__))
+  if (std::isfinite(v) && std::fabs(v) < 1e12) {
+    // |v| = mantissa * 2^exponent exactly, taken from the bits of v; q is
+    // |v| in millionths, rounded with ties to even.
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    const uint64_t mantissa = biased == 0 ? fraction : fraction | (uint64_t{1} << 52);
+    const int exponent = (biased == 0 ? 1 : biased) - 1075;
+    const unsigned __int128 millionths = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    uint64_t q = 0;
+    if (exponent >= 0) {
+      q = static_cast<uint64_t>(millionths << exponent);
+    } else if (exponent > -128) {
+      const int shift = -exponent;
+      q = static_cast<uint64_t>(millionths >> shift);
+      const unsigned __int128 rest = millionths & ((static_cast<unsigned __int128>(1) << shift) - 1);
+      const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+      if (rest > half || (rest == half && (q & 1))) ++q;
+    }
+    const bool negative = std::signbit(v);
+    char* const start = out;
+    if (negative) *out++ = '-';
+    out = std::to_chars(out, out + 20, q / 1000000).ptr;
+    *out++ = '.';
+    // The six decimals as three pairs of digits.
+    const uint32_t frac = static_cast<uint32_t>(q % 1000000);
+    std::memcpy(out, kDigitPairs + 2 * (frac / 10000), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (frac / 100 % 100), 2);
+    std::memcpy(out + 4, kDigitPairs + 2 * (frac % 100), 2);
+    out += 6;
+    *out = '\0';
+    if (read) {
+      // The text is q over 10^6: below 2^53 both are exact doubles, and the
+      // one division is the correctly rounded value the parser gives too.
+      if (q < (uint64_t{1} << 53)) {
+        const double m = static_cast<double>(q) / 1e6;
+        *read = negative ? -m : m;
+      } else {
+        *read = kr_parse_decimal(start, nullptr);
+      }
+    }
+    return out;
+  }
+#endif
+  char* const start = out;
+  const auto r = std::to_chars(out, out + kKrFixed6Room - 1, v, std::chars_format::fixed, 6);
+  out = r.ec == std::errc() ? r.ptr : out;
+  *out = '\0';
+  if (read) *read = kr_parse_decimal(start, nullptr);
+  return out;
+}
+
 bool kr_parse_plain_decimal(const char* first, const char* last, double* value) {
   const DecimalDigits r = scan_decimal_digits<true>(first, last);
   if (r.end < last && (*r.end == 'e' || *r.end == 'E')) return false;

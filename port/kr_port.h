@@ -90,6 +90,15 @@ int kr_format_fixed16(char* buf, size_t size, double v);
 // (size above 0); returns the length of the whole text, -1 for decimals out
 // of range (buf then holds the empty text).
 int kr_format_fixed(char* buf, size_t size, double v, int decimals);
+// Room kr_format_fixed6 needs: a sign, 309 digits before the point, the
+// point, six decimals and the zero byte.
+constexpr size_t kKrFixed6Room = 1 + 309 + 1 + 6 + 1;
+// Prints v as "%f" does (six decimals, rounded from v's exact binary value
+// with ties to even) at out, which has room for kKrFixed6Room bytes, with a
+// zero byte after it; returns the end of the text (at the zero byte). read
+// (when given) gets the value kr_parse_decimal reads from that text, found
+// without reading it back where one division gives it.
+char* kr_format_fixed6(char* out, double v, double* read);
 // Parses a decimal number: optional blanks, sign, digits, fraction and
 // exponent. No hexadecimal, infinity or NaN forms. *end (when given) points
 // behind the number, or at s when there is none (then 0 is returned).

@@ -317,3 +317,97 @@ extern "C" EleData* bxrEleDataSet(DrawData* dd) {
   if (reserved) bxrEleDataEndReserve(store);
   return store;
 }
+
+namespace {
+
+// What appending element records needs from one command to the next: the
+// draw data, and the last value the run would have left in each scratch
+// register (the evaluators store into them in turn).
+struct RecordRun {
+  DrawData* dd;
+  double scratch[7];
+  bool set[7];
+};
+enum Scratch { kUA, kUB, kUX, kUY, kUR, kUK1, kUK2 };
+constexpr const char* kScratchRegisters[7] = {"UA", "UB", "UX", "UY", "UR", "UK1", "UK2"};
+
+// The element of the command just appended at j, made from the numbers its
+// texts read as, as exec_element makes it.
+void add_record_element(void* context, int j, const double* v) {
+  RecordRun& run = *static_cast<RecordRun*>(context);
+  DrawData* dd = run.dd;
+  PrgCmd& c = dd->program->cmds[j];
+  EleData* s = dd->elements;
+  const auto keep = [&](Scratch k, double value) {
+    run.scratch[k] = value;
+    run.set[k] = true;
+  };
+  // The radius, and the start and end angles from operand `first` on.
+  const auto radius_angles = [&](int first) {
+    keep(kUR, v[2]);
+    keep(kUK1, v[first]);
+    keep(kUK2, v[first + 1]);
+  };
+  c.firstEle = s->count;
+  if (bxr::run_step() && !bxr::run_exhausted()) {
+    const EleAttr a{bxratoi(c.colour), bxratoi(c.lineType), 0, 0, 0};
+    keep(kUA, v[0]);
+    keep(kUB, v[1]);
+    switch (c.type) {
+      case BXR_PRG_LINE:
+        keep(kUX, v[2]);
+        keep(kUY, v[3]);
+        if (bxr::run_element()) bxraddline(j, BXR_ELE_LINE, a, lineEle{v[0], v[1], v[2], v[3]}, s);
+        break;
+      case BXR_PRG_POINT:
+        if (bxr::run_element()) bxraddpoint(j, BXR_ELE_POINT, a, pointEle{v[0], v[1]}, s);
+        break;
+      case BXR_PRG_CIRCLE:
+        keep(kUR, v[2]);
+        if (bxr::run_element()) bxraddcircle(j, BXR_ELE_CIRCLE, a, circleEle{v[0], v[1], v[2]}, s);
+        break;
+      case BXR_PRG_ARC:
+        radius_angles(3);
+        if (bxr::run_element())
+          bxraddarc(j, BXR_ELE_ARC, a, arcEle{v[0], v[1], v[2], v[3], v[4]}, s);
+        break;
+      case BXR_PRG_ELLIPSE:
+        keep(kUR, v[2]);
+        if (bxr::run_element())
+          bxraddellcir(j, BXR_ELE_ELLIPSE, a, ellcirEle{v[0], v[1], v[2], v[3], v[6]}, s);
+        break;
+      case BXR_PRG_ELLARC:
+        radius_angles(4);
+        if (bxr::run_element())
+          bxraddellarc(j, BXR_ELE_ELLARC, a, ellarcEle{v[0], v[1], v[2], v[3], v[6], v[4], v[5]},
+                       s);
+        break;
+      default:
+        break;
+    }
+  }
+  c.eleCount = s->count - c.firstEle;
+}
+
+}  // namespace
+
+extern "C" int bxrPrgAppendElementRecords(DrawData* dd, int n, const BxrPrgElementRecord* records) {
+  if (!dd || !dd->program || !dd->elements || !dd->program->loaded) return 0;
+  bxrprg* prg = dd->program;
+  EleData* store = dd->elements;
+  const int before = prg->count;
+  // A count refused anyway sets no room aside.
+  if (n < 0 || before < 0 || n > kBxrMaxPrgCommands - before) return 0;
+  const bool reserved = n >= kReserveLeast && bxrEleDataReserve(store, n);
+  RecordRun run{dd, {}, {}};
+  int result;
+  {
+    RunScope scope;
+    result = bxr::append_element_records(prg, n, records, add_record_element, &run);
+  }
+  if (reserved) bxrEleDataEndReserve(store);
+  if (prg->count > before) store->built = 1;
+  for (int k = 0; k < 7; ++k)
+    if (run.set[k]) bxrCalcTempVars(0, kScratchRegisters[k], run.scratch[k]);
+  return result;
+}

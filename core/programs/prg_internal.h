@@ -67,6 +67,17 @@ char** bxrPrgSlot(PrgCmd* cmd, int k);
 // that is null) for a null text, a missing slot or an exhausted heap.
 int bxrPrgSetSlot(PrgCmd* cmd, int k, const char* text);
 
+namespace bxr {
+// Called once the command of a record is appended at `index`, with the
+// numbers its texts read as: read[0..5] the operands, read[6] the rotation.
+using RecordAppended = void (*)(void* context, int index, const double* read);
+// The program's part of bxrPrgAppendElementRecords: the same refusals
+// (nothing appended), then the command of each record, each followed by
+// `appended`. 1, or 0 as that export says.
+int append_element_records(bxrprg* prg, int n, const BxrPrgElementRecord* records,
+                           RecordAppended appended, void* context);
+}  // namespace bxr
+
 // ---- Element store -------------------------------------------------------------------
 // Appends a copy of a text element; extents widened by the insertion point.
 int bxraddtext(int prgRow, int type, EleAttr attr, const textEle* ele, EleData* store);

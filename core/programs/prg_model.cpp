@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bxrstr.h"
+#include "kr_port.h"
 #include "programs/prg_internal.h"
 
 namespace {
@@ -166,6 +169,16 @@ class PrgPieces {
     if (!v.empty()) std::memcpy(at, v.data(), v.size());
     at[v.size()] = '\0';
     return at;
+  }
+  // Room for at most `most` bytes written in place; close() then keeps
+  // what was written up to its end and gives the rest back.
+  char* open(size_t most) {
+    if (static_cast<size_t>(end_ - next_) < most && !grow(most)) return nullptr;
+    return next_;
+  }
+  void close(const char* written) {
+    const size_t used = static_cast<size_t>(written - next_);
+    next_ += (used + 7) & ~size_t{7};
   }
 
  private:
@@ -402,9 +415,105 @@ int append_command(bxrprg* prg, int type, const char* line, bool reserved = fals
   return 1;
 }
 
+// Most bytes the texts of one record take: seven reals, four integers and
+// the zero byte of the fields that stay empty.
+constexpr size_t kRecordTextsMost = 7 * kKrFixed6Room + 4 * 12 + 1;
+
+// Appends the command the setter of the record's type makes from its line,
+// the texts of its fields written straight into the program's pieces, one
+// after another with a zero byte after each. read[0..5] get the operands
+// and read[6] the rotation as the texts read. 1, or 0 when memory is
+// exhausted (nothing appended).
+int append_record(bxrprg* prg, const BxrPrgElementRecord& r, PrgPieces* pieces, double* read) {
+  char* const texts = pieces->open(kRecordTextsMost);
+  if (!texts) return 0;
+  char* p = texts;
+  char* field[13] = {};  // the text of each field from 3 on
+  const auto integer = [&](int f, int v) {
+    field[f] = p;
+    p = std::to_chars(p, p + 12, v).ptr;
+    *p++ = '\0';
+  };
+  const auto real = [&](int f, double v, double* value) {
+    field[f] = p;
+    p = kr_format_fixed6(p, v, value) + 1;
+  };
+  integer(3, r.lineType);
+  integer(4, r.colour);
+  if (bxrPrgRecordHasRotation(r.type))
+    real(5, r.rotation, &read[6]);
+  else
+    integer(5, 0);
+  integer(6, 0);
+  const int operands = bxrPrgRecordOperands(r.type);
+  for (int k = 0; k < operands; ++k) real(7 + k, r.operands[k], &read[k]);
+  char* const empty = p;
+  *p++ = '\0';
+  for (int f = 7 + operands; f <= 12; ++f) field[f] = empty;
+  pieces->close(p);
+
+  const BxrPrgShape shape = bxrPrgShapeOf(r.type);
+  void* block = pieces->block(shape.size);
+  if (!block) return 0;
+  const Layout& lay = layout_of(r.type);
+  char** slots = reinterpret_cast<char**>(static_cast<char*>(block) + shape.offset);
+  for (int k = 0; k < lay.count; ++k) slots[k] = field[lay.fields[k]];
+  PrgCmd& cmd = prg->cmds[prg->count];
+  cmd = PrgCmd{};
+  cmd.lineNo = prg->count;
+  cmd.type = r.type;
+  cmd.ownIndex = prg->count;
+  cmd.colour = field[4];
+  cmd.lineType = field[3];
+  cmd.gotoText = field[6];
+  cmd.block = block;
+  ++prg->count;
+  return 1;
+}
+
+// Appends n commands at once: the command array grows once for all of
+// them (as appending them one by one ends with; the records they fill are
+// written once, not zeroed first), and each(i, pieces) appends command i.
+// On a failure the records past the last command stay zeroed, as after any
+// growth.
+template <typename Each>
+int append_in_bulk(bxrprg* prg, int n, Each each) {
+  const int end = prg->count + n;
+  if (!grow_commands(prg, n, n)) return 0;
+  PrgPieces pieces(prg);
+  for (int i = 0; i < n; ++i) {
+    if (!each(i, &pieces)) {
+      std::memset(prg->cmds + prg->count, 0,
+                  static_cast<size_t>(end - prg->count) * sizeof(PrgCmd));
+      return 0;
+    }
+  }
+  return 1;
+}
+
 }  // namespace
 
 // ---- Internal operations ----------------------------------------------------------------
+
+int bxr::append_element_records(bxrprg* prg, int n, const BxrPrgElementRecord* records,
+                                RecordAppended appended, void* context) {
+  if (!prg || n < 0 || (n > 0 && !records)) return 0;
+  if (prg->count < 0 || n > kBxrMaxPrgCommands - prg->count) return 0;
+  for (int i = 0; i < n; ++i) {
+    const BxrPrgElementRecord& r = records[i];
+    const int operands = bxrPrgRecordOperands(r.type);
+    if (operands < 0) return 0;
+    if (bxrPrgRecordHasRotation(r.type) && !std::isfinite(r.rotation)) return 0;
+    for (int k = 0; k < operands; ++k)
+      if (!std::isfinite(r.operands[k])) return 0;
+  }
+  return append_in_bulk(prg, n, [&](int i, PrgPieces* pieces) {
+    double read[7] = {};
+    if (!append_record(prg, records[i], pieces, read)) return false;
+    appended(context, prg->count - 1, read);
+    return true;
+  });
+}
 
 void bxrPrgFreeExCmdList(bxrprg* prg) {
   bxrlist* list = &prg->exCmdList;
@@ -484,20 +593,9 @@ extern "C" int bxrPrgAppendElementLines(bxrprg* prg, int n, const char* const* l
         return 0;
     }
   }
-  // One growth for all of them, as appending them one by one ends with;
-  // the records they fill are written once, not zeroed first.
-  const int end = prg->count + n;
-  if (!grow_commands(prg, n, n)) return 0;
-  PrgPieces pieces(prg);
-  for (int i = 0; i < n; ++i) {
-    if (!append_command(prg, types[i], lines[i], true, &pieces)) {
-      // The records past the last command stay zeroed, as after any growth.
-      std::memset(prg->cmds + prg->count, 0,
-                  static_cast<size_t>(end - prg->count) * sizeof(PrgCmd));
-      return 0;
-    }
-  }
-  return 1;
+  return append_in_bulk(prg, n, [&](int i, PrgPieces* pieces) {
+    return append_command(prg, types[i], lines[i], true, pieces) == 1;
+  });
 }
 
 int bxrPrgAddTyped(bxrprg* prg, int type, const char* line) {

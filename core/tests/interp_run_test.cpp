@@ -3,11 +3,16 @@
 // messages, show flags, extended commands and the set command's refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bxrvalues.h"
 #include "interp_test_util.h"
+#include "kr_port.h"
+#include "prg_test_util.h"
 
 namespace interp_run_test {
 
@@ -204,6 +209,159 @@ TEST(InterpRun, SetCommandWithoutReferenceAddsNothingAndDoesNotJump) {
   EXPECT_EQ(dd->elements->count, 2);
   EXPECT_EQ(dd->program->cmds[0].eleCount, 0);
   EXPECT_EQ(dd->program->cmds[1].eleCount, 1);
+}
+
+// ---- Commands given as numbers ---------------------------------------------------
+
+// The line the setter of a record's type reads, printed by the C library.
+std::string record_line(int index, const BxrPrgElementRecord& r) {
+  char number[400];
+  std::string line = std::to_string(index) + "," + std::to_string(r.type) + "," +
+                     std::to_string(r.lineType) + "," + std::to_string(r.colour) + ",";
+  if (r.type == BXR_PRG_ELLIPSE || r.type == BXR_PRG_ELLARC) {
+    std::snprintf(number, sizeof number, "%f", r.rotation);
+    line += number;
+  } else {
+    line += "0";
+  }
+  line += ",0";
+  const int operands[] = {0, 4, 2, 3, 5, 0, 0, 0, 0, 0, 0, 4, 6};
+  for (int k = 0; k < 6; ++k) {
+    line += ",";
+    if (k >= operands[r.type]) continue;
+    std::snprintf(number, sizeof number, "%f", r.operands[k]);
+    line += number;
+  }
+  return line;
+}
+
+// A number with every bit of it.
+std::string exact(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%a ", v);
+  return text;
+}
+
+// Every element of a store, its record and payload bytes, one line each.
+std::string element_bytes(EleData* s) {
+  std::string out;
+  for (int i = 0; i < s->count; ++i) {
+    EleRecord e = s->eles[i];
+    const size_t size = bxrElePayloadSize(e.payload);
+    const std::string payload(static_cast<const char*>(e.payload), size);
+    e.payload = nullptr;
+    out += std::string(reinterpret_cast<const char*>(&e), sizeof e) + payload + "\n";
+  }
+  return out;
+}
+
+// The numbers the records carry: every form a reader may hand over, where
+// printing with six decimals and reading back changes the value or keeps
+// it: signs and signed zero, ties broken to even, values that round into a
+// new digit or to zero, tiny and huge values, both sides of 2^53
+// millionths and of 10^12, and plain integers.
+const double kRecordNumbers[] = {
+    0.0,        -0.0,        12.5,       -12.5,       0.1,         -2.0 / 3,    1.0 / 3,
+    0.0078125,  -0.0234375,  9.9999995,  -99.9999999, 1e-7,        -1e-7,       5e-7,
+    4.9e-324,   2.5e-6,      1e11 + 0.5, 9007199254.740991,        9007199254.740993,
+    -9007199254.7409925,     999999999999.9999,       1e12,        -1e12 - 0.25,
+    1e15 + 0.25, 1e22,       -1e300,     1.7976931348623157e308,   360.0,       -90.0,
+    65536.0,    123456.789,  3.0};
+
+std::vector<BxrPrgElementRecord> number_records(int count) {
+  const int types[] = {BXR_PRG_LINE,  BXR_PRG_POINT,   BXR_PRG_CIRCLE,
+                       BXR_PRG_ARC,   BXR_PRG_ELLIPSE, BXR_PRG_ELLARC};
+  constexpr int kNumbers = static_cast<int>(sizeof kRecordNumbers / sizeof kRecordNumbers[0]);
+  std::vector<BxrPrgElementRecord> records;
+  for (int i = 0; i < count; ++i) {
+    BxrPrgElementRecord r{types[i % 6], i % 7 - 1, i % 300 - 20, 0,
+                          kRecordNumbers[(i * 5 + 3) % kNumbers], {}};
+    for (int k = 0; k < 6; ++k) {
+      // The table in turn, then numbers of many digits and magnitudes.
+      const int at = i * 6 + k;
+      r.operands[k] = at < 4 * kNumbers ? kRecordNumbers[(at + at / kNumbers) % kNumbers]
+                                        : (kr_rand15() - 16384) * 1.37 * std::pow(10.0, at % 13 - 6) +
+                                              kr_rand15() / 32768.0;
+    }
+    records.push_back(r);
+  }
+  return records;
+}
+
+// Commands appended as numbers are the commands of their printed lines, and
+// their elements, element ranges and scratch registers are what running
+// those lines gives, bit for bit; so also under a spent budget, where the
+// run draws nothing more. Enough records for arrays sized at once.
+TEST(InterpRun, RecordsMakeWhatTheirPrintedLinesMakeWhenRun) {
+  kr_srand(3);
+  const std::vector<BxrPrgElementRecord> records = number_records(1500);
+  const char* registers[] = {"UA", "UB", "UX", "UY", "UR", "UK1", "UK2"};
+  const bxr::RunLimits spent{int64_t{1} << 20, 700, 4};
+  for (const bxr::RunLimits* limits : {static_cast<const bxr::RunLimits*>(nullptr), &spent}) {
+    SCOPED_TRACE(limits ? "spent budget" : "default budget");
+    bxr::set_run_limits(limits);
+    Prog lines({}), numbers({});
+    for (size_t i = 0; i < records.size(); ++i)
+      ASSERT_EQ(bxrPrgAddLine(&lines.prg, record_line(static_cast<int>(i), records[i]).c_str()), 1);
+    bxr::reset_scratch_for_test();
+    ASSERT_EQ(lines.run(), &lines.store);
+    std::string run_registers;
+    for (const char* r : registers) run_registers += exact(reg(r));
+    bxr::reset_scratch_for_test();
+    ASSERT_EQ(bxrPrgAppendElementRecords(&numbers.dd, static_cast<int>(records.size()), records.data()),
+              1);
+    std::string record_registers;
+    for (const char* r : registers) record_registers += exact(reg(r));
+    bxr::set_run_limits(nullptr);
+
+    EXPECT_EQ(prgtest::dump(numbers.prg), prgtest::dump(lines.prg));
+    EXPECT_EQ(numbers.store.count, limits ? 700 : 1500);
+    EXPECT_EQ(numbers.store.built, 1);
+    EXPECT_TRUE(element_bytes(&numbers.store) == element_bytes(&lines.store));
+    EXPECT_EQ(numbers.dump(), lines.dump());
+    EXPECT_EQ(krtest::dump_extents(&numbers.store), krtest::dump_extents(&lines.store));
+    EXPECT_EQ(record_registers, run_registers);
+  }
+}
+
+// Refused calls append nothing; a number that is not finite is refused only
+// where the type prints it.
+TEST(InterpRun, RecordRefusals) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const BxrPrgElementRecord line{BXR_PRG_LINE, 0, 7, 0, nan, {1, 2, 3, 4, nan, inf}};
+  struct Case {
+    const char* what;
+    BxrPrgElementRecord record;
+    int result;
+  } cases[] = {
+      {"unprinted numbers need not be finite", line, 1},
+      {"text is no element record", {BXR_PRG_TEXT, 0, 7, 0, 0, {1, 2, 3, 4, 5, 6}}, 0},
+      {"nor a variable command", {BXR_PRG_VAR, 0, 7, 0, 0, {1, 2, 3, 4, 5, 6}}, 0},
+      {"an operand not finite", {BXR_PRG_CIRCLE, 0, 7, 0, 0, {1, 2, inf, 0, 0, 0}}, 0},
+      {"the last operand of an elliptic arc", {BXR_PRG_ELLARC, 0, 7, 0, 0, {1, 2, 3, 4, 5, -inf}}, 0},
+      {"an ellipse's rotation", {BXR_PRG_ELLIPSE, 0, 7, 0, nan, {1, 2, 3, 4, 0, 0}}, 0},
+  };
+  for (const Case& c : cases) {
+    Prog r({});
+    const BxrPrgElementRecord records[] = {line, c.record};
+    EXPECT_EQ(bxrPrgAppendElementRecords(&r.dd, 2, records), c.result) << c.what;
+    EXPECT_EQ(r.prg.count, 2 * c.result) << c.what;
+    EXPECT_EQ(r.store.count, 2 * c.result) << c.what;
+  }
+  Prog r({});
+  EXPECT_EQ(bxrPrgAppendElementRecords(nullptr, 1, &line), 0);
+  EXPECT_EQ(bxrPrgAppendElementRecords(&r.dd, 1, nullptr), 0);
+  EXPECT_EQ(bxrPrgAppendElementRecords(&r.dd, -1, &line), 0);
+  EXPECT_EQ(bxrPrgAppendElementRecords(&r.dd, 0, nullptr), 1);
+  EXPECT_EQ(r.store.built, 0);  // nothing appended: not built
+  r.prg.loaded = 0;
+  EXPECT_EQ(bxrPrgAppendElementRecords(&r.dd, 1, &line), 0);
+  r.prg.loaded = 1;
+  r.dd.elements = nullptr;
+  EXPECT_EQ(bxrPrgAppendElementRecords(&r.dd, 1, &line), 0);
+  r.dd.elements = &r.store;
+  EXPECT_EQ(r.prg.count, 0);
+  EXPECT_EQ(r.store.count, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kr_test_util.h"
 
@@ -167,6 +168,38 @@ TEST(PortNumbers, PlainDecimalAgreesWithFullConversion) {
     if (i % 2 == 0) answered_six += answered ? 1 : 0;
   }
   EXPECT_EQ(answered_six, 10000);
+}
+
+// "%f" at its own pace: the text is printf's, and the value handed beside
+// it is bit for bit what the parser reads from the text, for signs, signed
+// zero, ties broken to even, values that round into a new digit, tiny and
+// huge values, and both sides of 2^53 millionths (9007199254.740992) and of
+// 10^12, where the ways of working out the text and the value change.
+TEST(PortNumbers, SixDecimalsWithTheValueTheyRead) {
+  std::vector<double> values = {0.0,        -0.0,         12.5,        -12.5,      0.1,
+                                1.0 / 3,    -2.0 / 3,     123.456,     0.0078125,  0.0234375,
+                                -0.0078125, 9.9999995,    99.9999999,  1e-7,       -1e-7,
+                                5e-7,       4.9e-324,     -4.9e-324,   2.5e-6,     1e11 + 0.5,
+                                9007199254.740991, 9007199254.740993, 9007199254.7409925,
+                                -9007199254.740993, 999999999999.9999, 1e12, -1e12 - 0.25,
+                                1e15 + 0.25, 1e22, 1e300, -1.7976931348623157e308, 65536.0};
+  kr_srand(11);
+  for (int i = 0; i < 2000; ++i)
+    values.push_back((kr_rand15() - 16384) * 3.1 + kr_rand15() / 32768.0 + kr_rand15() * 1e-7);
+  for (double v : values) {
+    char want[400], got[kKrFixed6Room];
+    std::snprintf(want, sizeof want, "%f", v);
+    SCOPED_TRACE(want);
+    double read = -99.0;
+    const char* end = kr_format_fixed6(got, v, &read);
+    EXPECT_STREQ(got, want);
+    EXPECT_EQ(end, got + std::strlen(want));
+    const double parsed = kr_parse_decimal(want, nullptr);
+    EXPECT_EQ(std::memcmp(&read, &parsed, sizeof read), 0) << read << " vs " << parsed;
+    // Without the value, the same text.
+    kr_format_fixed6(got, v, nullptr);
+    EXPECT_STREQ(got, want);
+  }
 }
 
 TEST(PortRandom, SameSequenceEverywhere) {

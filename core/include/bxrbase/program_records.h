@@ -160,6 +160,22 @@ struct PrgExBlock {       // extended commands (type above 15 or below 0)
   char* operand[9];       // f3, f4, f5, f7, f8, f9, f10, f11, f12
 };
 
+// One command of a single element given as numbers
+// (bxrPrgAppendElementRecords): the command is the one the setter of its
+// type makes from the line "<index>,<type>,<lineType>,<colour>,<f5>,0,<operands>"
+// with every real printed "%f"; f5 is the rotation printed for ellipses
+// and elliptic arcs, "0" for the other types. Operands by type: line
+// x1 y1 x2 y2; point x y; circle cx cy r; arc cx cy r start end; ellipse
+// cx cy rx ry; elliptic arc cx cy rx ry start end.
+struct BxrPrgElementRecord {
+  int32_t type;           // BXR_PRG_LINE, _POINT, _CIRCLE, _ARC, _ELLIPSE or _ELLARC
+  int32_t lineType;
+  int32_t colour;
+  int32_t reserved;       // 0
+  double rotation;
+  double operands[6];
+};
+
 // A drawing program.
 struct bxrprg {
   int32_t loaded;         // 1 once the start marker was read (or a command added)
@@ -265,6 +281,23 @@ struct EleData {
 
 }  // extern "C"
 
+// Operands a record of the type carries (-1 for a type no record has), and
+// whether its rotation is printed in field 5.
+inline int bxrPrgRecordOperands(int type) {
+  switch (type) {
+    case BXR_PRG_LINE: return 4;
+    case BXR_PRG_POINT: return 2;
+    case BXR_PRG_CIRCLE: return 3;
+    case BXR_PRG_ARC: return 5;
+    case BXR_PRG_ELLIPSE: return 4;
+    case BXR_PRG_ELLARC: return 6;
+    default: return -1;
+  }
+}
+inline bool bxrPrgRecordHasRotation(int type) {
+  return type == BXR_PRG_ELLIPSE || type == BXR_PRG_ELLARC;
+}
+
 // ---- Layout ---------------------------------------------------------------------
 
 BXR_ASSERT_SIZE(PrgCmd, 80, 48);
@@ -305,6 +338,10 @@ BXR_ASSERT_SIZE(PrgEllipseBlock, 40, 20);
 BXR_ASSERT_SIZE(PrgEllArcBlock, 56, 28);
 BXR_ASSERT_SIZE(PrgExBlock, 88, 44);
 BXR_ASSERT_LAYOUT(PrgExBlock, operand, 16, 8);
+
+BXR_ASSERT_SIZE(BxrPrgElementRecord, 72, 72);
+BXR_ASSERT_LAYOUT(BxrPrgElementRecord, rotation, 16, 16);
+BXR_ASSERT_LAYOUT(BxrPrgElementRecord, operands, 24, 24);
 
 BXR_ASSERT_SIZE(bxrprg, 56, 32);
 BXR_ASSERT_LAYOUT(bxrprg, callerWord, 4, 4);

@@ -11,6 +11,7 @@ struct arcEle;
 struct bxrRectData;
 struct bxrcurrentdata;
 struct bxrlist;
+struct BxrPrgElementRecord;
 struct bxrprg;
 struct circleEle;
 struct ellarcEle;
@@ -50,6 +51,17 @@ int bxrPrg_ExCmdSet(bxrprg* prg, const char* line);
 // program holds, or an exhausted heap (the commands made so far stay).
 int bxrPrgAppendElementLines(bxrprg* prg, int n, const char* const* lines,
                              const uint8_t* types);
+// Appends n commands given as numbers to the draw data's program and adds
+// the element of each to its elements, as running the program adds them
+// (each command's element range set, the scratch registers left as the run
+// leaves them), without printing and reading back the numbers line by
+// line. For a loaded program whose elements are those its run made so far
+// (as a new program's none). 1, or 0 for a null or incomplete draw data, a
+// program not loaded, n below 0, null records, a type other than line,
+// point, circle, arc, ellipse and elliptic arc, a number that is not finite
+// or more commands than a program holds (nothing appended), or an exhausted
+// heap (the commands and elements made so far stay).
+int bxrPrgAppendElementRecords(DrawData* dd, int n, const BxrPrgElementRecord* records);
 int bxr_Conditions_ini(Conditions* cond);
 int bxr_Conditions_free(Conditions* cond);
 // -1 when the condition text holds for the current data, 0 otherwise (also
