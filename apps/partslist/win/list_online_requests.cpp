@@ -19,6 +19,7 @@
 #include "bxrlayer/session_license.h"
 #include "bxrlayer/online.h"
 #include "web_post.h"
+#include "list_item_text.h"
 #include "bxrlayer/requests.h"
 #include "bxrlayer/session.h"
 
@@ -117,16 +118,6 @@ void UpdateOpenButton(HWND dialog) {
   EnableWindow(GetDlgItem(dialog, IDOK), selected >= 0);
 }
 
-std::string ItemText(HWND list, int row, int column) {
-  char text[1024] = {};
-  LVITEMA item = {};
-  item.iSubItem = column;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-  return text;
-}
-
 // True when a row was chosen (the dialog then ends with 1).
 bool TakeChoice(HWND dialog) {
   HWND list = ProjectListView(dialog);
@@ -135,8 +126,8 @@ bool TakeChoice(HWND dialog) {
   if (row < 0) return false;
   auto* choice = reinterpret_cast<ProjectChoice*>(GetWindowLongPtrA(dialog, DWLP_USER));
   ProjectRow picked;
-  picked.number = ItemText(list, row, 1);
-  picked.direct_order = ItemText(list, row, 3) == ProgramString(kStrDirectOrder);
+  picked.number = krbrowser::ListItemText(list, row, 1);
+  picked.direct_order = krbrowser::ListItemText(list, row, 3) == ProgramString(kStrDirectOrder);
   if (choice) choice->value = ProjectChoiceValue(picked);
   EndDialog(dialog, 1);
   return true;

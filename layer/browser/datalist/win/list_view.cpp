@@ -32,16 +32,6 @@ int CALLBACK compare_items(LPARAM a, LPARAM b, LPARAM context) {
 
 }  // namespace
 
-std::string ListItemText(HWND list, int item, int column) {
-  char text[1024] = {};
-  LVITEMA li = {};
-  li.iSubItem = column;
-  li.pszText = text;
-  li.cchTextMax = sizeof text;
-  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&li));
-  return text;
-}
-
 void SortListByColumnText(HWND list, int column, int direction) {
   SortContext c = {{}, direction};
   const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));

@@ -5,12 +5,11 @@
 
 #include <string>
 #include "bxrlayer/list_view.h"
+#include "list_item_text.h"
 
 namespace krbrowser {
 // Selects and focuses item `index` of a list view.
 void SelectListItem(HWND list, int index);
-// The text of a cell, at most 1023 bytes.
-std::string ListItemText(HWND list, int item, int column);
 // Holds a list view's drawing while rows are put in: the list lays out its
 // header and scroll bars and paints once, when the hold ends, rather than
 // for every row.

@@ -2,8 +2,8 @@
 // apart, the connection and the POST request opened with the flags every
 // post of ours uses, and the form body sent with its content type. The
 // layer's online transport and the parts list's order posts are built from
-// it; this source is compiled into each, as the parts list calls WinINet
-// itself and not through the layer's library.
+// it; both link it from the static library krlayer_shared, as the parts list
+// calls WinINet itself and not through the layer's library.
 #pragma once
 
 #include <windows.h>
