@@ -54,58 +54,8 @@ TEST_F(CatalogBrowser, PartsIDOpensTheTreeOnItsCatalogAndItsRow) {
   }
 }
 
-// The rows the data list held each time it was asked to paint (its frame,
-// background or client area) while a browser was made.
-struct ListPaint {
-  UINT message;
-  int rows;
-};
-std::vector<ListPaint> g_list_paints;
-
-LRESULT CALLBACK record_list_paints(int code, WPARAM wparam, LPARAM lparam) {
-  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
-  if (code == HC_ACTION && m &&
-      (m->message == WM_PAINT || m->message == WM_NCPAINT || m->message == WM_ERASEBKGND)) {
-    HWND list = krbrowser::DataListWindow();
-    if (list && m->hwnd == list)
-      g_list_paints.push_back(
-          {m->message, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0))});
-  }
-  return CallNextHookEx(nullptr, code, wparam, lparam);
-}
-
-TEST_F(CatalogBrowser, PanesArePaintedOnceThePartIsInPlaceAndTheDrawingStaysOnTop) {
-  // A host low enough that the rows overflow the list, as in the program's
-  // first window.
-  krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
-  g_list_paints.clear();
-  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, record_list_paints, nullptr, GetCurrentThreadId());
-  ASSERT_NE(hook, nullptr);
-  HWND main = Create(host, "4");
-  UnhookWindowsHookEx(hook);
-  ASSERT_NE(main, nullptr);
-  ASSERT_EQ(ListCount(), 10);
-  // Showing the host lays the list's frame and background; its rows are
-  // painted once they are all in, never empty or half filled.
-  int full_paints = 0;
-  for (const ListPaint& p : g_list_paints) {
-    EXPECT_TRUE(p.rows == 10 || (p.rows == 0 && p.message != WM_PAINT))
-        << "message 0x" << std::hex << p.message << std::dec << " with " << p.rows << " rows";
-    full_paints += p.rows == 10 && p.message == WM_PAINT;
-  }
-  EXPECT_GE(full_paints, 1);
-  // The drawing is on the draw view's canvas as the screen shows it, not
-  // painted over by the canvas's own background.
-  HWND canvas = GetDlgItem(bxrGetMainDrawViewWnd(main), KRRES_C_DRAWVIEW_CANVAS);
-  ASSERT_NE(canvas, nullptr);
-  krtest::PixelProbe probe(canvas, krtest::PixelProbe::Take::AsShown);
-  ASSERT_TRUE(probe.ok());
-  RECT all = {0, 0, probe.width(), probe.height()};
-  EXPECT_GT(probe.CountOtherThan(all, probe.at(1, 1)), 500);
-}
-
 // Every paint (frame, background or client area) of a window of the main
-// dialog while a browser was made, with the rows its list held then.
+// dialog while a browser was made, with the rows its data list held then.
 struct PanePaint {
   HWND window;
   UINT message;
@@ -127,13 +77,47 @@ LRESULT CALLBACK record_pane_paints(int code, WPARAM wparam, LPARAM lparam) {
   return CallNextHookEx(nullptr, code, wparam, lparam);
 }
 
-TEST_F(CatalogBrowser, NoPaneIsDrawnOnTheScreenBeforeItsPartIsListed) {
-  krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
+// Makes a browser with `create`, recording its paints.
+template <class Create>
+HWND RecordingPaints(Create create) {
   g_pane_paints.clear();
   HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, record_pane_paints, nullptr, GetCurrentThreadId());
-  ASSERT_NE(hook, nullptr);
-  HWND main = Create(host, "4");
+  if (!hook) return nullptr;
+  HWND main = create();
   UnhookWindowsHookEx(hook);
+  return main;
+}
+
+TEST_F(CatalogBrowser, PanesArePaintedOnceThePartIsInPlaceAndTheDrawingStaysOnTop) {
+  // A host low enough that the rows overflow the list, as in the program's
+  // first window.
+  krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
+  HWND main = RecordingPaints([&] { return Create(host, "4"); });
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(ListCount(), 10);
+  // Showing the host lays the list's frame and background; its rows are
+  // painted once they are all in, never empty or half filled.
+  int full_paints = 0;
+  for (const PanePaint& p : g_pane_paints) {
+    if (p.window != krbrowser::DataListWindow()) continue;
+    EXPECT_TRUE(p.rows == 10 || (p.rows == 0 && p.message != WM_PAINT))
+        << "message 0x" << std::hex << p.message << std::dec << " with " << p.rows << " rows";
+    full_paints += p.rows == 10 && p.message == WM_PAINT;
+  }
+  EXPECT_GE(full_paints, 1);
+  // The drawing is on the draw view's canvas as the screen shows it, not
+  // painted over by the canvas's own background.
+  HWND canvas = GetDlgItem(bxrGetMainDrawViewWnd(main), KRRES_C_DRAWVIEW_CANVAS);
+  ASSERT_NE(canvas, nullptr);
+  krtest::PixelProbe probe(canvas, krtest::PixelProbe::Take::AsShown);
+  ASSERT_TRUE(probe.ok());
+  RECT all = {0, 0, probe.width(), probe.height()};
+  EXPECT_GT(probe.CountOtherThan(all, probe.at(1, 1)), 500);
+}
+
+TEST_F(CatalogBrowser, NoPaneIsDrawnOnTheScreenBeforeItsPartIsListed) {
+  krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
+  HWND main = RecordingPaints([&] { return Create(host, "4"); });
   ASSERT_NE(main, nullptr);
   ASSERT_EQ(ListCount(), 10);
   // The panes are built, laid out, shown and hidden and filled out of
