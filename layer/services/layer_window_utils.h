@@ -22,6 +22,10 @@ namespace krlayer {
 // and a round of the window manager, and layouts repeat while the browser's
 // panes are built. True when the window is where it was asked to be.
 bool PlaceWindow(HWND window, int x, int y, int width, int height);
+// Whether the program shows a window: its own shown flag, whatever its
+// parents. Layouts ask this rather than whether the window can be seen, so
+// that they come out the same while a parent is hidden or holds its redraw.
+bool ShownByProgram(HWND window);
 // Opens a web address with the shell: only http and https addresses are
 // handed on; anything else is refused (false).
 bool OpenWebAddress(HWND owner, const char* url);

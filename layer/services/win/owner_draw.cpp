@@ -248,4 +248,8 @@ bool PlaceWindow(HWND window, int x, int y, int width, int height) {
   return MoveWindow(window, x, y, width, height, TRUE) != FALSE;
 }
 
+bool ShownByProgram(HWND window) {
+  return window && (GetWindowLongPtrA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 }  // namespace krlayer

@@ -18,6 +18,8 @@
 
 #include "bxrbase/facade.h"
 #include "catalog_browser_fixture.h"
+#include "catalog_dialog_rules.h"
+#include "catalog_panes.h"
 #include "catalog_queries.h"
 #include "sample_catalog_ids.h"
 
@@ -52,41 +54,52 @@ TEST_F(CatalogBrowser, PartsIDOpensTheTreeOnItsCatalogAndItsRow) {
   }
 }
 
-// The rows the data list held each time it was asked to paint (its frame,
-// background or client area) while a browser was made.
-struct ListPaint {
+// Every paint (frame, background or client area) of a window of the main
+// dialog while a browser was made, with the rows its data list held then.
+struct PanePaint {
+  HWND window;
   UINT message;
   int rows;
 };
-std::vector<ListPaint> g_list_paints;
+std::vector<PanePaint> g_pane_paints;
 
-LRESULT CALLBACK record_list_paints(int code, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK record_pane_paints(int code, WPARAM wparam, LPARAM lparam) {
   const auto* m = reinterpret_cast<const CWPSTRUCT*>(lparam);
-  if (code == HC_ACTION && m &&
-      (m->message == WM_PAINT || m->message == WM_NCPAINT || m->message == WM_ERASEBKGND)) {
+  HWND main = krbrowser::MainDialog().GetHandle();
+  if (code == HC_ACTION && m && main &&
+      (m->message == WM_PAINT || m->message == WM_NCPAINT || m->message == WM_ERASEBKGND) &&
+      (m->hwnd == main || IsChild(main, m->hwnd))) {
     HWND list = krbrowser::DataListWindow();
-    if (list && m->hwnd == list)
-      g_list_paints.push_back(
-          {m->message, static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0))});
+    g_pane_paints.push_back(
+        {m->hwnd, m->message,
+         list ? static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)) : -1});
   }
   return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Makes a browser with `create`, recording its paints.
+template <class Create>
+HWND RecordingPaints(Create create) {
+  g_pane_paints.clear();
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, record_pane_paints, nullptr, GetCurrentThreadId());
+  if (!hook) return nullptr;
+  HWND main = create();
+  UnhookWindowsHookEx(hook);
+  return main;
 }
 
 TEST_F(CatalogBrowser, PanesArePaintedOnceThePartIsInPlaceAndTheDrawingStaysOnTop) {
   // A host low enough that the rows overflow the list, as in the program's
   // first window.
   krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
-  g_list_paints.clear();
-  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, record_list_paints, nullptr, GetCurrentThreadId());
-  ASSERT_NE(hook, nullptr);
-  HWND main = Create(host, "4");
-  UnhookWindowsHookEx(hook);
+  HWND main = RecordingPaints([&] { return Create(host, "4"); });
   ASSERT_NE(main, nullptr);
   ASSERT_EQ(ListCount(), 10);
   // Showing the host lays the list's frame and background; its rows are
   // painted once they are all in, never empty or half filled.
   int full_paints = 0;
-  for (const ListPaint& p : g_list_paints) {
+  for (const PanePaint& p : g_pane_paints) {
+    if (p.window != krbrowser::DataListWindow()) continue;
     EXPECT_TRUE(p.rows == 10 || (p.rows == 0 && p.message != WM_PAINT))
         << "message 0x" << std::hex << p.message << std::dec << " with " << p.rows << " rows";
     full_paints += p.rows == 10 && p.message == WM_PAINT;
@@ -100,6 +113,72 @@ TEST_F(CatalogBrowser, PanesArePaintedOnceThePartIsInPlaceAndTheDrawingStaysOnTo
   ASSERT_TRUE(probe.ok());
   RECT all = {0, 0, probe.width(), probe.height()};
   EXPECT_GT(probe.CountOtherThan(all, probe.at(1, 1)), 500);
+}
+
+TEST_F(CatalogBrowser, NoPaneIsDrawnOnTheScreenBeforeItsPartIsListed) {
+  krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
+  HWND main = RecordingPaints([&] { return Create(host, "4"); });
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(ListCount(), 10);
+  // The panes are built, laid out, shown and hidden and filled out of
+  // sight: whatever is drawn is drawn once the part's rows are in.
+  for (const PanePaint& p : g_pane_paints) {
+    char name[64] = {};
+    GetClassNameA(p.window, name, sizeof name);
+    EXPECT_EQ(p.rows, 10) << "message 0x" << std::hex << p.message << std::dec << " to "
+                          << name << " " << GetDlgCtrlID(p.window);
+  }
+  EXPECT_FALSE(g_pane_paints.empty());
+}
+
+// The catalog pane lays out what it shows, whether or not the main dialog
+// can be seen: a dialog that holds its redraw (or is hidden) while it is
+// built gets the same places as one on the screen.
+TEST_F(CatalogBrowser, CatalogPaneLaysOutWhatItShowsWhileTheWindowIsHeld) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  HWND main = Create(host, "4");
+  ASSERT_NE(main, nullptr);
+  HWND dialog = krbrowser::CatalogDialog().GetHandle();
+  HWND tree = GetDlgItem(dialog, KRRES_C_CAT_TREE);
+  HWND hotkey = GetDlgItem(dialog, KRRES_C_CAT_HOTKEY_COMBO);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(hotkey, nullptr);
+  auto place = [dialog](HWND w) {
+    RECT r = {};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+  };
+  struct Case {
+    int hot_key_shown;  // the host's show status of the hot-key combo
+    bool tree_below_combo;
+  } cases[] = {{1, true}, {0, false}};
+  for (const Case& c : cases) {
+    KRSetHotKeyComboShowStatus(c.hot_key_shown);
+    bxrSetCatDlgPane(dialog, krbrowser::kPaneCmdTree, 0, nullptr);
+    const RECT seen = place(tree);
+    const RECT combo = place(hotkey);
+    EXPECT_EQ(seen.top > combo.bottom, c.tree_below_combo) << c.hot_key_shown;
+    for (UINT hold : {static_cast<UINT>(WM_SETREDRAW), static_cast<UINT>(WM_SHOWWINDOW)}) {
+      if (hold == WM_SETREDRAW)
+        SendMessageA(main, WM_SETREDRAW, FALSE, 0);
+      else
+        ShowWindow(main, SW_HIDE);
+      ASSERT_FALSE(IsWindowVisible(tree));
+      // Somewhere else first, so that the layout has to place it again.
+      MoveWindow(tree, 0, 0, 10, 10, FALSE);
+      bxrLayoutCatDlg(dialog);
+      const RECT held = place(tree);
+      if (hold == WM_SETREDRAW)
+        SendMessageA(main, WM_SETREDRAW, TRUE, 0);
+      else
+        ShowWindow(main, SW_SHOW);
+      EXPECT_TRUE(EqualRect(&held, &seen))
+          << c.hot_key_shown << (hold == WM_SETREDRAW ? " held" : " hidden") << ": tree at "
+          << held.left << "," << held.top << " not " << seen.left << "," << seen.top;
+    }
+  }
+  KRSetHotKeyComboShowStatus(1);
 }
 
 TEST_F(CatalogBrowser, BranchesAreReadWhenOpened) {

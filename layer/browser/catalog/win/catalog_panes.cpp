@@ -107,7 +107,7 @@ void bxrLayoutCatDlg(HWND dialog) {
   const bool with_modes = spws();
   const auto places = krbrowser::LayoutCatDialog({c.left, c.top, c.right, c.bottom},
                                                  field.bottom - field.top,
-                                                 hotkey && IsWindowVisible(hotkey), with_modes);
+                                                 krlayer::ShownByProgram(hotkey), with_modes);
   for (const auto& p : places) {
     HWND control = GetDlgItem(dialog, p.id);
     if (!control) continue;

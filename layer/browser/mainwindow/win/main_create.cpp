@@ -95,6 +95,36 @@ void prepare_new(HWND host, const char* partsid, char* out) {
     bxrReadSelPartsIDCat(out, kPartsIDSize);
 }
 
+// Holds a new main dialog's drawing while its panes are built, laid out
+// and filled: no pane is moved or painted on the screen half made. Released
+// (at the latest when it goes out of scope), the whole dialog is painted
+// once. Layouts do not depend on the dialog being seen, so holding changes
+// nothing of where the controls go.
+class RedrawHold {
+ public:
+  RedrawHold() = default;
+  RedrawHold(const RedrawHold&) = delete;
+  RedrawHold& operator=(const RedrawHold&) = delete;
+  ~RedrawHold() { Release(); }
+  void Hold(HWND window) {
+    Release();
+    window_ = window;
+    if (window_) SendMessageA(window_, WM_SETREDRAW, FALSE, 0);
+  }
+  void Release() {
+    if (!window_) return;
+    HWND window = window_;
+    window_ = nullptr;
+    if (!IsWindow(window)) return;
+    SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  }
+
+ private:
+  HWND window_ = nullptr;
+};
+
 HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char* partsid,
                       const char* search) {
   bxrSyncOnLineLoginSetting();
@@ -109,6 +139,7 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
   bxrSetKestrelRightByProductType(app_code);
 
   char ids[kPartsIDSize] = {};
+  RedrawHold hold;
   HWND main = krbrowser::MainDialog().GetHandle();
   if (main && IsWindow(main)) {
     reparent(main, host);
@@ -124,11 +155,12 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
     main = bxrDialogCreateWithParam(krbrowser::ModuleInstance().GetHandle(), KRRES_D_MAIN, host,
                                     bxrMainDlgProc, 0);
     if (!main) return nullptr;
+    hold.Hold(main);
     if (first) ShowWindow(host, SW_SHOWNORMAL);
     prepare_new(host, partsid, ids);
     // Online the part comes from the service: the window is painted while it
     // is asked for. Otherwise the panes are painted once, with their part.
-    if (BxrCheckOnLineStatus()) UpdateWindow(main);
+    if (BxrCheckOnLineStatus()) hold.Release();
   }
 
   // Tests reach the failure path of the creation here.
@@ -141,6 +173,7 @@ HWND create_or_attach(HWND host, HWND owner, int app_code, int mode, const char*
   bxrMarkQuestionsFromPartsID(ids);
   g_browser_ready = 1;
   // The panes are painted once, as the part left them.
+  hold.Release();
   UpdateWindow(main);
   bxrMainDialogRecord* rec = krbrowser::MainRecord(main);
   bxrFillHotKeyCombo(rec ? rec->catalog_dialog : nullptr);
