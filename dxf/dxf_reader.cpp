@@ -240,6 +240,12 @@ class Parser {
         continue;
       }
       if (code == 0 && !Finish()) return status_;
+      // Numbers are read straight from the file where they are plain.
+      double number;
+      if (code != 0 && TakesReal(record_.kind, code) && in_.NextPlainReal(&number)) {
+        if (!TakeReal(code, number)) return status_;
+        continue;
+      }
       r = in_.Next();
       if (r < 0) return DxfRead::ReadError;
       if (r == 0) return DxfRead::Read;
@@ -254,11 +260,6 @@ class Parser {
   }
 
  private:
-  static double Real(std::string_view text, Record& v) {
-    const double value = parse_real(text);
-    if (!std::isfinite(value)) v.bad = true;
-    return value;
-  }
 
   bool Fail(DxfRead why) {
     status_ = why;
@@ -293,9 +294,16 @@ class Parser {
     }
   }
 
+  // The codes a record of this kind takes as real numbers.
+  static bool TakesReal(Kind kind, int code) {
+    return kind != Kind::None && kind != Kind::Layer && code != 6 && code != 8 && code != 62 &&
+           code != 70 && Takes(kind, code);
+  }
+
   bool Take(int code, std::string_view value) {
     Record& v = record_;
     if (!Takes(v.kind, code)) return true;
+    if (TakesReal(v.kind, code)) return TakeReal(code, parse_real(value));
     if (v.kind == Kind::Layer) {
       if (code == 2) v.layer_name.assign(value.substr(0, kNameKeep));
       if (code == 6) v.layer_line_type.assign(value.substr(0, kNameKeep));
@@ -306,9 +314,21 @@ class Parser {
       case 8: LookupLayer(value); break;
       case 6: v.line_type = LineTypeNumber(value); break;
       case 62: v.colour = ColourForAci(parse_int(value)); break;
-      case 10: v.x1 = Real(value, v); break;
+      case 70: v.flags = parse_int(value); break;
+      default: break;  // 90: the vertex count is not needed
+    }
+    return true;
+  }
+
+  // A real number of a code the record takes; one that is not finite drops
+  // the record.
+  bool TakeReal(int code, double value) {
+    Record& v = record_;
+    if (!std::isfinite(value)) v.bad = true;
+    switch (code) {
+      case 10: v.x1 = value; break;
       case 20:
-        v.y1 = Real(value, v);
+        v.y1 = value;
         if (v.kind == Kind::LwPolyline) {
           if (v.vertices.size() > static_cast<size_t>(limits_.commands))
             return Fail(DxfRead::TooManyElements);
@@ -316,31 +336,30 @@ class Parser {
           return Held();
         }
         break;
-      case 30: v.z1 = Real(value, v); break;
-      case 11: v.x2 = Real(value, v); break;
+      case 30: v.z1 = value; break;
+      case 11: v.x2 = value; break;
       case 21:
-        v.y2 = Real(value, v);
+        v.y2 = value;
         if (v.kind == Kind::Ellipse) {
           v.major = std::sqrt(std::fabs(v.x2 * v.x2 + v.y2 * v.y2));
           v.rotation = bxratan(v.x2, v.y2);
         }
         break;
-      case 38: v.elevation = Real(value, v); break;
+      case 38: v.elevation = value; break;
       case 40:
         if (v.kind == Kind::Ellipse)
-          v.minor = Real(value, v) * v.major;
+          v.minor = value * v.major;
         else
-          v.r = Real(value, v);
+          v.r = value;
         break;
-      case 41: v.start = Real(value, v) * 180.0 / kPi; break;
-      case 42: v.end = Real(value, v) * 180.0 / kPi; break;
-      case 50: v.a1 = Real(value, v); break;
-      case 51: v.a2 = Real(value, v); break;
-      case 70: v.flags = parse_int(value); break;
-      case 210: v.nx = Real(value, v); break;
-      case 220: v.ny = Real(value, v); break;
-      case 230: v.nz = Real(value, v); break;
-      default: break;  // 90: the vertex count is not needed
+      case 41: v.start = value * 180.0 / kPi; break;
+      case 42: v.end = value * 180.0 / kPi; break;
+      case 50: v.a1 = value; break;
+      case 51: v.a2 = value; break;
+      case 210: v.nx = value; break;
+      case 220: v.ny = value; break;
+      case 230: v.nz = value; break;
+      default: break;
     }
     return true;
   }

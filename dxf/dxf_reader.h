@@ -93,6 +93,98 @@ inline int DxfThreeDigitCode(unsigned char a, unsigned char b, unsigned char c) 
   return hundreds - 1 < 9 && tens <= 9 ? static_cast<int>(hundreds * 100 + tens * 10 + ones) : -1;
 }
 
+// The number a value line at p holds when it is a plain decimal: an
+// optional sign, digits with at most one point, at least one digit, then
+// the line's LF or CR, all within [p, end) and 64 characters. Only numbers
+// whose digits (trailing zeros of the fraction set aside) make an integer
+// below 2^53 over a power of ten up to 10^22 are taken: one division then
+// gives the correctly rounded value, the one the full parser gives. Returns
+// the line end with *value set, or null (nothing set) for any other line.
+inline const char* DxfPlainRealLine(const char* p, const char* end, double* value) {
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+  // x87 arithmetic rounds the quotient twice: only the full parser is exact.
+  (void)p;
+  (void)end;
+  (void)value;
+  return nullptr;
+#else
+  static constexpr uint64_t kPowers[] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u,
+                                         10000000u, 100000000u, 1000000000u, 10000000000u,
+                                         100000000000u, 1000000000000u, 10000000000000u,
+                                         100000000000000u, 1000000000000000u,
+                                         10000000000000000u, 100000000000000000u,
+                                         1000000000000000000u, 10000000000000000000u};
+  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
+  if (end - p > 64) end = p + 64;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  uint64_t m = 0;   // the digits taken so far, as an integer
+  int scale = 0;    // fraction digits taken into m
+  const char* const integer = p;
+  for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; ++p) m = m * 10 + (*p - '0');
+  if (p - integer > 16) return nullptr;  // m would leave 64 bits
+  bool any = p > integer;
+  // The next `count` digits of the fraction (their integer `digits`, its
+  // last digit not 0) after `zeros` zeros not yet taken: m takes them all,
+  // unless m would pass 2^64 or a nonzero m be shifted past 10^19.
+  const auto take = [&](int zeros, uint64_t digits, int count) {
+    const int step = zeros + count;
+    if (m != 0 && (step > 19 || __builtin_mul_overflow(m, kPowers[step], &m))) return false;
+    if (__builtin_add_overflow(m, digits, &m)) return false;
+    scale += step;
+    return true;
+  };
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    int zeros = 0;  // zeros read and not yet taken into m
+    if constexpr (std::endian::native == std::endian::little) {
+      // Eight digits at a time, the first digit in the lowest byte.
+      while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        // Every byte '0'..'9': high nibble 3, and still 3 once 6 is added.
+        if (((word & kHighNibbles) | (((word + 6 * kOnes) & kHighNibbles) >> 4)) != 0x33 * kOnes)
+          break;
+        p += 8;
+        uint64_t d = word - '0' * kOnes;
+        if (d == 0) {
+          zeros += 8;
+          continue;
+        }
+        // The zeros at the end of the eight are dropped by shifting the
+        // digits up by as many bytes: they come back as leading zeros.
+        const int trailing = std::countl_zero(d) >> 3;
+        d <<= 8 * trailing;
+        d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;    // pairs of digits
+        d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;  // fours
+        d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;        // the eight
+        if (!take(zeros, d, 8 - trailing)) return nullptr;
+        zeros = trailing;
+      }
+    }
+    for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; ++p) {
+      const unsigned d = static_cast<unsigned>(*p - '0');
+      if (d == 0) {
+        ++zeros;
+      } else {
+        if (!take(zeros, d, 1)) return nullptr;
+        zeros = 0;
+      }
+    }
+    any = any || p > fraction;
+  }
+  if (!any || p >= end || (*p != '\n' && *p != '\r')) return nullptr;
+  if (m >= (uint64_t{1} << 53) || scale > 22) return nullptr;
+  // Whole numbers are exact as they are, without the division.
+  const double v = scale == 0 ? static_cast<double>(m) : static_cast<double>(m) / kTens[scale];
+  *value = negative ? -v : v;
+  return p;
+#endif
+}
+
 // Lines end at LF, at CR LF or at a CR alone; empty lines are lines (an
 // empty value is a value). A line longer than 4095 characters keeps its
 // first 4095; the rest up to its end is dropped.
@@ -105,10 +197,7 @@ class DxfLineReader {
     // A line that ends within the chunk is taken here; anything else (the
     // chunk's end, a line spread over chunks, the end of the file) by
     // NextSlow.
-    if (after_cr_ && pos_ < size_) {
-      after_cr_ = false;
-      if (chunk_[pos_] == '\n') ++pos_;
-    }
+    SkipLfAfterCr();
     if (!after_cr_ && pos_ < size_) {
       const char* start = chunk_.get() + pos_;
       const char* end = chunk_.get() + size_;
@@ -127,10 +216,7 @@ class DxfLineReader {
   // that is none). A code of three characters ended within the chunk is
   // taken at once, without a search for the line's end.
   int NextCode(int* code) {
-    if (after_cr_ && pos_ < size_) {
-      after_cr_ = false;
-      if (chunk_[pos_] == '\n') ++pos_;
-    }
+    SkipLfAfterCr();
     if (!after_cr_ && size_ - pos_ >= 4) {
       const char* p = chunk_.get() + pos_;
       const char end = p[3];
@@ -151,11 +237,33 @@ class DxfLineReader {
     *code = r == 1 ? DxfGroupCode(line_) : kNoGroupCode;
     return r;
   }
+  // The next line, when it is a plain decimal that ends within the chunk
+  // (DxfPlainRealLine), taken with its number: true with *value set. False
+  // for any other line, which Next then reads.
+  bool NextPlainReal(double* value) {
+    SkipLfAfterCr();
+    if (after_cr_) return false;
+    const char* start = chunk_.get() + pos_;
+    const char* stop = DxfPlainRealLine(start, chunk_.get() + size_, value);
+    if (!stop) return false;
+    const size_t length = static_cast<size_t>(stop - start);
+    line_ = std::string_view(start, length);
+    pos_ += length + 1;
+    after_cr_ = *stop == '\r';
+    return true;
+  }
   std::string_view line() const { return line_; }
   // Bytes taken from the file so far.
   uint64_t consumed() const { return consumed_; }
 
  private:
+  // The LF of a CR LF whose CR ended the last line, when the chunk holds it.
+  void SkipLfAfterCr() {
+    if (after_cr_ && pos_ < size_) {
+      after_cr_ = false;
+      if (chunk_[pos_] == '\n') ++pos_;
+    }
+  }
   int NextSlow();
   bool Fill();  // false at the end or on an error (error_ set)
 

@@ -3,6 +3,8 @@
 // lines and bad numbers; and the replacement of the current drawing.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -189,6 +191,88 @@ TEST(Reader, ThreeCharacterCodeLinesAreTheirPrintedForms) {
           << code;
     }
   }
+}
+
+// Plain decimals are read straight from the chunk; every other form by the
+// full parser. Either way a value gives, to the bit, the number the port's
+// decimal parser reads from its text, with each kind of line end.
+TEST(Reader, NumbersAreThoseOfTheDecimalParser) {
+  const std::string one_and_zeros = "1." + std::string(61, '0');  // 63 characters
+  const struct {
+    std::string text;
+    bool plain;  // read straight from the chunk
+  } cases[] = {
+      {"0", true},
+      {"5", true},
+      {"-5", true},
+      {"+5", true},
+      {"-0", true},
+      {"5.", true},
+      {".5", true},
+      {"-.5", true},
+      {"0.1", true},
+      {"12.5000000000000000", true},                 // the form our writer prints
+      {"-0.1234567890123456", true},                 // two whole words of digits
+      {"-1234567.8901234567", false},                // digits above 2^53
+      {"0.0000000000000001", true},                  // zeros, then a digit in the word
+      {"10.00000000100000000", true},                // a digit after a word of zeros
+      {"9007199254740991", true},                    // 2^53 - 1
+      {"900719925474099.1", true},
+      {"0.0000000000000000000001", true},            // 10^-22
+      {"6.283185307179586", true},
+      {one_and_zeros, true},
+      {one_and_zeros + "00", false},                 // past 64 characters
+      {"9007199254740993", false},                   // above 2^53: rounded
+      {"0.00000000000000000000001", false},          // 10^-23
+      {"3.14159265358979323846", false},             // more digits than a double holds
+      {"00000000000000000012.5", false},
+      {"1e3", false},
+      {"-2.5E+1", false},
+      {"1.5e-2", false},
+      {" 7.25", false},
+      {"\t3", false},
+      {"7 ", false},
+      {"5x", false},
+      {"12.34567890x", false},
+      {".", false},
+      {"-", false},
+      {"", false},
+      {"abc", false},
+  };
+  krtest::TempDir dir;
+  for (const auto& c : cases) {
+    const double expected = kr_parse_decimal(c.text.c_str(), nullptr);
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+      const std::string what = "'" + c.text + "' " + (eol[0] == '\n' ? "LF" : eol[1] ? "CRLF" : "CR");
+      const std::string line = c.text + eol;
+      double value = -1;
+      const char* end = krdxf::DxfPlainRealLine(line.data(), line.data() + line.size(), &value);
+      EXPECT_EQ(end != nullptr, c.plain) << what;
+      if (end) {
+        EXPECT_EQ(end, line.data() + c.text.size()) << what;
+        EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(expected)) << what;
+      }
+      // In a file, the value is followed by more pairs that must stay in step.
+      const std::string path = dir.file("number.dxf");
+      ASSERT_TRUE(krtest::write_file(
+          path, Lines({"  0", "POINT", " 10", c.text, " 20", c.text, "  0", "CIRCLE", " 40",
+                       c.text, " 10", "1", "  0", "EOF"}, eol)));
+      FILE* f = kr_fopen(path.c_str(), "rb");
+      ASSERT_NE(f, nullptr);
+      krdxf::DxfProgram program;
+      EXPECT_EQ(krdxf::ParseDxf(f, &program), krdxf::DxfRead::Read) << what;
+      std::fclose(f);
+      ASSERT_EQ(program.size(), 2) << what;
+      const BxrPrgElementRecord* r = program.records();
+      for (double got : {r[0].operands[0], r[0].operands[1], r[1].operands[2]})
+        EXPECT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(expected)) << what;
+      EXPECT_EQ(r[1].operands[0], 1.0) << what;
+    }
+  }
+  // A value cut short by the end of what was read is left to the full parser.
+  const std::string cut = "12.5";
+  double value = 0;
+  EXPECT_EQ(krdxf::DxfPlainRealLine(cut.data(), cut.data() + cut.size(), &value), nullptr);
 }
 
 // Values that read like record names or group codes stay values: a record
