@@ -56,6 +56,11 @@ if(WIN32)
   endif()
   # Static runtime: the DLLs and programs need no mingw DLLs beside them.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # Sections start on page boundaries in the file as in memory, so that the
+  # loader can map a module's file rather than read it whole into memory
+  # (Wine reads every section of a module whose sections are packed at 512
+  # bytes, the debugging sections included, at every start).
+  add_link_options(-Wl,--file-alignment=0x1000)
   set(CMAKE_SHARED_LIBRARY_PREFIX "")
   set(CMAKE_IMPORT_LIBRARY_PREFIX "")
 endif()
