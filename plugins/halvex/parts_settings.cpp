@@ -162,26 +162,15 @@ void AddToHistory(std::vector<std::string>* list, const std::string& typed) {
 }
 
 PartsTextSettings DefaultTextSettings(int host_style, int host_plot_mode) {
-  PartsTextSettings s;
-  s.use_style = 0;
-  s.style = host_style;
-  s.use_color = 1;
-  s.color = 5;
-  s.use_plot_mode = 1;
-  s.plot_mode = host_plot_mode;
-  s.use_block = 0;
-  s.block = 0;
-  s.use_layer = 0;
-  s.layer = 0;
-  s.use_height = 1;
-  s.height = "2.5";
-  s.use_char_ratio = 1;
-  s.char_ratio = "0.8";
-  s.use_interval = 1;
-  s.interval = "0";
-  s.bold = s.italic = 0;
-  s.alignment = 6;
-  s.group_status = 0;
+  // Built in one initialiser: the strings are constructed from their texts
+  // rather than assigned to, which GCC 12 warns about wrongly (-Wrestrict).
+  PartsTextSettings s{.use_style = 0, .style = host_style, .use_color = 1, .color = 5,
+                      .use_plot_mode = 1, .plot_mode = host_plot_mode, .use_block = 0,
+                      .block = 0, .use_layer = 0, .layer = 0, .use_height = 1,
+                      .height = "2.5", .use_char_ratio = 1, .char_ratio = "0.8",
+                      .use_interval = 1, .interval = "0", .bold = 0, .italic = 0,
+                      .alignment = 6, .group_status = 0, .height_list = {},
+                      .ratio_list = {}, .interval_list = {}};
   return s;
 }
 

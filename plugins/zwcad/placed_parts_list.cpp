@@ -103,11 +103,16 @@ std::string CsvField(const std::string& text, bool header) {
 
 std::string PartsListModel::CsvText() const {
   std::string text;
-  for (int c = 0; c < kListColumns; ++c) text += (c ? "," : "") + CsvField(kListHeaders[c], true);
+  for (int c = 0; c < kListColumns; ++c) {
+    if (c) text += ',';
+    text += CsvField(kListHeaders[c], true);
+  }
   text += "\n";
   for (const PartsListRow& row : rows_) {
-    for (int c = 0; c < kListColumns; ++c)
-      text += (c ? "," : "") + CsvField(row.cells[static_cast<size_t>(c)], false);
+    for (int c = 0; c < kListColumns; ++c) {
+      if (c) text += ',';
+      text += CsvField(row.cells[static_cast<size_t>(c)], false);
+    }
     text += "\n";
   }
   return text;

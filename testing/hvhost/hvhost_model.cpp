@@ -608,7 +608,8 @@ std::string data_text(const std::vector<uint8_t>& d) {
     for (size_t i = 0; i < d.size(); i += 8) {
       double v;
       std::memcpy(&v, d.data() + i, 8);
-      out += (i ? " " : "") + fmt(v);
+      if (i) out += ' ';
+      out += fmt(v);
     }
     return out;
   }
