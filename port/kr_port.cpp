@@ -362,6 +362,9 @@ bool plain_value(const DecimalDigits& r, double* value) {
 
 }  // namespace
 
+// The digits of the quick way of kr_format_fixed6, which needs 128-bit
+// integers and SSE2 arithmetic.
+#if defined(__SIZEOF_INT128__) && !(defined(__i386__) && !defined(__SSE2_MATH__))
 namespace {
 constexpr char kDigitPairs[] =
     "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
@@ -394,6 +397,7 @@ char* short_digits(char* out, uint32_t n) {
   return out + count;
 }
 }  // namespace
+#endif
 
 char* kr_format_fixed6(char* out, double v, double* read) {
 #if defined(__SIZEOF_INT128__) && !(defined(__i386__) && !defined(__SSE2_MATH__))
