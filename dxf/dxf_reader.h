@@ -26,6 +26,7 @@
 #include "bxrdxf/bxrdxf.h"
 #include "bxrbase/data_records.h"
 #include "bxrbase/program_records.h"
+#include "kr_port.h"
 
 namespace krdxf {
 
@@ -108,15 +109,6 @@ inline const char* DxfPlainRealLine(const char* p, const char* end, double* valu
   (void)value;
   return nullptr;
 #else
-  static constexpr uint64_t kPowers[] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u,
-                                         10000000u, 100000000u, 1000000000u, 10000000000u,
-                                         100000000000u, 1000000000000u, 10000000000000u,
-                                         100000000000000u, 1000000000000000u,
-                                         10000000000000000u, 100000000000000000u,
-                                         1000000000000000000u, 10000000000000000000u};
-  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
   if (end - p > 64) end = p + 64;
   bool negative = false;
@@ -132,7 +124,7 @@ inline const char* DxfPlainRealLine(const char* p, const char* end, double* valu
   // unless m would pass 2^64 or a nonzero m be shifted past 10^19.
   const auto take = [&](int zeros, uint64_t digits, int count) {
     const int step = zeros + count;
-    if (m != 0 && (step > 19 || __builtin_mul_overflow(m, kPowers[step], &m))) return false;
+    if (m != 0 && (step > 19 || __builtin_mul_overflow(m, kKrPowersOfTen[step], &m))) return false;
     if (__builtin_add_overflow(m, digits, &m)) return false;
     scale += step;
     return true;
@@ -179,7 +171,7 @@ inline const char* DxfPlainRealLine(const char* p, const char* end, double* valu
   if (!any || p >= end || (*p != '\n' && *p != '\r')) return nullptr;
   if (m >= (uint64_t{1} << 53) || scale > 22) return nullptr;
   // Whole numbers are exact as they are, without the division.
-  const double v = scale == 0 ? static_cast<double>(m) : static_cast<double>(m) / kTens[scale];
+  const double v = scale == 0 ? static_cast<double>(m) : static_cast<double>(m) / kKrExactPowersOfTen[scale];
   *value = negative ? -v : v;
   return p;
 #endif

@@ -286,26 +286,6 @@ struct DecimalDigits {
 
 template <bool kBounded>
 DecimalDigits scan_decimal_digits(const char* p, const char* last) {
-  static constexpr uint64_t kPowers[] = {1u,
-                                         10u,
-                                         100u,
-                                         1000u,
-                                         10000u,
-                                         100000u,
-                                         1000000u,
-                                         10000000u,
-                                         100000000u,
-                                         1000000000u,
-                                         10000000000u,
-                                         100000000000u,
-                                         1000000000000u,
-                                         10000000000000u,
-                                         100000000000000u,
-                                         1000000000000000u,
-                                         10000000000000000u,
-                                         100000000000000000u,
-                                         1000000000000000000u,
-                                         10000000000000000000u};
   const auto more = [&](const char* q) { return (!kBounded || q < last) && *q >= '0' && *q <= '9'; };
   DecimalDigits r{p, 0, 0, false, true};
   int digits = 0;  // significant digits in the mantissa
@@ -357,7 +337,7 @@ DecimalDigits scan_decimal_digits(const char* p, const char* last) {
         r.exact = false;
         continue;
       }
-      r.mantissa = r.mantissa * kPowers[step] + d;
+      r.mantissa = r.mantissa * kKrPowersOfTen[step] + d;
     }
   }
   r.end = p;
@@ -374,22 +354,50 @@ bool plain_value(const DecimalDigits& r, double* value) {
   (void)value;
   return false;
 #else
-  static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   if (!r.any || !r.exact || r.mantissa >= (uint64_t{1} << 53)) return false;
-  *value = static_cast<double>(r.mantissa) / kTens[r.scale];
+  *value = static_cast<double>(r.mantissa) / kKrExactPowersOfTen[r.scale];
   return true;
 #endif
 }
 
 }  // namespace
 
+// The digits of the quick way of kr_format_fixed6, which needs 128-bit
+// integers and SSE2 arithmetic.
+#if defined(__SIZEOF_INT128__) && !(defined(__i386__) && !defined(__SSE2_MATH__))
 namespace {
 constexpr char kDigitPairs[] =
     "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
     "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// n (below 10^6) as six digits, leading zeros kept: three pairs.
+char* six_digits(char* out, uint32_t n) {
+  const uint32_t high = n / 10000, low = n % 10000;
+  std::memcpy(out, kDigitPairs + 2 * high, 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * (low / 100), 2);
+  std::memcpy(out + 4, kDigitPairs + 2 * (low % 100), 2);
+  return out + 6;
+}
+
+// n (up to 10^6) without leading zeros, one digit at least: the pairs are
+// written from the last, a single digit first when the count is odd.
+char* short_digits(char* out, uint32_t n) {
+  const int count = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : n < 100000 ? 5
+                    : n < 1000000 ? 6 : 7;
+  char* p = out + count;
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10)
+    std::memcpy(p - 2, kDigitPairs + 2 * n, 2);
+  else
+    p[-1] = static_cast<char>('0' + n);
+  return out + count;
+}
 }  // namespace
+#endif
 
 char* kr_format_fixed6(char* out, double v, double* read) {
 #if defined(__SIZEOF_INT128__) && !(defined(__i386__) && !defined(__SSE2_MATH__))
@@ -416,14 +424,17 @@ char* kr_format_fixed6(char* out, double v, double* read) {
     const bool negative = std::signbit(v);
     char* const start = out;
     if (negative) *out++ = '-';
-    out = std::to_chars(out, out + 20, q / 1000000).ptr;
+    // The whole part is at most 10^12 (|v| below 10^12 may round up to
+    // it): its millions, when there are any, then six digits.
+    const uint64_t whole = q / 1000000;
+    if (whole < 1000000) {
+      out = short_digits(out, static_cast<uint32_t>(whole));
+    } else {
+      out = short_digits(out, static_cast<uint32_t>(whole / 1000000));
+      out = six_digits(out, static_cast<uint32_t>(whole % 1000000));
+    }
     *out++ = '.';
-    // The six decimals as three pairs of digits.
-    const uint32_t frac = static_cast<uint32_t>(q % 1000000);
-    std::memcpy(out, kDigitPairs + 2 * (frac / 10000), 2);
-    std::memcpy(out + 2, kDigitPairs + 2 * (frac / 100 % 100), 2);
-    std::memcpy(out + 4, kDigitPairs + 2 * (frac % 100), 2);
-    out += 6;
+    out = six_digits(out, static_cast<uint32_t>(q % 1000000));
     *out = '\0';
     if (read) {
       // The text is q over 10^6: below 2^53 both are exact doubles, and the

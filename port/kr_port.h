@@ -79,6 +79,17 @@ void kr_srand(uint32_t seed);
 int kr_rand15();
 
 // ---- Numbers --------------------------------------------------------------
+// Powers of ten for the decimal readers: as integers, every one that fits 64
+// bits (10^0 .. 10^19); as doubles, every one that is exact (10^0 .. 10^22).
+inline constexpr uint64_t kKrPowersOfTen[20] = {
+    1u,          10u,          100u,          1000u,          10000u,
+    100000u,     1000000u,     10000000u,     100000000u,     1000000000u,
+    10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u,
+    1000000000000000u, 10000000000000000u, 100000000000000000u, 1000000000000000000u,
+    10000000000000000000u};
+inline constexpr double kKrExactPowersOfTen[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 // Prints v as "%d" when it is integral and fits an int, else as "%.16f".
 // Returns the length written (at most size - 1), like snprintf but never
 // more than the buffer holds.

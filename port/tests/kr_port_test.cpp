@@ -174,7 +174,8 @@ TEST(PortNumbers, PlainDecimalAgreesWithFullConversion) {
 // it is bit for bit what the parser reads from the text, for signs, signed
 // zero, ties broken to even, values that round into a new digit, tiny and
 // huge values, and both sides of 2^53 millionths (9007199254.740992) and of
-// 10^12, where the ways of working out the text and the value change.
+// 10^12, where the ways of working out the text and the value change; whole
+// parts of every length the quick way prints.
 TEST(PortNumbers, SixDecimalsWithTheValueTheyRead) {
   std::vector<double> values = {0.0,        -0.0,         12.5,        -12.5,      0.1,
                                 1.0 / 3,    -2.0 / 3,     123.456,     0.0078125,  0.0234375,
@@ -182,7 +183,13 @@ TEST(PortNumbers, SixDecimalsWithTheValueTheyRead) {
                                 5e-7,       4.9e-324,     -4.9e-324,   2.5e-6,     1e11 + 0.5,
                                 9007199254.740991, 9007199254.740993, 9007199254.7409925,
                                 -9007199254.740993, 999999999999.9999, 1e12, -1e12 - 0.25,
-                                1e15 + 0.25, 1e22, 1e300, -1.7976931348623157e308, 65536.0};
+                                1e15 + 0.25, 1e22, 1e300, -1.7976931348623157e308, 65536.0,
+                                // Whole parts of every length from 6 to 12 digits, and
+                                // those that round into one more digit.
+                                123456.5, -999999.9999999, 1234567.25, 12345678.125,
+                                100000000.0, 987654321.0625, 10000000.000001,
+                                99999999999.5, -99999999999.9999999, 100000000000.75,
+                                999999999999.9999999};
   kr_srand(11);
   for (int i = 0; i < 2000; ++i)
     values.push_back((kr_rand15() - 16384) * 3.1 + kr_rand15() / 32768.0 + kr_rand15() * 1e-7);
