@@ -236,16 +236,44 @@ int bxrIsTextRect(HWND control, POINT point, const char* text, int alignment) {
 
 namespace krlayer {
 
+namespace {
+
+// A combo box with a drop-down list is placed with the height of its field
+// and opened list, while its window keeps the height of its field alone; the
+// height asked for and the field height it gave are kept on the window to
+// tell whether it is placed as asked.
+constexpr char kPlacedHeightProp[] = "KrPlacedHeight";
+
+bool has_drop_down(HWND window) {
+  const LONG_PTR kind = GetWindowLongPtrA(window, GWL_STYLE) & 3;
+  return (kind == CBS_DROPDOWN || kind == CBS_DROPDOWNLIST) && has_class(window, "ComboBox");
+}
+
+LONG_PTR placed_heights(int asked, int field) {
+  return (static_cast<LONG_PTR>(asked & 0xFFFF) << 16) | (field & 0xFFFF);
+}
+
+}  // namespace
+
 bool PlaceWindow(HWND window, int x, int y, int width, int height) {
   if (!window) return false;
+  const bool combo = has_drop_down(window);
   RECT now;
   if (GetWindowRect(window, &now)) {
     MapWindowPoints(nullptr, GetAncestor(window, GA_PARENT), reinterpret_cast<POINT*>(&now), 2);
-    if (now.left == x && now.top == y && now.right - now.left == width &&
-        now.bottom - now.top == height)
+    const int seen = now.bottom - now.top;
+    const bool same_height =
+        combo ? reinterpret_cast<LONG_PTR>(GetPropA(window, kPlacedHeightProp)) ==
+                    placed_heights(height, seen)
+              : seen == height;
+    if (now.left == x && now.top == y && now.right - now.left == width && same_height)
       return true;
   }
-  return MoveWindow(window, x, y, width, height, TRUE) != FALSE;
+  if (!MoveWindow(window, x, y, width, height, TRUE)) return false;
+  if (combo && GetWindowRect(window, &now))
+    SetPropA(window, kPlacedHeightProp,
+             reinterpret_cast<HANDLE>(placed_heights(height, now.bottom - now.top)));
+  return true;
 }
 
 bool ShownByProgram(HWND window) {

@@ -181,6 +181,41 @@ TEST_F(CatalogBrowser, CatalogPaneLaysOutWhatItShowsWhileTheWindowIsHeld) {
   KRSetHotKeyComboShowStatus(1);
 }
 
+// Windows of this thread that were moved or sized.
+std::vector<HWND> g_moved_windows;
+LRESULT CALLBACK record_moves(int code, WPARAM wp, LPARAM lp) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGED) g_moved_windows.push_back(m->hwnd);
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// Laying out a pane again with nothing changed moves no window: neither the
+// combos, whose window is lower than the drop-down height they are placed
+// with, nor any other control.
+TEST_F(CatalogBrowser, LayingOutAPaneAgainMovesNoWindow) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  HWND main = Create(host, "4");
+  ASSERT_NE(main, nullptr);
+  HWND dialog = krbrowser::CatalogDialog().GetHandle();
+  const int panes[] = {krbrowser::kPaneCmdTree, krbrowser::kPaneCmdList,
+                       krbrowser::kPaneCmdSearch, krbrowser::kPaneCmdFavorites,
+                       krbrowser::kPaneCmdPartsSearch};
+  for (int pane : panes) {
+    bxrSetCatDlgPane(dialog, pane, 0, nullptr);
+    g_moved_windows.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, record_moves, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    bxrLayoutCatDlg(dialog);
+    UnhookWindowsHookEx(hook);
+    for (HWND w : g_moved_windows) {
+      char name[64] = {};
+      GetClassNameA(w, name, sizeof name);
+      ADD_FAILURE() << "pane " << pane << " moved " << name << " " << GetDlgCtrlID(w);
+    }
+  }
+  bxrSetCatDlgPane(dialog, krbrowser::kPaneCmdTree, 0, nullptr);
+}
+
 TEST_F(CatalogBrowser, BranchesAreReadWhenOpened) {
   krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
   ASSERT_NE(Create(host, "4"), nullptr);

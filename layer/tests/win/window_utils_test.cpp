@@ -332,6 +332,51 @@ TEST(WindowRects, PlacingMovesOnlyAWindowThatIsElsewhere) {
   DestroyWindow(child);
 }
 
+// A combo box is placed with the height of its opened list while its window
+// keeps the height of its field: it is moved again only when its place,
+// width or list height change.
+WNDPROC g_combo_proc = nullptr;
+int g_combo_moves = 0;
+LRESULT CALLBACK combo_move_counting_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_WINDOWPOSCHANGED) ++g_combo_moves;
+  return CallWindowProcA(g_combo_proc, w, msg, wp, lp);
+}
+
+TEST(WindowRects, PlacingAComboComparesItsDropDownHeight) {
+  krtest::ParentRecorder parent;
+  HWND combo = CreateWindowExA(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 4,
+                               6, 80, 200, parent.hwnd(), nullptr, GetModuleHandleA(nullptr),
+                               nullptr);
+  ASSERT_NE(combo, nullptr);
+  g_combo_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      combo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(combo_move_counting_proc)));
+  struct Case {
+    const char* what;
+    int x, y, w, h;
+    bool moved;
+  } cases[] = {
+      {"first placed", 4, 6, 80, 200, true},
+      {"where it is", 4, 6, 80, 200, false},
+      {"a longer list", 4, 6, 80, 250, true},
+      {"the same again", 4, 6, 80, 250, false},
+      {"moved", 4, 9, 80, 250, true},
+      {"wider", 4, 9, 90, 250, true},
+      {"the same again", 4, 9, 90, 250, false},
+  };
+  for (const Case& c : cases) {
+    g_combo_moves = 0;
+    EXPECT_TRUE(krlayer::PlaceWindow(combo, c.x, c.y, c.w, c.h)) << c.what;
+    EXPECT_EQ(g_combo_moves > 0, c.moved) << c.what;
+    RECT r;
+    bxrGetWindowRectInParent(combo, parent.hwnd(), &r);
+    EXPECT_EQ(r.left, c.x) << c.what;
+    EXPECT_EQ(r.top, c.y) << c.what;
+    EXPECT_EQ(r.right - r.left, c.w) << c.what;
+    EXPECT_LT(r.bottom - r.top, c.h) << c.what;
+  }
+  DestroyWindow(combo);
+}
+
 TEST(TempFiles, FixedNamesDeletedInOrder) {
   int count = 0;
   const char* const* names = krlayer::TempFileNames(&count);

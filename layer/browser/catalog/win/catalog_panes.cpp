@@ -36,8 +36,22 @@ constexpr int kPaneControls[] = {
 
 bool spws() { return bxrGetFuncSPWS() != 0; }
 
+// Sets a combo's field height only when it is not the one set before: a combo
+// given its field height places its window and list again, on every layout.
+// The height it reports after the change is kept on it to compare with, as
+// it need not report the height it was given.
+constexpr char kFieldHeightProp[] = "KrFieldHeight";
+
 void set_field_height(HWND dialog, int id) {
-  SendDlgItemMessageA(dialog, id, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kComboFieldHeight);
+  HWND combo = GetDlgItem(dialog, id);
+  if (!combo) return;
+  const auto field = [combo] {
+    return SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  };
+  const HANDLE set_before = GetPropA(combo, kFieldHeightProp);
+  if (set_before && reinterpret_cast<LRESULT>(set_before) == field()) return;
+  SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), kComboFieldHeight);
+  SetPropA(combo, kFieldHeightProp, reinterpret_cast<HANDLE>(field()));
 }
 
 // The count text is right-aligned when the panel has no page controls.
