@@ -29,7 +29,104 @@ std::string answer_key(char kind, const char* section, const char* key, int size
   return k;
 }
 
+bool ini_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string trimmed(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && ini_space(s[b])) ++b;
+  while (e > b && ini_space(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// A name the plain reading compares: printable ASCII without spaces at its
+// ends and without brackets.
+bool plain_name(const std::string& name) {
+  if (name.empty() || ini_space(name.front()) || ini_space(name.back())) return false;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f || c == '[' || c == ']') return false;
+  }
+  return true;
+}
+
+std::string lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 }  // namespace
+
+void ProfileText::Parse(const std::string& bytes) {
+  usable_ = false;
+  values_.clear();
+  doubled_.clear();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto u = static_cast<unsigned char>(bytes[i]);
+    // Control bytes and lone carriage returns split or end lines in ways of
+    // the platform's own.
+    if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') return;
+    if (u == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')) return;
+  }
+  std::string section;  // empty before the first section line
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = trimmed(bytes.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '[') {
+      if (line.back() != ']') return;
+      const std::string name = line.substr(1, line.size() - 2);
+      if (!plain_name(name)) return;
+      section = lower(name);
+      // A section written twice is answered by the platform's reader.
+      const auto met = doubled_.emplace(section, false);
+      if (!met.second) met.first->second = true;
+      continue;
+    }
+    if (section.empty()) continue;
+    const size_t eq = line.find('=');
+    const std::string name = trimmed(line.substr(0, eq));
+    if (name.empty()) continue;
+    for (char c : name)
+      if (static_cast<unsigned char>(c) >= 0x80) return;
+    Value value;
+    if (eq == std::string::npos) {
+      value.sure = false;  // a key without a value
+    } else {
+      value.raw = trimmed(line.substr(eq + 1));
+      value.text = value.raw;
+      for (char c : value.raw)
+        if (static_cast<unsigned char>(c) >= 0x80) value.sure = false;
+      const char q = value.raw.empty() ? '\0' : value.raw[0];
+      if ((q == '"' || q == '\'') && value.raw.size() >= 2 && value.raw.back() == q)
+        value.text = value.raw.substr(1, value.raw.size() - 2);
+    }
+    // The first of keys written twice is the one read.
+    values_.emplace(section + '\0' + lower(name), value);
+  }
+  usable_ = true;
+}
+
+bool ProfileText::Answer(const char* section, const char* key, int size, std::string* text) const {
+  if (!usable_ || !section || !key || size <= 0) return false;
+  const std::string s(section), k(key);
+  if (!plain_name(s) || !plain_name(k) || k[0] == ';') return false;
+  const std::string ls = lower(s);
+  const auto d = doubled_.find(ls);
+  if (d != doubled_.end() && d->second) return false;
+  const auto it = values_.find(ls + '\0' + lower(k));
+  if (it == values_.end()) {
+    text->clear();
+    return true;
+  }
+  // A value the buffer cuts is cut by the platform's rules.
+  if (!it->second.sure || it->second.raw.size() >= static_cast<size_t>(size)) return false;
+  *text = it->second.text;
+  return true;
+}
 
 CachedProfile::FileEntry* CachedProfile::entry_for(const std::string& file) {
   FileStamp now;
@@ -41,6 +138,7 @@ CachedProfile::FileEntry* CachedProfile::entry_for(const std::string& file) {
   if (entry.stamp != now) {
     kept_ -= entry.answers.size();
     entry.answers.clear();
+    entry.text_read = false;
     entry.stamp = now;
   }
   return &entry;
@@ -86,6 +184,26 @@ int CachedProfile::GetString(const char* section, const char* key, char* buf, in
   if (!buf || size <= 0) return 0;
   // Without a section or key the platform lists names instead: not kept.
   if (!section || !key) return inner_->GetString(section, key, buf, size, file);
+  if (read_) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    FileEntry* entry = entry_for(file);
+    if (entry) {
+      if (!entry->text_read) {
+        // Read once per stamp: a missing file has no keys.
+        std::string bytes;
+        if (!entry->stamp.exists || read_(file, &bytes))
+          entry->text.Parse(bytes);
+        else
+          entry->text = ProfileText();
+        entry->text_read = true;
+      }
+      std::string text;
+      if (entry->text.Answer(section, key, size, &text)) {
+        std::memcpy(buf, text.c_str(), text.size() + 1);
+        return static_cast<int>(text.size());
+      }
+    }
+  }
   return answer(
       file, answer_key('s', section, key, size), buf, size,
       [&] { return inner_->GetString(section, key, buf, size, file); },

@@ -34,10 +34,35 @@ struct FileStamp {
 // was taken; false when the state of the file cannot be told, and nothing of
 // it is then kept.
 using StampFn = bool (*)(const std::string& file, FileStamp* stamp);
+// Fills the bytes of an existing file; false when it cannot be read.
+using ReadFn = bool (*)(const std::string& file, std::string* bytes);
+
+// What a plain reading of an ini text answers.
+class ProfileText {
+ public:
+  // Reads `bytes`; a text with forms the plain reading does not follow
+  // answers nothing.
+  void Parse(const std::string& bytes);
+  // The answer to a read of `key` in `section` with a buffer of `size`
+  // bytes: true with *text the value (empty for a missing key), false when
+  // only the platform's reader can tell.
+  bool Answer(const char* section, const char* key, int size, std::string* text) const;
+
+ private:
+  struct Value {
+    bool sure = true;
+    std::string raw;   // as written after '=', quotes kept
+    std::string text;  // what the reader copies
+  };
+  bool usable_ = false;
+  std::map<std::string, Value> values_;  // lower-case section '\0' key
+  std::map<std::string, bool> doubled_;  // lower-case sections met twice
+};
 
 class CachedProfile : public Profile {
  public:
-  CachedProfile(Profile* inner, StampFn stamp) : inner_(inner), stamp_(stamp) {}
+  CachedProfile(Profile* inner, StampFn stamp, ReadFn read = nullptr)
+      : inner_(inner), stamp_(stamp), read_(read) {}
 
   int GetString(const char* section, const char* key, char* buf, int size,
                 const std::string& file) override;
@@ -57,6 +82,8 @@ class CachedProfile : public Profile {
   struct FileEntry {
     FileStamp stamp;
     std::map<std::string, Answer> answers;
+    bool text_read = false;
+    ProfileText text;
   };
   // The file's entry when its stamp can be taken, emptied when the file
   // changed since its answers were kept; null when nothing may be kept.
@@ -70,6 +97,7 @@ class CachedProfile : public Profile {
 
   Profile* inner_;
   StampFn stamp_;
+  ReadFn read_;
   std::mutex mutex_;
   std::map<std::string, FileEntry> files_;
   size_t kept_ = 0;

@@ -497,6 +497,59 @@ TEST_F(ProfileCache, WritesThroughTheCacheAreSeenAtOnce) {
   EXPECT_EQ(Read("SET", "KEYNAME"), "Third");
 }
 
+// The bytes of the files the cache reads whole, and how often it read them.
+std::map<std::string, std::string>& cache_texts() {
+  static std::map<std::string, std::string> texts;
+  return texts;
+}
+int g_cache_text_reads = 0;
+
+bool cache_test_read(const std::string& file, std::string* bytes) {
+  ++g_cache_text_reads;
+  auto it = cache_texts().find(file);
+  if (it == cache_texts().end()) return false;
+  *bytes = it->second;
+  return true;
+}
+
+TEST_F(ProfileCache, PlainFileIsReadOnceForAllItsKeys) {
+  krlayer::CachedProfile whole{&inner_, cache_test_stamp, cache_test_read};
+  g_cache_text_reads = 0;
+  cache_texts()[kCachedIni] = "[SET]\r\nKEYNAME=KestrelRun\r\nTITLE = Parts \r\n[FUNC]\nbare\n";
+  auto read = [&](const char* section, const char* key) {
+    char buf[64];
+    std::memset(buf, '#', sizeof buf);
+    const int n = whole.GetString(section, key, buf, sizeof buf, kCachedIni);
+    EXPECT_EQ(n, static_cast<int>(std::strlen(buf))) << section << " " << key;
+    return std::string(buf);
+  };
+  EXPECT_EQ(read("SET", "KEYNAME"), "KestrelRun");
+  EXPECT_EQ(read("set", "title"), "Parts");
+  EXPECT_EQ(read("SET", "NONE"), "");
+  EXPECT_EQ(read("OTHER", "KEYNAME"), "");
+  EXPECT_EQ(g_cache_text_reads, 1);
+  EXPECT_EQ(inner_.reads, 0);
+  // A key without '=' is the platform's to answer.
+  read("FUNC", "bare");
+  EXPECT_EQ(inner_.reads, 1);
+  // Another stamp reads the file again.
+  cache_texts()[kCachedIni] = "[SET]\r\nKEYNAME=Second\r\n";
+  Stamp(kCachedIni, 24, 3500 * kStampSecond);
+  EXPECT_EQ(read("SET", "KEYNAME"), "Second");
+  EXPECT_EQ(g_cache_text_reads, 2);
+  // So does a write of this process, though the stamp stays.
+  ASSERT_TRUE(whole.WriteString("SET", "KEYNAME", "Third", kCachedIni));
+  cache_texts()[kCachedIni] = "[SET]\r\nKEYNAME=Third\r\n";
+  EXPECT_EQ(read("SET", "KEYNAME"), "Third");
+  EXPECT_EQ(g_cache_text_reads, 3);
+  // A file that cannot be read leaves every key to the platform.
+  cache_texts().clear();
+  Stamp(kCachedIni, 25, 3400 * kStampSecond);
+  EXPECT_EQ(read("SET", "KEYNAME"), "Third");
+  EXPECT_EQ(g_cache_text_reads, 4);
+  EXPECT_EQ(inner_.reads, 2);
+}
+
 TEST_F(ProfileCache, SectionListsKeepTheirZeros) {
   inner_.Set(kCachedIni, "FUNC", "EDIT", "1");
   inner_.Set(kCachedIni, "FUNC", "ONLINE", "0");

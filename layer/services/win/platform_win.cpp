@@ -62,6 +62,25 @@ bool profile_stamp(const std::string& file, krlayer::FileStamp* stamp) {
   return true;
 }
 
+// The bytes of a profile file, read at once so that its keys are answered
+// from one read of the file.
+bool profile_bytes(const std::string& file, std::string* bytes) {
+  HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size;
+  bool ok = GetFileSizeEx(h, &size) && size.QuadPart < (64 << 20);
+  if (ok) {
+    bytes->assign(static_cast<size_t>(size.QuadPart), '\0');
+    DWORD got = 0;
+    ok = bytes->empty() ||
+         (ReadFile(h, &(*bytes)[0], static_cast<DWORD>(bytes->size()), &got, nullptr) &&
+          got == bytes->size());
+  }
+  CloseHandle(h);
+  return ok;
+}
+
 class WinFiles : public krlayer::FileSystem {
  public:
   std::string FullPath(const std::string& path) override {
@@ -95,8 +114,9 @@ namespace krlayer {
 void PlatformContext(SettingsContext* ctx) {
   static WinProfile platform_profile;
   // The settings read the same ini entries hundreds of times while the
-  // browser starts: they are kept while the file keeps its stamp.
-  static CachedProfile profile(&platform_profile, profile_stamp);
+  // browser starts: they are answered from one read of the file while it
+  // keeps its stamp.
+  static CachedProfile profile(&platform_profile, profile_stamp, profile_bytes);
   static WinFiles files;
   ctx->registry = PlatformRegistry();
   ctx->profile = &profile;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
@@ -33,6 +36,82 @@ TEST(PlatformStructs, SameFormatAsThePlatform) {
   GetPrivateProfileStringA("S", "platform", "", a, sizeof a, file.c_str());
   GetPrivateProfileStringA("S", "ours", "", b, sizeof b, file.c_str());
   EXPECT_STREQ(a, b);
+  krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
+}
+
+// Sets the file's last write time an hour and `seconds` back, so that the
+// settings keep what they read of it.
+static void age_profile_file(const std::string& file, int seconds) {
+  HANDLE h = CreateFileA(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER t;
+  t.LowPart = now.dwLowDateTime;
+  t.HighPart = now.dwHighDateTime;
+  t.QuadPart -= (3600ull + static_cast<unsigned>(seconds)) * 10000000ull;
+  FILETIME old = {t.LowPart, t.HighPart};
+  EXPECT_TRUE(SetFileTime(h, nullptr, nullptr, &old));
+  CloseHandle(h);
+}
+
+TEST(PlatformProfile, SettingsAnswerAsThePlatformsReader) {
+  krtest::TempDir dir;
+  krlayer::SetTestPlatform(nullptr, nullptr, nullptr, dir.path() + "\\", 0);
+  const std::string file = dir.file("s.ini");
+  struct Case {
+    const char* what;
+    const char* text;  // null: no file
+    std::vector<std::pair<const char*, const char*>> reads;
+  } cases[] = {
+      {"spaces around names and values, case of names",
+       "[Set]\r\nKey = Value \r\n  spaced=  a b  \r\nempty=\r\nnone =   \r\n",
+       {{"Set", "Key"}, {"sET", "key"}, {"Set", "spaced"}, {"Set", "empty"}, {"Set", "none"},
+        {"Set", "missing"}, {"Other", "Key"}, {" Set ", "Key"}, {"Set", " Key"}}},
+      {"quotes", "[Q]\nd=\"quoted\"\ns='single'\nhalf=\"open\nmixed=\"a'\none=\"\nin=a\"b\"\n",
+       {{"Q", "d"}, {"Q", "s"}, {"Q", "half"}, {"Q", "mixed"}, {"Q", "one"}, {"Q", "in"}}},
+      {"comments", "; lead\n[C]\n;k=hidden\nk=shown ; not a comment\n# hash=1\n",
+       {{"C", "k"}, {"C", ";k"}, {"C", "# hash"}}},
+      {"sections and keys written twice", "[D]\na=1\na=2\n[E]\nb=1\n[D]\nc=3\n[d]\na=4\n",
+       {{"D", "a"}, {"D", "c"}, {"E", "b"}, {"e", "B"}}},
+      {"a key without a value", "[N]\nbare\nbare=late\nother=1\n",
+       {{"N", "bare"}, {"N", "other"}}},
+      // "ボルト" and the name "名" in code page 932.
+      {"code page 932 bytes", "[J]\r\nname=\x83\x7b\x83\x8b\x83\x67\r\n\x96\xbc=1\r\n",
+       {{"J", "name"}, {"J", "\x96\xbc"}}},
+      {"values the buffer cuts", "[T]\nlong=abcdefghij\nq=\"abcdef\"\n",
+       {{"T", "long"}, {"T", "q"}}},
+      {"no line end at the end, tabs", "[L]\n\tk\t=\tv\t\nlast=end",
+       {{"L", "k"}, {"L", "last"}}},
+      {"keys before the sections, a section line without its bracket",
+       "top=1\n[bad\nk=v\n[G]\nk=w\n", {{"G", "k"}, {"bad", "k"}}},
+      {"spaces inside the brackets", "[ S ]\nk=v\n", {{"S", "k"}, {" S ", "k"}}},
+      {"a lone carriage return", "[R]\ra=1\r[R2]\nb=2\n", {{"R", "a"}, {"R2", "b"}}},
+      {"an empty file", "", {{"S", "k"}}},
+      {"no file", nullptr, {{"S", "k"}}},
+  };
+  const int sizes[] = {256, 8, 7, 3, 2, 1};
+  int n = 0;
+  for (const Case& c : cases) {
+    DeleteFileA(file.c_str());
+    if (c.text) {
+      ASSERT_TRUE(krtest::write_file(file, std::string(c.text)));
+      age_profile_file(file, ++n);
+    }
+    for (const auto& r : c.reads) {
+      for (int size : sizes) {
+        std::string ours(static_cast<size_t>(size), '\0'), theirs(ours);
+        const int got = bxrGetPrivateInifileStringByFileName(r.first, r.second, &ours[0], size,
+                                                             "s.ini");
+        const int want = static_cast<int>(
+            GetPrivateProfileStringA(r.first, r.second, "", &theirs[0], size, file.c_str()));
+        EXPECT_EQ(got, want) << c.what << ": [" << r.first << "] " << r.second << " in " << size;
+        EXPECT_EQ(ours, theirs) << c.what << ": [" << r.first << "] " << r.second << " in "
+                                << size;
+      }
+    }
+  }
   krlayer::SetTestPlatform(nullptr, nullptr, nullptr, {}, 0);
 }
 
@@ -81,6 +160,8 @@ TEST(Fonts, CharacterSetFollowsTheLanguage) {
 }
 
 TEST(SystemLibraries, InternetBindingAndCommonControls) {
+  // Another test of the same program may have bound the library and left it.
+  BxrWinInternet_UnLoad();
   EXPECT_EQ(BxrWinInternet_IsLoaded(), 0);
   EXPECT_EQ(bxrInternetOpen("x", 0, nullptr, nullptr, 0), nullptr);  // unbound: nothing called
   EXPECT_EQ(bxrInternetAttemptConnect(0), 0u);
