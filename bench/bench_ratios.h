@@ -23,6 +23,10 @@ struct Ratio {
   bool rate;             // compare bytes or items per second (else real time)
   const char* goal;      // what the ratio should be, for the reader
   int items = 0;         // when set: also print our time per item
+  // When set: the baseline is this counter (seconds an iteration) of the
+  // baseline's run, a baseline timed in turns with that run's own work, so
+  // that both sides of the ratio meet the machine in the same moments.
+  const char* counter = nullptr;
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -46,6 +50,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         auto it = r.counters.find(key);
         if (it != r.counters.end()) m.per_second = it->second.value;
       }
+      for (const auto& [key, counter] : r.counters) m.counters[key] = counter.value;
       measures_[name] = m;
     }
   }
@@ -60,8 +65,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
         continue;
       }
       const double x = q.rate ? a->second.per_second : a->second.seconds;
-      const double y = q.rate ? b->second.per_second : b->second.seconds;
+      double y = q.rate ? b->second.per_second : b->second.seconds;
+      if (q.counter) {
+        auto c = b->second.counters.find(q.counter);
+        if (c == b->second.counters.end()) {
+          std::printf("  %-44s not measured in this run\n", q.label);
+          continue;
+        }
+        y = c->second;
+      }
       std::printf("  %-44s %8.3f x %s", q.label, y > 0 ? x / y : 0.0, q.baseline);
+      if (q.counter) std::printf(" %s", q.counter);
       if (q.items > 0) std::printf(", %.3f us an item", a->second.seconds / q.items * 1e6);
       std::printf("   (goal: %s)\n", q.goal);
     }
@@ -72,6 +86,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   struct Measure {
     double seconds = 0;
     double per_second = 0;
+    std::map<std::string, double> counters;
   };
   std::vector<Ratio> ratios_;
   std::map<std::string, Measure> measures_;

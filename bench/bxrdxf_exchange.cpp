@@ -5,11 +5,15 @@
 // script's own time, without the interpreter's start. Writing is also set
 // against its byte floor, one fwrite of the very bytes the writer produced,
 // and reading against one plain read of the same file, the floor of any
-// reader.
+// reader. Each floor is timed in turns with our writes or reads, one before
+// each: the speed of this machine changes over seconds (other programs, the
+// host of the virtual machine), and a floor measured on its own, seconds
+// before or after, would meet another machine.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,46 +97,90 @@ class BenchFile {
   std::string path_;
 };
 
-void BM_WriteDxf(benchmark::State& state) {
-  build_drawing();
-  const BenchFile file("write.dxf");
-  for (auto _ : state)
-    benchmark::DoNotOptimize(krdxf::WriteDrawingDxfByID(file.path().c_str(), 1, kDrawID));
-  state.SetItemsProcessed(state.iterations() * kCount);
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<int64_t>(std::filesystem::file_size(file.path())));
+// Seconds fn takes, timed apart from the benchmark's own time.
+template <typename Fn>
+double seconds_apart(benchmark::State& state, Fn fn) {
+  state.PauseTiming();
+  const auto start = std::chrono::steady_clock::now();
+  fn();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  state.ResumeTiming();
+  return took.count();
 }
-BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
 
 // The byte floor of writing: the bytes of the writer's file, held in memory,
 // put into a new file with one fwrite (open and close included, as in the
 // writer).
-void BM_WriteDxfFloor(benchmark::State& state) {
+class FwriteFloor {
+ public:
+  // Writes the current drawing with our writer and keeps the file's bytes;
+  // false when either fails.
+  bool Load(const std::string& source) {
+    if (krdxf::WriteDrawingDxfByID(source.c_str(), 1, kDrawID) != 1) return false;
+    bytes_.resize(std::filesystem::file_size(source));
+    FILE* in = std::fopen(source.c_str(), "rb");
+    const bool read = in && std::fread(bytes_.data(), 1, bytes_.size(), in) == bytes_.size();
+    if (in) std::fclose(in);
+    return read;
+  }
+  size_t size() const { return bytes_.size(); }
+  // False when the bytes did not all reach the file.
+  bool operator()(const std::string& target) const {
+    FILE* out = std::fopen(target.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(bytes_.data(), 1, bytes_.size(), out) == bytes_.size();
+    return std::fclose(out) == 0 && written;
+  }
+
+ private:
+  std::vector<char> bytes_;
+};
+
+// Each timed write follows one fwrite of its bytes, timed apart and
+// reported as fwrite_s (seconds a write): the two sides of the writer's
+// ratio are measured in the same moments.
+void BM_WriteDxf(benchmark::State& state) {
   build_drawing();
-  const BenchFile source("floor_source.dxf"), target("floor.dxf");
-  if (krdxf::WriteDrawingDxfByID(source.path().c_str(), 1, kDrawID) != 1) {
-    state.SkipWithError("the writer failed");
+  const BenchFile file("write.dxf"), target("floor.dxf");
+  FwriteFloor floor;
+  if (!floor.Load(file.path())) {
+    state.SkipWithError("the writer's file cannot be read");
     return;
   }
-  std::vector<char> bytes(std::filesystem::file_size(source.path()));
-  FILE* in = std::fopen(source.path().c_str(), "rb");
-  const bool read = in && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size();
-  if (in) std::fclose(in);
-  if (!read) {
-    state.SkipWithError("the written file cannot be read");
-    return;
-  }
+  double floor_seconds = 0;
   for (auto _ : state) {
-    FILE* out = std::fopen(target.path().c_str(), "wb");
-    if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-      if (out) std::fclose(out);
+    bool written = false;
+    floor_seconds += seconds_apart(state, [&] { written = floor(target.path()); });
+    if (!written) {
       state.SkipWithError("fwrite failed");
       break;
     }
-    std::fclose(out);
+    benchmark::DoNotOptimize(krdxf::WriteDrawingDxfByID(file.path().c_str(), 1, kDrawID));
   }
   state.SetItemsProcessed(state.iterations() * kCount);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(std::filesystem::file_size(file.path())));
+  state.counters["fwrite_s"] =
+      benchmark::Counter(floor_seconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
+
+// Fwrites alone, one after another, for comparison.
+void BM_WriteDxfFloor(benchmark::State& state) {
+  build_drawing();
+  const BenchFile source("floor_source.dxf"), target("floor.dxf");
+  FwriteFloor floor;
+  if (!floor.Load(source.path())) {
+    state.SkipWithError("the writer's file cannot be read");
+    return;
+  }
+  for (auto _ : state)
+    if (!floor(target.path())) {
+      state.SkipWithError("fwrite failed");
+      break;
+    }
+  state.SetItemsProcessed(state.iterations() * kCount);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(floor.size()));
 }
 BENCHMARK(BM_WriteDxfFloor)->Unit(benchmark::kMillisecond);
 
@@ -155,31 +203,67 @@ void BM_EzdxfWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_EzdxfWrite)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
+// The floor of reading: the file's bytes read once into memory, with one
+// fread into a buffer held for all reads.
+class PlainRead {
+ public:
+  explicit PlainRead(const std::string& path)
+      : path_(path), size_(std::filesystem::file_size(path)), bytes_(new char[size_]) {}
+  uintmax_t size() const { return size_; }
+  // False when the file could not be read whole.
+  bool operator()() {
+    FILE* f = std::fopen(path_.c_str(), "rb");
+    const bool read = f && std::fread(bytes_.get(), 1, size_, f) == size_;
+    if (f) std::fclose(f);
+    benchmark::DoNotOptimize(bytes_.get());
+    return read;
+  }
+
+ private:
+  std::string path_;
+  uintmax_t size_;
+  std::unique_ptr<char[]> bytes_;
+};
+
+// Each timed read follows one plain read of the same file, timed apart and
+// reported as plain_read_s (seconds a read): the two sides of the read's
+// ratio are measured in the same moments, each after a read of the other
+// kind.
 void BM_ReadDxf(benchmark::State& state) {
   const std::string& path = written_file();
+  PlainRead plain(path);
   // One read first, untimed: each timed read then replaces a drawing of the
   // same file, as reading one file after another does.
   bxrDxfIn(path.c_str());
-  for (auto _ : state) benchmark::DoNotOptimize(bxrDxfIn(path.c_str()));
+  double plain_seconds = 0;
+  for (auto _ : state) {
+    bool read = false;
+    plain_seconds += seconds_apart(state, [&] { read = plain(); });
+    if (!read) {
+      state.SkipWithError("file not read");
+      break;
+    }
+    benchmark::DoNotOptimize(bxrDxfIn(path.c_str()));
+  }
   state.SetItemsProcessed(state.iterations() * kCount);
+  state.counters["plain_read_s"] =
+      benchmark::Counter(plain_seconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReadDxf)->Unit(benchmark::kMillisecond);
 
 void BM_EzdxfRead(benchmark::State& state) { time_script(state, "read " + written_file()); }
 BENCHMARK(BM_EzdxfRead)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
-// The floor of reading: the file's bytes read once into memory.
+// Plain reads alone, one after another, for comparison: each finds in the
+// caches what the one before left there.
 void BM_ReadFileBytes(benchmark::State& state) {
-  const std::string& path = written_file();
-  const uintmax_t size = std::filesystem::file_size(path);
-  std::unique_ptr<char[]> bytes(new char[size]);
-  for (auto _ : state) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f || std::fread(bytes.get(), 1, size, f) != size) state.SkipWithError("file not read");
-    if (f) std::fclose(f);
-    benchmark::DoNotOptimize(bytes.get());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(size));
+  PlainRead plain(written_file());
+  for (auto _ : state)
+    if (!plain()) {
+      state.SkipWithError("file not read");
+      break;
+    }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(plain.size()));
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
@@ -223,13 +307,18 @@ BENCHMARK(BM_ReadDxfLayers)->Arg(1)->Arg(20000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   return krbench::run_with_ratios(
       argc, argv,
-      {{"writing: our writer vs one fwrite of its bytes", "BM_WriteDxf", "BM_WriteDxfFloor",
-        false, "<= 3", kCount},
+      {{"writing: our writer vs one fwrite of its bytes", "BM_WriteDxf", "BM_WriteDxf", false,
+        "<= 3", kCount, "fwrite_s"},
+       {"writing: our writer vs fwrites alone", "BM_WriteDxf", "BM_WriteDxfFloor", false,
+        "none, for comparison"},
        {"writing: ezdxf vs our writer", "BM_EzdxfWrite/iterations:2/manual_time", "BM_WriteDxf",
         false, ">= 20"},
        {"read, ours / ezdxf (entities a second)", "BM_ReadDxf",
         "BM_EzdxfRead/iterations:2/manual_time", true, ">= 10", kCount},
-       {"read, ours / one plain read (time)", "BM_ReadDxf", "BM_ReadFileBytes", false, "<= 20"},
+       {"read, ours / one plain read (time)", "BM_ReadDxf", "BM_ReadDxf", false, "<= 20", 0,
+        "plain_read_s"},
+       {"read, ours / plain reads alone (time)", "BM_ReadDxf", "BM_ReadFileBytes", false,
+        "none, for comparison"},
        {"read 50 000 lines, 20 000 layers / one layer (time)", "BM_ReadDxfLayers/20000",
         "BM_ReadDxfLayers/1", false, "about 1"}});
 }
