@@ -6,7 +6,8 @@
 // against its byte floor, one fwrite of the very bytes the writer produced,
 // and reading against one plain read of the same file, the floor of any
 // reader. Each floor is timed in turns with our writes or reads, one before
-// each: the speed of this machine changes over seconds (other programs, the
+// each (after an untimed one, so that it finds the caches as a floor
+// measured alone does): the speed of this machine changes over seconds (other programs, the
 // host of the virtual machine), and a floor measured on its own, seconds
 // before or after, would meet another machine.
 #include <benchmark/benchmark.h>
@@ -97,12 +98,12 @@ class BenchFile {
   std::string path_;
 };
 
-// Seconds fn takes, timed apart from the benchmark's own time.
+// Runs fn apart from the benchmark's own time; the seconds from the moment
+// fn returns (the start of the part it times) to its end.
 template <typename Fn>
 double seconds_apart(benchmark::State& state, Fn fn) {
   state.PauseTiming();
-  const auto start = std::chrono::steady_clock::now();
-  fn();
+  const std::chrono::steady_clock::time_point start = fn();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   state.ResumeTiming();
   return took.count();
@@ -136,9 +137,10 @@ class FwriteFloor {
   std::vector<char> bytes_;
 };
 
-// Each timed write follows one fwrite of its bytes, timed apart and
-// reported as fwrite_s (seconds a write): the two sides of the writer's
-// ratio are measured in the same moments.
+// Each timed write follows two fwrites of its bytes, the second timed apart
+// and reported as fwrite_s (seconds a write): the two sides of the writer's
+// ratio are measured in the same moments, and the floor, as when measured
+// alone, after an fwrite like itself.
 void BM_WriteDxf(benchmark::State& state) {
   build_drawing();
   const BenchFile file("write.dxf"), target("floor.dxf");
@@ -150,7 +152,12 @@ void BM_WriteDxf(benchmark::State& state) {
   double floor_seconds = 0;
   for (auto _ : state) {
     bool written = false;
-    floor_seconds += seconds_apart(state, [&] { written = floor(target.path()); });
+    floor_seconds += seconds_apart(state, [&] {
+      written = floor(target.path());
+      const auto start = std::chrono::steady_clock::now();
+      written = floor(target.path()) && written;
+      return start;
+    });
     if (!written) {
       state.SkipWithError("fwrite failed");
       break;
@@ -225,10 +232,10 @@ class PlainRead {
   std::unique_ptr<char[]> bytes_;
 };
 
-// Each timed read follows one plain read of the same file, timed apart and
-// reported as plain_read_s (seconds a read): the two sides of the read's
-// ratio are measured in the same moments, each after a read of the other
-// kind.
+// Each timed read follows two plain reads of the same file, the second
+// timed apart and reported as plain_read_s (seconds a read): the two sides
+// of the read's ratio are measured in the same moments, and the floor, as
+// when measured alone, after a plain read like itself.
 void BM_ReadDxf(benchmark::State& state) {
   const std::string& path = written_file();
   PlainRead plain(path);
@@ -238,7 +245,12 @@ void BM_ReadDxf(benchmark::State& state) {
   double plain_seconds = 0;
   for (auto _ : state) {
     bool read = false;
-    plain_seconds += seconds_apart(state, [&] { read = plain(); });
+    plain_seconds += seconds_apart(state, [&] {
+      read = plain();
+      const auto start = std::chrono::steady_clock::now();
+      read = plain() && read;
+      return start;
+    });
     if (!read) {
       state.SkipWithError("file not read");
       break;
