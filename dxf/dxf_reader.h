@@ -246,24 +246,19 @@ class DxfLineReader {
     SkipLfAfterCr();
     if (!after_cr_ && size_ - pos_ >= 4) {
       const char* p = chunk_.get() + pos_;
-      if (p[3] == '\n' || p[3] == '\r') {
-        const int three = DxfThreeDigitCode(static_cast<unsigned char>(p[0]),
-                                            static_cast<unsigned char>(p[1]),
-                                            static_cast<unsigned char>(p[2]));
+      // "%4d" of a code from 0 to 999 is a blank and its "%3d".
+      const bool three_wide = p[3] == '\n' || p[3] == '\r';
+      const bool four_wide = !three_wide && p[0] == ' ' && size_ - pos_ >= 5 &&
+                             (p[4] == '\n' || p[4] == '\r');
+      const int width = three_wide ? 3 : four_wide ? 4 : 0;
+      if (width > 0) {
+        const char* digits = p + width - 3;
+        const int three = DxfThreeDigitCode(static_cast<unsigned char>(digits[0]),
+                                            static_cast<unsigned char>(digits[1]),
+                                            static_cast<unsigned char>(digits[2]));
         if (three >= 0) {
-          line_ = std::string_view(p, 3);
-          EndLineAt(p + 3);
-          *code = three;
-          return 1;
-        }
-      } else if (p[0] == ' ' && size_ - pos_ >= 5 && (p[4] == '\n' || p[4] == '\r')) {
-        // "%4d" of a code from 0 to 999 is a blank and its "%3d".
-        const int three = DxfThreeDigitCode(static_cast<unsigned char>(p[1]),
-                                            static_cast<unsigned char>(p[2]),
-                                            static_cast<unsigned char>(p[3]));
-        if (three >= 0) {
-          line_ = std::string_view(p, 4);
-          EndLineAt(p + 4);
+          line_ = std::string_view(p, static_cast<size_t>(width));
+          EndLineAt(p + width);
           *code = three;
           return 1;
         }

@@ -162,18 +162,24 @@ TEST(Reader, GroupCodesAreReadAsTheirPrintedForms) {
   }
 }
 
+// The codes from `from` to `to` by the texts `format` prints for them.
+std::map<std::string, int> PrintedCodes(const char* format, int from, int to) {
+  std::map<std::string, int> printed;
+  for (int v = from; v <= to; ++v) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, v);
+    printed[text] = v;
+  }
+  return printed;
+}
+
 // Code lines of three characters are read at once, without the search for
 // the line's end: every line of three characters from blanks, signs,
 // digits and a letter gives a code exactly when it is one printed "%3d",
 // read from a file with each kind of line end, at the chunk's end too.
 TEST(Reader, ThreeCharacterCodeLinesAreTheirPrintedForms) {
   const std::string alphabet = " -+0159a";
-  std::map<std::string, int> printed;
-  for (int v = -99; v <= 999; ++v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%3d", v);
-    printed[text] = v;
-  }
+  const std::map<std::string, int> printed = PrintedCodes("%3d", -99, 999);
   krtest::TempDir dir;
   for (char a : alphabet)
     for (char b : alphabet)
@@ -205,12 +211,7 @@ TEST(Reader, ThreeCharacterCodeLinesAreTheirPrintedForms) {
 // kind of line end.
 TEST(Reader, FourCharacterCodeLinesAreTheirPrintedForms) {
   const std::string alphabet = " -+0159a";
-  std::map<std::string, int> printed;
-  for (int v = -999; v <= 9999; ++v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%4d", v);
-    printed[text] = v;
-  }
+  const std::map<std::string, int> printed = PrintedCodes("%4d", -999, 9999);
   krtest::TempDir dir;
   for (const char* eol : {"\n", "\r\n", "\r"}) {
     // A point for each line: the line takes the value 7, then y is set to
