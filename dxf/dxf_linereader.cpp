@@ -11,12 +11,15 @@
 
 namespace krdxf {
 
-DxfLineReader::DxfLineReader(FILE* file) : file_(file), chunk_(new char[kReadChunk]) {}
+DxfLineReader::DxfLineReader(FILE* file) : file_(file), chunk_(new char[kReadChunk + 1]) {
+  chunk_[0] = '\0';
+}
 
 bool DxfLineReader::Fill() {
   if (error_ || !file_) return false;
   const size_t n = std::fread(chunk_.get(), 1, kReadChunk, file_);
   if (n < kReadChunk && std::ferror(file_)) error_ = true;
+  chunk_[n] = '\0';
   size_ = n;
   pos_ = 0;
   consumed_ += n;
@@ -46,11 +49,9 @@ int DxfLineReader::NextSlow() {
     const char* stop = DxfFindLineEnd(start, start + avail);
     const size_t length = static_cast<size_t>(stop - start);
     const bool ended = length < avail;
-    const bool cr = ended && *stop == '\r';
     if (ended && joined == 0 && !any) {
       line_ = std::string_view(start, length < kLineSize - 1 ? length : kLineSize - 1);
-      pos_ += length + 1;
-      after_cr_ = cr;
+      EndLineAt(stop);
       return 1;
     }
     const size_t room = kLineSize - 1 - joined;
@@ -59,8 +60,7 @@ int DxfLineReader::NextSlow() {
     joined += take;
     any = true;
     if (ended) {
-      pos_ += length + 1;
-      after_cr_ = cr;
+      EndLineAt(stop);
       line_ = std::string_view(joined_, joined);
       return 1;
     }
@@ -102,19 +102,6 @@ int IsDxfGroupCode(const char* line, int code) {
   return DxfGroupCode(line) == code ? 1 : 0;
 }
 
-namespace {
-
-// Most characters "%f" prints for v: a sign, the digits before the point
-// (one more than v has where rounding carries into a new digit), the point
-// and six decimals. Below 10^8, nine digits cover every number.
-uint64_t fixed6_length_most(double v) {
-  const double a = std::fabs(v);
-  if (!(a >= 1e8)) return 17;
-  return std::isfinite(a) ? static_cast<uint64_t>(std::log10(a)) + 10 : 17;
-}
-
-}  // namespace
-
 void DxfProgram::Reserve(int commands) {
   if (commands <= 0) return;
   try {
@@ -124,14 +111,9 @@ void DxfProgram::Reserve(int commands) {
   }
 }
 
-void DxfProgram::Append(const BxrPrgElementRecord& record) {
-  records_.push_back(record);
-  // Four integers of up to eleven characters, two "0" and the separators.
-  uint64_t text = 4 * 11 + 2 + 12;
-  const int operands = bxrPrgRecordOperands(record.type);
-  for (int k = 0; k < operands; ++k) text += fixed6_length_most(record.operands[k]);
-  if (bxrPrgRecordHasRotation(record.type)) text += fixed6_length_most(record.rotation);
-  held_ += sizeof record + text;
+uint64_t DxfProgram::LongTextMost(double v) {
+  const double a = std::fabs(v);
+  return std::isfinite(a) ? static_cast<uint64_t>(std::log10(a)) + 10 : 17;
 }
 
 std::string DxfProgram::line(int i) const {

@@ -5,6 +5,7 @@
 #include "dxf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -42,6 +43,16 @@ constexpr RecordName kRecordNames[] = {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// The two names are the same bytes: short names, as most are, compared
+// here rather than by the library.
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 16) return a == b;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The line is the lower-case word, compared without regard to case.
 bool is_word(std::string_view line, std::string_view word) {
   if (line.size() != word.size()) return false;
@@ -54,6 +65,56 @@ Kind kind_of(std::string_view name) {
   for (const RecordName& r : kRecordNames)
     if (is_word(name, r.word)) return r.kind;
   return Kind::None;
+}
+
+// The codes a record of this kind takes with their values.
+constexpr bool takes(Kind kind, int code) {
+  if (kind == Kind::Layer) return code == 2 || code == 6 || code == 62;
+  switch (code) {
+    case 8: case 6: case 62: return true;
+    case 10: case 20: return true;
+    case 11: case 21: return kind == Kind::Line || kind == Kind::Ellipse;
+    case 30: return kind == Kind::Circle || kind == Kind::Arc;
+    case 38: case 70: return kind == Kind::LwPolyline;
+    case 40: return kind == Kind::Circle || kind == Kind::Arc || kind == Kind::Ellipse;
+    case 41: case 42: return kind == Kind::Ellipse;
+    case 50: case 51: return kind == Kind::Arc;
+    case 210: case 220: case 230:
+      return kind == Kind::Circle || kind == Kind::Arc || kind == Kind::LwPolyline ||
+             kind == Kind::Ellipse;
+    default: return false;
+  }
+}
+
+// What a record of this kind does with the value of a code other than 0.
+enum class Use : uint8_t { None, Real, Text };
+constexpr Use use_of_code(Kind kind, int code) {
+  if (kind == Kind::None || !takes(kind, code)) return Use::None;
+  if (kind == Kind::Layer || code == 6 || code == 8 || code == 62 || code == 70) return Use::Text;
+  return Use::Real;
+}
+
+// The same, looked up in a table of the codes below kUseCodes.
+constexpr int kUseCodes = 256;
+constexpr int kKinds = static_cast<int>(Kind::Ellipse) + 1;
+using UseTable = std::array<std::array<Use, kUseCodes>, kKinds>;
+constexpr UseTable make_use_table() {
+  UseTable table{};
+  for (int k = 0; k < kKinds; ++k)
+    for (int code = 0; code < kUseCodes; ++code) table[k][code] = use_of_code(static_cast<Kind>(k), code);
+  return table;
+}
+constexpr UseTable kUse = make_use_table();
+constexpr bool none_taken_from(int first) {
+  for (int k = 0; k < kKinds; ++k)
+    for (int code = first; code < 1100; ++code)
+      if (takes(static_cast<Kind>(k), code)) return false;
+  return true;
+}
+static_assert(none_taken_from(kUseCodes), "the table holds every code a record takes");
+
+Use use_of(Kind kind, int code) {
+  return static_cast<unsigned>(code) < kUseCodes ? kUse[static_cast<int>(kind)][code] : Use::None;
 }
 
 // A value as a NUL-ended text for the parsers that want one.
@@ -134,6 +195,8 @@ bool unit(double v[3]) {
 
 Plane plane_of(double nx, double ny, double nz) {
   Plane p;
+  // The normal of nearly every entity: the world's z axis, whatever its length.
+  if (nx == 0 && ny == 0 && nz > 0) return p;
   double n[3] = {nx, ny, nz};
   // A missing or unusable normal is the world's z axis.
   if (!unit(n) || (n[0] == 0 && n[1] == 0 && n[2] > 0)) return p;
@@ -231,36 +294,43 @@ class Parser {
     for (;;) {
       int code;
       int r = in_.NextCode(&code);
-      if (r < 0) return DxfRead::ReadError;
-      if (r == 0) return DxfRead::Read;
+      if (r <= 0) return r < 0 ? DxfRead::ReadError : DxfRead::Read;
+      if (code == 0) {
+        if (!Finish()) return status_;
+        r = in_.Next();
+        if (r <= 0) return r < 0 ? DxfRead::ReadError : DxfRead::Read;
+        const std::string_view name = in_.line();
+        if (is_word(name, "eof")) return DxfRead::Read;
+        record_.Start(kind_of(name));
+        continue;
+      }
       if (code == kNoGroupCode) {
         // A line "EOF" out of step ends the file; any other line that is no
         // code is passed over alone, so the pairs fall in step again.
         if (is_word(in_.line(), "eof")) return DxfRead::Read;
         continue;
       }
-      if (code == 0 && !Finish()) return status_;
-      // Numbers are read straight from the file where they are plain.
-      double number;
-      if (code != 0 && TakesReal(record_.kind, code) && in_.NextPlainReal(&number)) {
-        if (!TakeReal(code, number)) return status_;
-        continue;
+      const Use use = use_of(record_.kind, code);
+      if (use == Use::Real) {
+        // Numbers are read straight from the file where they are plain.
+        double number;
+        if (in_.NextPlainReal(&number)) {
+          // A plain decimal is always finite.
+          if (!TakeNumber(code, number)) return status_;
+          continue;
+        }
       }
-      r = in_.Next();
-      if (r < 0) return DxfRead::ReadError;
-      if (r == 0) return DxfRead::Read;
-      const std::string_view value = in_.line();
-      if (code == 0) {
-        if (is_word(value, "eof")) return DxfRead::Read;
-        record_.Start(kind_of(value));
-        continue;
+      r = use == Use::None ? in_.Skip() : in_.Next();
+      if (r <= 0) return r < 0 ? DxfRead::ReadError : DxfRead::Read;
+      if (use == Use::Real) {
+        if (!TakeReal(code, parse_real(in_.line()))) return status_;
+      } else if (use == Use::Text) {
+        Take(code, in_.line());
       }
-      if (record_.kind != Kind::None && !Take(code, value)) return status_;
     }
   }
 
  private:
-
   bool Fail(DxfRead why) {
     status_ = why;
     return false;
@@ -275,56 +345,33 @@ class Parser {
     return true;
   }
 
-  // The codes a record of this kind takes with their values.
-  static bool Takes(Kind kind, int code) {
-    if (kind == Kind::Layer) return code == 2 || code == 6 || code == 62;
-    switch (code) {
-      case 8: case 6: case 62: return true;
-      case 10: case 20: return true;
-      case 11: case 21: return kind == Kind::Line || kind == Kind::Ellipse;
-      case 30: return kind == Kind::Circle || kind == Kind::Arc;
-      case 38: case 70: return kind == Kind::LwPolyline;
-      case 40: return kind == Kind::Circle || kind == Kind::Arc || kind == Kind::Ellipse;
-      case 41: case 42: return kind == Kind::Ellipse;
-      case 50: case 51: return kind == Kind::Arc;
-      case 210: case 220: case 230:
-        return kind == Kind::Circle || kind == Kind::Arc || kind == Kind::LwPolyline ||
-               kind == Kind::Ellipse;
-      default: return false;
-    }
-  }
-
-  // The codes a record of this kind takes as real numbers.
-  static bool TakesReal(Kind kind, int code) {
-    return kind != Kind::None && kind != Kind::Layer && code != 6 && code != 8 && code != 62 &&
-           code != 70 && Takes(kind, code);
-  }
-
-  bool Take(int code, std::string_view value) {
+  // A value of a code the record takes as text or an integer.
+  void Take(int code, std::string_view value) {
     Record& v = record_;
-    if (!Takes(v.kind, code)) return true;
-    if (TakesReal(v.kind, code)) return TakeReal(code, parse_real(value));
     if (v.kind == Kind::Layer) {
       if (code == 2) v.layer_name.assign(value.substr(0, kNameKeep));
       if (code == 6) v.layer_line_type.assign(value.substr(0, kNameKeep));
       if (code == 62) v.layer_aci = parse_int(value);
-      return true;
+      return;
     }
     switch (code) {
       case 8: LookupLayer(value); break;
       case 6: v.line_type = LineTypeNumber(value); break;
       case 62: v.colour = ColourForAci(parse_int(value)); break;
       case 70: v.flags = parse_int(value); break;
-      default: break;  // 90: the vertex count is not needed
+      default: break;
     }
-    return true;
   }
 
   // A real number of a code the record takes; one that is not finite drops
   // the record.
   bool TakeReal(int code, double value) {
+    if (!std::isfinite(value)) record_.bad = true;
+    return TakeNumber(code, value);
+  }
+  // The same for a value known to be finite.
+  bool TakeNumber(int code, double value) {
     Record& v = record_;
-    if (!std::isfinite(value)) v.bad = true;
     switch (code) {
       case 10: v.x1 = value; break;
       case 20:
@@ -368,7 +415,7 @@ class Parser {
   // the last name of each is kept with its answer.
   void LookupLayer(std::string_view name) {
     name = name.substr(0, kNameKeep);
-    if (!last_layer_known_ || name != last_layer_) {
+    if (!last_layer_known_ || !same_name(name, last_layer_)) {
       auto it = layers_.find(name);
       last_layer_found_ = it != layers_.end();
       if (last_layer_found_) last_layer_attributes_ = it->second;
@@ -381,7 +428,7 @@ class Parser {
   }
 
   int LineTypeNumber(std::string_view name) {
-    if (!last_line_type_known_ || name != last_line_type_) {
+    if (!last_line_type_known_ || !same_name(name, last_line_type_)) {
       last_line_type_number_ = DxfLineTypeNumber(Text(name).c_str());
       last_line_type_.assign(name);
       last_line_type_known_ = true;

@@ -94,6 +94,14 @@ inline int DxfThreeDigitCode(unsigned char a, unsigned char b, unsigned char c) 
   return hundreds - 1 < 9 && tens <= 9 ? static_cast<int>(hundreds * 100 + tens * 10 + ones) : -1;
 }
 
+// The integer eight digit values (0..9, one a byte, the first in the lowest
+// byte of a little-endian word) make.
+inline uint64_t DxfEightDigits(uint64_t d) {
+  d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;    // pairs of digits
+  d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;  // fours
+  return (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;     // the eight
+}
+
 // The number a value line at p holds when it is a plain decimal: an
 // optional sign, digits with at most one point, at least one digit, then
 // the line's LF or CR, all within [p, end) and 64 characters. Only numbers
@@ -116,7 +124,26 @@ inline const char* DxfPlainRealLine(const char* p, const char* end, double* valu
   uint64_t m = 0;   // the digits taken so far, as an integer
   int scale = 0;    // fraction digits taken into m
   const char* const integer = p;
-  for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; ++p) m = m * 10 + (*p - '0');
+  bool more = true;  // digits may follow those taken
+  if constexpr (std::endian::native == std::endian::little) {
+    // The digits among the first eight at once. XOR '0' leaves a digit's
+    // value in its byte and any other byte above 9; adding 0x76 to a byte's
+    // low seven bits sets the high bit of those above 9 without a carry
+    // into the next byte, and a byte's own high bit is added back.
+    if (end - p >= 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t x = word ^ ('0' * kOnes);
+      const uint64_t other = (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & (0x80 * kOnes);
+      const int digits = other ? std::countr_zero(other) >> 3 : 8;
+      // Those shifted to the top of the word, behind leading zeros.
+      if (digits > 0) m = DxfEightDigits(x << (8 * (8 - digits)));
+      p += digits;
+      more = digits == 8;
+    }
+  }
+  if (more)
+    for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; ++p) m = m * 10 + (*p - '0');
   if (p - integer > 16) return nullptr;  // m would leave 64 bits
   bool any = p > integer;
   // The next `count` digits of the fraction (their integer `digits`, its
@@ -149,10 +176,7 @@ inline const char* DxfPlainRealLine(const char* p, const char* end, double* valu
         // The zeros at the end of the eight are dropped by shifting the
         // digits up by as many bytes: they come back as leading zeros.
         const int trailing = std::countl_zero(d) >> 3;
-        d <<= 8 * trailing;
-        d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;    // pairs of digits
-        d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;  // fours
-        d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;        // the eight
+        d = DxfEightDigits(d << 8 * trailing);
         if (!take(zeros, d, 8 - trailing)) return nullptr;
         zeros = trailing;
       }
@@ -192,34 +216,49 @@ class DxfLineReader {
     SkipLfAfterCr();
     if (!after_cr_ && pos_ < size_) {
       const char* start = chunk_.get() + pos_;
-      const char* end = chunk_.get() + size_;
-      const char* stop = DxfFindLineEnd(start, end);
-      if (stop < end) {
+      const char* stop = DxfFindLineEnd(start, chunk_.get() + size_);
+      if (stop < chunk_.get() + size_) {
         const size_t length = static_cast<size_t>(stop - start);
         line_ = std::string_view(start, length < kLineSize - 1 ? length : kLineSize - 1);
-        pos_ += length + 1;
-        after_cr_ = *stop == '\r';
+        EndLineAt(stop);
         return 1;
       }
     }
     return NextSlow();
   }
+  // Passes over the next line, whose value is not wanted: as Next, without
+  // the line (line() is then undefined).
+  int Skip() {
+    if (!after_cr_) {
+      const char* stop = DxfFindLineEnd(chunk_.get() + pos_, chunk_.get() + size_);
+      if (stop < chunk_.get() + size_) {
+        EndLineAt(stop);
+        return 1;
+      }
+    }
+    return Next();
+  }
   // Next, and the group code of the line read (kNoGroupCode for a line
-  // that is none). A code of three characters ended within the chunk is
+  // that is none). A code of three characters, or of four whose first is a
+  // blank and whose number is not negative, ended within the chunk is
   // taken at once, without a search for the line's end.
   int NextCode(int* code) {
     SkipLfAfterCr();
     if (!after_cr_ && size_ - pos_ >= 4) {
       const char* p = chunk_.get() + pos_;
-      const char end = p[3];
-      if (end == '\n' || end == '\r') {
-        const int three = DxfThreeDigitCode(static_cast<unsigned char>(p[0]),
-                                            static_cast<unsigned char>(p[1]),
-                                            static_cast<unsigned char>(p[2]));
+      // "%4d" of a code from 0 to 999 is a blank and its "%3d".
+      const bool three_wide = p[3] == '\n' || p[3] == '\r';
+      const bool four_wide = !three_wide && p[0] == ' ' && size_ - pos_ >= 5 &&
+                             (p[4] == '\n' || p[4] == '\r');
+      const int width = three_wide ? 3 : four_wide ? 4 : 0;
+      if (width > 0) {
+        const char* digits = p + width - 3;
+        const int three = DxfThreeDigitCode(static_cast<unsigned char>(digits[0]),
+                                            static_cast<unsigned char>(digits[1]),
+                                            static_cast<unsigned char>(digits[2]));
         if (three >= 0) {
-          line_ = std::string_view(p, 3);
-          pos_ += 4;
-          after_cr_ = end == '\r';
+          line_ = std::string_view(p, static_cast<size_t>(width));
+          EndLineAt(p + width);
           *code = three;
           return 1;
         }
@@ -238,10 +277,8 @@ class DxfLineReader {
     const char* start = chunk_.get() + pos_;
     const char* stop = DxfPlainRealLine(start, chunk_.get() + size_, value);
     if (!stop) return false;
-    const size_t length = static_cast<size_t>(stop - start);
-    line_ = std::string_view(start, length);
-    pos_ += length + 1;
-    after_cr_ = *stop == '\r';
+    line_ = std::string_view(start, static_cast<size_t>(stop - start));
+    EndLineAt(stop);
     return true;
   }
   std::string_view line() const { return line_; }
@@ -249,18 +286,28 @@ class DxfLineReader {
   uint64_t consumed() const { return consumed_; }
 
  private:
-  // The LF of a CR LF whose CR ended the last line, when the chunk holds it.
+  // The LF of a CR LF whose CR ended the chunk, when the next chunk is in.
   void SkipLfAfterCr() {
-    if (after_cr_ && pos_ < size_) {
+    if (after_cr_ && pos_ < size_) [[unlikely]] {
       after_cr_ = false;
       if (chunk_[pos_] == '\n') ++pos_;
     }
+  }
+  // Ends the line at stop, its LF or CR within the chunk. The LF of a CR LF
+  // is taken with the CR when the chunk holds it (the byte past the chunk
+  // is a NUL, never an LF); after a CR that ends the chunk, the next chunk
+  // tells.
+  void EndLineAt(const char* stop) {
+    const bool cr = *stop == '\r';
+    const bool crlf = cr && stop[1] == '\n';
+    pos_ = static_cast<size_t>(stop - chunk_.get()) + 1 + (crlf ? 1 : 0);
+    after_cr_ = cr && !crlf && pos_ == size_;
   }
   int NextSlow();
   bool Fill();  // false at the end or on an error (error_ set)
 
   FILE* file_;
-  std::unique_ptr<char[]> chunk_;
+  std::unique_ptr<char[]> chunk_;  // kReadChunk bytes and a NUL past those read
   size_t size_ = 0;
   size_t pos_ = 0;
   uint64_t consumed_ = 0;
@@ -282,13 +329,27 @@ class DxfProgram {
   std::string line(int i) const;
   // Bytes the program takes here and, once printed, in the core's texts.
   uint64_t held() const { return held_; }
-  void Append(const BxrPrgElementRecord& record);
+  void Append(const BxrPrgElementRecord& record) {
+    records_.push_back(record);
+    // Four integers of up to eleven characters, two "0" and the separators.
+    uint64_t text = 4 * 11 + 2 + 12;
+    const int operands = bxrPrgRecordOperands(record.type);
+    for (int k = 0; k < operands; ++k) text += TextMost(record.operands[k]);
+    if (bxrPrgRecordHasRotation(record.type)) text += TextMost(record.rotation);
+    held_ += sizeof record + text;
+  }
   // Sets room aside for this many commands, so that the commands are not
   // moved while the file is read (room never written is mostly never
   // touched either).
   void Reserve(int commands);
 
  private:
+  // Most characters "%f" prints for v: a sign, the digits before the point
+  // (one more than v has where rounding carries into a new digit), the
+  // point and six decimals. Below 10^8, nine digits cover every number.
+  static uint64_t TextMost(double v) { return v < 1e8 && v > -1e8 ? 17 : LongTextMost(v); }
+  static uint64_t LongTextMost(double v);  // the same for the rest
+
   std::vector<BxrPrgElementRecord> records_;
   uint64_t held_ = 0;
 };

@@ -332,8 +332,9 @@ enum Scratch { kUA, kUB, kUX, kUY, kUR, kUK1, kUK2 };
 constexpr const char* kScratchRegisters[7] = {"UA", "UB", "UX", "UY", "UR", "UK1", "UK2"};
 
 // The element of the command just appended at j, made from the numbers its
-// texts read as, as exec_element makes it.
-void add_record_element(void* context, int j, const double* v) {
+// texts read as, as exec_element makes it. Its colour and line type texts
+// were printed from the record's integers, so they read as those.
+void add_record_element(void* context, int j, const BxrPrgElementRecord& r, const double* v) {
   RecordRun& run = *static_cast<RecordRun*>(context);
   DrawData* dd = run.dd;
   PrgCmd& c = dd->program->cmds[j];
@@ -350,7 +351,7 @@ void add_record_element(void* context, int j, const double* v) {
   };
   c.firstEle = s->count;
   if (bxr::run_step() && !bxr::run_exhausted()) {
-    const EleAttr a{bxratoi(c.colour), bxratoi(c.lineType), 0, 0, 0};
+    const EleAttr a{r.colour, r.lineType, 0, 0, 0};
     keep(kUA, v[0]);
     keep(kUB, v[1]);
     switch (c.type) {

@@ -69,8 +69,10 @@ int bxrPrgSetSlot(PrgCmd* cmd, int k, const char* text);
 
 namespace bxr {
 // Called once the command of a record is appended at `index`, with the
-// numbers its texts read as: read[0..5] the operands, read[6] the rotation.
-using RecordAppended = void (*)(void* context, int index, const double* read);
+// record and the numbers its texts read as: read[0..5] the operands,
+// read[6] the rotation (its integer texts read as the record's integers).
+using RecordAppended = void (*)(void* context, int index, const BxrPrgElementRecord& record,
+                                const double* read);
 // The program's part of bxrPrgAppendElementRecords: the same refusals
 // (nothing appended), then the command of each record, each followed by
 // `appended`. 1, or 0 as that export says.

@@ -510,7 +510,7 @@ int bxr::append_element_records(bxrprg* prg, int n, const BxrPrgElementRecord* r
   return append_in_bulk(prg, n, [&](int i, PrgPieces* pieces) {
     double read[7] = {};
     if (!append_record(prg, records[i], pieces, read)) return false;
-    appended(context, prg->count - 1, read);
+    appended(context, prg->count - 1, records[i], read);
     return true;
   });
 }

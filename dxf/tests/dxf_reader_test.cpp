@@ -69,6 +69,12 @@ TEST(Reader, SmallFilesGiveTheirProgramLines) {
       {"own 62 before the layer loses", kLayers + line_on(" 62\n3\n  8\nL1\n"),
        {"0,1,1,12,0,0,1.000000,2.000000,3.000000,4.000000,,"}},
       {"layer names compare with case", kLayers + line_on("  8\nl1\n"), {kOneLine}},
+      {"names of one length are told apart",
+       kLayers + "  0\nPOINT\n  8\nL1\n  0\nPOINT\n  8\nL3\n  0\nPOINT\n  8\nL1\n  0\nPOINT\n"
+                 "  6\nDASHED\n  0\nPOINT\n  6\nCENTER\n  0\nEOF\n",
+       {"0,2,1,12,0,0,0.000000,0.000000,,,,", "1,2,3,10,0,0,0.000000,0.000000,,,,",
+        "2,2,1,12,0,0,0.000000,0.000000,,,,", "3,2,1,15,0,0,0.000000,0.000000,,,,",
+        "4,2,3,15,0,0,0.000000,0.000000,,,,"}},
       {"ACI 2..6 and others", "  0\nPOINT\n 62\n2\n  0\nPOINT\n 62\n4\n  0\nPOINT\n 62\n5\n  0\n"
                               "POINT\n 62\n6\n  0\nPOINT\n 62\n7\n  0\nPOINT\n 62\n0\n  0\nEOF\n",
        {"0,2,0,14,0,0,0.000000,0.000000,,,,", "1,2,0,11,0,0,0.000000,0.000000,,,,",
@@ -156,18 +162,24 @@ TEST(Reader, GroupCodesAreReadAsTheirPrintedForms) {
   }
 }
 
+// The codes from `from` to `to` by the texts `format` prints for them.
+std::map<std::string, int> PrintedCodes(const char* format, int from, int to) {
+  std::map<std::string, int> printed;
+  for (int v = from; v <= to; ++v) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, v);
+    printed[text] = v;
+  }
+  return printed;
+}
+
 // Code lines of three characters are read at once, without the search for
 // the line's end: every line of three characters from blanks, signs,
 // digits and a letter gives a code exactly when it is one printed "%3d",
 // read from a file with each kind of line end, at the chunk's end too.
 TEST(Reader, ThreeCharacterCodeLinesAreTheirPrintedForms) {
   const std::string alphabet = " -+0159a";
-  std::map<std::string, int> printed;
-  for (int v = -99; v <= 999; ++v) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%3d", v);
-    printed[text] = v;
-  }
+  const std::map<std::string, int> printed = PrintedCodes("%3d", -99, 999);
   krtest::TempDir dir;
   for (char a : alphabet)
     for (char b : alphabet)
@@ -190,6 +202,38 @@ TEST(Reader, ThreeCharacterCodeLinesAreTheirPrintedForms) {
                 std::vector<std::string>{"0,1,0,15,0,0," + x + ",2.000000,3.000000,4.000000,,"})
           << code;
     }
+  }
+}
+
+// Code lines of four characters whose first is a blank are read at once as
+// well: every line of four characters from blanks, signs, digits and a
+// letter gives the code exactly when it is one printed "%4d", with each
+// kind of line end.
+TEST(Reader, FourCharacterCodeLinesAreTheirPrintedForms) {
+  const std::string alphabet = " -+0159a";
+  const std::map<std::string, int> printed = PrintedCodes("%4d", -999, 9999);
+  krtest::TempDir dir;
+  for (const char* eol : {"\n", "\r\n", "\r"}) {
+    // A point for each line: the line takes the value 7, then y is set to
+    // 2. Code 10 sets x; code 0 starts a record named "7", which takes the
+    // y; any other code or line leaves the point at (0, 2).
+    std::vector<std::string> lines, want;
+    for (char first : alphabet)
+    for (char a : alphabet)
+      for (char b : alphabet)
+        for (char c : alphabet) {
+          const std::string code{first, a, b, c};
+          const auto it = printed.find(code);
+          const int expected = it == printed.end() ? krdxf::kNoGroupCode : it->second;
+          lines.insert(lines.end(), {"  0", "POINT", code, "7", " 20", "2"});
+          want.push_back(std::to_string(want.size()) + ",2,0,15,0,0," +
+                         (expected == 10 ? "7" : "0") + ".000000," + (expected == 0 ? "0" : "2") +
+                         ".000000,,,,");
+        }
+    lines.insert(lines.end(), {"  0", "EOF"});
+    std::string text;
+    for (const std::string& l : lines) text += l + eol;
+    EXPECT_EQ(dxftest::ParseText(dir, text), want) << (eol[0] == '\n' ? "LF" : eol[1] ? "CRLF" : "CR");
   }
 }
 
@@ -216,6 +260,14 @@ TEST(Reader, NumbersAreThoseOfTheDecimalParser) {
       {"-1234567.8901234567", false},                // digits above 2^53
       {"0.0000000000000001", true},                  // zeros, then a digit in the word
       {"10.00000000100000000", true},                // a digit after a word of zeros
+      {"12345678", true},                            // a whole word of digits
+      {"12345678.5", true},
+      {"123456789", true},                           // digits past the word
+      {"0000000000000000.5", true},                  // 16 digits before the point
+      {"1234567890123456.5", false},                 // digits above 2^53
+      {"1:", false},                                 // the bytes next to the digits
+      {"1/", false},
+      {"1\xB5", false},                              // a digit's byte with the high bit
       {"9007199254740991", true},                    // 2^53 - 1
       {"900719925474099.1", true},
       {"0.0000000000000000000001", true},            // 10^-22
@@ -251,6 +303,16 @@ TEST(Reader, NumbersAreThoseOfTheDecimalParser) {
       if (end) {
         EXPECT_EQ(end, line.data() + c.text.size()) << what;
         EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(expected)) << what;
+      }
+      // Followed by more lines, as in a file: words of eight bytes are read
+      // past the value's end.
+      const std::string more = line + "  0\r\nEOF\r\n";
+      double word_value = -1;
+      const char* word_end = krdxf::DxfPlainRealLine(more.data(), more.data() + more.size(), &word_value);
+      EXPECT_EQ(word_end != nullptr, c.plain) << what << " (followed)";
+      if (word_end) {
+        EXPECT_EQ(word_end, more.data() + c.text.size()) << what << " (followed)";
+        EXPECT_EQ(std::bit_cast<uint64_t>(word_value), std::bit_cast<uint64_t>(expected)) << what;
       }
       // In a file, the value is followed by more pairs that must stay in step.
       const std::string path = dir.file("number.dxf");
