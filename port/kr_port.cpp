@@ -415,11 +415,12 @@ char* kr_format_fixed6(char* out, double v, double* read) {
     if (exponent >= 0) {
       q = static_cast<uint64_t>(millionths << exponent);
     } else if (exponent > -128) {
+      // Half less one added before the shift rounds half down; one more
+      // when the quotient below is odd rounds its ties up, to the even one.
       const int shift = -exponent;
-      q = static_cast<uint64_t>(millionths >> shift);
-      const unsigned __int128 rest = millionths & ((static_cast<unsigned __int128>(1) << shift) - 1);
       const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-      if (rest > half || (rest == half && (q & 1))) ++q;
+      const uint64_t odd = static_cast<uint64_t>(millionths >> shift) & 1;
+      q = static_cast<uint64_t>((millionths + (half - 1) + odd) >> shift);
     }
     const bool negative = std::signbit(v);
     char* const start = out;
