@@ -293,15 +293,19 @@ class DxfLineReader {
       if (chunk_[pos_] == '\n') ++pos_;
     }
   }
-  // Ends the line at stop, its LF or CR within the chunk. The LF of a CR LF
-  // is taken with the CR when the chunk holds it (the byte past the chunk
-  // is a NUL, never an LF); after a CR that ends the chunk, the next chunk
-  // tells.
+  // Ends the line at stop, its LF or CR within the chunk, after_cr_ being
+  // false. The LF of a CR LF is taken with the CR when the chunk holds it
+  // (the byte past the chunk is a NUL, never an LF); after a CR that ends
+  // the chunk, the next chunk tells.
   void EndLineAt(const char* stop) {
-    const bool cr = *stop == '\r';
-    const bool crlf = cr && stop[1] == '\n';
-    pos_ = static_cast<size_t>(stop - chunk_.get()) + 1 + (crlf ? 1 : 0);
-    after_cr_ = cr && !crlf && pos_ == size_;
+    const size_t at = static_cast<size_t>(stop - chunk_.get());
+    // Lines end at CR LF or at LF nearly always: both bytes compared at once.
+    if (std::memcmp(stop, "\r\n", 2) == 0) {
+      pos_ = at + 2;
+      return;
+    }
+    pos_ = at + 1;
+    if (*stop == '\r' && pos_ == size_) after_cr_ = true;
   }
   int NextSlow();
   bool Fill();  // false at the end or on an error (error_ set)
