@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "../../layer/browser/mainwindow/win/splitter_drag.h"
+#include "krlayer_splitter/splitter_drag.h"
 #include "bxrlayer/explorer.h"
 #include "bxrlayer/getcad.h"
 #include "bxrbase/facade.h"

@@ -33,7 +33,7 @@
 #include "online_session.h"
 #include "online_transport.h"
 #include "proc_guard.h"
-#include "splitter_drag.h"
+#include "krlayer_splitter/splitter_drag.h"
 #include "settings_store.h"
 #include "edition_rights.h"
 #include "shared_parts.h"

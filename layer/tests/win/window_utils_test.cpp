@@ -290,6 +290,25 @@ TEST(WindowRects, RestoredOnlyWhenUsable) {
   EXPECT_EQ(BxrGetWindowRectFromSectionEx("NONE", window.hwnd(), nullptr, 1), 0);
 }
 
+// Places `window` at each case in turn, the count of its moves set to 0
+// first: PlaceWindow succeeds and the window's place and width in `parent`
+// are those asked; `check` then looks at the case's moves and height.
+namespace window_utils_test {
+template <typename Case, size_t N, typename Check>
+void place_each(HWND window, HWND parent, int& moves, const Case (&cases)[N], Check check) {
+  for (const Case& c : cases) {
+    moves = 0;
+    EXPECT_TRUE(krlayer::PlaceWindow(window, c.x, c.y, c.w, c.h)) << c.what;
+    RECT r;
+    bxrGetWindowRectInParent(window, parent, &r);
+    EXPECT_EQ(r.left, c.x) << c.what;
+    EXPECT_EQ(r.top, c.y) << c.what;
+    EXPECT_EQ(r.right - r.left, c.w) << c.what;
+    check(c, r);
+  }
+}
+}  // namespace window_utils_test
+
 // Position changes a placed child goes through.
 int g_position_changes = 0;
 LRESULT CALLBACK position_counting_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -318,17 +337,11 @@ TEST(WindowRects, PlacingMovesOnlyAWindowThatIsElsewhere) {
       {"resized", 8, 6, 60, 30, 1},
       {"taller", 8, 6, 60, 31, 1},
   };
-  for (const Case& c : cases) {
-    g_position_changes = 0;
-    EXPECT_TRUE(krlayer::PlaceWindow(child, c.x, c.y, c.w, c.h)) << c.what;
-    EXPECT_EQ(g_position_changes, c.changes) << c.what;
-    RECT r;
-    bxrGetWindowRectInParent(child, parent.hwnd(), &r);
-    EXPECT_EQ(r.left, c.x) << c.what;
-    EXPECT_EQ(r.top, c.y) << c.what;
-    EXPECT_EQ(r.right - r.left, c.w) << c.what;
-    EXPECT_EQ(r.bottom - r.top, c.h) << c.what;
-  }
+  window_utils_test::place_each(
+      child, parent.hwnd(), g_position_changes, cases, [](const Case& c, const RECT& r) {
+        EXPECT_EQ(g_position_changes, c.changes) << c.what;
+        EXPECT_EQ(r.bottom - r.top, c.h) << c.what;
+      });
   DestroyWindow(child);
 }
 
@@ -363,17 +376,11 @@ TEST(WindowRects, PlacingAComboComparesItsDropDownHeight) {
       {"wider", 4, 9, 90, 250, true},
       {"the same again", 4, 9, 90, 250, false},
   };
-  for (const Case& c : cases) {
-    g_combo_moves = 0;
-    EXPECT_TRUE(krlayer::PlaceWindow(combo, c.x, c.y, c.w, c.h)) << c.what;
-    EXPECT_EQ(g_combo_moves > 0, c.moved) << c.what;
-    RECT r;
-    bxrGetWindowRectInParent(combo, parent.hwnd(), &r);
-    EXPECT_EQ(r.left, c.x) << c.what;
-    EXPECT_EQ(r.top, c.y) << c.what;
-    EXPECT_EQ(r.right - r.left, c.w) << c.what;
-    EXPECT_LT(r.bottom - r.top, c.h) << c.what;
-  }
+  window_utils_test::place_each(
+      combo, parent.hwnd(), g_combo_moves, cases, [](const Case& c, const RECT& r) {
+        EXPECT_EQ(g_combo_moves > 0, c.moved) << c.what;
+        EXPECT_LT(r.bottom - r.top, c.h) << c.what;
+      });
   DestroyWindow(combo);
 }
 

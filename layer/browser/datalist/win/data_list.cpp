@@ -20,7 +20,7 @@
 #include "main_dialog.h"
 #include "main_geometry.h"
 #include "proc_guard.h"
-#include "splitter_drag.h"
+#include "krlayer_splitter/splitter_drag.h"
 
 namespace {
 

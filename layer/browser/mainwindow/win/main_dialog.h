@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "splitter_drag.h"
+#include "krlayer_splitter/splitter_drag.h"
 #include "bxrlayer/main_window.h"
 
 // Attached to the main dialog as its user data; owned by the dialog.

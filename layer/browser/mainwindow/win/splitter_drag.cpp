@@ -1,5 +1,5 @@
 // The splitter drag object.
-#include "splitter_drag.h"
+#include "krlayer_splitter/splitter_drag.h"
 
 #include "main_geometry.h"
 
