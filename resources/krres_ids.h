@@ -1014,6 +1014,11 @@
   X(KRRES_S_HOTKEY_BAD_NAME, 48, "")      /* hot-key name not letters/digits */ \
   X(KRRES_S_PS_COUNT_PAGE, 178, "ddd")    /* parts search: total, first, last */ \
   X(KRRES_S_PS_COUNT, 179, "d")           /* parts search: total */            \
+  X(KRRES_S_PS_SEARCH, 251, "")           /* parts search: search button */    \
+  X(KRRES_S_PS_MODE_ALL, 252, "")         /* parts search: whole-text mode */  \
+  X(KRRES_S_PS_MODE_START, 253, "")       /* parts search: leading-text mode */ \
+  X(KRRES_S_PS_MODE_PART, 254, "")        /* parts search: any-part mode */    \
+  X(KRRES_S_PS_LINK, 255, "")             /* parts search: link button */      \
   X(KRRES_S_HOTKEY_COL_NAME, 206, "")     /* column: hot-key name */           \
   X(KRRES_S_HOTKEY_COL_TITLE, 207, "")    /* column: catalog item title */     \
   X(KRRES_S_HOTKEY_COL_MODEL, 208, "")    /* column: model name */             \
@@ -1033,6 +1038,11 @@
 #define KRRES_S_HOTKEY_BAD_NAME 48
 #define KRRES_S_PS_COUNT_PAGE 178
 #define KRRES_S_PS_COUNT 179
+#define KRRES_S_PS_SEARCH 251
+#define KRRES_S_PS_MODE_ALL 252
+#define KRRES_S_PS_MODE_START 253
+#define KRRES_S_PS_MODE_PART 254
+#define KRRES_S_PS_LINK 255
 /* The parts search service's message boxes take the find caption. */
 #define KRRES_S_PS_MESSAGE_CAPTION KRRES_S_ED_FIND_CAPTION
 #define KRRES_S_HOTKEY_COL_NAME 206

@@ -29,4 +29,7 @@ bool ShownByProgram(HWND window);
 // Opens a web address with the shell: only http and https addresses are
 // handed on; anything else is refused (false).
 bool OpenWebAddress(HWND owner, const char* url);
+// The property of a dialog whose parts search panel was reset before the
+// panel's controls were made.
+constexpr char kSearchPanelResetProp[] = "KrSearchPanelReset";
 }  // namespace krlayer

@@ -45,6 +45,9 @@ int bxrResetPartsCodeSearchPanel(HWND panel, int keep_combo) {
   if (!panel) return 0;
   if (!keep_combo) empty_combo(panel, kCodeCombo);
   HWND list = GetDlgItem(panel, kCodeResults);
+  // The catalog dialog makes the panel's controls when the panel is first
+  // shown, and resets them then when they were reset before.
+  if (!list) SetPropA(panel, krlayer::kSearchPanelResetProp, reinterpret_cast<HANDLE>(1));
   if (list) {
     const int count = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {

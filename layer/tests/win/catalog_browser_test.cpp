@@ -216,6 +216,39 @@ TEST_F(CatalogBrowser, LayingOutAPaneAgainMovesNoWindow) {
   bxrSetCatDlgPane(dialog, krbrowser::kPaneCmdTree, 0, nullptr);
 }
 
+// Windows of this thread that were moved or sized, not only shown or hidden.
+std::vector<HWND> g_placed_windows;
+LRESULT CALLBACK record_places(int code, WPARAM wp, LPARAM lp) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
+  if (code == HC_ACTION && m->message == WM_WINDOWPOSCHANGED &&
+      (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & (SWP_NOMOVE | SWP_NOSIZE)) !=
+          (SWP_NOMOVE | SWP_NOSIZE))
+    g_placed_windows.push_back(m->hwnd);
+  return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+// Showing the tree pane again (as every part chosen by its ID does) moves no
+// window: the tree is laid out once, below its hot-key combo, not first
+// without it.
+TEST_F(CatalogBrowser, ShowingTheTreePaneAgainMovesNoWindow) {
+  krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
+  ASSERT_NE(Create(host, "4"), nullptr);
+  HWND dialog = krbrowser::CatalogDialog().GetHandle();
+  ASSERT_EQ(bxrGetHotKeyComboShowStatus(), 1);
+  ASSERT_TRUE(IsWindowVisible(GetDlgItem(dialog, krbrowser::kCatHotKeyCombo)));
+  g_placed_windows.clear();
+  HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, record_places, nullptr, GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  bxrSetCatDlgPane(dialog, krbrowser::kPaneCmdTree, 0, nullptr);
+  UnhookWindowsHookEx(hook);
+  for (HWND w : g_placed_windows) {
+    char name[64] = {};
+    GetClassNameA(w, name, sizeof name);
+    ADD_FAILURE() << "moved " << name << " " << GetDlgCtrlID(w);
+  }
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, krbrowser::kCatHotKeyCombo)));
+}
+
 TEST_F(CatalogBrowser, BranchesAreReadWhenOpened) {
   krtest::HostWindow host(1000, 700, [](HWND h) { BxrMoveMainDialog(h); });
   ASSERT_NE(Create(host, "4"), nullptr);

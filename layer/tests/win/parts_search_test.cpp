@@ -10,12 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "browser_services.h"
 #include "bxrbase/catalog_records.h"
+#include "bxrlayer/window_utils.h"
 #include "catalog_dialog_rules.h"
 #include "catalog_panes.h"
 #include "catalog_tree.h"
@@ -406,6 +410,182 @@ TEST_F(PartsSearchPanel, CatalogSearchReplyFillsTheCatalogSearchCombo) {
   EXPECT_STREQ(title, "Hex Bolts");
   EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 1, 0), 102);
   EXPECT_EQ(SendMessageA(combo, CB_GETITEMDATA, 0, 0), 101);
+}
+
+
+// A control of the catalog dialog as it was made: id, class, caption, style,
+// extended style and rectangle in the dialog.
+struct MadeControl {
+  int id;
+  std::string window_class;
+  std::string text;
+  DWORD style;
+  DWORD ex_style;
+  int x, y, w, h;
+  bool operator==(const MadeControl&) const = default;
+};
+
+void PrintTo(const MadeControl& c, std::ostream* out) {
+  char style[32];
+  std::snprintf(style, sizeof style, "0x%08lx 0x%08lx", static_cast<unsigned long>(c.style),
+                static_cast<unsigned long>(c.ex_style));
+  *out << "{" << c.id << " " << c.window_class << " " << testing::PrintToString(c.text) << " " << style
+       << " " << c.x << "," << c.y << " " << c.w << "x" << c.h << "}";
+}
+
+// The search panel's controls, in the order the dialog template made them.
+constexpr int kPanelIds[] = {1134, 1133, 1146, 1143, 1142, 1138, 1140, 1135, 1141, 1137, 1139};
+
+// "検索", "全一致", "前方", "部分" and "部品情報" in code page 932.
+const char kSearch[] = "\x8c\x9f\x8d\xf5";
+const char kModeAll[] = "\x91S\x88\xea\x92v";
+const char kModeStart[] = "\x91O\x95\xfb";
+const char kModePart[] = "\x95\x94\x95\xaa";
+const char kLink[] = "\x95\x94\x95i\x8f\xee\x95\xf1";
+
+// The panel as the dialog's template made it (hidden, the first mode
+// checked), and as the parts search pane shows it in a dialog of 360 x 520
+// with and without FUNC/SPWS: recorded from the dialog whose template held
+// the controls.
+const MadeControl kMadeByTemplate[] = {
+    {1134, "ComboBox", "", 0x40010042, 0x4, 3, 3, 165, 21},
+    {1133, "Button", kSearch, 0x40010000, 0x4, 171, 3, 66, 23},
+    {1146, "Button", kModeAll, 0x40030009, 0x4, 3, 33, 75, 16},
+    {1143, "Button", kModeStart, 0x40000009, 0x4, 81, 33, 48, 16},
+    {1142, "Button", kModePart, 0x40000009, 0x4, 132, 33, 45, 16},
+    {1138, "Static", "", 0x40000000, 0x4, 3, 55, 135, 16},
+    {1140, "Button", "<", 0x40010000, 0x4, 141, 55, 18, 20},
+    {1135, "ComboBox", "", 0x40010003, 0x4, 159, 55, 60, 21},
+    {1141, "Button", ">", 0x40010000, 0x4, 219, 55, 18, 20},
+    {1137, "SysListView32", "", 0x4001000d, 0x204, 3, 78, 234, 377},
+    {1139, "Button", kLink, 0x40010000, 0x4, 3, 462, 90, 23}};
+const MadeControl kShownWithModes[] = {
+    {1134, "ComboBox", "", 0x50010042, 0x4, 0, 6, 285, 21},
+    {1133, "Button", kSearch, 0x58010000, 0x4, 285, 6, 75, 21},
+    {1146, "Button", kModeAll, 0x50030009, 0x4, 2, 31, 78, 20},
+    {1143, "Button", kModeStart, 0x50000009, 0x4, 82, 31, 48, 20},
+    {1142, "Button", kModePart, 0x50000009, 0x4, 134, 31, 44, 20},
+    {1138, "Static", "", 0x50000000, 0x4, 0, 55, 260, 20},
+    {1140, "Button", "<", 0x50010000, 0x4, 260, 55, 20, 20},
+    {1135, "ComboBox", "", 0x50010003, 0x4, 280, 55, 60, 21},
+    {1141, "Button", ">", 0x50010000, 0x4, 340, 55, 20, 20},
+    {1137, "SysListView32", "", 0x5001000d, 0x204, 0, 79, 360, 417},
+    {1139, "Button", kLink, 0x50010000, 0x4, 260, 499, 100, 21}};
+const MadeControl kShownWithoutModes[] = {
+    {1134, "ComboBox", "", 0x50010042, 0x4, 0, 6, 285, 21},
+    {1133, "Button", kSearch, 0x58010000, 0x4, 285, 6, 75, 21},
+    {1146, "Button", kModeAll, 0x40030009, 0x4, 3, 33, 75, 16},
+    {1143, "Button", kModeStart, 0x40000009, 0x4, 81, 33, 48, 16},
+    {1142, "Button", kModePart, 0x40000009, 0x4, 132, 33, 45, 16},
+    {1138, "Static", "", 0x50000002, 0x4, 124, 53, 232, 21},
+    {1140, "Button", "<", 0x40010000, 0x4, 141, 55, 18, 20},
+    {1135, "ComboBox", "", 0x40010003, 0x4, 159, 55, 60, 21},
+    {1141, "Button", ">", 0x40010000, 0x4, 219, 55, 18, 20},
+    {1137, "SysListView32", "", 0x5001000d, 0x204, 0, 78, 360, 442},
+    {1139, "Button", kLink, 0x50010000, 0x4, 4, 53, 112, 21}};
+
+// The panel's controls of a dialog; each has the dialog's font and instance,
+// and only the comctl32 list view is a Unicode window, as the template made
+// them.
+std::vector<MadeControl> panel_controls(HWND dialog) {
+  std::vector<MadeControl> out;
+  const LRESULT font = SendMessageA(dialog, WM_GETFONT, 0, 0);
+  for (int id : kPanelIds) {
+    HWND c = GetDlgItem(dialog, id);
+    if (!c) continue;
+    char name[64] = {}, text[256] = {};
+    GetClassNameA(c, name, sizeof name);
+    GetWindowTextA(c, text, sizeof text);
+    RECT r;
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    out.push_back({id, name, text, static_cast<DWORD>(GetWindowLongA(c, GWL_STYLE)),
+                   static_cast<DWORD>(GetWindowLongA(c, GWL_EXSTYLE)), static_cast<int>(r.left),
+                   static_cast<int>(r.top), static_cast<int>(r.right - r.left),
+                   static_cast<int>(r.bottom - r.top)});
+    EXPECT_EQ(SendMessageA(c, WM_GETFONT, 0, 0), font) << id;
+    EXPECT_EQ(GetWindowLongPtrA(c, GWLP_HINSTANCE), GetWindowLongPtrA(dialog, GWLP_HINSTANCE)) << id;
+    EXPECT_EQ(IsWindowUnicode(c) != FALSE, id == 1137) << id;
+  }
+  return out;
+}
+
+// The ids of the dialog's children in their order (the tab order).
+std::vector<int> child_order(HWND dialog) {
+  std::vector<int> out;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(GetDlgCtrlID(c));
+  return out;
+}
+
+TEST_F(PartsSearchPanel, ControlsAreMadeWhenThePanelIsFirstShownAsTheTemplateMadeThem) {
+  const std::vector<MadeControl> made(std::begin(kMadeByTemplate), std::end(kMadeByTemplate));
+  host_ = std::make_unique<krtest::HostWindow>(360, 520);
+  dialog_ = bxrDialogCreateWithParam(static_cast<HINSTANCE>(KRGetMainModuleHandle()),
+                                     KRRES_D_CATALOG, host_->hwnd(), bxrCatDlgProc, 0);
+  ASSERT_NE(dialog_, nullptr);
+  // Other panes leave them unmade.
+  EXPECT_TRUE(panel_controls(dialog_).empty());
+  bxrSetCatDlgPane(dialog_, krbrowser::kPaneCmdList, 0, nullptr);
+  bxrSetCatDlgPane(dialog_, krbrowser::kPaneCmdSearch, 0, nullptr);
+  EXPECT_TRUE(panel_controls(dialog_).empty());
+  EXPECT_TRUE(krbrowser::MakePartsSearchPanel(dialog_));
+  EXPECT_EQ(panel_controls(dialog_), made);
+  EXPECT_EQ(child_order(dialog_), (std::vector<int>{1163, 1003, 1004, 1067, 1065, 1134, 1133, 1146,
+                                                    1143, 1142, 1138, 1140, 1135, 1141, 1137, 1139}));
+  // Made once.
+  EXPECT_FALSE(krbrowser::MakePartsSearchPanel(dialog_));
+  EXPECT_EQ(child_order(dialog_).size(), 16u);
+  Close();
+
+  // Showing the pane makes them, and the layout places them as before.
+  for (int spws : {1, 0}) {
+    Ini("FUNC", "SPWS", spws ? "1" : "0");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::vector<MadeControl> shown =
+        spws ? std::vector<MadeControl>(std::begin(kShownWithModes), std::end(kShownWithModes))
+             : std::vector<MadeControl>(std::begin(kShownWithoutModes), std::end(kShownWithoutModes));
+    EXPECT_EQ(panel_controls(dialog_), shown) << "SPWS " << spws;
+    // Enter in the search text reaches the dialog.
+    HWND edit = FindWindowExA(Ctl(krbrowser::kPsText), nullptr, "Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(GetWindowLongPtrA(edit, GWLP_USERDATA), 0) << "the edit field is not subclassed";
+    Close();
+  }
+}
+
+TEST_F(PartsSearchPanel, WhatComesBeforeThePanelIsMadeIsKept) {
+  // A reset of the search controls before the panel is made shows when the
+  // panel is shown.
+  host_ = std::make_unique<krtest::HostWindow>(360, 520);
+  dialog_ = bxrDialogCreateWithParam(static_cast<HINSTANCE>(KRGetMainModuleHandle()),
+                                     KRRES_D_CATALOG, host_->hwnd(), bxrCatDlgProc, 0);
+  ASSERT_NE(dialog_, nullptr);
+  bxrResetSearchCtls();
+  bxrSetCatDlgPane(dialog_, krbrowser::kPaneCmdPartsSearch, 0, nullptr);
+  char empty[256] = {};
+  KRResLoadString(KRRES_S_SEARCH_EMPTY, empty, sizeof empty);
+  EXPECT_EQ(Text(krbrowser::kPsCount), empty);
+  EXPECT_FALSE(IsWindowEnabled(Ctl(krbrowser::kPsLink)));
+  Close();
+
+  // The settings read when the dialog starts are saved as the panel would
+  // have saved them when the panel is never shown ...
+  const std::pair<const char*, const char*> stored[] = {{"SPC", "M8"}, {"SPC1", "M10"}, {"SPC2", ""},
+                                                        {"SMODE", ""},  {"SORTID", "7"},  {"SORTMODE", ""}};
+  for (const auto& [name, value] : stored) bxrWriteSettingofStr("SEARCHPARTS", name, value);
+  host_ = std::make_unique<krtest::HostWindow>(360, 520);
+  dialog_ = bxrDialogCreateWithParam(static_cast<HINSTANCE>(KRGetMainModuleHandle()),
+                                     KRRES_D_CATALOG, host_->hwnd(), bxrCatDlgProc, 0);
+  Close();
+  const std::pair<const char*, const char*> saved[] = {{"SPC", "M8"}, {"SPC1", "M10"}, {"SPC2", ""},
+                                                       {"SMODE", "0"}, {"SORTID", "1"},  {"SORTMODE", "2"}};
+  for (const auto& [name, value] : saved) EXPECT_EQ(Setting(name), value) << name;
+  // ... and shown when it is made.
+  bxrWriteSettingofStr("SEARCHPARTS", "SMODE", "2");
+  ASSERT_NO_FATAL_FAILURE(Open());
+  EXPECT_EQ(Text(krbrowser::kPsText), "M8");
+  ASSERT_EQ(SendMessageA(Ctl(krbrowser::kPsText), CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, krbrowser::kPsMode2), BST_CHECKED);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ namespace {
 constexpr UINT_PTR kExpandTimer = 100;
 constexpr int kEnterMessage = 1125;
 constexpr int kHotKeyTextLimit = 256;
-// The combos whose edit fields report Enter.
+// The combos whose edit fields report Enter (the parts search text once
+// the panel is made).
 constexpr int kPaneCombos[] = {KRRES_C_PS_TEXT, KRRES_C_CAT_SEARCH_COMBO, KRRES_C_CAT_LIST_COMBO,
                                KRRES_C_CAT_HOTKEY_COMBO};
 
@@ -221,13 +222,8 @@ HWND combo_edit(HWND dialog, int id) {
 
 void init_dialog(HWND dialog) {
   krbrowser::CatalogDialog().SetHandle(dialog);
-  bxrListView_SetOneLineSelectType(GetDlgItem(dialog, KRRES_C_PS_LIST));
   SendDlgItemMessageA(dialog, KRRES_C_CAT_HOTKEY_COMBO, CB_LIMITTEXT, kHotKeyTextLimit, 0);
-  // Enter in an edit field reaches the dialog with the combo.
-  for (int id : kPaneCombos) {
-    HWND edit = combo_edit(dialog, id);
-    if (edit) BxrLoadSubClass(edit, reinterpret_cast<LONG_PTR>(GetDlgItem(dialog, id)), dialog, 0);
-  }
+  for (int id : kPaneCombos) krbrowser::ReportComboEnter(dialog, id);
   TreeView_SetImageList(tree_of(dialog), bxrCreateCatImageList(1), TVSIL_NORMAL);
   krbrowser::InitPartsSearch(dialog);
 }
@@ -378,6 +374,15 @@ INT_PTR dialog_message(HWND dialog, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 }  // namespace
+
+namespace krbrowser {
+
+void ReportComboEnter(HWND dialog, int id) {
+  HWND edit = combo_edit(dialog, id);
+  if (edit) BxrLoadSubClass(edit, reinterpret_cast<LONG_PTR>(GetDlgItem(dialog, id)), dialog, 0);
+}
+
+}  // namespace krbrowser
 
 extern "C" {
 

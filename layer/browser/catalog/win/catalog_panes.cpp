@@ -92,6 +92,7 @@ int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
       bxrShowFavoritesPane(dialog);
       break;
     case krbrowser::kPaneCmdPartsSearch:
+      krbrowser::MakePartsSearchPanel(dialog);
       for (int id : shown) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
       align_count_text(dialog, !with_modes);
       krbrowser::UpdatePartsSearchButton(dialog);
@@ -100,13 +101,12 @@ int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
       for (int id : shown) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
       break;
   }
+  // The tree pane's hot-key combo is shown before the layout, which places
+  // the tree below it at once.
+  const bool tree_pane = shown.front() == krbrowser::kCatTree;
+  if (tree_pane) bxrShowHotKeyCombo();
   bxrLayoutCatDlg(dialog);
-  if (shown.front() == krbrowser::kCatTree) {
-    bxrShowHotKeyCombo();
-    bxrLayoutCatDlg(dialog);
-  } else {
-    SetFocus(GetDlgItem(dialog, shown.back()));
-  }
+  if (!tree_pane) SetFocus(GetDlgItem(dialog, shown.back()));
   return 1;
 }
 

@@ -9,6 +9,9 @@
 namespace krbrowser {
 // Enter in the edit field of catalog combo 1065 (search) or 1067 (list).
 void OnCatComboEnter(HWND catalog_dialog, int id);
+// Subclasses the edit field of a combo of the dialog so that Enter in it
+// reaches the dialog (message 1125) with the combo's id.
+void ReportComboEnter(HWND catalog_dialog, int id);
 // A notification of catalog combo 1065 or 1067.
 void OnCatComboCommand(HWND catalog_dialog, int id, int code);
 // The full name of a per-user file of the sysinfo folder in a buffer of

@@ -3,7 +3,8 @@
 // fills the result list, the count text and the page combo; a page repeats
 // the search with the last total, a header click sorts, a chosen row selects
 // its part, and a row's URL attribute opens as a web page. Also the catalog
-// search reply that fills a catalog combo.
+// search reply that fills a catalog combo. The panel's controls are made
+// when the panel is first shown.
 #include "parts_search_internal.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "catalog_dialog_rules.h"
+#include "catalog_panes.h"
 #include "catalog_tree.h"
 #include "core_api.h"
 #include "draw_view.h"
@@ -49,6 +51,86 @@ constexpr UINT kOpenUrlItem = 1000;
 krbrowser::SearchSort g_sort;
 int g_total = 0;              // of the last reply, for paging
 bool g_just_selected = false;  // a row was just selected: the next click only clears this
+
+// The settings read when the dialog started, kept until the panel's controls
+// are made to show them.
+struct HeldSettings {
+  HWND dialog = nullptr;
+  krbrowser::PartsSearchSettings settings;
+};
+HeldSettings g_held;
+
+// The panel's controls, made when the panel is first shown: most sessions
+// never search, and eleven hidden controls with a list view are a good part
+// of the catalog dialog's making. Each is made as the dialog's template would
+// make it, with its class, caption, style and rectangle in dialog units, in
+// this order after the template's controls (a window made later comes after
+// its siblings).
+struct PanelControl {
+  int id;
+  const char* window_class;
+  UINT caption_id;  // a string of the language resources, 0 for `caption`
+  const char* caption;
+  DWORD style;
+  DWORD ex_style;
+  RECT units;  // left, top, width and height
+};
+
+// Dialog controls do not notify their parent of their making; the dialog
+// manager draws a template's border as a sunken edge.
+constexpr DWORD kExStyle = WS_EX_NOPARENTNOTIFY;
+constexpr DWORD kBorderedExStyle = kExStyle | WS_EX_CLIENTEDGE;
+
+constexpr DWORD kComboStyle = WS_CHILD | WS_VSCROLL | WS_TABSTOP;
+constexpr DWORD kPushStyle = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kRadioStyle = WS_CHILD | BS_AUTORADIOBUTTON;
+
+const PanelControl kPanelControls[] = {
+    {krbrowser::kPsText, WC_COMBOBOXA, 0, "", kComboStyle | CBS_DROPDOWN | CBS_AUTOHSCROLL, kExStyle,
+     {2, 2, 110, 120}},
+    {krbrowser::kPsButton, WC_BUTTONA, KRRES_S_PS_SEARCH, "", kPushStyle, kExStyle, {114, 2, 44, 14}},
+    {krbrowser::kPsMode0, WC_BUTTONA, KRRES_S_PS_MODE_ALL, "", kRadioStyle | WS_GROUP, kExStyle,
+     {2, 20, 50, 10}},
+    {krbrowser::kPsMode1, WC_BUTTONA, KRRES_S_PS_MODE_START, "", kRadioStyle, kExStyle, {54, 20, 32, 10}},
+    {krbrowser::kPsMode2, WC_BUTTONA, KRRES_S_PS_MODE_PART, "", kRadioStyle, kExStyle, {88, 20, 30, 10}},
+    {krbrowser::kPsCount, WC_STATICA, 0, "", WS_CHILD | SS_LEFT, kExStyle, {2, 34, 90, 10}},
+    {krbrowser::kPsAreaLeft, WC_BUTTONA, 0, "<", kPushStyle, kExStyle, {94, 34, 12, 12}},
+    {krbrowser::kPsPage, WC_COMBOBOXA, 0, "", kComboStyle | CBS_DROPDOWNLIST, kExStyle, {106, 34, 40, 100}},
+    {krbrowser::kPsAreaRight, WC_BUTTONA, 0, ">", kPushStyle, kExStyle, {146, 34, 12, 12}},
+    {krbrowser::kPsList, WC_LISTVIEWA, 0, "",
+     WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, kBorderedExStyle,
+     {2, 48, 156, 232}},
+    {krbrowser::kPsLink, WC_BUTTONA, KRRES_S_PS_LINK, "", kPushStyle, kExStyle, {2, 284, 60, 14}},
+};
+
+// A caption in the program's code page, as the dialog manager hands a
+// template's caption to a control of a dialog made by the ANSI calls.
+std::string caption_of(const PanelControl& c) {
+  if (!c.caption_id) return c.caption;
+  const wchar_t* text = nullptr;
+  const int len = LoadStringW(KRResGetLibrary(), c.caption_id, reinterpret_cast<LPWSTR>(&text), 0);
+  if (len <= 0 || !text) return "";
+  const int size = WideCharToMultiByte(CP_ACP, 0, text, len, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return "";
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text, len, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+void make_panel_controls(HWND dialog) {
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+  const auto font = static_cast<WPARAM>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+  for (const PanelControl& c : kPanelControls) {
+    // The dialog manager maps the width and height as it maps the place.
+    RECT r = c.units;
+    MapDialogRect(dialog, &r);
+    HWND control = CreateWindowExA(c.ex_style, c.window_class, caption_of(c).c_str(), c.style,
+                                   r.left, r.top, r.right, r.bottom, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
+    if (!control) continue;
+    if (font) SendMessageA(control, WM_SETFONT, font, 0);
+  }
+}
 
 HWND ctl(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 
@@ -158,6 +240,33 @@ void url_menu(HWND dialog) {
   if (chosen == kOpenUrlItem) open_row_url(dialog);
 }
 
+// Reads the settings: the sort is taken at once, the rest returned.
+krbrowser::PartsSearchSettings read_settings() {
+  g_total = 0;
+  krbrowser::PartsSearchSettings s = krbrowser::LoadPartsSearchSettings();
+  if (s.has_sort_id) g_sort.column = krbrowser::ClampSortColumn(s.sort_id);
+  if (s.has_sort_mode) g_sort.directions[g_sort.column] = s.sort_mode;
+  return s;
+}
+
+void show_settings(HWND dialog, const krbrowser::PartsSearchSettings& s) {
+  HWND text = ctl(dialog, krbrowser::kPsText);
+  if (!s.text.empty()) SetWindowTextA(text, s.text.c_str());
+  for (const std::string& entry : s.history)
+    SendMessageA(text, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+  check_mode(dialog, s.mode);
+}
+
+// Saves the settings held for a dialog whose panel was never made as the
+// panel would have saved them after showing them: nothing without a history.
+void save_held_settings() {
+  krbrowser::PartsSearchSettings s = g_held.settings;
+  if (s.history.empty()) return;
+  s.sort_id = g_sort.column;
+  s.sort_mode = g_sort.Direction();
+  krbrowser::SavePartsSearchSettings(s);
+}
+
 void new_search(HWND dialog) { bxrRunPartsSearch(dialog, 1, 0, g_sort.column, g_sort.directions); }
 
 // The result list's columns and rows from a reply.
@@ -196,11 +305,31 @@ void fill_list(HWND list, const krbrowser::PartsSearchReply& reply) {
 
 namespace krbrowser {
 
-void InitPartsSearch(HWND dialog) { bxrLoadPartsSearchSettings(dialog); }
+void InitPartsSearch(HWND dialog) { g_held = {dialog, read_settings()}; }
+
+bool MakePartsSearchPanel(HWND dialog) {
+  if (!dialog || ctl(dialog, kPsList)) return false;
+  make_panel_controls(dialog);
+  bxrListView_SetOneLineSelectType(ctl(dialog, kPsList));
+  ReportComboEnter(dialog, kPsText);
+  if (g_held.dialog == dialog) {
+    show_settings(dialog, g_held.settings);
+    g_held = {};
+  } else {
+    bxrLoadPartsSearchSettings(dialog);
+  }
+  if (RemovePropA(dialog, krlayer::kSearchPanelResetProp)) bxrResetPartsCodeSearchPanel(dialog, 0);
+  return true;
+}
 
 void EndPartsSearch(HWND dialog) {
-  bxrSavePartsSearchSettings(dialog);
+  if (ctl(dialog, kPsText))
+    bxrSavePartsSearchSettings(dialog);
+  else if (g_held.dialog == dialog)
+    save_held_settings();
+  if (g_held.dialog == dialog) g_held = {};
   bxrResetPartsCodeSearchPanel(dialog, 0);
+  RemovePropA(dialog, krlayer::kSearchPanelResetProp);
 }
 
 void OnPartsSearchEnter(HWND dialog) { new_search(dialog); }
@@ -257,6 +386,7 @@ void ResetPartsSearchState() {
   g_sort = SearchSort();
   g_total = 0;
   g_just_selected = false;
+  g_held = {};
 }
 
 }  // namespace krbrowser
@@ -352,14 +482,7 @@ int bxrEnablePartsSearchCtls(HWND dialog, int enable) {
 int bxrLoadPartsSearchSettings(HWND dialog) {
   HWND text = dialog ? ctl(dialog, krbrowser::kPsText) : nullptr;
   if (!text || combo_count(text) > 0) return 0;
-  g_total = 0;
-  const krbrowser::PartsSearchSettings s = krbrowser::LoadPartsSearchSettings();
-  if (!s.text.empty()) SetWindowTextA(text, s.text.c_str());
-  for (const std::string& entry : s.history)
-    SendMessageA(text, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-  check_mode(dialog, s.mode);
-  if (s.has_sort_id) g_sort.column = krbrowser::ClampSortColumn(s.sort_id);
-  if (s.has_sort_mode) g_sort.directions[g_sort.column] = s.sort_mode;
+  show_settings(dialog, read_settings());
   return 1;
 }
 

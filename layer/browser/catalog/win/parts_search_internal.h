@@ -11,8 +11,15 @@
 namespace krbrowser {
 
 // The catalog dialog's hooks into the panel.
-void InitPartsSearch(HWND dialog);     // loads the settings
-void EndPartsSearch(HWND dialog);      // saves them and resets the panel
+void InitPartsSearch(HWND dialog);  // reads the settings, held for the panel
+// Saves the settings (those held when the panel was never made) and resets
+// the panel.
+void EndPartsSearch(HWND dialog);
+// Makes the panel's controls on the dialog when they are not there yet:
+// hidden, as the dialog's template would have made them, with the subclassed
+// search text, the held settings and a reset that came before. True when
+// they were made now.
+bool MakePartsSearchPanel(HWND dialog);
 void OnPartsSearchEnter(HWND dialog);  // Enter in the search text: a new search
 // Commands of 1133, 1134, 1135 and 1139; false for other controls.
 bool OnPartsSearchCommand(HWND dialog, int id, int code);
