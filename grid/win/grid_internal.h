@@ -70,11 +70,26 @@ HWND GridFindChildByClass(HWND parent, const char* name);
 // ---- Module services ------------------------------------------------------------
 
 HMODULE GridModule();
-// The language resource library for the system language (module folder,
-// then bare name; then "krresjp.dll" the same way), or null.
-HMODULE GridLoadResLibrary();
+// The language resource library for the system language (the grid module's
+// folder, then the program's; then "krresjp.dll" the same way), or null.
+// Loaded by the first call that finds it and kept for the process; a call
+// that finds none looks again the next time.
+HMODULE GridResLibrary();
 bool GridRegisterWindowClass();
-HFONT GridCreateFontByLangID(HWND window, WORD lang);
+// The font of the language at the height of the window's font (else its
+// parent's, else the system font's), shared: one font per height and
+// character set, deleted when each GridAcquireFontByLangID has had its
+// GridReleaseFont. Null when none can be made.
+HFONT GridAcquireFontByLangID(HWND window, WORD lang);
+void GridReleaseFont(HFONT font);
+// Test seam, not exported: resource library loads and fonts made since the
+// process started, and the shared fonts alive now.
+struct GridMakeCounts {
+  int res_loads = 0;
+  int fonts_made = 0;
+  int fonts_live = 0;
+};
+GridMakeCounts GridMakeCountsForTesting();
 // The last system error in a box with the caption (the grid's copy of the
 // layer's error box). 0 with an error code, 1 without.
 int GridErrMsgBox(HWND owner, const char* caption);
@@ -125,7 +140,12 @@ INT_PTR CALLBACK GridDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Model building and painter (grid_window.cpp, grid_paint.cpp).
 bool GridRebuild(GridWindow* gw, const GridBuildParams& params, WORD lang);
 void GridMakePainter(GridWindow* gw, WORD lang);
+// A painter kept for a new model: new brushes, its fonts handed to the
+// editors again.
+void GridRenewPainter(GridWindow* gw);
 void GridReleasePainter(GridPainter* p);
+// Test seam, not exported: painters made since the process started.
+int GridPaintersMadeForTesting();
 void GridReleaseModel(GridWindow* gw);
 
 // Update: scroll bars (proportional positions or only ranges) and editor.

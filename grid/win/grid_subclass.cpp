@@ -175,7 +175,7 @@ HWND GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang) {
   if (!tip) return nullptr;
   rec->tip = tip;
   rec->control = control;
-  rec->font = GridCreateFontByLangID(control, lang);
+  rec->font = GridAcquireFontByLangID(control, lang);
   if (rec->font) SendMessageA(tip, WM_SETFONT, reinterpret_cast<WPARAM>(rec->font), FALSE);
   TTTOOLINFOA ti = {};
   ti.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -201,7 +201,7 @@ void GridDestroyCtlToolTip(GridToolTipRecord* rec) {
     DestroyWindow(rec->tip);
   }
   rec->tip = nullptr;
-  if (rec->font) DeleteObject(rec->font);
+  GridReleaseFont(rec->font);
   rec->font = nullptr;
 }
 
