@@ -47,11 +47,14 @@ struct GridToolTipRecord {
   char text[1024] = {};      // fixed tip text
   char expanded[1024] = {};  // the text handed to the tip
   HFONT font = nullptr;
+  bool pending = false;      // the window is still to be made
 };
 
 // Creates a tool tip for the control (a tool on a 15 x 15 box that follows
 // the mouse, text asked for on demand); the font is made by the language.
-HWND GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang);
+// The window itself is made when the first mouse message is relayed to it;
+// false when no tip can be made for the control.
+bool GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang);
 void GridDestroyCtlToolTip(GridToolTipRecord* rec);
 int GridTrackCtlToolTip(GridToolTipRecord* rec, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -71,10 +74,11 @@ HWND GridFindChildByClass(HWND parent, const char* name);
 
 HMODULE GridModule();
 // The language resource library for the system language (the grid module's
-// folder, then the program's; then "krresjp.dll" the same way), or null.
-// Loaded by the first call that finds it and kept for the process; a call
-// that finds none looks again the next time.
-HMODULE GridResLibrary();
+// folder, then the program's; then "krresjp.dll" the same way), or null,
+// held until GridLetGoResLibrary: loaded by the first hold and freed when the
+// last hold goes. A call that finds none takes no hold.
+HMODULE GridHoldResLibrary();
+void GridLetGoResLibrary();
 bool GridRegisterWindowClass();
 // The font of the language at the height of the window's font (else its
 // parent's, else the system font's), shared: one font per height and
@@ -122,6 +126,7 @@ struct GridWindow {
   GridPainter painter;          // made and released with the model
   GridToolTipRecord tip;        // survives a rebuild
   bool tip_made = false;
+  bool holds_res_library = false;  // one hold on the resource library
   int last_mouse_x = -1;        // last mouse position relayed to the tip
   int last_mouse_y = -1;
   std::string tip_text;         // text handed to the grid's tip

@@ -18,9 +18,11 @@ const char kGridProp[] = "KrGridRecord";
 UINT g_fault_message = 0;
 
 // The language resource library, loaded by the first grid that needs it and
-// kept: windows made from its templates refer to it as their instance.
+// kept while grids live: windows made from its templates refer to it as
+// their instance.
 std::mutex g_res_mutex;
 HMODULE g_res_library = nullptr;
+int g_res_holds = 0;
 int g_res_loads = 0;
 
 // One font per height and character set, shared by every grid, editor and
@@ -69,9 +71,9 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
       UnregisterClassA(GRID_WINDOW_CLASS, g_module);
       g_class_registered = false;
     }
-    // The grid unloaded while the process goes on: its reference to the
-    // resource library (a library of resources only) goes with it. At the
-    // end of the process the system unloads everything itself.
+    // The grid unloaded while grids still live and the process goes on: its
+    // reference to the resource library (a library of resources only) goes
+    // with it. At the end of the process the system unloads everything.
     if (!reserved && g_res_library) FreeLibrary(g_res_library);
     g_res_library = nullptr;
   }
@@ -90,18 +92,28 @@ HMODULE GridModule() {
 
 WORD GridSystemLangID() { return GetSystemDefaultLangID(); }
 
-HMODULE GridResLibrary() {
+HMODULE GridHoldResLibrary() {
   std::lock_guard<std::mutex> lock(g_res_mutex);
-  if (g_res_library) return g_res_library;
-  GridModule();
-  const char* key = PRIMARYLANGID(GridSystemLangID()) == LANG_CHINESE ? "cn" : "jp";
-  char name[32];
-  std::snprintf(name, sizeof name, "krres%s.dll", key);
-  HMODULE h = LoadFromModuleFolder(name);
-  if (!h) h = LoadFromModuleFolder("krresjp.dll");
-  if (h) ++g_res_loads;
-  g_res_library = h;
-  return h;
+  if (!g_res_library) {
+    GridModule();
+    const char* key = PRIMARYLANGID(GridSystemLangID()) == LANG_CHINESE ? "cn" : "jp";
+    char name[32];
+    std::snprintf(name, sizeof name, "krres%s.dll", key);
+    HMODULE h = LoadFromModuleFolder(name);
+    if (!h) h = LoadFromModuleFolder("krresjp.dll");
+    if (!h) return nullptr;
+    ++g_res_loads;
+    g_res_library = h;
+  }
+  ++g_res_holds;
+  return g_res_library;
+}
+
+void GridLetGoResLibrary() {
+  std::lock_guard<std::mutex> lock(g_res_mutex);
+  if (g_res_holds <= 0 || --g_res_holds > 0) return;
+  FreeLibrary(g_res_library);
+  g_res_library = nullptr;
 }
 
 bool GridRegisterWindowClass() {
@@ -240,10 +252,17 @@ GridData* GridModelOf(HWND hwnd) {
 BXRGRID_API HWND bxrCreateGrid(HWND parent, int lang_id) {
   try {
     if (!GridRegisterWindowClass()) return nullptr;
-    HMODULE lib = GridResLibrary();
+    HMODULE lib = GridHoldResLibrary();
     if (!lib) return nullptr;  // the grid module carries no template of its own
-    return CreateDialogParamA(lib, MAKEINTRESOURCEA(GRID_TEMPLATE_GRID), parent, GridDialogProc,
-                              static_cast<LPARAM>(lang_id & 0xFFFF));
+    HWND grid = CreateDialogParamA(lib, MAKEINTRESOURCEA(GRID_TEMPLATE_GRID), parent,
+                                   GridDialogProc, static_cast<LPARAM>(lang_id & 0xFFFF));
+    // The grid keeps the hold until it is destroyed.
+    if (GridWindow* gw = GridFromWindow(grid)) {
+      gw->holds_res_library = true;
+    } else {
+      GridLetGoResLibrary();
+    }
+    return grid;
   } catch (...) {
     return nullptr;
   }

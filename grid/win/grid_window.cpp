@@ -116,7 +116,9 @@ void OnDestroy(HWND hwnd) {
   GridUnSubClassControls(gw);
   GridReleaseModel(gw);
   GridDetachRecord(hwnd);
+  const bool holds_library = gw->holds_res_library;
   delete gw;
+  if (holds_library) GridLetGoResLibrary();
 }
 
 INT_PTR HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

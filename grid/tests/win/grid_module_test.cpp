@@ -1,5 +1,5 @@
 // What making a grid costs the process: the language resource library is
-// loaded once and stays while grids live, the language fonts are made once
+// loaded once while grids live, the language fonts are made once
 // per height and character set and shared by every grid, and the last grid
 // to go deletes them. Read through the module's counting seam, so the grid
 // is linked in.
@@ -35,21 +35,34 @@ HWND MakeGrid(HWND parent, int lang) {
   return grid;
 }
 
-TEST(GridMaking, ResourceLibraryIsLoadedOnceAndStaysWhileGridsLive) {
+// The library is the instance of the grids' dialogs: held while any grid
+// lives, loaded once for all of them, freed when the last grid goes.
+TEST(GridMaking, ResourceLibraryIsLoadedOnceAndHeldWhileGridsLive) {
   krtest::ParentRecorder parent;
-  for (int lang : {1041, 2052, 0, 1041}) {
+  const int loads = GridMakeCountsForTesting().res_loads;
+  ASSERT_FALSE(ResourceLibraryLoaded());
+  HWND lasting = MakeGrid(parent.hwnd(), 1041);  // as the browser's data list
+  ASSERT_NE(lasting, nullptr);
+  for (int lang : {1041, 2052, 0}) {
     SCOPED_TRACE(lang);
     HWND first = MakeGrid(parent.hwnd(), lang);
     ASSERT_NE(first, nullptr);
-    // The dialog's instance is the library: it must not go while the grid lives.
-    EXPECT_TRUE(ResourceLibraryLoaded());
     HWND second = MakeGrid(parent.hwnd(), lang);
     ASSERT_NE(second, nullptr);
     bxrDeleteGrid(first);
     EXPECT_TRUE(ResourceLibraryLoaded());
     bxrDeleteGrid(second);
   }
-  EXPECT_EQ(GridMakeCountsForTesting().res_loads, 1);
+  EXPECT_EQ(GridMakeCountsForTesting().res_loads - loads, 1);
+  bxrDeleteGrid(lasting);
+  EXPECT_FALSE(ResourceLibraryLoaded());
+  // Alone, a grid keeps its library from creation to destruction.
+  HWND alone = MakeGrid(parent.hwnd(), 1041);
+  ASSERT_NE(alone, nullptr);
+  EXPECT_TRUE(ResourceLibraryLoaded());
+  bxrDeleteGrid(alone);
+  EXPECT_FALSE(ResourceLibraryLoaded());
+  EXPECT_EQ(GridMakeCountsForTesting().res_loads - loads, 2);
 }
 
 // Every grid of a language shares one font per height: the painter's, the
