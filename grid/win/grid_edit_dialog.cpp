@@ -269,10 +269,10 @@ BXRGRID_API INT_PTR bxrCreateEditDataDialog(HWND grid, int col, int row) {
     if (g_running) return 0;
     g_running = true;
     g_target = Target{grid, col, row};
-    HMODULE lib = GridLoadResLibrary();
+    HMODULE lib = GridHoldResLibrary();
     INT_PTR r = DialogBoxParamA(lib ? lib : GridModule(), MAKEINTRESOURCEA(GRID_TEMPLATE_EDIT_DATA),
                                 grid, EditDataProc, 0);
-    if (lib) FreeLibrary(lib);
+    if (lib) GridLetGoResLibrary();
     g_target = Target();
     g_running = false;
     if (GridWindow* gw = GridFromWindow(grid)) GridPlaceEditor(gw);

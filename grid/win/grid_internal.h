@@ -47,11 +47,14 @@ struct GridToolTipRecord {
   char text[1024] = {};      // fixed tip text
   char expanded[1024] = {};  // the text handed to the tip
   HFONT font = nullptr;
+  bool pending = false;      // the window is still to be made
 };
 
 // Creates a tool tip for the control (a tool on a 15 x 15 box that follows
 // the mouse, text asked for on demand); the font is made by the language.
-HWND GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang);
+// The window itself is made when the first mouse message is relayed to it;
+// false when no tip can be made for the control.
+bool GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang);
 void GridDestroyCtlToolTip(GridToolTipRecord* rec);
 int GridTrackCtlToolTip(GridToolTipRecord* rec, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -70,11 +73,27 @@ HWND GridFindChildByClass(HWND parent, const char* name);
 // ---- Module services ------------------------------------------------------------
 
 HMODULE GridModule();
-// The language resource library for the system language (module folder,
-// then bare name; then "krresjp.dll" the same way), or null.
-HMODULE GridLoadResLibrary();
+// The language resource library for the system language (the grid module's
+// folder, then the program's; then "krresjp.dll" the same way), or null,
+// held until GridLetGoResLibrary: loaded by the first hold and freed when the
+// last hold goes. A call that finds none takes no hold.
+HMODULE GridHoldResLibrary();
+void GridLetGoResLibrary();
 bool GridRegisterWindowClass();
-HFONT GridCreateFontByLangID(HWND window, WORD lang);
+// The font of the language at the height of the window's font (else its
+// parent's, else the system font's), shared: one font per height and
+// character set, deleted when each GridAcquireFontByLangID has had its
+// GridReleaseFont. Null when none can be made.
+HFONT GridAcquireFontByLangID(HWND window, WORD lang);
+void GridReleaseFont(HFONT font);
+// Test seam, not exported: resource library loads and fonts made since the
+// process started, and the shared fonts alive now.
+struct GridMakeCounts {
+  int res_loads = 0;
+  int fonts_made = 0;
+  int fonts_live = 0;
+};
+GridMakeCounts GridMakeCountsForTesting();
 // The last system error in a box with the caption (the grid's copy of the
 // layer's error box). 0 with an error code, 1 without.
 int GridErrMsgBox(HWND owner, const char* caption);
@@ -107,6 +126,7 @@ struct GridWindow {
   GridPainter painter;          // made and released with the model
   GridToolTipRecord tip;        // survives a rebuild
   bool tip_made = false;
+  bool holds_res_library = false;  // one hold on the resource library
   int last_mouse_x = -1;        // last mouse position relayed to the tip
   int last_mouse_y = -1;
   std::string tip_text;         // text handed to the grid's tip
@@ -125,7 +145,12 @@ INT_PTR CALLBACK GridDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 // Model building and painter (grid_window.cpp, grid_paint.cpp).
 bool GridRebuild(GridWindow* gw, const GridBuildParams& params, WORD lang);
 void GridMakePainter(GridWindow* gw, WORD lang);
+// A painter kept for a new model: new brushes, its fonts handed to the
+// editors again.
+void GridRenewPainter(GridWindow* gw);
 void GridReleasePainter(GridPainter* p);
+// Test seam, not exported: painters made since the process started.
+int GridPaintersMadeForTesting();
 void GridReleaseModel(GridWindow* gw);
 
 // Update: scroll bars (proportional positions or only ranges) and editor.

@@ -1,10 +1,12 @@
 // The grid module: its handle, the window class of grid dialogs, the grid's
-// own copy of the language resource library loader, the language font, the
-// error box, and the recognition of grid windows.
+// own copy of the language resource library loader, the shared language
+// fonts, the error box, and the recognition of grid windows.
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "grid_internal.h"
 
@@ -14,6 +16,26 @@ HMODULE g_module = nullptr;
 bool g_class_registered = false;
 const char kGridProp[] = "KrGridRecord";
 UINT g_fault_message = 0;
+
+// The language resource library, loaded by the first grid that needs it and
+// kept while grids live: windows made from its templates refer to it as
+// their instance.
+std::mutex g_res_mutex;
+HMODULE g_res_library = nullptr;
+int g_res_holds = 0;
+int g_res_loads = 0;
+
+// One font per height and character set, shared by every grid, editor and
+// tip that asks for it and deleted when the last of them gives it back.
+struct SharedFont {
+  LONG height;
+  BYTE charset;
+  HFONT font;
+  int users;
+};
+std::mutex g_font_mutex;
+std::vector<SharedFont> g_fonts;
+int g_fonts_made = 0;
 
 // The folder of a module with a trailing backslash, or "" when unknown.
 std::string ModuleFolder(HMODULE module) {
@@ -40,13 +62,20 @@ HMODULE LoadFromModuleFolder(const char* name) {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) {
     g_module = instance;
     DisableThreadLibraryCalls(instance);
-  } else if (reason == DLL_PROCESS_DETACH && g_class_registered) {
-    UnregisterClassA(GRID_WINDOW_CLASS, g_module);
-    g_class_registered = false;
+  } else if (reason == DLL_PROCESS_DETACH) {
+    if (g_class_registered) {
+      UnregisterClassA(GRID_WINDOW_CLASS, g_module);
+      g_class_registered = false;
+    }
+    // The grid unloaded while grids still live and the process goes on: its
+    // reference to the resource library (a library of resources only) goes
+    // with it. At the end of the process the system unloads everything.
+    if (!reserved && g_res_library) FreeLibrary(g_res_library);
+    g_res_library = nullptr;
   }
   return TRUE;
 }
@@ -63,13 +92,28 @@ HMODULE GridModule() {
 
 WORD GridSystemLangID() { return GetSystemDefaultLangID(); }
 
-HMODULE GridLoadResLibrary() {
-  GridModule();
-  const char* key = PRIMARYLANGID(GridSystemLangID()) == LANG_CHINESE ? "cn" : "jp";
-  char name[32];
-  std::snprintf(name, sizeof name, "krres%s.dll", key);
-  if (HMODULE h = LoadFromModuleFolder(name)) return h;
-  return LoadFromModuleFolder("krresjp.dll");
+HMODULE GridHoldResLibrary() {
+  std::lock_guard<std::mutex> lock(g_res_mutex);
+  if (!g_res_library) {
+    GridModule();
+    const char* key = PRIMARYLANGID(GridSystemLangID()) == LANG_CHINESE ? "cn" : "jp";
+    char name[32];
+    std::snprintf(name, sizeof name, "krres%s.dll", key);
+    HMODULE h = LoadFromModuleFolder(name);
+    if (!h) h = LoadFromModuleFolder("krresjp.dll");
+    if (!h) return nullptr;
+    ++g_res_loads;
+    g_res_library = h;
+  }
+  ++g_res_holds;
+  return g_res_library;
+}
+
+void GridLetGoResLibrary() {
+  std::lock_guard<std::mutex> lock(g_res_mutex);
+  if (g_res_holds <= 0 || --g_res_holds > 0) return;
+  FreeLibrary(g_res_library);
+  g_res_library = nullptr;
 }
 
 bool GridRegisterWindowClass() {
@@ -90,7 +134,7 @@ bool GridRegisterWindowClass() {
   return g_class_registered;
 }
 
-HFONT GridCreateFontByLangID(HWND window, WORD lang) {
+HFONT GridAcquireFontByLangID(HWND window, WORD lang) {
   HFONT src = nullptr;
   if (window) src = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
   if (!src && window && GetParent(window))
@@ -98,11 +142,48 @@ HFONT GridCreateFontByLangID(HWND window, WORD lang) {
   if (!src) src = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   LOGFONTA lf = {};
   if (!src || GetObjectA(src, sizeof lf, &lf) == 0) return nullptr;
+  const BYTE charset = PRIMARYLANGID(lang) == LANG_CHINESE ? GB2312_CHARSET : SHIFTJIS_CHARSET;
+  std::lock_guard<std::mutex> lock(g_font_mutex);
+  for (SharedFont& s : g_fonts) {
+    if (s.height == lf.lfHeight && s.charset == charset) {
+      ++s.users;
+      return s.font;
+    }
+  }
   LOGFONTA f = {};
   f.lfHeight = lf.lfHeight;
   f.lfWeight = FW_NORMAL;
-  f.lfCharSet = PRIMARYLANGID(lang) == LANG_CHINESE ? GB2312_CHARSET : SHIFTJIS_CHARSET;
-  return CreateFontIndirectA(&f);
+  f.lfCharSet = charset;
+  HFONT font = CreateFontIndirectA(&f);
+  if (!font) return nullptr;
+  ++g_fonts_made;
+  g_fonts.push_back(SharedFont{lf.lfHeight, charset, font, 1});
+  return font;
+}
+
+void GridReleaseFont(HFONT font) {
+  if (!font) return;
+  std::lock_guard<std::mutex> lock(g_font_mutex);
+  for (auto it = g_fonts.begin(); it != g_fonts.end(); ++it) {
+    if (it->font != font) continue;
+    if (--it->users == 0) {
+      DeleteObject(font);
+      g_fonts.erase(it);
+    }
+    return;
+  }
+}
+
+GridMakeCounts GridMakeCountsForTesting() {
+  GridMakeCounts c;
+  {
+    std::lock_guard<std::mutex> lock(g_res_mutex);
+    c.res_loads = g_res_loads;
+  }
+  std::lock_guard<std::mutex> lock(g_font_mutex);
+  c.fonts_made = g_fonts_made;
+  c.fonts_live = static_cast<int>(g_fonts.size());
+  return c;
 }
 
 int GridErrMsgBox(HWND owner, const char* caption) {
@@ -171,11 +252,16 @@ GridData* GridModelOf(HWND hwnd) {
 BXRGRID_API HWND bxrCreateGrid(HWND parent, int lang_id) {
   try {
     if (!GridRegisterWindowClass()) return nullptr;
-    HMODULE lib = GridLoadResLibrary();
+    HMODULE lib = GridHoldResLibrary();
     if (!lib) return nullptr;  // the grid module carries no template of its own
     HWND grid = CreateDialogParamA(lib, MAKEINTRESOURCEA(GRID_TEMPLATE_GRID), parent,
                                    GridDialogProc, static_cast<LPARAM>(lang_id & 0xFFFF));
-    FreeLibrary(lib);
+    // The grid keeps the hold until it is destroyed.
+    if (GridWindow* gw = GridFromWindow(grid)) {
+      gw->holds_res_library = true;
+    } else {
+      GridLetGoResLibrary();
+    }
     return grid;
   } catch (...) {
     return nullptr;

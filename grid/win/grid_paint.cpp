@@ -189,29 +189,64 @@ void PaintPattern(GridWindow* gw, HDC dc, const RECT& client) {
 
 }  // namespace
 
-void GridMakePainter(GridWindow* gw, WORD lang) {
-  GridPainter& p = gw->painter;
-  HWND hwnd = gw->hwnd;
-  p.window = hwnd;
-  p.lang = lang;
+namespace {
+
+int g_painters_made = 0;
+
+// The brushes follow the system colours of the moment.
+void MakeBrushes(GridPainter& p) {
   p.highlight = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
   p.black = CreateSolidBrush(RGB(0, 0, 0));
   p.face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-  p.dc = GetDC(hwnd);
-  HWND combo = GetDlgItem(hwnd, GRID_ID_COMBO);
-  p.cell_font = GridCreateFontByLangID(combo, lang);
-  p.edit_font = GridCreateFontByLangID(combo, lang);
-  p.combo_font = GridCreateFontByLangID(hwnd, lang);
+}
+
+void DeleteBrushes(GridPainter& p) {
+  for (HBRUSH b : {p.highlight, p.black, p.face}) {
+    if (b) DeleteObject(b);
+  }
+  p.highlight = p.black = p.face = nullptr;
+}
+
+// The editors take the painter's fonts.
+void GiveFontsToEditors(const GridPainter& p) {
+  HWND hwnd = p.window;
   if (p.combo_font) {
-    SendMessageA(combo, WM_SETFONT, reinterpret_cast<WPARAM>(p.combo_font), TRUE);
+    SendMessageA(GetDlgItem(hwnd, GRID_ID_COMBO), WM_SETFONT,
+                 reinterpret_cast<WPARAM>(p.combo_font), TRUE);
     SendMessageA(GetDlgItem(hwnd, GRID_ID_DROPLIST), WM_SETFONT,
                  reinterpret_cast<WPARAM>(p.combo_font), TRUE);
   }
   if (p.edit_font)
     SendMessageA(GetDlgItem(hwnd, GRID_ID_EDIT), WM_SETFONT,
                  reinterpret_cast<WPARAM>(p.edit_font), TRUE);
+}
+
+}  // namespace
+
+void GridMakePainter(GridWindow* gw, WORD lang) {
+  GridPainter& p = gw->painter;
+  HWND hwnd = gw->hwnd;
+  ++g_painters_made;
+  p.window = hwnd;
+  p.lang = lang;
+  MakeBrushes(p);
+  p.dc = GetDC(hwnd);
+  HWND combo = GetDlgItem(hwnd, GRID_ID_COMBO);
+  p.cell_font = GridAcquireFontByLangID(combo, lang);
+  p.edit_font = GridAcquireFontByLangID(combo, lang);
+  p.combo_font = GridAcquireFontByLangID(hwnd, lang);
+  GiveFontsToEditors(p);
   if (p.dc && p.cell_font) p.old_font = SelectObject(p.dc, p.cell_font);
 }
+
+void GridRenewPainter(GridWindow* gw) {
+  GridPainter& p = gw->painter;
+  DeleteBrushes(p);
+  MakeBrushes(p);
+  GiveFontsToEditors(p);
+}
+
+int GridPaintersMadeForTesting() { return g_painters_made; }
 
 void GridReleasePainter(GridPainter* p) {
   // Controls still holding the fonts go back to the system font first.
@@ -223,11 +258,8 @@ void GridReleasePainter(GridPainter* p) {
     }
   }
   if (p->dc && p->old_font) SelectObject(p->dc, p->old_font);
-  for (HGDIOBJ o : {static_cast<HGDIOBJ>(p->highlight), static_cast<HGDIOBJ>(p->black),
-                    static_cast<HGDIOBJ>(p->face), static_cast<HGDIOBJ>(p->cell_font),
-                    static_cast<HGDIOBJ>(p->edit_font), static_cast<HGDIOBJ>(p->combo_font)}) {
-    if (o) DeleteObject(o);
-  }
+  DeleteBrushes(*p);
+  for (HFONT f : {p->cell_font, p->edit_font, p->combo_font}) GridReleaseFont(f);
   if (p->dc) ReleaseDC(p->window, p->dc);
   *p = GridPainter();
 }

@@ -163,19 +163,33 @@ LRESULT CALLBACK SubClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-HWND GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang) {
+bool GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang) {
   *rec = GridToolTipRecord();
   INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_WIN95_CLASSES};
-  if (!InitCommonControlsEx(&icc)) return nullptr;
+  if (!InitCommonControlsEx(&icc)) return false;
   HINSTANCE inst = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(control, GWLP_HINSTANCE));
-  if (!inst) return nullptr;
+  if (!inst) return false;
+  rec->control = control;
+  // The font of the control as it is now, also for a window made later.
+  rec->font = GridAcquireFontByLangID(control, lang);
+  rec->pending = true;
+  return true;
+}
+
+namespace {
+
+// The tip's window, made when the mouse first moves over its control:
+// nothing can show a tip before that, and each window costs the start.
+HWND TipWindow(GridToolTipRecord* rec) {
+  if (rec->tip || !rec->pending) return rec->tip;
+  rec->pending = false;
+  HWND control = rec->control;
+  if (!control || !IsWindow(control)) return nullptr;
   HWND tip = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
                              WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr, GridModule(), nullptr);
   if (!tip) return nullptr;
   rec->tip = tip;
-  rec->control = control;
-  rec->font = GridCreateFontByLangID(control, lang);
   if (rec->font) SendMessageA(tip, WM_SETFONT, reinterpret_cast<WPARAM>(rec->font), FALSE);
   TTTOOLINFOA ti = {};
   ti.cbSize = TTTOOLINFOA_V1_SIZE;
@@ -191,6 +205,8 @@ HWND GridCreateCtlToolTip(HWND control, GridToolTipRecord* rec, WORD lang) {
   return tip;
 }
 
+}  // namespace
+
 void GridDestroyCtlToolTip(GridToolTipRecord* rec) {
   if (rec->tip && IsWindow(rec->tip)) {
     TTTOOLINFOA ti = {};
@@ -201,12 +217,13 @@ void GridDestroyCtlToolTip(GridToolTipRecord* rec) {
     DestroyWindow(rec->tip);
   }
   rec->tip = nullptr;
-  if (rec->font) DeleteObject(rec->font);
+  rec->pending = false;
+  GridReleaseFont(rec->font);
   rec->font = nullptr;
 }
 
 int GridTrackCtlToolTip(GridToolTipRecord* rec, UINT msg, WPARAM wp, LPARAM lp) {
-  if (!rec->tip) return 0;
+  if (!TipWindow(rec)) return 0;
   int x = static_cast<short>(LOWORD(lp)), y = static_cast<short>(HIWORD(lp));
   if (x != rec->last_x && y != rec->last_y) SendMessageA(rec->tip, TTM_POP, 0, 0);
   TTTOOLINFOA ti = {};

@@ -9,11 +9,15 @@
 
 namespace {
 
-int MeasureLineHeight(HWND hwnd) {
+// The height of a line measured in the font the grid's own context had
+// before the painter chose its font (base_font, when a painter holds it).
+int MeasureLineHeight(HWND hwnd, HGDIOBJ base_font = nullptr) {
   HDC dc = GetDC(hwnd);
   SIZE size = {};
   if (dc) {
+    HGDIOBJ held = base_font ? SelectObject(dc, base_font) : nullptr;
     GetTextExtentPoint32A(dc, "|", 1, &size);
+    if (held) SelectObject(dc, held);
     ReleaseDC(hwnd, dc);
   }
   return GridDefaultLineHeight(size.cy, GetSystemMetrics(SM_CYFRAME));
@@ -112,7 +116,9 @@ void OnDestroy(HWND hwnd) {
   GridUnSubClassControls(gw);
   GridReleaseModel(gw);
   GridDetachRecord(hwnd);
+  const bool holds_library = gw->holds_res_library;
   delete gw;
+  if (holds_library) GridLetGoResLibrary();
 }
 
 INT_PTR HandleMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -215,14 +221,29 @@ void GridReleaseModel(GridWindow* gw) {
 }
 
 bool GridRebuild(GridWindow* gw, const GridBuildParams& params, WORD lang) {
-  GridReleaseModel(gw);
+  // A painter of the same language serves the new model: its fonts and
+  // context stay, the rest is renewed as a new painter would make it.
+  const bool keep_painter = gw->painter.dc && gw->painter.lang == lang;
+  if (keep_painter) {
+    if (gw->model) gw->model->Destroy();
+    gw->model.reset();
+  } else {
+    GridReleaseModel(gw);
+  }
   GridBuildParams p = params;
-  p.line_height = MeasureLineHeight(gw->hwnd);
+  p.line_height = MeasureLineHeight(gw->hwnd, keep_painter ? gw->painter.old_font : nullptr);
   p.face_color = GetSysColor(COLOR_BTNFACE);
   p.window_color = GetSysColor(COLOR_WINDOW);
   gw->model = GridData::Build(p);
-  if (!gw->model) return false;
-  GridMakePainter(gw, lang);
+  if (!gw->model) {
+    GridReleasePainter(&gw->painter);
+    return false;
+  }
+  if (keep_painter) {
+    GridRenewPainter(gw);
+  } else {
+    GridMakePainter(gw, lang);
+  }
   if (!gw->tip_made) GridCreateGridToolTip(gw);
   GridUpdate(gw, true);
   return true;

@@ -250,8 +250,8 @@ TEST_F(GridEditorTest, ValueTipLeavesTheDroppedListUncovered) {
     HWND combo = GetDlgItem(grid_, c.id);
     // The tip is on the combo, or on the edit field of an editable one.
     HWND hover = c.id == 1003 ? InnerEdit(combo) : combo;
-    HWND tip = TipOf(hover);
-    ASSERT_NE(tip, nullptr);
+    // The tip's window comes with the first mouse move over its control.
+    EXPECT_EQ(TipOf(hover), nullptr);
     // The mouse rests at the right end of the control, by the drop button.
     RECT client;
     GetClientRect(hover, &client);
@@ -260,6 +260,8 @@ TEST_F(GridEditorTest, ValueTipLeavesTheDroppedListUncovered) {
     ClientToScreen(hover, &screen);
     SetCursorPos(screen.x, screen.y);
     SendMessageA(hover, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    HWND tip = TipOf(hover);
+    ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(krtest::WaitUntil([&] { return IsWindowVisible(tip) != 0; }, 5000));
     HWND list = Drop(combo);
     ASSERT_NE(list, nullptr);
