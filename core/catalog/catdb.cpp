@@ -246,6 +246,13 @@ extern "C" int krGetCatInfoFileFault(char* buf, int size) {
 
 // ---- Blocks kept between operations -------------------------------------------------
 
+bool bxrCatSettledStamp(const std::string& path, int64_t* size, int64_t* mtime) {
+  // Well past the coarsest write time resolution of the file systems (two
+  // seconds).
+  constexpr int64_t kSettledSeconds = 3;
+  return kr_file_stat(path.c_str(), size, mtime) && now_seconds() - *mtime >= kSettledSeconds;
+}
+
 namespace {
 
 // Bytes of a kept block (whole records and whole index slots), and how much
@@ -253,9 +260,6 @@ namespace {
 constexpr int64_t kKeptBlockBytes = BXRCAT_FILE_RECORD_SIZE * 256;
 static_assert(kKeptBlockBytes % 8 == 0);
 constexpr size_t kKeptLimit = 16u << 20;
-// How long after its last write a file is read through kept blocks: well
-// past the coarsest write time resolution of the file systems (two seconds).
-constexpr int64_t kSettledSeconds = 3;
 
 // What the reads of one catalog file fetched, under the stamp it had and the
 // write count of this process when the stamp was taken.
@@ -294,10 +298,7 @@ bool CatFile::open(const std::string& path, const char* mode, int kind) {
   if (path.empty()) return false;
   KeptFile* k = std::strcmp(mode, "rb") == 0 ? kept_file(kind) : nullptr;
   int64_t size = 0, mtime = 0;
-  if (k && !(kr_file_stat(path.c_str(), &size, &mtime) &&
-             now_seconds() - mtime >= kSettledSeconds)) {
-    k = nullptr;
-  }
+  if (k && !bxrCatSettledStamp(path, &size, &mtime)) k = nullptr;
   if (k) {
     std::lock_guard<std::mutex> lock(g_kept_mutex);
     if (k->path == path && k->size == size && k->mtime == mtime && k->gen == g_write_gen) {

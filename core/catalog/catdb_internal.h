@@ -203,6 +203,12 @@ class CatIndexFile {
 // is negative or has reached 2147483647 (no CatID is handed out twice).
 int32_t bxrCatNextID(int32_t count);
 
+// The stamp of a file whose reads may be kept while it keeps it: its size and
+// last write time. False when the file's state cannot be told or it was
+// written within the last few seconds (two writes within the file system's
+// time resolution that keep the size would keep the stamp).
+bool bxrCatSettledStamp(const std::string& path, int64_t* size, int64_t* mtime);
+
 // Names with folder of the catalog database and index files; empty when the
 // catalog file name is blank or the path does not fit 1024 bytes.
 std::string bxrCatDbPath();

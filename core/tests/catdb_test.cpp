@@ -1,10 +1,8 @@
 // The catalog database and index files: creation, names, record reads and
 // writes, the index and the header's language and kind.
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <functional>
 
 #include "catalog_fixture.h"
@@ -462,22 +460,8 @@ TEST_F(CatalogTest, IndependentReaderDecodesWhatTheLibraryWrote) {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets a file's last write time so long before now.
-void written_ago(const std::string& path, std::chrono::seconds ago) {
-  fs::last_write_time(path, fs::file_time_type::clock::now() - ago);
-}
-
-// Overwrites bytes of a file as another program would: the size stays, and so
-// does the last write time unless the change sets one.
-void overwrite(const std::string& path, size_t at, const std::string& bytes) {
-  const fs::file_time_type time = fs::last_write_time(path);
-  std::vector<unsigned char> all = krtest::read_file(path);
-  ASSERT_LE(at + bytes.size(), all.size());
-  std::memcpy(all.data() + at, bytes.data(), bytes.size());
-  ASSERT_TRUE(krtest::write_file(path, all));
-  fs::last_write_time(path, time);
-}
+using cattest::overwrite;
+using cattest::written_ago;
 
 std::string title_of(int catid) {
   CatInfo info;

@@ -148,13 +148,14 @@ TEST_F(RecentPartsFile, BlankModelEntriesAreNeitherListedNorMatched) {
   DestroyMenu(menu);
 }
 
-// Counts the reads of the profile the settings use, passing each on.
+// Counts the reads of one file through the profile the settings use,
+// passing every call on.
 class CountingProfile : public krlayer::Profile {
  public:
-  explicit CountingProfile(krlayer::Profile* inner) : inner_(inner) {}
+  CountingProfile(krlayer::Profile* inner, const std::string& file) : inner_(inner), file_(file) {}
   int GetString(const char* section, const char* key, char* buf, int size,
                 const std::string& file) override {
-    ++reads;
+    reads += lstrcmpiA(file.c_str(), file_.c_str()) == 0;
     return inner_->GetString(section, key, buf, size, file);
   }
   bool WriteString(const char* section, const char* key, const char* text,
@@ -162,7 +163,7 @@ class CountingProfile : public krlayer::Profile {
     return inner_->WriteString(section, key, text, file);
   }
   int GetSection(const char* section, char* buf, int size, const std::string& file) override {
-    ++reads;
+    reads += lstrcmpiA(file.c_str(), file_.c_str()) == 0;
     return inner_->GetSection(section, buf, size, file);
   }
   bool WriteSection(const char* section, const char* entries, const std::string& file) override {
@@ -172,6 +173,7 @@ class CountingProfile : public krlayer::Profile {
 
  private:
   krlayer::Profile* inner_;
+  std::string file_;
 };
 
 // The toolbar asks at every start whether there are recent parts: a file
@@ -181,7 +183,7 @@ TEST_F(RecentPartsFile, MissingFileIsNotReadAndOneMadeLaterIs) {
   ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
   DeleteFileA(file_.c_str());
   const krlayer::SettingsContext ctx = krlayer::CurrentContext();
-  CountingProfile counting(ctx.profile);
+  CountingProfile counting(ctx.profile, file_);
   krlayer::SetTestPlatform(nullptr, &counting, nullptr, ctx.app_folder, 0);
   struct Restore {
     std::string folder;
