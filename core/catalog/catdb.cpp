@@ -1,10 +1,12 @@
 // The catalog database file (.tdm: fixed 248-byte records, the first one a
 // header) and its index (.tdi: 8-byte slots mapping CatIDs to positions).
-// Every operation opens the file it needs and closes it before it returns.
+// Every operation opens the file it needs and closes it before it returns;
+// what the reads of an unchanged file fetched is kept between operations.
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "catalog/catdb_internal.h"
 #include "catalog/catdeps.h"
@@ -34,9 +36,7 @@ void stamp_now(CatInfo* info, bool creation) {
 // does not open or carries no valid magic.
 bool read_header(uint8_t* bytes) {
   CatDbFile db;
-  if (!db.open("rb")) return false;
-  return kr_fseek64(db.handle(), 0, SEEK_SET) == 0 &&
-         kr_read_bytes(db.handle(), bytes, BXRCAT_FILE_RECORD_SIZE);
+  return db.open("rb") && db.file().readAt(0, bytes, BXRCAT_FILE_RECORD_SIZE);
 }
 
 }  // namespace
@@ -244,11 +244,72 @@ extern "C" int krGetCatInfoFileFault(char* buf, int size) {
   return fault.fault;
 }
 
+// ---- Blocks kept between operations -------------------------------------------------
+
+bool bxrCatSettledStamp(const std::string& path, int64_t* size, int64_t* mtime) {
+  // Well past the coarsest write time resolution of the file systems (two
+  // seconds).
+  constexpr int64_t kSettledSeconds = 3;
+  return kr_file_stat(path.c_str(), size, mtime) && now_seconds() - *mtime >= kSettledSeconds;
+}
+
+namespace {
+
+// Bytes of a kept block (whole records and whole index slots), and how much
+// of one file is kept at most.
+constexpr int64_t kKeptBlockBytes = BXRCAT_FILE_RECORD_SIZE * 256;
+static_assert(kKeptBlockBytes % 8 == 0);
+constexpr size_t kKeptLimit = 16u << 20;
+
+// What the reads of one catalog file fetched, under the stamp it had and the
+// write count of this process when the stamp was taken.
+struct KeptFile {
+  std::string path;
+  int64_t size = -1;
+  int64_t mtime = 0;
+  uint64_t gen = 0;
+  std::vector<std::unique_ptr<uint8_t[]>> blocks;  // by block number; null = not read
+  size_t bytes = 0;
+
+  uint64_t epoch = 0;  // counts the stamps taken, so an opening tells its own
+
+  void forget() {
+    ++epoch;
+    path.clear();
+    size = -1;
+    blocks.clear();
+    bytes = 0;
+  }
+};
+
+std::mutex g_kept_mutex;
+KeptFile g_kept[2];  // BXRCAT_FILE_DB, BXRCAT_FILE_INDEX
+
+KeptFile* kept_file(int kind) {
+  return kind == BXRCAT_FILE_DB ? &g_kept[0] : kind == BXRCAT_FILE_INDEX ? &g_kept[1] : nullptr;
+}
+
+}  // namespace
+
 // ---- One catalog file -------------------------------------------------------------
 
 bool CatFile::open(const std::string& path, const char* mode, int kind) {
   close();
   if (path.empty()) return false;
+  KeptFile* k = std::strcmp(mode, "rb") == 0 ? kept_file(kind) : nullptr;
+  int64_t size = 0, mtime = 0;
+  if (k && !bxrCatSettledStamp(path, &size, &mtime)) k = nullptr;
+  if (k) {
+    std::lock_guard<std::mutex> lock(g_kept_mutex);
+    if (k->path == path && k->size == size && k->mtime == mtime && k->gen == g_write_gen) {
+      kind_ = kind;
+      size_ = size;
+      kept_ = true;
+      path_ = path;
+      epoch_ = k->epoch;
+      return true;
+    }
+  }
   fp_ = kr_fopen(path.c_str(), mode);
   if (!fp_) {
     bxrCatNoteFault(kind, BXRCAT_FAULT_OPEN);
@@ -262,6 +323,20 @@ bool CatFile::open(const std::string& path, const char* mode, int kind) {
     close();
     return false;
   }
+  if (k && size_ == size) {
+    // What the reads fetch is kept under the stamp taken before the file
+    // opened: a change in between gives the next operation another stamp.
+    std::lock_guard<std::mutex> lock(g_kept_mutex);
+    k->forget();
+    k->path = path;
+    k->size = size;
+    k->mtime = mtime;
+    k->gen = g_write_gen;
+    k->blocks.resize(static_cast<size_t>((size + kKeptBlockBytes - 1) / kKeptBlockBytes));
+    kept_ = true;
+    path_ = path;
+    epoch_ = k->epoch;
+  }
   return true;
 }
 
@@ -270,13 +345,74 @@ bool CatFile::close() {
   if (fp_) ok = std::fclose(fp_) == 0;
   fp_ = nullptr;
   size_ = 0;
+  kept_ = false;
+  path_.clear();
+  next_ = 0;
   logging_ = false;
   saved_.clear();
   return ok;
 }
 
 bool CatFile::readAt(int64_t off, void* buf, size_t n) {
+  if (kept_) return readKept(off, static_cast<uint8_t*>(buf), n);
+  next_ = off + static_cast<int64_t>(n);
   return fp_ && off >= 0 && kr_fseek64(fp_, off, SEEK_SET) == 0 && kr_read_bytes(fp_, buf, n);
+}
+
+bool CatFile::readOn(void* buf, size_t n) {
+  if (kept_) return readKept(next_, static_cast<uint8_t*>(buf), n);
+  next_ += static_cast<int64_t>(n);
+  return fp_ && kr_read_bytes(fp_, buf, n);
+}
+
+bool CatFile::openForRead() {
+  if (fp_) return true;
+  fp_ = kr_fopen(path_.c_str(), "rb");
+  if (!fp_) bxrCatNoteFault(kind_, BXRCAT_FAULT_OPEN);
+  return fp_ != nullptr;
+}
+
+bool CatFile::readKept(int64_t off, uint8_t* buf, size_t n) {
+  std::unique_lock<std::mutex> lock(g_kept_mutex);
+  KeptFile& k = *kept_file(kind_);
+  if (k.gen != g_write_gen || k.epoch != epoch_) {
+    // This process wrote a catalog file since (a visitor may edit the
+    // catalog), or another operation found the file changed: the file
+    // itself is read from here on.
+    if (k.gen != g_write_gen) k.forget();
+    lock.unlock();
+    kept_ = false;
+    if (!openForRead()) return false;
+    return readAt(off, buf, n);
+  }
+  next_ = off + static_cast<int64_t>(n);
+  if (off < 0 || static_cast<int64_t>(n) > size_ - off) return false;
+  while (n > 0) {
+    const size_t b = static_cast<size_t>(off / kKeptBlockBytes);
+    const int64_t start = static_cast<int64_t>(b) * kKeptBlockBytes;
+    const size_t len = static_cast<size_t>(std::min(kKeptBlockBytes, size_ - start));
+    std::unique_ptr<uint8_t[]>& block = k.blocks[b];
+    if (!block) {
+      if (!openForRead()) return false;
+      std::unique_ptr<uint8_t[]> fresh(new uint8_t[len]);
+      if (kr_fseek64(fp_, start, SEEK_SET) != 0 || !kr_read_bytes(fp_, fresh.get(), len)) {
+        return false;
+      }
+      if (k.bytes + len > kKeptLimit) {
+        for (auto& other : k.blocks) other.reset();
+        k.bytes = 0;
+      }
+      block = std::move(fresh);
+      k.bytes += len;
+    }
+    const size_t at = static_cast<size_t>(off - start);
+    const size_t part = std::min(n, len - at);
+    std::memcpy(buf, block.get() + at, part);
+    buf += part;
+    off += static_cast<int64_t>(part);
+    n -= part;
+  }
+  return true;
 }
 
 bool CatFile::writeAt(int64_t off, const void* buf, size_t n) {
@@ -342,7 +478,7 @@ bool CatDbFile::open(const char* mode) {
   if (!file_.open(bxrCatDbPath(), mode, BXRCAT_FILE_DB)) return false;
   uint8_t head[BXRCAT_FILE_RECORD_SIZE];
   if (file_.size() < BXRCAT_FILE_RECORD_SIZE || !file_.readAt(0, head, sizeof head) ||
-      !magic_ok(head + BXRCAT_HDR_MAGIC) || kr_fseek64(file_.handle(), 0, SEEK_SET) != 0) {
+      !magic_ok(head + BXRCAT_HDR_MAGIC)) {
     bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_HEADER);
     close();
     return false;
@@ -403,7 +539,7 @@ bool CatDbFile::readAt(int64_t pos, CatInfo* info) {
   if (!isRecordPos(pos)) {
     if (pos != 0) bxrCatNoteFault(BXRCAT_FILE_DB, BXRCAT_FAULT_LINK);
     rec = nullptr;
-  } else if (cache_on_) {
+  } else if (cache_on_ && !file_.kept()) {
     rec = cachedRecord(pos);
   } else if (!file_.readAt(pos, bytes, sizeof bytes)) {
     rec = nullptr;
@@ -545,11 +681,10 @@ int bxrCatIndexRestoreSlot(int32_t catid, int32_t pos) {
 int32_t bxrCatIndexFirstLiveSlot() {
   CatIndexFile idx;
   if (!idx.open("rb") || idx.count() <= 0) return 0;
-  FILE* f = idx.file().handle();
-  if (kr_fseek64(f, 8, SEEK_SET) != 0) return 0;
   uint8_t slot[8];
   for (int32_t n = 1; n <= idx.count(); ++n) {
-    if (!kr_read_bytes(f, slot, sizeof slot)) return 0;
+    if (!(n == 1 ? idx.file().readAt(8, slot, sizeof slot) : idx.file().readOn(slot, sizeof slot)))
+      return 0;
     int32_t pos = kr_get_le32s(slot + 4);
     if (pos > 0) return pos;
   }
@@ -559,10 +694,12 @@ int32_t bxrCatIndexFirstLiveSlot() {
 int32_t bxrCatInfoScanForCatID(int32_t catid) {
   if (catid <= 0) return 0;
   CatDbFile db;
-  if (!db.open("rb") || kr_fseek64(db.handle(), BXRCAT_FILE_RECORD_SIZE, SEEK_SET) != 0) return 0;
+  if (!db.open("rb")) return 0;
   uint8_t bytes[BXRCAT_FILE_RECORD_SIZE];
   for (int64_t r = 1; r < db.records(); ++r) {
-    if (!kr_read_bytes(db.handle(), bytes, sizeof bytes)) return 0;
+    if (!(r == 1 ? db.file().readAt(BXRCAT_FILE_RECORD_SIZE, bytes, sizeof bytes)
+                 : db.file().readOn(bytes, sizeof bytes)))
+      return 0;
     if (kr_get_le32s(bytes + 44) == catid) {
       int32_t bid = kr_get_le32s(bytes);
       return bid == r * BXRCAT_FILE_RECORD_SIZE ? bid : 0;

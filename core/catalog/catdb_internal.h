@@ -65,6 +65,14 @@ uint64_t bxrCatWriteGeneration();
 // file later, so what it left is known. While an undo log runs, every write
 // first keeps the bytes it replaces; rollback() puts them back, latest first,
 // and cuts the file to the size it had when the log began.
+//
+// A file opened for reading alone is read through blocks that the process
+// keeps between operations (one set for each kind of file), while the file
+// keeps its stamp (size and last write time) and this process writes no
+// catalog file: an operation on an unchanged file then neither opens nor
+// reads it. A file written within the last few seconds is always read
+// itself: two writes within the file system's time resolution that keep the
+// size would keep the stamp.
 class CatFile {
  public:
   CatFile() = default;
@@ -77,10 +85,13 @@ class CatFile {
   bool open(const std::string& path, const char* mode, int kind);
   // Closes the file; false when the close reported an error.
   bool close();
-  bool isOpen() const { return fp_ != nullptr; }
-  FILE* handle() const { return fp_; }
+  bool isOpen() const { return fp_ != nullptr || kept_; }
   int64_t size() const { return size_; }
   bool readAt(int64_t off, void* buf, size_t n);
+  // Reads on from where the last read ended.
+  bool readOn(void* buf, size_t n);
+  // True while the reads are answered from the kept blocks.
+  bool kept() const { return kept_; }
   // Writes n bytes at the offset (inside the file or right at its end).
   bool writeAt(int64_t off, const void* buf, size_t n);
 
@@ -96,9 +107,19 @@ class CatFile {
     int64_t off;
     std::vector<uint8_t> bytes;
   };
+  // Reads through the kept blocks; stops using them (and reads the file
+  // itself) once this process writes a catalog file.
+  bool readKept(int64_t off, uint8_t* buf, size_t n);
+  // Opens the file for reading where the kept blocks do not hold a read.
+  bool openForRead();
+
   FILE* fp_ = nullptr;
   int kind_ = 0;
   int64_t size_ = 0;
+  bool kept_ = false;
+  std::string path_;  // of a file read through the kept blocks
+  uint64_t epoch_ = 0;  // of the kept blocks' stamp
+  int64_t next_ = 0;  // where the last read ended
   bool logging_ = false;
   int64_t base_size_ = 0;  // size when the log began
   bool grew_ = false;      // a write reached past base_size_
@@ -119,7 +140,6 @@ class CatDbFile {
   bool open(const char* mode = "rb");
   void close();
   bool isOpen() const { return file_.isOpen(); }
-  FILE* handle() const { return file_.handle(); }
   CatFile& file() { return file_; }
   // Number of whole records in the file (the header included).
   int64_t records() const { return file_.size() / BXRCAT_FILE_RECORD_SIZE; }
@@ -182,6 +202,12 @@ class CatIndexFile {
 // The CatID after the highest one handed out: count + 1, or 0 when the count
 // is negative or has reached 2147483647 (no CatID is handed out twice).
 int32_t bxrCatNextID(int32_t count);
+
+// The stamp of a file whose reads may be kept while it keeps it: its size and
+// last write time. False when the file's state cannot be told or it was
+// written within the last few seconds (two writes within the file system's
+// time resolution that keep the size would keep the stamp).
+bool bxrCatSettledStamp(const std::string& path, int64_t* size, int64_t* mtime);
 
 // Names with folder of the catalog database and index files; empty when the
 // catalog file name is blank or the path does not fit 1024 bytes.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "catalog/catdb_internal.h"
 #include "catalog/catdeps.h"
@@ -198,9 +199,33 @@ extern "C" int BxrSetMemToCatInfoBuf(BxrCatInfoList* list, const char* buf, int 
 
 // ---- Maker filter files --------------------------------------------------------
 
+namespace {
+
+// The filter file read last, kept while it keeps its stamp: a level list
+// tests the filter for every record it lists.
+struct KeptFilter {
+  std::string path;
+  int64_t size = -1;
+  int64_t mtime = 0;
+  BxrMakerFilter filter;
+};
+std::mutex g_filter_mutex;
+KeptFilter g_filter;
+
+}  // namespace
+
 bool bxrMakerFilterReadFile(const char* path, BxrMakerFilter* filter) {
   *filter = BxrMakerFilter();
   if (bxrIsStrNullSpace(path)) return false;
+  int64_t size = 0, mtime = 0;
+  const bool settled = bxrCatSettledStamp(path, &size, &mtime);
+  if (settled) {
+    std::lock_guard<std::mutex> lock(g_filter_mutex);
+    if (g_filter.path == path && g_filter.size == size && g_filter.mtime == mtime) {
+      *filter = g_filter.filter;
+      return true;
+    }
+  }
   FILE* f = kr_fopen(path, "rb");
   if (!f) return false;
   std::string token;
@@ -232,6 +257,12 @@ bool bxrMakerFilterReadFile(const char* path, BxrMakerFilter* filter) {
   }
   if (!token.empty()) take();
   std::fclose(f);
+  if (settled) {
+    // Kept under the stamp taken before the read: a change in between gives
+    // the next read another stamp.
+    std::lock_guard<std::mutex> lock(g_filter_mutex);
+    g_filter = KeptFilter{path, size, mtime, *filter};
+  }
   return true;
 }
 

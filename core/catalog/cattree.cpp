@@ -514,7 +514,7 @@ class RecordWindow {
       first_ = end_ = 0;
       uint8_t* into = buffer_.data();
       const size_t bytes = static_cast<size_t>(n);
-      if (!(on ? kr_read_bytes(db_.handle(), into, bytes) : db_.file().readAt(pos, into, bytes))) {
+      if (!(on ? db_.file().readOn(into, bytes) : db_.file().readAt(pos, into, bytes))) {
         return nullptr;
       }
       first_ = pos;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,24 @@ struct Node {
 };
 
 inline int32_t pos_of(int index) { return BXRCAT_FILE_RECORD_SIZE * (index + 1); }
+
+// Sets a file's last write time so long before now.
+inline void written_ago(const std::string& path, std::chrono::seconds ago) {
+  namespace fs = std::filesystem;
+  fs::last_write_time(path, fs::file_time_type::clock::now() - ago);
+}
+
+// Overwrites bytes of a file as another program would: the size stays, and so
+// does the last write time unless the caller sets one.
+inline void overwrite(const std::string& path, size_t at, const std::string& bytes) {
+  namespace fs = std::filesystem;
+  const fs::file_time_type time = fs::last_write_time(path);
+  std::vector<unsigned char> all = krtest::read_file(path);
+  ASSERT_LE(at + bytes.size(), all.size());
+  std::memcpy(all.data() + at, bytes.data(), bytes.size());
+  ASSERT_TRUE(krtest::write_file(path, all));
+  fs::last_write_time(path, time);
+}
 
 constexpr uint32_t kShown = BXRCAT_ATTR_LIVE | BXRCAT_ATTR_DISPLAY;
 constexpr uint32_t kMaker = kShown | BXRCAT_ATTR_MAKER;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "catalog_fixture.h"
 
@@ -454,6 +455,113 @@ TEST_F(CatalogTest, IndependentReaderDecodesWhatTheLibraryWrote) {
   EXPECT_EQ(0, pclose(p));
   EXPECT_EQ(expected, out);
 #endif
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using cattest::overwrite;
+using cattest::written_ago;
+
+std::string title_of(int catid) {
+  CatInfo info;
+  return bxrGetCatInfoByCatID(catid, &info) ? info.TITLE : "(none)";
+}
+
+// What the reading operations answer on the whole database.
+std::string answers() {
+  std::string out;
+  for (int catid = 0; catid <= 4; ++catid) out += title_of(catid) + ";";
+  out += std::to_string(bxrGetRootCatInfoCatID()) + ";";
+  out += std::to_string(bxrGetCatIDByBaseID(pos_of(2))) + ";";
+  out += std::to_string(bxrCatInfoScanForCatID(3)) + ";";
+  out += std::to_string(bxrCatIndexFirstLiveSlot()) + ";";
+  out += std::to_string(bxrIsUserCatInfo()) + ";";
+  out += std::to_string(bxrGetCodePageByDataBaseLangID()) + ";";
+  std::vector<cattest::Visit> seen;
+  out += std::to_string(BxrSearchReadCatInfo(0, 0, nullptr, 0, 0, 0, cattest::collect, &seen));
+  for (const cattest::Visit& v : seen) out += "," + std::to_string(v.id);
+  return out;
+}
+
+}  // namespace
+
+// The blocks of the files that reads fetched are kept between operations while
+// the files keep their stamps (size and last write time) and this process
+// writes neither; every change by this process, and every change by another
+// one that gives a new stamp or comes within seconds of the last write, is
+// seen by the next operation.
+TEST_F(CatalogTest, ReadsOfAnUnchangedFileAreKeptUntilItChanges) {
+  struct Case {
+    const char* name;
+    std::chrono::seconds ago;  // last write of the files before the first read
+    std::function<void(const std::string& tdm, const std::string& tdi)> change;
+    const char* title;  // of CatID 2 afterwards
+  } cases[] = {
+      {"another program, same stamp: the kept bytes answer", std::chrono::hours(1),
+       [](const std::string& tdm, const std::string&) { overwrite(tdm, pos_of(1) + BXRCAT_RECORD_TITLE, "X"); }, "B"},
+      {"another program, new write time", std::chrono::hours(1),
+       [](const std::string& tdm, const std::string&) {
+         overwrite(tdm, pos_of(1) + BXRCAT_RECORD_TITLE, "X");
+         written_ago(tdm, std::chrono::hours(2));
+       },
+       "X"},
+      {"another program, same time within seconds of the last write", std::chrono::seconds(1),
+       [](const std::string& tdm, const std::string&) { overwrite(tdm, pos_of(1) + BXRCAT_RECORD_TITLE, "X"); }, "X"},
+      {"another program clears the index slot", std::chrono::hours(1),
+       [](const std::string&, const std::string& tdi) {
+         overwrite(tdi, 2 * 8 + 4, std::string(4, '\0'));
+         written_ago(tdi, std::chrono::hours(2));
+       },
+       "(none)"},
+      {"this process writes, the stamp stays", std::chrono::hours(1),
+       [](const std::string& tdm, const std::string&) {
+         const fs::file_time_type time = fs::last_write_time(tdm);
+         CatInfo info;
+         ASSERT_NE(nullptr, bxrGetCatInfoByCatID(2, &info));
+         std::strcpy(info.TITLE, "W");
+         ASSERT_EQ(1, BxrCatInfo_UpdateNew(&info, 0));
+         fs::last_write_time(tdm, time);
+       },
+       "W"},
+      {"this process writes the index, the stamp stays", std::chrono::hours(1),
+       [](const std::string&, const std::string& tdi) {
+         const fs::file_time_type time = fs::last_write_time(tdi);
+         ASSERT_EQ(1, bxrCatIndexClearSlot(2));
+         fs::last_write_time(tdi, time);
+       },
+       "(none)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remove_database();
+    build({{-1, kShown, "A"}, {0, kShown, "B"}, {0, kShown, "C"}});
+    const std::string fresh = answers();
+    written_ago(tdm(), c.ago);
+    written_ago(tdi(), c.ago);
+    // Read through the kept blocks, twice: once fetched, once kept.
+    EXPECT_EQ(fresh, answers());
+    EXPECT_EQ(fresh, answers());
+    c.change(tdm(), tdi());
+    EXPECT_EQ(c.title, title_of(2));
+  }
+  // An operation under way (a walk whose visitor edits the catalog) reads what
+  // this process wrote meanwhile.
+  remove_database();
+  build({{-1, kShown, "A"}, {0, kShown, "B"}});
+  written_ago(tdm(), std::chrono::hours(1));
+  written_ago(tdi(), std::chrono::hours(1));
+  title_of(2);
+  CatDbFile db;
+  ASSERT_TRUE(db.open());
+  EXPECT_TRUE(db.file().kept());
+  CatInfo info;
+  ASSERT_TRUE(db.readAt(pos_of(1), &info));
+  EXPECT_STREQ("B", info.TITLE);
+  std::strcpy(info.TITLE, "W");
+  ASSERT_EQ(1, BxrCatInfo_UpdateNew(&info, 0));
+  ASSERT_TRUE(db.readAt(pos_of(1), &info));
+  EXPECT_STREQ("W", info.TITLE);
 }
 
 }  // namespace catdb_test

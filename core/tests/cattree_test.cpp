@@ -192,6 +192,44 @@ TEST_F(CatalogTest, LevelListFilterOnAClassWithHiddenMakers) {
   BxrCatInfoList_Free(&list);
 }
 
+// A filter file is read once while it keeps its stamp (a level list tests it
+// for every record); a new write time, or a change within seconds of the last
+// write, is read again, as is a file removed.
+TEST_F(CatalogTest, FilterFileIsReadOncePerStamp) {
+  const std::string mif = dir_.file("keep.mif");
+  auto allowed = [&] {
+    return std::to_string(bxrMakerAllowed(2, mif.c_str())) +
+           std::to_string(bxrMakerAllowed(3, mif.c_str()));
+  };
+  struct Case {
+    const char* name;
+    std::chrono::seconds ago;  // last write of the file before the first read
+    std::function<void()> change;
+    const char* allowed;  // whether makers 2 and 3 are allowed afterwards
+  } cases[] = {
+      {"another program, same stamp: the kept filter answers", std::chrono::hours(1),
+       [&] { cattest::overwrite(mif, 12, "3"); }, "10"},
+      {"another program, new write time", std::chrono::hours(1),
+       [&] {
+         cattest::overwrite(mif, 12, "3");
+         cattest::written_ago(mif, std::chrono::hours(2));
+       },
+       "01"},
+      {"another program, same time within seconds of the last write", std::chrono::seconds(1),
+       [&] { cattest::overwrite(mif, 12, "3"); }, "01"},
+      {"removed: no filter", std::chrono::hours(1), [&] { kr_remove(mif.c_str()); }, "11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(krtest::write_file(mif, std::string("MAKERIDLIST=2")));
+    cattest::written_ago(mif, c.ago);
+    EXPECT_EQ("10", allowed());
+    EXPECT_EQ("10", allowed());
+    c.change();
+    EXPECT_EQ(c.allowed, allowed());
+  }
+}
+
 TEST_F(CatalogTest, LevelListFilterOnClasses) {
   build({{-1, kShown, "Empty class"}, {-1, kShown, "Class"}, {1, kMaker, "Maker"}});
   ASSERT_TRUE(krtest::write_file(dir_.file("other.mif"), std::string("MAKERIDLIST=99")));

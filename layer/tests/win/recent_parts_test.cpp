@@ -17,6 +17,7 @@
 #include "catalog_queries.h"
 #include "cmd_toolbar_internal.h"
 #include "sample_catalog_ids.h"
+#include "settings_store.h"
 
 namespace {
 
@@ -144,6 +145,60 @@ TEST_F(RecentPartsFile, BlankModelEntriesAreNeitherListedNorMatched) {
   HMENU menu = CreatePopupMenu();
   EXPECT_EQ(bxrMakeRecentPartsMenu(menu), 1);
   EXPECT_EQ(GetMenuItemID(menu, 0), 1u);
+  DestroyMenu(menu);
+}
+
+// Counts the reads of one file through the profile the settings use,
+// passing every call on.
+class CountingProfile : public krlayer::Profile {
+ public:
+  CountingProfile(krlayer::Profile* inner, const std::string& file) : inner_(inner), file_(file) {}
+  int GetString(const char* section, const char* key, char* buf, int size,
+                const std::string& file) override {
+    reads += lstrcmpiA(file.c_str(), file_.c_str()) == 0;
+    return inner_->GetString(section, key, buf, size, file);
+  }
+  bool WriteString(const char* section, const char* key, const char* text,
+                   const std::string& file) override {
+    return inner_->WriteString(section, key, text, file);
+  }
+  int GetSection(const char* section, char* buf, int size, const std::string& file) override {
+    reads += lstrcmpiA(file.c_str(), file_.c_str()) == 0;
+    return inner_->GetSection(section, buf, size, file);
+  }
+  bool WriteSection(const char* section, const char* entries, const std::string& file) override {
+    return inner_->WriteSection(section, entries, file);
+  }
+  int reads = 0;
+
+ private:
+  krlayer::Profile* inner_;
+  std::string file_;
+};
+
+// The toolbar asks at every start whether there are recent parts: a file
+// that is not there is not read at all, and one made later is read.
+TEST_F(RecentPartsFile, MissingFileIsNotReadAndOneMadeLaterIs) {
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\tDTID=3\t"), nullptr);
+  DeleteFileA(file_.c_str());
+  const krlayer::SettingsContext ctx = krlayer::CurrentContext();
+  CountingProfile counting(ctx.profile, file_);
+  krlayer::SetTestPlatform(nullptr, &counting, nullptr, ctx.app_folder, 0);
+  struct Restore {
+    std::string folder;
+    ~Restore() { krlayer::SetTestPlatform(nullptr, nullptr, nullptr, folder, 0); }
+  } restore{ctx.app_folder};
+  EXPECT_EQ(bxrMakeRecentPartsMenu(nullptr), 0);
+  HMENU menu = CreatePopupMenu();
+  EXPECT_EQ(bxrMakeRecentPartsMenu(menu), 0);
+  EXPECT_EQ(GetMenuItemCount(menu), 0);
+  EXPECT_EQ(counting.reads, 0);
+  Entry(3, "Title 3", "M3");
+  EXPECT_EQ(bxrMakeRecentPartsMenu(nullptr), 1);
+  EXPECT_EQ(bxrMakeRecentPartsMenu(menu), 1);
+  EXPECT_EQ(GetMenuItemID(menu, 0), 3u);
+  EXPECT_GT(counting.reads, 0);
   DestroyMenu(menu);
 }
 

@@ -116,6 +116,15 @@ int bxrGetRecentPartsText(int n, char* buf, int size) {
 }
 
 int bxrMakeRecentPartsMenu(HMENU menu) {
+  // A file that is not there has no entries: one look at it instead of a
+  // read of every entry (the browser asks at every start, mostly before any
+  // part was recorded).
+  const std::string file = file_name();
+  if (file.empty()) return 0;
+  if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return 0;
+  }
   int added = 0;
   char text[2 * kTextSize + 4];
   for (int n = 1; n <= kMenuEntries; ++n) {
