@@ -299,6 +299,10 @@ bool CatFile::open(const std::string& path, const char* mode, int kind) {
   KeptFile* k = std::strcmp(mode, "rb") == 0 ? kept_file(kind) : nullptr;
   int64_t size = 0, mtime = 0;
   if (k && !bxrCatSettledStamp(path, &size, &mtime)) k = nullptr;
+  // A file larger than what is kept of it would have its first blocks
+  // dropped again before a walk through it ends, so the next walk would find
+  // none of them: such a file is always read itself.
+  if (k && size > static_cast<int64_t>(kKeptLimit)) k = nullptr;
   if (k) {
     std::lock_guard<std::mutex> lock(g_kept_mutex);
     if (k->path == path && k->size == size && k->mtime == mtime && k->gen == g_write_gen) {

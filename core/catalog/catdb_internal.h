@@ -72,7 +72,8 @@ uint64_t bxrCatWriteGeneration();
 // catalog file: an operation on an unchanged file then neither opens nor
 // reads it. A file written within the last few seconds is always read
 // itself: two writes within the file system's time resolution that keep the
-// size would keep the stamp.
+// size would keep the stamp. So is a file larger than what is kept of one
+// file, whose first blocks a walk through it would drop before it ends.
 class CatFile {
  public:
   CatFile() = default;
