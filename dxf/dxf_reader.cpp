@@ -318,38 +318,50 @@ class Parser {
 
  private:
   // The pairs that lie whole in the chunk, in the form nearly every file
-  // has: a code of three characters (or four, a blank first), then its
-  // value, each line ended by LF or CR LF. They are taken here with the
+  // has: a code of three characters, then its value, every line ended the
+  // way the first one is, by CR LF or by LF. They are taken here with the
   // read position in locals; the first pair of any other form (or not
   // whole in the chunk) is left, untouched, to Pair. True when the run
   // ended, with *result set.
   bool WholePairs(DxfRead* result) {
     if (!in_.in_step()) return false;
-    const char* p = in_.cursor();
+    const char* const p = in_.cursor();
     const char* const end = in_.limit();  // a NUL follows
-    const char* taken = nullptr;  // the line end of the last pair taken
-    // The byte after a line end at q within the chunk: the LF of a CR LF
-    // goes with the CR (the NUL at the end is never an LF).
-    const auto past = [](const char* q) { return q + (q[0] == '\r' && q[1] == '\n' ? 2 : 1); };
+    if (end - p < 6) return false;
+    return p[3] == '\r' ? PairsEndedBy<true>(p, end, result) : PairsEndedBy<false>(p, end, result);
+  }
+
+  // WholePairs for lines ended by CR LF (crlf) or LF. Each line is known to
+  // end in the one form, so the next line starts at a fixed distance from
+  // the end of this one: the test of the form only leaves the loop, and
+  // reading runs on without waiting for it.
+  template <bool crlf>
+  bool PairsEndedBy(const char* p, const char* const end, DxfRead* result) {
+    constexpr int kEnd = crlf ? 2 : 1;  // bytes of a line end
+    // A line end of the form at q (q[1] may be the NUL after the chunk).
+    const auto ends_at = [](const char* q) {
+      if constexpr (crlf) {
+        return q[0] == '\r' && q[1] == '\n';
+      } else {
+        return q[0] == '\n';
+      }
+    };
     const auto view = [](const char* from, const char* to) {
       const size_t length = static_cast<size_t>(to - from);
       return std::string_view(from, length < kLineSize - 1 ? length : kLineSize - 1);
     };
     bool ended = false;
-    while (end - p >= 5) {
-      const bool three_wide = p[3] == '\n' || p[3] == '\r';
-      if (!three_wide && !(p[0] == ' ' && (p[4] == '\n' || p[4] == '\r'))) break;
-      const char* const code_end = p + (three_wide ? 3 : 4);
-      const int code = DxfThreeDigitCode(static_cast<unsigned char>(code_end[-3]),
-                                         static_cast<unsigned char>(code_end[-2]),
-                                         static_cast<unsigned char>(code_end[-1]));
+    while (end - p >= 6) {
+      if (!ends_at(p + 3)) break;
+      const int code = DxfThreeDigitCode(static_cast<unsigned char>(p[0]),
+                                         static_cast<unsigned char>(p[1]),
+                                         static_cast<unsigned char>(p[2]));
       if (code < 0) break;
-      const char* const value = past(code_end);
-      if (value >= end) break;
+      const char* const value = p + 3 + kEnd;
       const char* stop;
       if (code == 0) {
         stop = DxfFindLineEnd(value, end);
-        if (stop == end) break;
+        if (stop == end || !ends_at(stop)) break;
         if (!Finish()) {
           *result = status_;
           ended = true;
@@ -367,7 +379,7 @@ class Parser {
         if (use == Use::Real) {
           double number;
           stop = DxfPlainRealLine(value, end, &number);
-          if (!stop) break;
+          if (!stop || !ends_at(stop)) break;
           // A plain decimal is always finite.
           if (!TakeNumber(code, number)) {
             *result = status_;
@@ -376,14 +388,14 @@ class Parser {
           }
         } else {
           stop = DxfFindLineEnd(value, end);
-          if (stop == end) break;
+          if (stop == end || !ends_at(stop)) break;
           if (use == Use::Text) Take(code, view(value, stop));
         }
       }
-      taken = stop;
-      p = past(stop);
+      p = stop + kEnd;
     }
-    if (taken) in_.TakeThrough(taken);
+    // Every pair taken ended in a whole line end within the chunk.
+    in_.TakeTo(p);
     return ended;
   }
 

@@ -283,15 +283,15 @@ class DxfLineReader {
   }
   std::string_view line() const { return line_; }
   // The unread bytes of the chunk, [cursor(), limit()), for a caller that
-  // takes whole lines from them itself and then calls TakeThrough; limit()
+  // takes whole lines from them itself and then calls TakeTo; limit()
   // is followed by a NUL. Only while in_step(): after a CR that ended the
   // chunk, the next byte is not yet known to start a line.
   bool in_step() const { return !after_cr_; }
   const char* cursor() const { return chunk_.get() + pos_; }
   const char* limit() const { return chunk_.get() + size_; }
-  // Takes every line up to the one whose LF or CR is at stop, within the
-  // chunk (line() is then undefined).
-  void TakeThrough(const char* stop) { EndLineAt(stop); }
+  // Takes the bytes up to next, within the chunk, where a line starts
+  // after a whole line end (line() is then undefined).
+  void TakeTo(const char* next) { pos_ = static_cast<size_t>(next - chunk_.get()); }
   // Bytes taken from the file so far.
   uint64_t consumed() const { return consumed_; }
 
