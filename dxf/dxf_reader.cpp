@@ -44,11 +44,21 @@ constexpr RecordName kRecordNames[] = {
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The two names are the same bytes: short names, as most are, compared
-// here rather than by the library.
+// here rather than by the library, those of 8 to 16 bytes as their first
+// and last eight.
 bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() > 16) return a == b;
-  for (size_t i = 0; i < a.size(); ++i)
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 16) return a == b;
+  if (n >= 8) {
+    uint64_t a0, a1, b0, b1;
+    std::memcpy(&a0, a.data(), 8);
+    std::memcpy(&b0, b.data(), 8);
+    std::memcpy(&a1, a.data() + n - 8, 8);
+    std::memcpy(&b1, b.data() + n - 8, 8);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  for (size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
 }
@@ -134,6 +144,15 @@ class Text {
 // An integer value as the C library's decimal conversion reads it, held
 // within the int range.
 int parse_int(std::string_view text) {
+  // One or two digits alone, as colour numbers are, at once.
+  if (!text.empty() && text.size() <= 2) {
+    const unsigned first = static_cast<unsigned char>(text[0]) - unsigned{'0'};
+    if (first <= 9) {
+      if (text.size() == 1) return static_cast<int>(first);
+      const unsigned second = static_cast<unsigned char>(text[1]) - unsigned{'0'};
+      if (second <= 9) return static_cast<int>(first * 10 + second);
+    }
+  }
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -291,46 +310,146 @@ class Parser {
       : in_(file), out_(program), limits_(limits) {}
 
   DxfRead Run() {
+    DxfRead result;
     for (;;) {
-      int code;
-      int r = in_.NextCode(&code);
-      if (r <= 0) return r < 0 ? DxfRead::ReadError : DxfRead::Read;
-      if (code == 0) {
-        if (!Finish()) return status_;
-        r = in_.Next();
-        if (r <= 0) return r < 0 ? DxfRead::ReadError : DxfRead::Read;
-        const std::string_view name = in_.line();
-        if (is_word(name, "eof")) return DxfRead::Read;
-        record_.Start(kind_of(name));
-        continue;
-      }
-      if (code == kNoGroupCode) {
-        // A line "EOF" out of step ends the file; any other line that is no
-        // code is passed over alone, so the pairs fall in step again.
-        if (is_word(in_.line(), "eof")) return DxfRead::Read;
-        continue;
-      }
-      const Use use = use_of(record_.kind, code);
-      if (use == Use::Real) {
-        // Numbers are read straight from the file where they are plain.
-        double number;
-        if (in_.NextPlainReal(&number)) {
-          // A plain decimal is always finite.
-          if (!TakeNumber(code, number)) return status_;
-          continue;
-        }
-      }
-      r = use == Use::None ? in_.Skip() : in_.Next();
-      if (r <= 0) return r < 0 ? DxfRead::ReadError : DxfRead::Read;
-      if (use == Use::Real) {
-        if (!TakeReal(code, parse_real(in_.line()))) return status_;
-      } else if (use == Use::Text) {
-        Take(code, in_.line());
-      }
+      if (WholePairs(&result) || Pair(&result)) return result;
     }
   }
 
  private:
+  // The pairs that lie whole in the chunk, in the form nearly every file
+  // has: a code of three characters, then its value, every line ended the
+  // way the first one is, by CR LF or by LF. They are taken here with the
+  // read position in locals; the first pair of any other form (or not
+  // whole in the chunk) is left, untouched, to Pair. True when the run
+  // ended, with *result set.
+  bool WholePairs(DxfRead* result) {
+    if (!in_.in_step()) return false;
+    const char* const p = in_.cursor();
+    const char* const end = in_.limit();  // a NUL follows
+    if (end - p < 6) return false;
+    return p[3] == '\r' ? PairsEndedBy<true>(p, end, result) : PairsEndedBy<false>(p, end, result);
+  }
+
+  // WholePairs for lines ended by CR LF (crlf) or LF. Each line is known to
+  // end in the one form, so the next line starts at a fixed distance from
+  // the end of this one: the test of the form only leaves the loop, and
+  // reading runs on without waiting for it.
+  template <bool crlf>
+  bool PairsEndedBy(const char* p, const char* const end, DxfRead* result) {
+    constexpr int kEnd = crlf ? 2 : 1;  // bytes of a line end
+    // A line end of the form at q (q[1] may be the NUL after the chunk).
+    const auto ends_at = [](const char* q) {
+      if constexpr (crlf) {
+        return q[0] == '\r' && q[1] == '\n';
+      } else {
+        return q[0] == '\n';
+      }
+    };
+    const auto view = [](const char* from, const char* to) {
+      const size_t length = static_cast<size_t>(to - from);
+      return std::string_view(from, length < kLineSize - 1 ? length : kLineSize - 1);
+    };
+    bool ended = false;
+    while (end - p >= 6) {
+      if (!ends_at(p + 3)) break;
+      const int code = DxfThreeDigitCode(static_cast<unsigned char>(p[0]),
+                                         static_cast<unsigned char>(p[1]),
+                                         static_cast<unsigned char>(p[2]));
+      if (code < 0) break;
+      const char* const value = p + 3 + kEnd;
+      const char* stop;
+      if (code == 0) {
+        stop = DxfFindLineEnd(value, end);
+        if (stop == end || !ends_at(stop)) break;
+        if (!Finish()) {
+          *result = status_;
+          ended = true;
+          break;
+        }
+        const std::string_view name = view(value, stop);
+        if (is_word(name, "eof")) {
+          *result = DxfRead::Read;
+          ended = true;
+          break;
+        }
+        record_.Start(kind_of(name));
+      } else {
+        const Use use = use_of(record_.kind, code);
+        if (use == Use::Real) {
+          double number;
+          stop = DxfPlainRealLine(value, end, &number);
+          if (!stop || !ends_at(stop)) break;
+          // A plain decimal is always finite.
+          if (!TakeNumber(code, number)) {
+            *result = status_;
+            ended = true;
+            break;
+          }
+        } else {
+          stop = DxfFindLineEnd(value, end);
+          if (stop == end || !ends_at(stop)) break;
+          if (use == Use::Text) Take(code, view(value, stop));
+        }
+      }
+      p = stop + kEnd;
+    }
+    // Every pair taken ended in a whole line end within the chunk.
+    in_.TakeTo(p);
+    return ended;
+  }
+
+  // One pair of any form, or a line that is no code; true when the run
+  // ended, with *result set.
+  bool Pair(DxfRead* result) {
+    const auto end_of_file = [&](int r) {
+      *result = r < 0 ? DxfRead::ReadError : DxfRead::Read;
+      return true;
+    };
+    int code;
+    int r = in_.NextCode(&code);
+    if (r <= 0) return end_of_file(r);
+    if (code == 0) {
+      if (!Finish()) {
+        *result = status_;
+        return true;
+      }
+      r = in_.Next();
+      if (r <= 0) return end_of_file(r);
+      const std::string_view name = in_.line();
+      if (is_word(name, "eof")) return end_of_file(0);
+      record_.Start(kind_of(name));
+      return false;
+    }
+    if (code == kNoGroupCode) {
+      // A line "EOF" out of step ends the file; any other line that is no
+      // code is passed over alone, so the pairs fall in step again.
+      return is_word(in_.line(), "eof") && end_of_file(0);
+    }
+    const Use use = use_of(record_.kind, code);
+    if (use == Use::Real) {
+      // Numbers are read straight from the file where they are plain.
+      double number;
+      if (in_.NextPlainReal(&number)) {
+        // A plain decimal is always finite.
+        if (TakeNumber(code, number)) return false;
+        *result = status_;
+        return true;
+      }
+    }
+    r = use == Use::None ? in_.Skip() : in_.Next();
+    if (r <= 0) return end_of_file(r);
+    if (use == Use::Real) {
+      if (!TakeReal(code, parse_real(in_.line()))) {
+        *result = status_;
+        return true;
+      }
+    } else if (use == Use::Text) {
+      Take(code, in_.line());
+    }
+    return false;
+  }
+
   bool Fail(DxfRead why) {
     status_ = why;
     return false;

@@ -146,12 +146,18 @@ inline const char* DxfPlainRealLine(const char* p, const char* end, double* valu
     for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; ++p) m = m * 10 + (*p - '0');
   if (p - integer > 16) return nullptr;  // m would leave 64 bits
   bool any = p > integer;
-  // The next `count` digits of the fraction (their integer `digits`, its
-  // last digit not 0) after `zeros` zeros not yet taken: m takes them all,
-  // unless m would pass 2^64 or a nonzero m be shifted past 10^19.
-  const auto take = [&](int zeros, uint64_t digits, int count) {
-    const int step = zeros + count;
-    if (m != 0 && (step > 19 || __builtin_mul_overflow(m, kKrPowersOfTen[step], &m))) return false;
+  // The next `step` digits of the fraction (their integer `digits`: the
+  // zeros not yet taken, then digits whose last is not 0; none for a step
+  // of 0): m takes them all, unless m would pass 2^64 or a nonzero m be
+  // shifted past 10^19. Zeros are taken with the digits after them, and
+  // the digits of the file are as often zeros as not: the callers choose
+  // the step without a branch.
+  const auto take = [&](int step, uint64_t digits) {
+    if (step > 19) {
+      if (m != 0) return false;
+    } else if (__builtin_mul_overflow(m, kKrPowersOfTen[step], &m)) {
+      return false;
+    }
     if (__builtin_add_overflow(m, digits, &m)) return false;
     scale += step;
     return true;
@@ -168,27 +174,22 @@ inline const char* DxfPlainRealLine(const char* p, const char* end, double* valu
         if (((word & kHighNibbles) | (((word + 6 * kOnes) & kHighNibbles) >> 4)) != 0x33 * kOnes)
           break;
         p += 8;
-        uint64_t d = word - '0' * kOnes;
-        if (d == 0) {
-          zeros += 8;
-          continue;
-        }
+        const uint64_t d = word - '0' * kOnes;
         // The zeros at the end of the eight are dropped by shifting the
         // digits up by as many bytes: they come back as leading zeros.
+        // Eight zeros give no digits (a step of 0) and are added to those
+        // not yet taken.
         const int trailing = std::countl_zero(d) >> 3;
-        d = DxfEightDigits(d << 8 * trailing);
-        if (!take(zeros, d, 8 - trailing)) return nullptr;
-        zeros = trailing;
+        const int count = 8 - trailing;
+        if (!take(count == 0 ? 0 : zeros + count, DxfEightDigits(d << 8 * (trailing & 7))))
+          return nullptr;
+        zeros = count == 0 ? zeros + 8 : trailing;
       }
     }
     for (; p < end && static_cast<unsigned char>(*p - '0') <= 9; ++p) {
       const unsigned d = static_cast<unsigned>(*p - '0');
-      if (d == 0) {
-        ++zeros;
-      } else {
-        if (!take(zeros, d, 1)) return nullptr;
-        zeros = 0;
-      }
+      if (!take(d == 0 ? 0 : zeros + 1, d)) return nullptr;
+      zeros = d == 0 ? zeros + 1 : 0;
     }
     any = any || p > fraction;
   }
@@ -282,6 +283,16 @@ class DxfLineReader {
     return true;
   }
   std::string_view line() const { return line_; }
+  // The unread bytes of the chunk, [cursor(), limit()), for a caller that
+  // takes whole lines from them itself and then calls TakeTo; limit()
+  // is followed by a NUL. Only while in_step(): after a CR that ended the
+  // chunk, the next byte is not yet known to start a line.
+  bool in_step() const { return !after_cr_; }
+  const char* cursor() const { return chunk_.get() + pos_; }
+  const char* limit() const { return chunk_.get() + size_; }
+  // Takes the bytes up to next, within the chunk, where a line starts
+  // after a whole line end (line() is then undefined).
+  void TakeTo(const char* next) { pos_ = static_cast<size_t>(next - chunk_.get()); }
   // Bytes taken from the file so far.
   uint64_t consumed() const { return consumed_; }
 

@@ -508,10 +508,14 @@ TEST(Reader, LinesAreJoinedAcrossReadChunks) {
     const std::string text = "999\n" + std::string(pad - 5, 'c') + "\n" + record;
     ASSERT_EQ(text.find(record), pad);
     EXPECT_EQ(dxftest::ParseText(dir, text), std::vector<std::string>{kOneLine}) << pad;
-    const std::string crlf = "999\r\n" + std::string(pad - 6, 'c') + "\r\n" +
-                             Lines({"  0", "LINE", " 10", "1", " 20", "2", " 11", "3", " 21", "4",
-                                    "  0", "EOF"}, "\r\n");
-    EXPECT_EQ(dxftest::ParseText(dir, crlf), std::vector<std::string>{kOneLine}) << pad;
+    // CR LF and a CR alone, either of which may end a read with its CR.
+    for (const std::string eol : {"\r\n", "\r"}) {
+      const std::string text = "999" + eol + std::string(pad - 4 - eol.size(), 'c') + eol +
+                               Lines({"  0", "LINE", " 10", "1", " 20", "2", " 11", "3", " 21",
+                                      "4", "  0", "EOF"}, eol.c_str());
+      EXPECT_EQ(dxftest::ParseText(dir, text), std::vector<std::string>{kOneLine})
+          << pad << (eol.size() == 2 ? " CR LF" : " CR");
+    }
   }
 }
 
