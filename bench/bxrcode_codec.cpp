@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_ratios.h"
-#include "codec.h"
+#include "bxrcode_format/codec.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "bxrcode/bxrcode.h"
-#include "format.h"
-#include "section_lines.h"
+#include "bxrcode_format/format.h"
+#include "bxrcode_format/section_lines.h"
 
 using namespace bxr;
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "bxrcode/bxrcode.h"
-#include "format.h"
+#include "bxrcode_format/format.h"
 
 using namespace bxr;
 

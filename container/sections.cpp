@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "format.h"
+#include "bxrcode_format/format.h"
 
 using namespace bxr;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "codec.h"
+#include "bxrcode_format/codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 40000) return 0;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
+#include "bxrcode_format/section_image.h"
 #include "fuzz_files.h"
-#include "section_image.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
+#include "bxrcode_format/codec.h"
 #include "kr_test_util.h"
 
 namespace {

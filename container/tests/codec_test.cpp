@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "codec.h"
+#include "bxrcode_format/codec.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
-#include "codec.h"
+#include "bxrcode_format/codec.h"
+#include "bxrcode_format/format.h"
 #include "container_fixture.h"
-#include "format.h"
 
 #ifdef _WIN32
 #include <direct.h>

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bxrcode/bxrcode.h"
+#include "bxrcode_format/section_image.h"
 #include "container_fixture.h"
 #include "kr_port.h"
-#include "section_image.h"
 
 using ctest::Bytes;
 using ctest::put_file;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bxrcode_format/section_image.h"
 #include "bxrdata_internal.h"
 #include "bxrdrawing.h"
 #include "bxrstr.h"
@@ -16,7 +17,6 @@
 #include "programs/bxrinterp.h"
 #include "programs/interp_internal.h"
 #include "programs/prg_internal.h"
-#include "section_image.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "bxrcode/bxrcode.h"
+#include "bxrcode_format/section_image.h"
 #include "bxrdata_internal.h"
 #include "bxrstr.h"
 #include "programs/prg_internal.h"
-#include "section_image.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bxrcode_format/section_image.h"
 #include "data_test_util.h"
 #include "kr_test_util.h"
 #include "prg_test_util.h"
 #include "programs/prg_internal.h"
-#include "section_image.h"
 
 namespace prg_read_test {
 

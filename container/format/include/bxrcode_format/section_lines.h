@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "format.h"
+#include "bxrcode_format/format.h"
 
 namespace bxr {
 

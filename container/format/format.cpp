@@ -1,4 +1,4 @@
-#include "format.h"
+#include "bxrcode_format/format.h"
 
 #include <cstring>
 

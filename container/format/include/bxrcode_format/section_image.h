@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "format.h"
-#include "section_lines.h"
+#include "bxrcode_format/format.h"
+#include "bxrcode_format/section_lines.h"
 
 namespace bxr {
 

@@ -1,4 +1,4 @@
-#include "codec.h"
+#include "bxrcode_format/codec.h"
 
 #include <bit>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "codec.h"
+#include "bxrcode_format/codec.h"
 #include "kr_port.h"
 
 namespace bxr {

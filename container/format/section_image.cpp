@@ -1,4 +1,4 @@
-#include "section_image.h"
+#include "bxrcode_format/section_image.h"
 
 #include <cstdio>
 #include <cstring>
