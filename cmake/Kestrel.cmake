@@ -16,11 +16,13 @@
 #       that reach the module's inner headers link <name>_internals, which
 #       adds those private folders. Without FRONT_DOOR, the module's folder
 #       and INCLUDES are public (modules not yet converted).
-#   kr_front_door_test(name header)
+#   kr_front_door_test(name header [FOLDER folder])
 #       A test of a FRONT_DOOR library's include rule: given the include
 #       folders that a caller linking name gets, the compiler finds every
 #       header under include/ and does not find header, one of the module's
-#       private headers.
+#       private headers. A library whose front door is folder/<name>/ rather
+#       than include/ (a piece of a module that other modules link) names
+#       that folder.
 #   kr_test(name SOURCES ... [LINKS ...] [WINDOW] [SHARDS n [APART filter]])
 #       One GoogleTest program, registered as one ctest entry. Under the Windows
 #       presets it runs through Wine with an Xvfb display (WINDOW marks a test
@@ -167,13 +169,22 @@ function(kr_library name)
 endfunction()
 
 function(kr_front_door_test name header)
+  cmake_parse_arguments(A "" "FOLDER" "" ${ARGN})
   if(NOT KR_TESTS)
     return()
   endif()
   # The probe is never built: it stands for a caller, whose include folders
   # (those of the library and of what it links) the compiler is given. It
   # first checks that the caller sees the public headers.
-  file(GLOB public RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR}/include/*/*.h)
+  if(A_FOLDER)
+    set(root ${CMAKE_CURRENT_SOURCE_DIR}/${A_FOLDER})
+    file(GLOB public RELATIVE ${root} ${root}/${name}/*.h)
+    if(NOT public)
+      message(FATAL_ERROR "${name}: no front door in ${root}/${name}")
+    endif()
+  else()
+    file(GLOB public RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/include ${CMAKE_CURRENT_SOURCE_DIR}/include/*/*.h)
+  endif()
   set(text)
   foreach(file IN LISTS public)
     string(APPEND text "#if !__has_include(\"${file}\")\n#error \"${file} is not reached\"\n#endif\n")

@@ -11,7 +11,7 @@
 #include "dxf_presets.h"
 #include "dxf_settings.h"
 #include "fuzz_profile.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace {
 

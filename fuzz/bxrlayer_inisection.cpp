@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bxrlayer/view_settings.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace {
 

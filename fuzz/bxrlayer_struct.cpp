@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kr_safe_format.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace krfuzz {
 

@@ -16,7 +16,7 @@
 #include <windows.h>
 #else
 #include "memory_platform.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #endif
 
 namespace dxftest {

@@ -7,20 +7,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "krlayer_subclass/tool_tips.h"
+
 namespace krlayer {
 struct OnlineHost;
 }
-
-// The tool-tip part of a subclassed control's record.
-struct SubClassToolTip {
-  HWND tip;
-  HWND control;
-  int last_x;
-  int last_y;
-  char fixed_text[1024];
-  char display_text[1024];
-  HFONT font;
-};
 
 namespace krsvc {
 
@@ -32,14 +23,7 @@ struct BrowserHooks {
   } busy;
 
   // The tool tips of subclassed controls.
-  struct ToolTips {
-    // Makes the tip window of a record that names its control (the record's
-    // window when it has one already).
-    HWND (*open)(SubClassToolTip* record);
-    void (*destroy)(SubClassToolTip* record);
-    int (*track)(SubClassToolTip* record, UINT msg, WPARAM wparam, LPARAM lparam);
-    int (*text)(SubClassToolTip* record, NMTTDISPINFOA* request);
-  } tips;
+  ToolTipHooks tips;
 
   // The draw views and their container.
   struct Views {

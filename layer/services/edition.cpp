@@ -6,7 +6,7 @@
 #include "core_api.h"
 #include "layer_edition.h"
 #include "online_session.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "bxrbase/catalog.h"
 #include "bxrbase/strings.h"
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-#include "settings_backend.h"
+#include "krlayer_settings/settings_backend.h"
 
 namespace krlayer {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "core_api.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace krlayer {
 

@@ -5,7 +5,7 @@
 
 #include "core_api.h"
 #include "layer_settings.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 using krlayer::CurrentContext;
 using krlayer::kRegBinary;

@@ -1,5 +1,5 @@
 // Registry and ini logic of the settings store.
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 #include <cstdio>
 #include <cstring>

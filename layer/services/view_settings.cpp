@@ -9,7 +9,7 @@
 #include "layer_edition.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace {
 

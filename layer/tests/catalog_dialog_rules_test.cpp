@@ -14,7 +14,7 @@
 #include "catalog_dialog_rules.h"
 #include "kr_port.h"
 #include "memory_platform.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "user_data_files.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_backend.h"
+#include "krlayer_settings/settings_backend.h"
 
 namespace layertest {
 

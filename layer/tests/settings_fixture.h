@@ -10,7 +10,7 @@
 
 #include "kr_test_util.h"
 #include "memory_platform.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace layertest {
 

@@ -13,7 +13,7 @@
 #include "kr3d_test_util.h"
 #include "bxrlayer/settings.h"
 #include "memory_platform.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "viewer_port.h"
 
 namespace {

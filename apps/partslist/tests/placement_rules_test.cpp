@@ -8,7 +8,7 @@
 
 #include "memory_platform.h"
 #include "placement_rules.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace krpartslist {
 namespace {

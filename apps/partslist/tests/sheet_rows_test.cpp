@@ -9,7 +9,7 @@
 #include "kr_port.h"
 #include "bxrlayer/view_settings.h"
 #include "memory_platform.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "sheet_rows.h"
 
 namespace krpartslist {

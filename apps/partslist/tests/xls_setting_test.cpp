@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "memory_platform.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "xls_setting.h"
 
 namespace krpartslist {

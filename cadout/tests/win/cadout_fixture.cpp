@@ -13,7 +13,7 @@
 #include "krcad_state.h"
 #include "bxrlayer/resources.h"
 #include "bxrlayer/settings.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace cadtest {
 

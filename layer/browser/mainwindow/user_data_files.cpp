@@ -4,7 +4,7 @@
 
 #include "bxrbase/strings.h"
 #include "layer_utils.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace krbrowser {
 namespace {

@@ -1,6 +1,6 @@
 // Without the platform's registry and profile files the settings store has no
 // backends of its own; tests install in-memory ones.
-#include "../settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace krlayer {
 

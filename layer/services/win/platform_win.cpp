@@ -10,7 +10,7 @@
 #include "../layer_settings.h"
 #include "../layer_internal.h"
 #include "../profile_cache.h"
-#include "../settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "../layer_resources.h"
 #include "../layer_utils.h"
 #include "../layer_window_utils.h"
-#include "../settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "krres_ids.h"
 
 extern "C" {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../settings_backend.h"
+#include "krlayer_settings/settings_backend.h"
 
 namespace {
 

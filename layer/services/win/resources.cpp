@@ -12,7 +12,7 @@
 #include "../layer_internal.h"
 #include "../layer_resources.h"
 #include "../safe_format.h"
-#include "../settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "krres_ids.h"
 #include "bxrbase/catalog.h"
 

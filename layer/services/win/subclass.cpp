@@ -11,7 +11,7 @@
 #include <cstring>
 #include <new>
 
-#include "../browser_hooks.h"
+#include "krlayer_subclass/tool_tips.h"
 #include "../core_api.h"
 #include "../layer_window_utils.h"
 
@@ -120,7 +120,7 @@ int BxrLoadSubClass(HWND control, LONG_PTR data, HWND owner, int arrow_mode) {
 void BxrUnLoadSubClass(HWND control) {
   SubClassRecord* r = record_of(control);
   if (!r) return;
-  krsvc::Browser().tips.destroy(&r->tip);
+  krsvc::ToolTips().destroy(&r->tip);
   SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(r->previous));
   SetWindowLongPtrA(control, GWLP_USERDATA, 0);
   std::free(r);
@@ -161,7 +161,7 @@ LRESULT CALLBACK BxrSubClassProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lparam);
       if (header && header->code == TTN_GETDISPINFOA)
-        krsvc::Browser().tips.text(&r->tip, reinterpret_cast<NMTTDISPINFOA*>(lparam));
+        krsvc::ToolTips().text(&r->tip, reinterpret_cast<NMTTDISPINFOA*>(lparam));
       break;
     }
     case WM_HELP:
@@ -195,8 +195,8 @@ LRESULT CALLBACK BxrSubClassProc(HWND window, UINT msg, WPARAM wparam, LPARAM lp
       if (real_owner(r->owner)) SendMessageA(r->owner, msg, wparam, lparam);
       break;
     case WM_MOUSEMOVE:
-      if (!r->tip.tip) krsvc::Browser().tips.open(&r->tip);
-      krsvc::Browser().tips.track(&r->tip, msg, wparam, lparam);
+      if (!r->tip.tip) krsvc::ToolTips().open(&r->tip);
+      krsvc::ToolTips().track(&r->tip, msg, wparam, lparam);
       if (r->toggle_look && !r->hover) {
         r->hover = 1;
         TRACKMOUSEEVENT tme = {sizeof tme, TME_LEAVE, window, 0};

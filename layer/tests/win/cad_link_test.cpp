@@ -10,7 +10,7 @@
 #include "cad_link.h"
 #include "kr_test_util.h"
 #include "kr_win_harness.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace {
 

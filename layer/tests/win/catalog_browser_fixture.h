@@ -31,7 +31,7 @@
 #include "main_dialog.h"
 #include "online_session.h"
 #include "proc_guard.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace layertest {
 

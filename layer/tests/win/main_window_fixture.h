@@ -34,7 +34,7 @@
 #include "online_transport.h"
 #include "proc_guard.h"
 #include "krlayer_splitter/splitter_drag.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "edition_rights.h"
 #include "shared_parts.h"
 

@@ -33,7 +33,7 @@
 #include "online_transport.h"
 #include "layer_window_utils.h"
 #include "sample_part.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "online_test_util.h"
 
 extern "C" {

@@ -32,7 +32,7 @@
 #include "online_wire.h"
 #include "online_session.h"
 #include "online_transport.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "online_test_util.h"
 
 extern "C" int KRGetOnLineCatInfoURLInfo(int cat_id, char* buf, int size);

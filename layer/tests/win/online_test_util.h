@@ -16,7 +16,7 @@
 #include "memory_platform.h"
 #include "online_host.h"
 #include "online_session.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace onlinetest {
 

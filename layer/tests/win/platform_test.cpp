@@ -14,7 +14,7 @@
 #include "layer_edition.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 TEST(PlatformStructs, SameFormatAsThePlatform) {
   krtest::TempDir dir;

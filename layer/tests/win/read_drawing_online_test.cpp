@@ -42,7 +42,7 @@
 #include "online_session.h"
 #include "online_transport.h"
 #include "read_drawing.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "online_test_util.h"
 #include "sample_catalog_ids.h"
 #include "bxrlayer/readdraw.h"

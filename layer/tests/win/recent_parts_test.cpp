@@ -17,7 +17,7 @@
 #include "catalog_queries.h"
 #include "cmd_toolbar_internal.h"
 #include "sample_catalog_ids.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "kr_win_harness.h"
 #include "layer_resources.h"
 #include "layer_settings.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "toolbar_buttons_internal.h"
 
 namespace {

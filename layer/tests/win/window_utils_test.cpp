@@ -25,7 +25,7 @@
 #include "online_session.h"
 #include "online_transport.h"
 #include "sample_part.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace krlayer {
 const char* const* TempFileNames(int* count);

@@ -5,7 +5,7 @@
 
 #include "core_binding.h"
 #include "kr_port.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 
 namespace krplug {
 

@@ -4,7 +4,7 @@
 // the bound layer gives (none while it is unbound).
 #pragma once
 
-#include "settings_backend.h"
+#include "krlayer_settings/settings_backend.h"
 
 namespace krplug {
 

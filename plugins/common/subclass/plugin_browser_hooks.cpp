@@ -1,18 +1,13 @@
 // The compiled-in control subclass of the plug-ins calls back only the tool
 // tips of the catalog browser, which are compiled in beside it; a plug-in has
-// no other browser window, so the other entries stay empty.
-#include "browser_hooks.h"
-
-#include "browser_services.h"
+// no other browser window.
+#include "krlayer_subclass/tool_tips.h"
 
 namespace krsvc {
 
-const BrowserHooks& Browser() {
-  static const BrowserHooks hooks = [] {
-    BrowserHooks h = {};
-    h.tips = {krbrowser::OpenCtlToolTip, bxrDestroyCtlToolTip, bxrTrackCtlToolTip, bxrGetCtlToolTipText};
-    return h;
-  }();
+const ToolTipHooks& ToolTips() {
+  static const ToolTipHooks hooks = {krbrowser::OpenCtlToolTip, bxrDestroyCtlToolTip,
+                                     bxrTrackCtlToolTip, bxrGetCtlToolTipText};
   return hooks;
 }
 

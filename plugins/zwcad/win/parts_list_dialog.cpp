@@ -20,7 +20,7 @@
 #include "placed_parts_list.h"
 #include "plugin_entry.h"
 #include "plugin_settings.h"
-#include "settings_store.h"
+#include "krlayer_settings/settings_store.h"
 #include "bxrlayer/shared.h"
 #include "wide_text.h"
 

@@ -1,6 +1,7 @@
 // The catalog browser's functions that its own windows share: the busy popup,
-// the download progress dialog, the tool tips of subclassed controls and the
-// getters and refreshes of its selection and controls. The holders of its
+// the download progress dialog, the tool tips of subclassed controls (declared
+// with the control subclass, krlayer_subclass/tool_tips.h) and the getters and
+// refreshes of its selection and controls. The holders of its
 // windows live with the services (window_holders.h), which reach the browser
 // only through their own call-back table (browser_hooks.h).
 #pragma once
@@ -20,6 +21,7 @@
 #include "bxrlayer/parts_search.h"
 #include "bxrlayer/session.h"
 #include "bxrlayer/view_container.h"
+#include "krlayer_subclass/tool_tips.h"
 #include "window_holders.h"
 
 namespace krbrowser {
@@ -32,22 +34,11 @@ DownloadStarter SetDownloadStarter(DownloadStarter starter);
 
 }  // namespace krbrowser
 
-namespace krbrowser {
-// Makes the tip window of a record that names its control, with its font,
-// its tool and its delay; the record's window when it has one already.
-HWND OpenCtlToolTip(SubClassToolTip* record);
-}  // namespace krbrowser
-
 extern "C" {
 HWND bxrOpenBusyPopup(HINSTANCE module);
 int bxrCloseBusyPopup(void);
 HWND bxrGetBusyPopup(void);
 INT_PTR bxrRunDownloadProgress(HINSTANCE module, HWND owner, char* buf, int size);
-
-HWND bxrCreateCtlToolTip(HWND control, SubClassToolTip* record);
-void bxrDestroyCtlToolTip(SubClassToolTip* record);
-int bxrTrackCtlToolTip(SubClassToolTip* record, UINT msg, WPARAM wparam, LPARAM lparam);
-int bxrGetCtlToolTipText(SubClassToolTip* record, NMTTDISPINFOA* request);
 
 HWND bxrGetMainDrawViewWnd(HWND main_window);
 int bxrShowCatItemData(HWND tree, HWND data_list, void* tree_item);

@@ -36,4 +36,7 @@ const BrowserHooks& Browser() {
   return hooks;
 }
 
+// The control subclass's tool tips, those of the browser's table.
+const ToolTipHooks& ToolTips() { return Browser().tips; }
+
 }  // namespace krsvc

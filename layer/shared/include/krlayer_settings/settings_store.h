@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settings_backend.h"
+#include "krlayer_settings/settings_backend.h"
 
 namespace krlayer {
 
