@@ -491,6 +491,72 @@ TEST_F(CatalogDialog, PartsInformationGoesToTheClipboard) {
   EXPECT_NE(krtest::ClipboardText().find(model), std::string::npos) << krtest::ClipboardText();
 }
 
+// The list and search panes' combos and the favourites tree are made when one
+// of their panes is first shown, as the dialog's template made them: class,
+// style, extended style, order after the catalog tree and the tree's font;
+// the favourites command makes them too, for the tree it sets up.
+TEST_F(CatalogDialog, PaneControlsAreMadeWhenTheirPaneIsFirstShown) {
+  struct Made {
+    int id;
+    std::string window_class;
+    LONG style, ex_style;
+    bool operator==(const Made&) const = default;
+  };
+  const std::vector<Made> template_made = {{1004, "SysTreeView32", 0x40010027, 0x204},
+                                           {1067, "ComboBox", 0x40010042, 0x4},
+                                           {1065, "ComboBox", 0x40010042, 0x4}};
+  const auto made = [this] {
+    std::vector<Made> out;
+    for (int id : {1004, 1067, 1065}) {
+      HWND c = GetDlgItem(Dlg(), id);
+      if (!c) continue;
+      char name[64] = {};
+      GetClassNameA(c, name, sizeof name);
+      out.push_back({id, name, GetWindowLongA(c, GWL_STYLE) & ~WS_VISIBLE,
+                     GetWindowLongA(c, GWL_EXSTYLE)});
+    }
+    return out;
+  };
+  const auto order = [this] {
+    std::vector<int> out;
+    for (HWND c = GetWindow(Dlg(), GW_CHILD); c && out.size() < 5; c = GetWindow(c, GW_HWNDNEXT))
+      out.push_back(GetDlgCtrlID(c));
+    return out;
+  };
+  const auto font_height = [](HWND w) {
+    LOGFONTA lf = {};
+    GetObjectA(reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return std::make_pair(lf.lfHeight, lf.lfCharSet);
+  };
+  for (int first_pane : {16899, 16900, 16901}) {
+    krtest::HostWindow host(1000, 700, move_main);
+    ASSERT_NE(Create(host, "CATID=4\t"), nullptr);
+    EXPECT_TRUE(made().empty()) << first_pane;
+    Menu(first_pane);
+    EXPECT_EQ(made(), template_made) << first_pane;
+    EXPECT_EQ(order(), (std::vector<int>{1163, 1003, 1004, 1067, 1065})) << first_pane;
+    for (int id : {1004, 1067, 1065})
+      EXPECT_EQ(font_height(GetDlgItem(Dlg(), id)), font_height(Tree())) << id;
+    // Each pane shows its own control; made once.
+    HWND list = GetDlgItem(Dlg(), 1067);
+    for (const auto& [pane, id] : {std::pair{16899, 1067}, {16900, 1065}, {16901, 1004}}) {
+      Menu(pane);
+      EXPECT_EQ(Visible(), (std::set<int>{id})) << pane;
+    }
+    EXPECT_EQ(GetDlgItem(Dlg(), 1067), list);
+    Menu(16898);
+    DestroyWindow(Main());
+    krtest::PumpMessages();
+  }
+  // The favourites command, with no pane shown before.
+  krtest::HostWindow host(1000, 700, move_main);
+  ASSERT_NE(Create(host, "CATID=4\t"), nullptr);
+  EXPECT_TRUE(made().empty());
+  krtest::DialogDriver driver([](HWND dialog) { EndDialog(dialog, 0); });
+  Menu(KRRES_CMD_FAVORITES);
+  EXPECT_EQ(made(), template_made);
+}
+
 // Last of this file: the embedded-host status stays for the process.
 TEST_F(CatalogDialog, EmbeddingHostRemovesTheToolBar) {
   krtest::HostWindow host(1000, 700, move_main);

@@ -100,6 +100,8 @@ class Favorites : public CatalogBrowser {
   // Runs the add-favourite dialog; `action` drives it and must end it.
   INT_PTR AddDialog(const std::function<void(HWND)>& action) {
     krtest::DialogDriver driver(action);
+    // As the favourites commands do: the pane's tree is made first.
+    krbrowser::MakeCatPaneControls(CatDlg());
     return bxrShowFavoriteDlg(Main(), Pane(), 1, KRGetCurLangID());
   }
   // The favourites pane button pressed.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalog_panes.h"
 #include "hotkeys.h"
 #include "main_window_fixture.h"
 
@@ -314,6 +315,8 @@ TEST_F(MainWindow, ResetKeepsTheDialogAndItsPartForTheNextHost) {
   load_sample_part();
   const int rows = bxr_getdata_count();
   ASSERT_GT(rows, 0);
+  // The catalog combos, made when their panes are first shown.
+  krbrowser::MakeCatPaneControls(krbrowser::MainRecord(main)->catalog_dialog);
 
   EXPECT_EQ(BxrResetCmd(first.hwnd()), 1);
   EXPECT_FALSE(IsWindowVisible(main));

@@ -62,11 +62,80 @@ void align_count_text(HWND dialog, bool right) {
   SetWindowLongPtrA(count, GWL_STYLE, style | (right ? SS_RIGHT : SS_LEFT));
 }
 
+// The controls of the list, search and favourites panes, made when one of
+// those panes is first shown: most sessions stay on the tree pane, and a
+// tree view and two combo boxes (each with its list window) are a good part
+// of the catalog dialog's making. Each is made as the template made it: its
+// class, style, extended style (a dialog control does not notify its parent
+// of its making; the dialog manager draws a template's border as a sunken
+// edge) and rectangle in dialog units, in the template's order.
+struct PaneControl {
+  int id;
+  const char* window_class;
+  DWORD style;
+  DWORD ex_style;
+  RECT units;  // left, top, width and height
+};
+
+constexpr DWORD kComboStyle =
+    WS_CHILD | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+
+const PaneControl kLaterPaneControls[] = {
+    {krbrowser::kCatFavorites, WC_TREEVIEWA,
+     WS_CHILD | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+     WS_EX_NOPARENTNOTIFY | WS_EX_CLIENTEDGE, {2, 20, 156, 278}},
+    {krbrowser::kCatListCombo, WC_COMBOBOXA, kComboStyle, WS_EX_NOPARENTNOTIFY, {2, 2, 156, 200}},
+    {krbrowser::kCatSearchCombo, WC_COMBOBOXA, kComboStyle, WS_EX_NOPARENTNOTIFY, {2, 2, 156, 200}},
+};
+
+bool shows_later_controls(int pane) {
+  return pane == krbrowser::kPaneCmdList || pane == krbrowser::kPaneCmdSearch ||
+         pane == krbrowser::kPaneCmdFavorites;
+}
+
 }  // namespace
+
+namespace krbrowser {
+
+bool MakeCatPaneControls(HWND dialog) {
+  if (!dialog || GetDlgItem(dialog, kCatListCombo)) return false;
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+  // The tree's font: the dialog's, or the language font every catalog
+  // control was given since.
+  HWND tree = GetDlgItem(dialog, kCatTree);
+  WPARAM font = tree ? static_cast<WPARAM>(SendMessageA(tree, WM_GETFONT, 0, 0)) : 0;
+  if (!font) font = static_cast<WPARAM>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+  HWND after = tree;
+  for (const PaneControl& c : kLaterPaneControls) {
+    // The dialog manager maps the width and height as it maps the place.
+    RECT r = c.units;
+    MapDialogRect(dialog, &r);
+    HWND control = CreateWindowExA(c.ex_style, c.window_class, "", c.style, r.left, r.top, r.right,
+                                   r.bottom, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance,
+                                   nullptr);
+    if (!control) continue;
+    if (font) SendMessageA(control, WM_SETFONT, font, 0);
+    if (after)
+      SetWindowPos(control, after, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    after = control;
+  }
+  // Their field height before the first layout places them, as every
+  // layout since the dialog's start would have set it.
+  for (int id : {kCatListCombo, kCatSearchCombo}) {
+    set_field_height(dialog, id);
+    ReportComboEnter(dialog, id);
+  }
+  return true;
+}
+
+}  // namespace krbrowser
 
 extern "C" {
 
 void bxrShowFavoritesPane(HWND dialog) {
+  krbrowser::MakeCatPaneControls(dialog);
   HWND tree = GetDlgItem(dialog, krbrowser::kCatFavorites);
   if (!tree) return;
   ShowWindow(tree, SW_SHOW);
@@ -75,6 +144,7 @@ void bxrShowFavoritesPane(HWND dialog) {
 
 int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
   if (!dialog) return 0;
+  if (shows_later_controls(pane)) krbrowser::MakeCatPaneControls(dialog);
   for (int id : kPaneControls) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
   const bool offline_only = BxrCheckOnLineStatus() != 1 && (BxrgAppCode(nullptr) & 0x10);
   if (offline_only)

@@ -12,6 +12,12 @@ void OnCatComboEnter(HWND catalog_dialog, int id);
 // Subclasses the edit field of a combo of the dialog so that Enter in it
 // reaches the dialog (message 1125) with the combo's id.
 void ReportComboEnter(HWND catalog_dialog, int id);
+// Makes the list pane's and search pane's combos (1067, 1065) and the
+// favourites tree (1004) on the dialog when they are not there yet: hidden,
+// as the dialog's template would have made them, right after the catalog
+// tree, in the tree's font, their edit fields reporting Enter. True when
+// they were made now.
+bool MakeCatPaneControls(HWND catalog_dialog);
 // A notification of catalog combo 1065 or 1067.
 void OnCatComboCommand(HWND catalog_dialog, int id, int code);
 // The full name of a per-user file of the sysinfo folder in a buffer of

@@ -7,6 +7,7 @@
 #include "browser_parts.h"
 #include "browser_services.h"
 #include "catalog_edit_internal.h"
+#include "catalog_panes.h"
 #include "cmd_panel_internal.h"
 #include "favorites.h"
 #include "hotkeys.h"
@@ -113,6 +114,8 @@ void RunMainCommand(HWND main, WPARAM wparam, LPARAM lparam) {
       return;
     case KRRES_CMD_FAVORITES:
     case KRRES_CMD_FAVORITE_ADD:
+      // The dialog refreshes the favourites tree after a change.
+      MakeCatPaneControls(CatalogDialog().GetHandle());
       bxrShowFavoriteDlg(main, GetDlgItem(CatalogDialog().GetHandle(), KRRES_C_CAT_FAVORITES),
                          id == KRRES_CMD_FAVORITE_ADD, KRGetCurLangID());
       return;
