@@ -102,39 +102,31 @@ inline uint64_t DxfEightDigits(uint64_t d) {
   return (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;     // the eight
 }
 
-// The number a value line at p holds when it is a plain decimal: an
-// optional sign, digits with at most one point, at least one digit, then
-// the line's LF or CR, all within [p, end) and 64 characters. Only numbers
-// whose digits (trailing zeros of the fraction set aside) make an integer
-// below 2^53 over a power of ten up to 10^22 are taken: one division then
-// gives the correctly rounded value, the one the full parser gives. Returns
-// the line end with *value set, or null (nothing set) for any other line.
-inline const char* DxfPlainRealLine(const char* p, const char* end, double* value) {
-#if defined(__i386__) && !defined(__SSE2_MATH__)
-  // x87 arithmetic rounds the quotient twice: only the full parser is exact.
-  (void)p;
-  (void)end;
-  (void)value;
-  return nullptr;
-#else
+// Of eight bytes less '0' each (XOR), those that were no digit: the high
+// bit of each such byte. A digit leaves 0..9; adding 0x76 to a byte's low
+// seven bits sets the high bit of those above 9 without a carry into the
+// next byte, and a byte's own high bit is added back.
+inline uint64_t DxfNonDigits(uint64_t x) {
+  return (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & 0x8080808080808080u;
+}
+
+#if !(defined(__i386__) && !defined(__SSE2_MATH__))
+// The rest of DxfPlainRealLine, for the forms it does not take at once:
+// [p, end) follows the sign, at most 64 characters from the line's start.
+[[gnu::noinline]] inline const char* DxfPlainRealLineRest(const char* p, const char* end, bool negative,
+                                                          double* value) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kHighNibbles = 0xF0F0F0F0F0F0F0F0u;
-  if (end - p > 64) end = p + 64;
-  bool negative = false;
-  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
   uint64_t m = 0;   // the digits taken so far, as an integer
   int scale = 0;    // fraction digits taken into m
   const char* const integer = p;
   bool more = true;  // digits may follow those taken
   if constexpr (std::endian::native == std::endian::little) {
-    // The digits among the first eight at once. XOR '0' leaves a digit's
-    // value in its byte and any other byte above 9; adding 0x76 to a byte's
-    // low seven bits sets the high bit of those above 9 without a carry
-    // into the next byte, and a byte's own high bit is added back.
+    // The digits among the first eight at once.
     if (end - p >= 8) {
       uint64_t word;
       std::memcpy(&word, p, sizeof word);
       const uint64_t x = word ^ ('0' * kOnes);
-      const uint64_t other = (((x & 0x7F7F7F7F7F7F7F7Fu) + 0x7676767676767676u) | x) & (0x80 * kOnes);
+      const uint64_t other = DxfNonDigits(x);
       const int digits = other ? std::countr_zero(other) >> 3 : 8;
       // Those shifted to the top of the word, behind leading zeros.
       if (digits > 0) m = DxfEightDigits(x << (8 * (8 - digits)));
@@ -199,6 +191,83 @@ inline const char* DxfPlainRealLine(const char* p, const char* end, double* valu
   const double v = scale == 0 ? static_cast<double>(m) : static_cast<double>(m) / kKrExactPowersOfTen[scale];
   *value = negative ? -v : v;
   return p;
+}
+#endif
+
+// The number a value line at p holds when it is a plain decimal: an
+// optional sign, digits with at most one point, at least one digit, then
+// the line's LF or CR, all within [p, end) and 64 characters. Only numbers
+// whose digits (trailing zeros of the fraction set aside) make an integer
+// below 2^53 over a power of ten up to 10^22 are taken: one division then
+// gives the correctly rounded value, the one the full parser gives. Returns
+// the line end with *value set, or null (nothing set) for any other line.
+[[gnu::always_inline]] inline const char* DxfPlainRealLine(const char* p, const char* end, double* value) {
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+  // x87 arithmetic rounds the quotient twice: only the full parser is exact.
+  (void)p;
+  (void)end;
+  (void)value;
+  return nullptr;
+#else
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  if (end - p > 64) end = p + 64;
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  if constexpr (std::endian::native == std::endian::little) {
+    // The forms the writer prints, taken whole: one to seven digits, the
+    // point, then up to seven digits ("0.0") or sixteen ("%.16f") and the
+    // line end. The digits are taken eight at a time; the zeros that end
+    // the sixteen are dropped, and the value is the integer of the digits
+    // left over their power of ten.
+    if (end - p >= 25) {
+      uint64_t word, high;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t x = word ^ ('0' * kOnes);
+      const int digits = std::countr_zero(DxfNonDigits(x)) >> 3;
+      const char* const fraction = p + digits + 1;
+      std::memcpy(&high, fraction, sizeof high);
+      const uint64_t y = high ^ ('0' * kOnes);
+      // Digits of the fraction in its first word (8 when all are: the count
+      // of trailing zero bits of 0 is 64).
+      const int count = std::countr_zero(DxfNonDigits(y)) >> 3;
+      if (digits > 0 && digits < 8 && p[digits] == '.') {
+        const uint64_t whole = DxfEightDigits(x << (8 * (8 - digits)));
+        if (count < 8 && (fraction[count] == '\n' || fraction[count] == '\r')) {
+          // Below 10^14, so exact, as is 10^count. (Two shifts: none of
+          // 64 bits at once.)
+          const uint64_t m = whole * kKrPowersOfTen[count] + DxfEightDigits((y << 8) << (8 * (7 - count)));
+          const double v = static_cast<double>(m) / kKrExactPowersOfTen[count];
+          *value = negative ? -v : v;
+          return fraction + count;
+        }
+        uint64_t low;
+        std::memcpy(&low, fraction + 8, sizeof low);
+        const uint64_t z = low ^ ('0' * kOnes);
+        if (count == 8 && DxfNonDigits(z) == 0 && (fraction[16] == '\n' || fraction[16] == '\r')) {
+          const uint64_t first = DxfEightDigits(y);
+          double v;
+          bool exact = true;
+          if (z == 0) {
+            // Below 10^15, so exact, as is 10^8.
+            v = static_cast<double>(whole * 100000000u + first) / 1e8;
+          } else {
+            const int zeros = std::countl_zero(z) >> 3;
+            uint64_t m;
+            exact = !__builtin_mul_overflow(whole, kKrPowersOfTen[16 - zeros], &m) &&
+                    !__builtin_add_overflow(
+                        m, first * kKrPowersOfTen[8 - zeros] + DxfEightDigits(z << (8 * zeros)), &m) &&
+                    m < (uint64_t{1} << 53);
+            v = static_cast<double>(m) / kKrExactPowersOfTen[16 - zeros];
+          }
+          if (exact) {
+            *value = negative ? -v : v;
+            return fraction + 16;
+          }
+        }
+      }
+    }
+  }
+  return DxfPlainRealLineRest(p, end, negative, value);
 #endif
 }
 

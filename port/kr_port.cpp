@@ -1,5 +1,6 @@
 #include "kr_port.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -412,7 +413,27 @@ char* kr_format_fixed6(char* out, double v, double* read) {
     const int exponent = (biased == 0 ? 1 : biased) - 1075;
     const unsigned __int128 millionths = static_cast<unsigned __int128>(mantissa) * 1000000u;
     uint64_t q = 0;
-    if (exponent >= 0) {
+    // Drawings mostly hold numbers of few binary places: with the zero bits
+    // at the end of the mantissa dropped, its millions fit 64 bits and so
+    // does the shift, and the same rounding takes a few instructions.
+    const int zeros = std::countr_zero(mantissa | (uint64_t{1} << 63));
+    const uint64_t odd_part = mantissa >> zeros;
+    const int odd_exponent = exponent + zeros;
+    if (odd_part < (uint64_t{1} << 44) && odd_exponent > -64) {
+      const uint64_t scaled = odd_part * 1000000u;  // below 2^64
+      // |v| is below 10^12: q below 10^18.
+      if (odd_exponent >= 0) {
+        q = scaled << odd_exponent;
+      } else {
+        // Rounded as below, with the bits under the shift taken apart so
+        // that nothing passes 64 bits.
+        const int shift = -odd_exponent;
+        const uint64_t half = uint64_t{1} << (shift - 1);
+        const uint64_t truncated = scaled >> shift;
+        const uint64_t rest = scaled & ((half << 1) - 1);
+        q = truncated + ((rest + (half - 1) + (truncated & 1)) >> shift);
+      }
+    } else if (exponent >= 0) {
       q = static_cast<uint64_t>(millionths << exponent);
     } else if (exponent > -128) {
       // Half less one added before the shift rounds half down; one more

@@ -261,6 +261,21 @@ TEST(Reader, NumbersAreThoseOfTheDecimalParser) {
       {"0.0000000000000001", true},                  // zeros, then a digit in the word
       {"10.00000000100000000", true},                // a digit after a word of zeros
       {"12345678", true},                            // a whole word of digits
+      // The writer's forms: a few digits after the point, or sixteen.
+      {"0.0", true},
+      {"-0.0", true},
+      {"1234567.1234567", true},
+      {"1234567.12345678", true},                    // eight after the point
+      {"12345678.0", true},                          // eight before it
+      {"644.5000000000000000", true},
+      {"-0.1234567800000000", true},                 // the second eight all zeros
+      {"0.0000000100000000", true},
+      {"0.0000000000000000", true},
+      {"900719.9254740991000000", true},             // 2^53 - 1 once the zeros go
+      {"900719.9254740992000000", false},            // 2^53
+      {"1.0000000000000001", false},                 // 10^16 + 1
+      {"9999999.9999999999999999", false},
+      {"1234567.1234567800000001", false},
       {"12345678.5", true},
       {"123456789", true},                           // digits past the word
       {"0000000000000000.5", true},                  // 16 digits before the point

@@ -189,7 +189,13 @@ TEST(PortNumbers, SixDecimalsWithTheValueTheyRead) {
                                 123456.5, -999999.9999999, 1234567.25, 12345678.125,
                                 100000000.0, 987654321.0625, 10000000.000001,
                                 99999999999.5, -99999999999.9999999, 100000000000.75,
-                                999999999999.9999999};
+                                999999999999.9999999,
+                                // Few binary places: millionths on a tie go to the even
+                                // one; the widest odd mantissa and the deepest shift of
+                                // the 64-bit way, and the first past each.
+                                0.0078125, 0.0234375, -0.0234375, 997.5, 0.75, 0x1.8p31,
+                                0x1.fffffffffffp3, 0x1.00000000001p4, 0x1p-63, 0x1p-64,
+                                0x1.8p-62, 0x1.8p-63};
   kr_srand(11);
   for (int i = 0; i < 2000; ++i)
     values.push_back((kr_rand15() - 16384) * 3.1 + kr_rand15() / 32768.0 + kr_rand15() * 1e-7);
