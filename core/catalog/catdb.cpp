@@ -255,8 +255,8 @@ bool bxrCatSettledStamp(const std::string& path, int64_t* size, int64_t* mtime) 
 
 namespace {
 
-// Bytes of a kept block (whole records and whole index slots), and how much
-// of one file is kept at most.
+// Bytes of a kept block (whole records and whole index slots), and the size
+// of the largest file whose blocks are kept.
 constexpr int64_t kKeptBlockBytes = BXRCAT_FILE_RECORD_SIZE * 256;
 static_assert(kKeptBlockBytes % 8 == 0);
 constexpr size_t kKeptLimit = 16u << 20;
@@ -269,7 +269,6 @@ struct KeptFile {
   int64_t mtime = 0;
   uint64_t gen = 0;
   std::vector<std::unique_ptr<uint8_t[]>> blocks;  // by block number; null = not read
-  size_t bytes = 0;
 
   uint64_t epoch = 0;  // counts the stamps taken, so an opening tells its own
 
@@ -278,7 +277,6 @@ struct KeptFile {
     path.clear();
     size = -1;
     blocks.clear();
-    bytes = 0;
   }
 };
 
@@ -299,9 +297,8 @@ bool CatFile::open(const std::string& path, const char* mode, int kind) {
   KeptFile* k = std::strcmp(mode, "rb") == 0 ? kept_file(kind) : nullptr;
   int64_t size = 0, mtime = 0;
   if (k && !bxrCatSettledStamp(path, &size, &mtime)) k = nullptr;
-  // A file larger than what is kept of it would have its first blocks
-  // dropped again before a walk through it ends, so the next walk would find
-  // none of them: such a file is always read itself.
+  // A large file is always read itself: its blocks would hold more than the
+  // process should keep, and a walk through it reads in file order anyway.
   if (k && size > static_cast<int64_t>(kKeptLimit)) k = nullptr;
   if (k) {
     std::lock_guard<std::mutex> lock(g_kept_mutex);
@@ -402,12 +399,7 @@ bool CatFile::readKept(int64_t off, uint8_t* buf, size_t n) {
       if (kr_fseek64(fp_, start, SEEK_SET) != 0 || !kr_read_bytes(fp_, fresh.get(), len)) {
         return false;
       }
-      if (k.bytes + len > kKeptLimit) {
-        for (auto& other : k.blocks) other.reset();
-        k.bytes = 0;
-      }
       block = std::move(fresh);
-      k.bytes += len;
     }
     const size_t at = static_cast<size_t>(off - start);
     const size_t part = std::min(n, len - at);

@@ -72,8 +72,8 @@ uint64_t bxrCatWriteGeneration();
 // catalog file: an operation on an unchanged file then neither opens nor
 // reads it. A file written within the last few seconds is always read
 // itself: two writes within the file system's time resolution that keep the
-// size would keep the stamp. So is a file larger than what is kept of one
-// file, whose first blocks a walk through it would drop before it ends.
+// size would keep the stamp. So is a file larger than 16 MiB: a walk through
+// it would keep more than the process should hold for a catalog.
 class CatFile {
  public:
   CatFile() = default;
