@@ -97,9 +97,19 @@ bool shows_later_controls(int pane) {
 
 namespace krbrowser {
 
+HWND MakeTemplateControl(HWND dialog, int id, const char* window_class, const char* caption,
+                         DWORD style, DWORD ex_style, RECT units, WPARAM font) {
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+  MapDialogRect(dialog, &units);
+  HWND control = CreateWindowExA(ex_style, window_class, caption, style, units.left, units.top,
+                                 units.right, units.bottom, dialog,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  if (control && font) SendMessageA(control, WM_SETFONT, font, 0);
+  return control;
+}
+
 bool MakeCatPaneControls(HWND dialog) {
   if (!dialog || GetDlgItem(dialog, kCatListCombo)) return false;
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
   // The tree's font: the dialog's, or the language font every catalog
   // control was given since.
   HWND tree = GetDlgItem(dialog, kCatTree);
@@ -107,15 +117,9 @@ bool MakeCatPaneControls(HWND dialog) {
   if (!font) font = static_cast<WPARAM>(SendMessageA(dialog, WM_GETFONT, 0, 0));
   HWND after = tree;
   for (const PaneControl& c : kLaterPaneControls) {
-    // The dialog manager maps the width and height as it maps the place.
-    RECT r = c.units;
-    MapDialogRect(dialog, &r);
-    HWND control = CreateWindowExA(c.ex_style, c.window_class, "", c.style, r.left, r.top, r.right,
-                                   r.bottom, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance,
-                                   nullptr);
+    HWND control =
+        MakeTemplateControl(dialog, c.id, c.window_class, "", c.style, c.ex_style, c.units, font);
     if (!control) continue;
-    if (font) SendMessageA(control, WM_SETFONT, font, 0);
     if (after)
       SetWindowPos(control, after, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);

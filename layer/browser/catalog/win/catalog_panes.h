@@ -12,6 +12,14 @@ void OnCatComboEnter(HWND catalog_dialog, int id);
 // Subclasses the edit field of a combo of the dialog so that Enter in it
 // reaches the dialog (message 1125) with the combo's id.
 void ReportComboEnter(HWND catalog_dialog, int id);
+// Makes a control of the catalog dialog after the dialog's start as the
+// dialog's template would have made it: its class, caption, style, extended
+// style and rectangle in dialog units (left, top, width and height; the
+// dialog manager maps the width and height as it maps the place), with the
+// dialog's instance and the given font (none for 0). Null when it was not
+// made.
+HWND MakeTemplateControl(HWND catalog_dialog, int id, const char* window_class, const char* caption,
+                         DWORD style, DWORD ex_style, RECT units, WPARAM font);
 // Makes the list pane's and search pane's combos (1067, 1065) and the
 // favourites tree (1004) on the dialog when they are not there yet: hidden,
 // as the dialog's template would have made them, right after the catalog

@@ -118,18 +118,10 @@ std::string caption_of(const PanelControl& c) {
 }
 
 void make_panel_controls(HWND dialog) {
-  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
   const auto font = static_cast<WPARAM>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-  for (const PanelControl& c : kPanelControls) {
-    // The dialog manager maps the width and height as it maps the place.
-    RECT r = c.units;
-    MapDialogRect(dialog, &r);
-    HWND control = CreateWindowExA(c.ex_style, c.window_class, caption_of(c).c_str(), c.style,
-                                   r.left, r.top, r.right, r.bottom, dialog,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
-    if (!control) continue;
-    if (font) SendMessageA(control, WM_SETFONT, font, 0);
-  }
+  for (const PanelControl& c : kPanelControls)
+    krbrowser::MakeTemplateControl(dialog, c.id, c.window_class, caption_of(c).c_str(), c.style,
+                                   c.ex_style, c.units, font);
 }
 
 HWND ctl(HWND dialog, int id) { return GetDlgItem(dialog, id); }
