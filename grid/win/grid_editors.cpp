@@ -47,7 +47,7 @@ void SizeEditBox(GridWindow* gw) {
   GridData& g = *gw->model;
   GridRect r;
   if (!CurrentRect(g, &r)) return;
-  HWND edit = GetDlgItem(gw->hwnd, GRID_ID_EDIT);
+  HWND edit = GridChild(gw, GRID_ID_EDIT);
   std::string text = WindowText(edit);
   GridSize s = GridEditBoxSize(r.Width(), r.Height(), TextWidth(edit, text.c_str()),
                                GetSystemMetrics(SM_CXFRAME));
@@ -95,11 +95,10 @@ void DrawItemText(HDC dc, RECT r, const std::string& text, COLORREF color, bool 
 void GridPlaceEditor(GridWindow* gw) {
   if (!gw->model) return;
   GridData& g = *gw->model;
-  HWND hwnd = gw->hwnd;
-  HWND focus = GetDlgItem(hwnd, GRID_ID_FOCUS);
-  HWND edit = GetDlgItem(hwnd, GRID_ID_EDIT);
-  HWND list = GetDlgItem(hwnd, GRID_ID_DROPLIST);
-  HWND combo = GetDlgItem(hwnd, GRID_ID_COMBO);
+  HWND focus = GridChild(gw, GRID_ID_FOCUS);
+  HWND edit = GridChild(gw, GRID_ID_EDIT);
+  HWND list = GridChild(gw, GRID_ID_DROPLIST);
+  HWND combo = GridChild(gw, GRID_ID_COMBO);
   if (!g.no_focus) SetFocus(focus);
   for (HWND w : {combo, list, edit}) ShowWindow(w, SW_HIDE);
   GridCell* cell = g.CurrentCell();
@@ -278,7 +277,7 @@ HWND GridFocusEditor(GridWindow* gw, int no_focus) {
     HWND c = GetDlgItem(hwnd, id);
     if (c && (GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE)) return SetFocus(c);
   }
-  return SetFocus(GetDlgItem(hwnd, GRID_ID_FOCUS));
+  return SetFocus(GridChild(gw, GRID_ID_FOCUS));
 }
 
 void GridOnToolTipText(GridWindow* gw, NMHDR* hdr) {
@@ -307,25 +306,24 @@ void GridOnToolTipText(GridWindow* gw, NMHDR* hdr) {
 
 void GridSubClassControls(GridWindow* gw) {
   HWND hwnd = gw->hwnd;
-  HWND combo = GetDlgItem(hwnd, GRID_ID_COMBO);
-  HWND list = GetDlgItem(hwnd, GRID_ID_DROPLIST);
-  HWND edit = GetDlgItem(hwnd, GRID_ID_EDIT);
+  HWND combo = GridChild(gw, GRID_ID_COMBO);
+  HWND list = GridChild(gw, GRID_ID_DROPLIST);
+  HWND edit = GridChild(gw, GRID_ID_EDIT);
   ShowWindow(combo, SW_HIDE);
   GridLoadSubClass(GridFindChildByClass(combo, "Edit"), combo, hwnd, 1);
   ShowWindow(list, SW_HIDE);
   GridLoadSubClass(list, list, hwnd, 1);
   ShowWindow(edit, SW_HIDE);
   GridLoadSubClass(edit, edit, hwnd, 0);
-  HWND focus = GetDlgItem(hwnd, GRID_ID_FOCUS);
+  HWND focus = GridChild(gw, GRID_ID_FOCUS);
   GridLoadSubClass(focus, focus, hwnd, 0);
 }
 
 void GridUnSubClassControls(GridWindow* gw) {
-  HWND hwnd = gw->hwnd;
-  GridUnLoadSubClass(GetDlgItem(hwnd, GRID_ID_FOCUS));
-  GridUnLoadSubClass(GridFindChildByClass(GetDlgItem(hwnd, GRID_ID_COMBO), "Edit"));
-  GridUnLoadSubClass(GetDlgItem(hwnd, GRID_ID_DROPLIST));
-  GridUnLoadSubClass(GetDlgItem(hwnd, GRID_ID_EDIT));
+  GridUnLoadSubClass(GridChild(gw, GRID_ID_FOCUS));
+  GridUnLoadSubClass(GridFindChildByClass(GridChild(gw, GRID_ID_COMBO), "Edit"));
+  GridUnLoadSubClass(GridChild(gw, GRID_ID_DROPLIST));
+  GridUnLoadSubClass(GridChild(gw, GRID_ID_EDIT));
 }
 
 void GridCreateGridToolTip(GridWindow* gw) {

@@ -130,7 +130,15 @@ struct GridWindow {
   int last_mouse_x = -1;        // last mouse position relayed to the tip
   int last_mouse_y = -1;
   std::string tip_text;         // text handed to the grid's tip
+  // The in-place editors and the focus holder as last found, by
+  // GridChild: the grid asks for them on every move of the current cell.
+  HWND children[4] = {};
 };
+
+// The grid's child control `id` (one of the four above), as GetDlgItem
+// finds it; kept in the record and checked against the window's own
+// records before each use, since GetDlgItem asks the window server.
+HWND GridChild(GridWindow* gw, int id);
 
 // Ties a record to its window (user data slot and a property) and back.
 void GridAttachRecord(HWND hwnd, GridWindow* gw);

@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "grid_internal.h"
+#include "kr_handle_table.h"
 
 namespace {
 
 HMODULE g_module = nullptr;
 bool g_class_registered = false;
 const char kGridProp[] = "KrGridRecord";
+// The grids of this process, by window: found on every message without a
+// property read.
+kr::HandleTable<GridWindow> g_grids;
 UINT g_fault_message = 0;
 
 // The language resource library, loaded by the first grid that needs it and
@@ -221,10 +225,12 @@ void GridFaultPoint(UINT msg) {
 void GridAttachRecord(HWND hwnd, GridWindow* gw) {
   SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(gw));
   SetPropA(hwnd, kGridProp, reinterpret_cast<HANDLE>(gw));
+  g_grids.Set(hwnd, gw);
 }
 
 GridWindow* GridDetachRecord(HWND hwnd) {
   GridWindow* gw = GridFromWindow(hwnd);
+  g_grids.Take(hwnd);
   RemovePropA(hwnd, kGridProp);
   SetWindowLongPtrA(hwnd, DWLP_USER, 0);
   return gw;
@@ -235,11 +241,23 @@ GridWindow* GridFromWindow(HWND hwnd) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   if (pid != GetCurrentProcessId()) return nullptr;
-  HANDLE prop = GetPropA(hwnd, kGridProp);
-  if (!prop) return nullptr;
-  if (reinterpret_cast<HANDLE>(GetWindowLongPtrA(hwnd, DWLP_USER)) != prop) return nullptr;
-  GridWindow* gw = static_cast<GridWindow*>(prop);
+  GridWindow* gw = g_grids.Get(hwnd);
+  if (!gw) return nullptr;
+  if (reinterpret_cast<GridWindow*>(GetWindowLongPtrA(hwnd, DWLP_USER)) != gw) return nullptr;
   return gw->hwnd == hwnd ? gw : nullptr;
+}
+
+HWND GridChild(GridWindow* gw, int id) {
+  if (!gw || !gw->hwnd) return nullptr;
+  static const int kIds[] = {GRID_ID_FOCUS, GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO};
+  int slot = 0;
+  while (slot < 4 && kIds[slot] != id) ++slot;
+  if (slot == 4) return GetDlgItem(gw->hwnd, id);
+  HWND kept = gw->children[slot];
+  if (kept && IsWindow(kept) && GetAncestor(kept, GA_PARENT) == gw->hwnd &&
+      GetDlgCtrlID(kept) == id)
+    return kept;
+  return gw->children[slot] = GetDlgItem(gw->hwnd, id);
 }
 
 GridData* GridModelOf(HWND hwnd) {

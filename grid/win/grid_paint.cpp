@@ -207,18 +207,25 @@ void DeleteBrushes(GridPainter& p) {
   p.highlight = p.black = p.face = nullptr;
 }
 
+// Gives a control a font and repaints it. A combo box given a font measures
+// itself and its drop-down list again and moves them, even when the font is
+// the one it has; a control that has the font is only repainted.
+void GiveFont(HWND control, HFONT font) {
+  if (!control) return;
+  if (reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)) != font)
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  else if (IsWindowVisible(control))
+    InvalidateRect(control, nullptr, TRUE);
+}
+
 // The editors take the painter's fonts.
-void GiveFontsToEditors(const GridPainter& p) {
-  HWND hwnd = p.window;
+void GiveFontsToEditors(GridWindow* gw) {
+  const GridPainter& p = gw->painter;
   if (p.combo_font) {
-    SendMessageA(GetDlgItem(hwnd, GRID_ID_COMBO), WM_SETFONT,
-                 reinterpret_cast<WPARAM>(p.combo_font), TRUE);
-    SendMessageA(GetDlgItem(hwnd, GRID_ID_DROPLIST), WM_SETFONT,
-                 reinterpret_cast<WPARAM>(p.combo_font), TRUE);
+    GiveFont(GridChild(gw, GRID_ID_COMBO), p.combo_font);
+    GiveFont(GridChild(gw, GRID_ID_DROPLIST), p.combo_font);
   }
-  if (p.edit_font)
-    SendMessageA(GetDlgItem(hwnd, GRID_ID_EDIT), WM_SETFONT,
-                 reinterpret_cast<WPARAM>(p.edit_font), TRUE);
+  if (p.edit_font) GiveFont(GridChild(gw, GRID_ID_EDIT), p.edit_font);
 }
 
 }  // namespace
@@ -235,7 +242,7 @@ void GridMakePainter(GridWindow* gw, WORD lang) {
   p.cell_font = GridAcquireFontByLangID(combo, lang);
   p.edit_font = GridAcquireFontByLangID(combo, lang);
   p.combo_font = GridAcquireFontByLangID(hwnd, lang);
-  GiveFontsToEditors(p);
+  GiveFontsToEditors(gw);
   if (p.dc && p.cell_font) p.old_font = SelectObject(p.dc, p.cell_font);
 }
 
@@ -243,7 +250,7 @@ void GridRenewPainter(GridWindow* gw) {
   GridPainter& p = gw->painter;
   DeleteBrushes(p);
   MakeBrushes(p);
-  GiveFontsToEditors(p);
+  GiveFontsToEditors(gw);
 }
 
 int GridPaintersMadeForTesting() { return g_painters_made; }

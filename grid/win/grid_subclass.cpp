@@ -12,6 +12,7 @@
 
 #include "grid_internal.h"
 #include "grid_rules.h"
+#include "kr_handle_table.h"
 
 namespace {
 
@@ -28,9 +29,11 @@ struct SubClassRecord {
 bool g_ime_ended = false;
 const char kSubClassProp[] = "KrGridSubClass";
 
-SubClassRecord* RecordOf(HWND control) {
-  return static_cast<SubClassRecord*>(GetPropA(control, kSubClassProp));
-}
+// The subclassed controls of this process, by window; the property names the
+// record for others, the table answers each message.
+kr::HandleTable<SubClassRecord> g_subclassed;
+
+SubClassRecord* RecordOf(HWND control) { return g_subclassed.Get(control); }
 
 bool IsArrow(WPARAM key) {
   return key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
@@ -155,6 +158,13 @@ LRESULT CALLBACK SubClassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONUP:
       PostToOwner(r->owner, GRID_MSG_RBUTTON_UP, reinterpret_cast<WPARAM>(r->data), lp);
       break;
+    case WM_NCDESTROY: {
+      // A control destroyed while still subclassed gives up its record with
+      // its handle, which another window may be given next.
+      const LRESULT result = CallWindowProcA(prev, hwnd, msg, wp, lp);
+      GridUnLoadSubClass(hwnd);
+      return result;
+    }
     default:
       break;
   }
@@ -253,6 +263,7 @@ int GridLoadSubClass(HWND control, HWND data, HWND owner, int arrow_mode) {
   GridWindow* gw = GridFromWindow(owner);
   GridCreateCtlToolTip(control, &r->tip, gw ? gw->painter.lang : GridSystemLangID());
   SetPropA(control, kSubClassProp, r);
+  g_subclassed.Set(control, r);
   r->previous = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubClassProc)));
   return 1;
@@ -264,6 +275,7 @@ void GridUnLoadSubClass(HWND control) {
   GridDestroyCtlToolTip(&r->tip);
   SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(r->previous));
   RemovePropA(control, kSubClassProp);
+  g_subclassed.Take(control);
   delete r;
 }
 

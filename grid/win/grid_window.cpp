@@ -258,10 +258,9 @@ void GridUpdate(GridWindow* gw, bool proportional) {
   moved |= UpdateBar(gw, true, proportional);
   if (!gw->model) return;
   if (moved) InvalidateRect(gw->hwnd, nullptr, TRUE);
-  HWND hwnd = gw->hwnd;
-  SetWindowPos(GetDlgItem(hwnd, GRID_ID_FOCUS), nullptr, 0, 0, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(GridChild(gw, GRID_ID_FOCUS), nullptr, 0, 0, 1, 1, SWP_NOZORDER | SWP_NOACTIVATE);
   for (int id : {GRID_ID_COMBO, GRID_ID_DROPLIST, GRID_ID_EDIT})
-    ShowWindow(GetDlgItem(hwnd, id), SW_HIDE);
+    ShowWindow(GridChild(gw, id), SW_HIDE);
   GridPlaceEditor(gw);
 }
 

@@ -22,6 +22,12 @@ namespace krlayer {
 // and a round of the window manager, and layouts repeat while the browser's
 // panes are built. True when the window is where it was asked to be.
 bool PlaceWindow(HWND window, int x, int y, int width, int height);
+// The child of `dialog` with the identifier `id`, as GetDlgItem finds it.
+// The answer is kept and checked on the next call with the window's own
+// records (alive, still a child of the dialog, still that identifier):
+// GetDlgItem asks the window server for the dialog's children every time,
+// and layouts and state updates ask for the same controls over and over.
+HWND DlgItem(HWND dialog, int id);
 // Whether the program shows a window: its own shown flag, whatever its
 // parents. Layouts ask this rather than whether the window can be seen, so
 // that they come out the same while a parent is hidden or holds its redraw.

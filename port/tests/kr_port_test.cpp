@@ -1,4 +1,5 @@
 #include "kr_port.h"
+#include "kr_handle_table.h"
 
 #include <gtest/gtest.h>
 
@@ -226,4 +227,24 @@ TEST(PortRandom, SameSequenceEverywhere) {
     ASSERT_GE(r, 0);
     ASSERT_LE(r, 32767);
   }
+}
+
+// The table keeps one record per handle: a record set again replaces the
+// first, a null record removes it, and a record taken out is gone.
+TEST(HandleTable, KeepsOneRecordPerHandleUntilTakenOut) {
+  kr::HandleTable<int> table;
+  int a = 1, b = 2, c = 3;
+  const void* first = &a;
+  const void* second = &b;
+  EXPECT_EQ(table.Get(first), nullptr);
+  table.Set(first, &a);
+  table.Set(second, &b);
+  EXPECT_EQ(table.Get(first), &a);
+  table.Set(first, &c);
+  EXPECT_EQ(table.Get(first), &c);
+  EXPECT_EQ(table.Take(first), &c);
+  EXPECT_EQ(table.Get(first), nullptr);
+  EXPECT_EQ(table.Take(first), nullptr);
+  table.Set(second, nullptr);
+  EXPECT_EQ(table.Get(second), nullptr);
 }

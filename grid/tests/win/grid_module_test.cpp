@@ -118,3 +118,43 @@ TEST(GridMaking, FontsAreMadeOncePerLanguageAndGoWithTheLastGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// The grid keeps the handles of its editors and focus holder: after an
+// editor is replaced, the kept one is not given out.
+TEST(GridRecords, ChildLookupFollowsTheGridsControls) {
+  krtest::ParentRecorder parent;
+  HWND grid = bxrCreateGrid(parent.hwnd(), 1041);
+  ASSERT_NE(grid, nullptr);
+  GridWindow* gw = GridFromWindow(grid);
+  ASSERT_NE(gw, nullptr);
+  const int ids[] = {GRID_ID_FOCUS, GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO};
+  for (int id : ids) {
+    EXPECT_NE(GridChild(gw, id), nullptr) << id;
+    EXPECT_EQ(GridChild(gw, id), GetDlgItem(grid, id)) << id;
+  }
+  DestroyWindow(GetDlgItem(grid, GRID_ID_EDIT));
+  EXPECT_EQ(GridChild(gw, GRID_ID_EDIT), nullptr);
+  HWND other = CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 10, 10, grid,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(GRID_ID_EDIT)),
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(GridChild(gw, GRID_ID_EDIT), other);
+  bxrDeleteGrid(grid);
+}
+
+// A control destroyed while subclassed leaves no record behind under its
+// handle, which the next window made may be given.
+TEST(GridRecords, SubclassedControlDestroyedGivesUpItsRecord) {
+  krtest::ParentRecorder parent;
+  HWND control = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 10, 10, parent.hwnd(), nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(control, nullptr);
+  ASSERT_EQ(GridLoadSubClass(control, control, parent.hwnd(), 0), 1);
+  EXPECT_TRUE(GridIsSubClassed(control));
+  DestroyWindow(control);
+  EXPECT_FALSE(GridIsSubClassed(control));
+}
+
+}  // namespace

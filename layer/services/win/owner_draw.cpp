@@ -4,6 +4,9 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
 
 #include "../core_api.h"
 #include "../layer_resources.h"
@@ -274,6 +277,47 @@ bool PlaceWindow(HWND window, int x, int y, int width, int height) {
     SetPropA(window, kPlacedHeightProp,
              reinterpret_cast<HANDLE>(placed_heights(height, now.bottom - now.top)));
   return true;
+}
+
+namespace {
+
+struct ItemKey {
+  HWND dialog;
+  int id;
+  bool operator==(const ItemKey& o) const { return dialog == o.dialog && id == o.id; }
+};
+struct ItemKeyHash {
+  size_t operator()(const ItemKey& k) const {
+    return std::hash<const void*>()(k.dialog) ^ (static_cast<size_t>(k.id) * 0x9E3779B97F4A7C15ull);
+  }
+};
+std::mutex g_items_mutex;
+std::unordered_map<ItemKey, HWND, ItemKeyHash> g_items;
+// Dialogs come and go; their entries are dropped all at once past this.
+constexpr size_t kMaxItems = 4096;
+
+}  // namespace
+
+HWND DlgItem(HWND dialog, int id) {
+  if (!dialog) return nullptr;
+  const ItemKey key{dialog, id};
+  HWND kept = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_items_mutex);
+    auto it = g_items.find(key);
+    if (it != g_items.end()) kept = it->second;
+  }
+  if (kept && IsWindow(kept) && GetAncestor(kept, GA_PARENT) == dialog &&
+      GetDlgCtrlID(kept) == id)
+    return kept;
+  HWND found = GetDlgItem(dialog, id);
+  std::lock_guard<std::mutex> lock(g_items_mutex);
+  if (g_items.size() >= kMaxItems) g_items.clear();
+  if (found)
+    g_items[key] = found;
+  else
+    g_items.erase(key);
+  return found;
 }
 
 bool ShownByProgram(HWND window) {

@@ -217,6 +217,15 @@ TEST_F(RecentPartsFile, MenuOffersTheFirstTwentyFiveAndSelectsTheChosenPart) {
     EXPECT_TRUE(GetMenuState(menu, i, MF_BYPOSITION) & MF_OWNERDRAW);
   }
   DestroyMenu(menu);
+  // The menu belongs to the toolbar, which hands the measuring of its
+  // owner-drawn items to the main dialog.
+  MEASUREITEMSTRUCT measure = {};
+  measure.CtlType = ODT_MENU;
+  measure.itemID = 2;
+  SendMessageA(bxrGetCmdToolBarWnd(Main()), WM_MEASUREITEM, 0,
+               reinterpret_cast<LPARAM>(&measure));
+  EXPECT_GT(measure.itemWidth, 0u);
+  EXPECT_GT(measure.itemHeight, 0u);
   char text[700] = {};
   EXPECT_GT(bxrGetRecentPartsText(2, text, sizeof text), 0);
   EXPECT_STREQ(text, "COUNT=7 PARTSID / PARTSID=1");

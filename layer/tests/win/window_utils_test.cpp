@@ -345,6 +345,45 @@ TEST(WindowRects, PlacingMovesOnlyAWindowThatIsElsewhere) {
   DestroyWindow(child);
 }
 
+// The kept answer of DlgItem is checked before it is given: after each
+// change to the dialog's children it names the child GetDlgItem names.
+TEST(WindowRects, DialogItemFollowsTheChildrenOfTheDialog) {
+  krtest::ParentRecorder dialog, other;
+  auto make = [&](int id) {
+    return CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 10, 10, dialog.hwnd(),
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
+  };
+  auto expect_as_get_dlg_item = [&](const char* what) {
+    for (int id : {10, 11, 12}) {
+      EXPECT_EQ(krlayer::DlgItem(dialog.hwnd(), id), GetDlgItem(dialog.hwnd(), id))
+          << what << ", id " << id;
+      EXPECT_EQ(krlayer::DlgItem(dialog.hwnd(), id), GetDlgItem(dialog.hwnd(), id))
+          << what << ", id " << id << ", asked again";
+    }
+  };
+  EXPECT_EQ(krlayer::DlgItem(nullptr, 10), nullptr);
+  expect_as_get_dlg_item("none made");
+  HWND first = make(10);
+  ASSERT_NE(first, nullptr);
+  expect_as_get_dlg_item("one made");
+  ASSERT_EQ(krlayer::DlgItem(dialog.hwnd(), 10), first);
+  DestroyWindow(first);
+  expect_as_get_dlg_item("that one destroyed");
+  HWND second = make(10);
+  expect_as_get_dlg_item("another made with its identifier");
+  SetWindowLongPtrA(second, GWLP_ID, 11);
+  expect_as_get_dlg_item("its identifier changed");
+  SetParent(second, other.hwnd());
+  expect_as_get_dlg_item("moved to another window");
+  EXPECT_EQ(krlayer::DlgItem(other.hwnd(), 11), second);
+  HWND third = make(12);
+  expect_as_get_dlg_item("one made where none was asked for before");
+  EXPECT_EQ(krlayer::DlgItem(dialog.hwnd(), 12), third);
+  DestroyWindow(second);
+  DestroyWindow(third);
+}
+
 // A combo box is placed with the height of its opened list while its window
 // keeps the height of its field: it is moved again only when its place,
 // width or list height change.

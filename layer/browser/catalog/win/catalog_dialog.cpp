@@ -45,7 +45,7 @@ bool g_collapse = false;       // the expand timer may collapse the selection
 bool g_selecting = false;      // a selection made while an item expands
 int g_root_data_exists = -1;   // of the first top-level record, -1 before any
 
-HWND tree_of(HWND dialog) { return GetDlgItem(dialog, KRRES_C_CAT_TREE); }
+HWND tree_of(HWND dialog) { return krlayer::DlgItem(dialog, KRRES_C_CAT_TREE); }
 HWND main_dialog() { return krbrowser::MainDialog().GetHandle(); }
 bool single_expand() { return bxrGetTreeSingleExpand(main_dialog()) != 0; }
 
@@ -216,7 +216,7 @@ LRESULT on_tree_notify(HWND dialog, NMHDR* header) {
 }
 
 HWND combo_edit(HWND dialog, int id) {
-  HWND combo = GetDlgItem(dialog, id);
+  HWND combo = krlayer::DlgItem(dialog, id);
   return combo ? BxrGethWndFromClass(combo, "Edit") : nullptr;
 }
 
@@ -231,7 +231,7 @@ void init_dialog(HWND dialog) {
 void destroy_dialog(HWND dialog) {
   KillTimer(dialog, kExpandTimer);
   krbrowser::EndPartsSearch(dialog);
-  bxrFreeFavoriteTree(GetDlgItem(dialog, KRRES_C_CAT_FAVORITES));
+  bxrFreeFavoriteTree(krlayer::DlgItem(dialog, KRRES_C_CAT_FAVORITES));
   for (int id : kPaneCombos) {
     HWND edit = combo_edit(dialog, id);
     if (edit) BxrUnLoadSubClass(edit);
@@ -280,7 +280,7 @@ void on_command(HWND dialog, int id, int code) {
       return;
     case KRRES_C_CAT_HOTKEY_COMBO: {
       if (code != CBN_SELCHANGE) return;
-      HWND combo = GetDlgItem(dialog, id);
+      HWND combo = krlayer::DlgItem(dialog, id);
       const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
       const LRESULT len = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
       if (index < 0 || len < 0) return;
@@ -379,7 +379,7 @@ namespace krbrowser {
 
 void ReportComboEnter(HWND dialog, int id) {
   HWND edit = combo_edit(dialog, id);
-  if (edit) BxrLoadSubClass(edit, reinterpret_cast<LONG_PTR>(GetDlgItem(dialog, id)), dialog, 0);
+  if (edit) BxrLoadSubClass(edit, reinterpret_cast<LONG_PTR>(krlayer::DlgItem(dialog, id)), dialog, 0);
 }
 
 }  // namespace krbrowser

@@ -43,7 +43,7 @@ bool spws() { return bxrGetFuncSPWS() != 0; }
 constexpr char kFieldHeightProp[] = "KrFieldHeight";
 
 void set_field_height(HWND dialog, int id) {
-  HWND combo = GetDlgItem(dialog, id);
+  HWND combo = krlayer::DlgItem(dialog, id);
   if (!combo) return;
   const auto field = [combo] {
     return SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
@@ -56,7 +56,7 @@ void set_field_height(HWND dialog, int id) {
 
 // The count text is right-aligned when the panel has no page controls.
 void align_count_text(HWND dialog, bool right) {
-  HWND count = GetDlgItem(dialog, krbrowser::kPsCount);
+  HWND count = krlayer::DlgItem(dialog, krbrowser::kPsCount);
   if (!count) return;
   LONG_PTR style = GetWindowLongPtrA(count, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
   SetWindowLongPtrA(count, GWL_STYLE, style | (right ? SS_RIGHT : SS_LEFT));
@@ -109,10 +109,10 @@ HWND MakeTemplateControl(HWND dialog, int id, const char* window_class, const ch
 }
 
 bool MakeCatPaneControls(HWND dialog) {
-  if (!dialog || GetDlgItem(dialog, kCatListCombo)) return false;
+  if (!dialog || krlayer::DlgItem(dialog, kCatListCombo)) return false;
   // The tree's font: the dialog's, or the language font every catalog
   // control was given since.
-  HWND tree = GetDlgItem(dialog, kCatTree);
+  HWND tree = krlayer::DlgItem(dialog, kCatTree);
   WPARAM font = tree ? static_cast<WPARAM>(SendMessageA(tree, WM_GETFONT, 0, 0)) : 0;
   if (!font) font = static_cast<WPARAM>(SendMessageA(dialog, WM_GETFONT, 0, 0));
   HWND after = tree;
@@ -140,7 +140,7 @@ extern "C" {
 
 void bxrShowFavoritesPane(HWND dialog) {
   krbrowser::MakeCatPaneControls(dialog);
-  HWND tree = GetDlgItem(dialog, krbrowser::kCatFavorites);
+  HWND tree = krlayer::DlgItem(dialog, krbrowser::kCatFavorites);
   if (!tree) return;
   ShowWindow(tree, SW_SHOW);
   bxrFillFavoriteTree(tree);
@@ -149,7 +149,7 @@ void bxrShowFavoritesPane(HWND dialog) {
 int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
   if (!dialog) return 0;
   if (shows_later_controls(pane)) krbrowser::MakeCatPaneControls(dialog);
-  for (int id : kPaneControls) ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+  for (int id : kPaneControls) ShowWindow(krlayer::DlgItem(dialog, id), SW_HIDE);
   const bool offline_only = BxrCheckOnLineStatus() != 1 && (BxrgAppCode(nullptr) & 0x10);
   if (offline_only)
     bxrLayoutDataListDlg(krbrowser::DataList().GetHandle());
@@ -159,20 +159,20 @@ int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
   const std::vector<int> shown = krbrowser::PaneControls(pane, with_modes);
   switch (pane) {
     case krbrowser::kPaneCmdList:
-      ShowWindow(GetDlgItem(dialog, krbrowser::kCatListCombo), SW_SHOW);
-      if (!offline_only) bxrFillCatSearchComboEx(GetDlgItem(dialog, krbrowser::kCatListCombo));
+      ShowWindow(krlayer::DlgItem(dialog, krbrowser::kCatListCombo), SW_SHOW);
+      if (!offline_only) bxrFillCatSearchComboEx(krlayer::DlgItem(dialog, krbrowser::kCatListCombo));
       break;
     case krbrowser::kPaneCmdFavorites:
       bxrShowFavoritesPane(dialog);
       break;
     case krbrowser::kPaneCmdPartsSearch:
       krbrowser::MakePartsSearchPanel(dialog);
-      for (int id : shown) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
+      for (int id : shown) ShowWindow(krlayer::DlgItem(dialog, id), SW_SHOW);
       align_count_text(dialog, !with_modes);
       krbrowser::UpdatePartsSearchButton(dialog);
       break;
     default:
-      for (int id : shown) ShowWindow(GetDlgItem(dialog, id), SW_SHOW);
+      for (int id : shown) ShowWindow(krlayer::DlgItem(dialog, id), SW_SHOW);
       break;
   }
   // The tree pane's hot-key combo is shown before the layout, which places
@@ -180,7 +180,7 @@ int bxrSetCatDlgPane(HWND dialog, int pane, int cat_id, const char* title) {
   const bool tree_pane = shown.front() == krbrowser::kCatTree;
   if (tree_pane) bxrShowHotKeyCombo();
   bxrLayoutCatDlg(dialog);
-  if (!tree_pane) SetFocus(GetDlgItem(dialog, shown.back()));
+  if (!tree_pane) SetFocus(krlayer::DlgItem(dialog, shown.back()));
   return 1;
 }
 
@@ -188,7 +188,7 @@ void bxrLayoutCatDlg(HWND dialog) {
   if (!dialog) return;
   RECT c;
   GetClientRect(dialog, &c);
-  HWND hotkey = GetDlgItem(dialog, krbrowser::kCatHotKeyCombo);
+  HWND hotkey = krlayer::DlgItem(dialog, krbrowser::kCatHotKeyCombo);
   set_field_height(dialog, krbrowser::kCatHotKeyCombo);
   RECT field = {};
   if (hotkey) GetClientRect(hotkey, &field);
@@ -197,7 +197,7 @@ void bxrLayoutCatDlg(HWND dialog) {
                                                  field.bottom - field.top,
                                                  krlayer::ShownByProgram(hotkey), with_modes);
   for (const auto& p : places) {
-    HWND control = GetDlgItem(dialog, p.id);
+    HWND control = krlayer::DlgItem(dialog, p.id);
     if (!control) continue;
     krlayer::PlaceWindow(control, p.place.x, p.place.y, p.place.w, p.place.h);
     if (p.id == krbrowser::kPsCount) InvalidateRect(control, nullptr, TRUE);

@@ -146,7 +146,7 @@ HTREEITEM InsertCatItemAfter(HWND tree, HTREEITEM parent, HTREEITEM after,
 
 HWND CatalogTreeWindow() {
   HWND dialog = CatalogDialog().GetHandle();
-  return dialog ? GetDlgItem(dialog, KRRES_C_CAT_TREE) : nullptr;
+  return dialog ? krlayer::DlgItem(dialog, KRRES_C_CAT_TREE) : nullptr;
 }
 
 std::vector<PathItem> SelectedPath() {
@@ -179,7 +179,7 @@ CatInfo* SelectedRecord() {
 extern "C" {
 
 CatInfo* BxrGetCurCatInfoByItem(HWND catalog_dialog) {
-  HWND tree = catalog_dialog ? GetDlgItem(catalog_dialog, KRRES_C_CAT_TREE) : nullptr;
+  HWND tree = catalog_dialog ? krlayer::DlgItem(catalog_dialog, KRRES_C_CAT_TREE) : nullptr;
   return tree ? bxrGetTreeItemCatInfo(tree, TreeView_GetSelection(tree)) : nullptr;
 }
 

@@ -44,7 +44,7 @@ DataListRecord* record_of(HWND dialog) {
   return reinterpret_cast<DataListRecord*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
 }
 
-HWND list_of(HWND dialog) { return GetDlgItem(dialog, KRRES_C_DATA_LIST); }
+HWND list_of(HWND dialog) { return krlayer::DlgItem(dialog, KRRES_C_DATA_LIST); }
 
 // Item mode: the selected catalog item has no children in the tree.
 bool item_mode() { return bxrCurCatItemHasNoChildItem(krbrowser::CatalogTreeWindow()) != 0; }
@@ -53,7 +53,7 @@ int bar_width() { return bxrdoubletoint(1.5 * GetSystemMetrics(SM_CXFRAME)); }
 
 RECT bar_rect(HWND dialog) {
   RECT r = {};
-  bxrGetWindowRectInParent(GetDlgItem(dialog, KRRES_C_DATA_BAR), dialog, &r);
+  bxrGetWindowRectInParent(krlayer::DlgItem(dialog, KRRES_C_DATA_BAR), dialog, &r);
   return r;
 }
 
@@ -120,7 +120,7 @@ void row_chosen(HWND dialog, const NMLISTVIEW& change) {
 void double_click(HWND dialog) {
   if (item_mode()) {
     HWND panel = krbrowser::CommandPanel().GetHandle();
-    HWND output = panel ? GetDlgItem(panel, kCommandOutput) : nullptr;
+    HWND output = panel ? krlayer::DlgItem(panel, kCommandOutput) : nullptr;
     if (output && IsWindowEnabled(output))
       SendMessageA(panel, WM_COMMAND, MAKEWPARAM(kCommandOutput, 1), reinterpret_cast<LPARAM>(output));
   }
@@ -273,7 +273,7 @@ int bxrLayoutDataListDlg(HWND dialog) {
     krlayer::PlaceWindow(rec->grid, out.grid.x, out.grid.y, out.grid.w, out.grid.h);
     bxrGridWin_LayoutColumns(rec->grid);
   }
-  krlayer::PlaceWindow(GetDlgItem(dialog, KRRES_C_DATA_BAR), out.bar.x, out.bar.y, out.bar.w,
+  krlayer::PlaceWindow(krlayer::DlgItem(dialog, KRRES_C_DATA_BAR), out.bar.x, out.bar.y, out.bar.w,
                        out.bar.h);
   rec->last_client = c;
   return 1;

@@ -20,6 +20,7 @@
 #include "layer_resources.h"
 #include "layer_window_utils.h"
 #include "main_dialog.h"
+#include "kr_handle_table.h"
 #include "proc_guard.h"
 
 namespace {
@@ -37,9 +38,12 @@ struct GridWinRecord {
   std::vector<int> chain;    // the levels opened, the first being 0
 };
 
+// The records of this process's grid windows. The property publishes each
+// record; the table answers the lookups of every message.
+kr::HandleTable<GridWinRecord> g_grid_win_records;
+
 GridWinRecord* record_of(HWND window) {
-  return window && IsWindow(window) ? static_cast<GridWinRecord*>(GetPropA(window, kRecordProp))
-                                    : nullptr;
+  return window && IsWindow(window) ? g_grid_win_records.Get(window) : nullptr;
 }
 
 HWND draw_view() {
@@ -268,6 +272,7 @@ bool init_dialog(HWND window, GridWinRecord* r) {
   if (!r->grid) return false;
   bxrLoadSubClassForGirdTooltip(r->grid);
   SetPropA(window, kRecordProp, r);
+  g_grid_win_records.Set(window, r);
   push_db(window, r, r->cur_db);
   if (in_active_window(window)) SetFocus(r->grid);
   return true;
@@ -279,6 +284,7 @@ void destroy_dialog(HWND window) {
   r->chain.clear();
   if (r->grid) bxrDeleteGrid(r->grid);
   RemovePropA(window, kRecordProp);
+  g_grid_win_records.Take(window);
   delete r;
   activate_main();
 }

@@ -17,6 +17,7 @@
 #include "layer_resources.h"
 #include "layer_settings.h"
 #include "layer_utils.h"
+#include "kr_handle_table.h"
 #include "layer_window_utils.h"
 
 namespace {
@@ -28,9 +29,11 @@ constexpr int kMessageLine = KRRES_C_DRAWVIEW_MESSAGE;
 
 int g_creation_mode = krdraw::kDefaultCreationMode;
 
-krdraw::DrawViewState* state_of(HWND view) {
-  return view ? static_cast<krdraw::DrawViewState*>(GetPropA(view, kStateProp)) : nullptr;
-}
+// The states of this process's draw views, published as a property and
+// looked up here on every message.
+kr::HandleTable<krdraw::DrawViewState> g_view_states;
+
+krdraw::DrawViewState* state_of(HWND view) { return view ? g_view_states.Get(view) : nullptr; }
 
 void init_view(HWND view) {
   BxrLoadSysColorTable();
@@ -39,8 +42,9 @@ void init_view(HWND view) {
   auto* state = new krdraw::DrawViewState();
   state->bits = g_creation_mode;
   SetPropA(view, kStateProp, state);
+  g_view_states.Set(view, state);
   bxrdrawele(0, view);
-  HWND line = GetDlgItem(view, kMessageLine);
+  HWND line = krlayer::DlgItem(view, kMessageLine);
   if (line) {
     const LONG_PTR previous = SetWindowLongPtrA(line, GWLP_WNDPROC,
                                                 reinterpret_cast<LONG_PTR>(&bxrViewMsgLineProc));
@@ -50,12 +54,13 @@ void init_view(HWND view) {
 }
 
 void destroy_view(HWND view) {
-  HWND line = GetDlgItem(view, kMessageLine);
+  HWND line = krlayer::DlgItem(view, kMessageLine);
   if (line) BxrUnLoadSubClass(line);
   krdraw::DrawViewState* state = state_of(view);
   if (state && state->view3d) DestroyWindow(static_cast<HWND>(state->view3d));
   KR3DLink_Free();
   RemovePropA(view, kStateProp);
+  g_view_states.Take(view);
   delete state;  // frees the picking grid
   // The holder never names a destroyed view.
   if (krbrowser::CurrentDrawView().GetHandle() == view) krbrowser::CurrentDrawView().SetHandle(nullptr);
@@ -64,13 +69,13 @@ void destroy_view(HWND view) {
 void layout(HWND view) {
   RECT client = {};
   GetClientRect(view, &client);
-  HWND line = GetDlgItem(view, kMessageLine);
+  HWND line = krlayer::DlgItem(view, kMessageLine);
   SIZE text = {};
   const int line_h = line && bxrGetTextExtentPoint(line, "|", 1, &text)
                          ? text.cy + 4
                          : GetSystemMetrics(SM_CYCAPTION) + 4;
   const int w = client.right - client.left, h = client.bottom - client.top;
-  HWND canvas = GetDlgItem(view, kCanvas);
+  HWND canvas = krlayer::DlgItem(view, kCanvas);
   if (canvas) krlayer::PlaceWindow(canvas, 0, 0, w, h - line_h);
   krdraw::DrawViewState* state = state_of(view);
   if (state && state->view3d) MoveWindow(static_cast<HWND>(state->view3d), 0, 0, w, h - line_h, TRUE);
@@ -248,7 +253,7 @@ HWND BxrCreatDrawDlgByMode(HWND parent, int mode) {
   return BxrCreatDrawDlg(parent);
 }
 
-HWND bxrGetDrawViewCanvas(HWND view) { return view ? GetDlgItem(view, kCanvas) : nullptr; }
+HWND bxrGetDrawViewCanvas(HWND view) { return view ? krlayer::DlgItem(view, kCanvas) : nullptr; }
 
 void bxrSetCurDrawView(HWND view) {
   krbrowser::CurrentDrawView().SetHandle(view);

@@ -28,6 +28,7 @@
 #include "online_session.h"
 #include "pane_rules.h"
 #include "proc_guard.h"
+#include "kr_handle_table.h"
 #include "view_container_internal.h"
 
 namespace krbrowser {
@@ -60,9 +61,11 @@ struct ContainerState {
   HWND panel = nullptr;
 };
 
-ContainerState* state_of(HWND container) {
-  return container ? static_cast<ContainerState*>(GetPropA(container, kStateProp)) : nullptr;
-}
+// The states of this process's view containers, published as a property
+// and looked up here on every message.
+kr::HandleTable<ContainerState> g_container_states;
+
+ContainerState* state_of(HWND container) { return container ? g_container_states.Get(container) : nullptr; }
 
 int read_int(const char* section, const char* key, int fallback) {
   uint8_t b[4] = {};
@@ -133,7 +136,7 @@ void layout_container(HWND container) {
   const int h = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION);
   const int side = std::abs(c.right - kOptionPanelWidth);
   const int below = std::abs(c.bottom - h);
-  HWND caption = GetDlgItem(container, KRRES_C_VIEW_CAPTION);
+  HWND caption = krlayer::DlgItem(container, KRRES_C_VIEW_CAPTION);
   if (caption) krlayer::PlaceWindow(caption, 0, 0, c.right, h);
   if (!s) return;
   if (s->panel) krlayer::PlaceWindow(s->panel, side, h, kOptionPanelWidth, below);
@@ -144,6 +147,7 @@ void init_container(HWND container) {
   krbrowser::ViewContainer().SetHandle(container);
   auto* s = new ContainerState();
   SetPropA(container, kStateProp, s);
+  g_container_states.Set(container, s);
   s->view = BxrCreatDrawDlg(container);
   if (s->view) {
     SetParent(s->view, container);
@@ -156,7 +160,7 @@ void init_container(HWND container) {
     SetParent(s->panel, container);
     ShowWindow(s->panel, SW_SHOWNA);
   }
-  HWND caption = GetDlgItem(container, KRRES_C_VIEW_CAPTION);
+  HWND caption = krlayer::DlgItem(container, KRRES_C_VIEW_CAPTION);
   if (caption) {
     BxrLoadSubClass(caption, reinterpret_cast<LONG_PTR>(caption), container, 0);
     LONG_PTR style = GetWindowLongPtrA(caption, GWL_STYLE);
@@ -167,10 +171,11 @@ void init_container(HWND container) {
 }
 
 void destroy_container(HWND container) {
-  HWND caption = GetDlgItem(container, KRRES_C_VIEW_CAPTION);
+  HWND caption = krlayer::DlgItem(container, KRRES_C_VIEW_CAPTION);
   if (caption) BxrUnLoadSubClass(caption);
   ContainerState* s = state_of(container);
   RemovePropA(container, kStateProp);
+  g_container_states.Take(container);
   if (s) {
     if (s->view && IsWindow(s->view)) DestroyWindow(s->view);
     if (s->panel && IsWindow(s->panel)) DestroyWindow(s->panel);
@@ -222,7 +227,7 @@ constexpr int kPanelButtons[] = {
 void init_panel(HWND panel) {
   krbrowser::OptionPanel().SetHandle(panel);
   bxrSetDrawViewCtlStatus(panel);
-  HWND box = GetDlgItem(panel, KRRES_C_OPT_COLOR_BY_LT);
+  HWND box = krlayer::DlgItem(panel, KRRES_C_OPT_COLOR_BY_LT);
   if (krbrowser::IsThreeDEdition()) {
     ShowWindow(box, SW_HIDE);
   } else {
@@ -232,20 +237,20 @@ void init_panel(HWND panel) {
   KR3DLink_SetCheck(panel, bxrReadSelView3DStatus());
   copy_line_type_box(panel);
   for (int id : kPanelButtons) {
-    HWND button = GetDlgItem(panel, id);
+    HWND button = krlayer::DlgItem(panel, id);
     if (button) BxrLoadSubClassEx(button, reinterpret_cast<LONG_PTR>(button), button, 1, 1);
   }
 }
 
 void layout_panel(HWND panel) {
   for (int n = 0; n < krbrowser::kViewCount; ++n) {
-    HWND button = GetDlgItem(panel, KRRES_C_OPT_VIEW_0 + n);
+    HWND button = krlayer::DlgItem(panel, KRRES_C_OPT_VIEW_0 + n);
     if (button)
       krlayer::PlaceWindow(button, 0, kViewButtonSize * n, kViewButtonSize, kViewButtonSize);
   }
-  HWND box = GetDlgItem(panel, KRRES_C_OPT_COLOR_BY_LT);
+  HWND box = krlayer::DlgItem(panel, KRRES_C_OPT_COLOR_BY_LT);
   if (box) krlayer::PlaceWindow(box, 0, 176, kViewButtonSize, kViewButtonSize);
-  box = GetDlgItem(panel, KRRES_C_OPT_3D);
+  box = krlayer::DlgItem(panel, KRRES_C_OPT_3D);
   if (box) krlayer::PlaceWindow(box, 0, 198, kViewButtonSize, kViewButtonSize);
 }
 
@@ -272,7 +277,7 @@ void destroy_panel(HWND panel) {
     write_int("SELSET", "SETCBYLT_STATUS", checked(panel, KRRES_C_OPT_COLOR_BY_LT) ? 0 : 1);
   bxrWriteSelView3DStatus(KR3DLink_IsChecked(panel) ? 1 : 0);
   for (int id : kPanelButtons) {
-    HWND button = GetDlgItem(panel, id);
+    HWND button = krlayer::DlgItem(panel, id);
     if (button) BxrUnLoadSubClass(button);
   }
   if (krbrowser::OptionPanel().GetHandle() == panel) krbrowser::OptionPanel().SetHandle(nullptr);
@@ -330,7 +335,7 @@ int bxrGetDrawViewStatus(int n) {
 }
 
 int bxrSetDrawViewCtlStatus(HWND panel) {
-  if (!panel || !GetDlgItem(panel, KRRES_C_OPT_VIEW_0 + 7)) return 0;
+  if (!panel || !krlayer::DlgItem(panel, KRRES_C_OPT_VIEW_0 + 7)) return 0;
   const int row = bxr_CurrentPartsIndex(1, 0);
   bool has[krbrowser::kViewCount];
   for (int n = 0; n < krbrowser::kViewCount; ++n) has[n] = bxr_getdata_ViewStatus(n, row) != 0;
@@ -339,7 +344,7 @@ int bxrSetDrawViewCtlStatus(HWND panel) {
   if (settled >= 0 && settled != current) bxrSysCurrentDrawView(0, settled);
   for (int n = 0; n < krbrowser::kViewCount; ++n) {
     const int status = bxrGetDrawViewStatus(n);
-    HWND button = GetDlgItem(panel, KRRES_C_OPT_VIEW_0 + n);
+    HWND button = krlayer::DlgItem(panel, KRRES_C_OPT_VIEW_0 + n);
     EnableWindow(button, status != 0);
     CheckDlgButton(panel, KRRES_C_OPT_VIEW_0 + n, status == 2 ? BST_CHECKED : BST_UNCHECKED);
   }

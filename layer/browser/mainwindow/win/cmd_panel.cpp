@@ -43,7 +43,7 @@ PanelState g_panel;
 constexpr int kExCadTypes[] = {2, 6, 101, 203};
 constexpr int kIgesType = 301, kStepType = 302;
 
-HWND item(HWND panel, int id) { return panel ? GetDlgItem(panel, id) : nullptr; }
+HWND item(HWND panel, int id) { return panel ? krlayer::DlgItem(panel, id) : nullptr; }
 
 void show(HWND panel, int id, bool shown) {
   HWND control = item(panel, id);

@@ -84,16 +84,26 @@ HIMAGELIST load_images(UINT flags) {
                               kImageGrow, CLR_DEFAULT, IMAGE_BITMAP, flags);
 }
 
+// The toolbar class's procedure, which every toolbar this module makes had
+// before it was subclassed. The subclass replaces the window procedure
+// itself: the common controls' subclass chain reads a window property on
+// every message, a round trip to the window server under Wine.
+WNDPROC g_toolbar_proc = nullptr;
+
 // The recent-parts menu is owned by the toolbar: its item requests go to
 // the main dialog's handlers.
-LRESULT CALLBACK toolbar_subclass(HWND toolbar, UINT msg, WPARAM wparam, LPARAM lparam,
-                                  UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK toolbar_subclass(HWND toolbar, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (msg == WM_MEASUREITEM || msg == WM_DRAWITEM) {
     HWND main = krbrowser::MainDialog().GetHandle();
     if (main) return SendMessageA(main, msg, wparam, lparam);
   }
-  if (msg == WM_NCDESTROY) RemoveWindowSubclass(toolbar, toolbar_subclass, 1);
-  return DefSubclassProc(toolbar, msg, wparam, lparam);
+  return CallWindowProcA(g_toolbar_proc, toolbar, msg, wparam, lparam);
+}
+
+void subclass_toolbar(HWND toolbar) {
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(toolbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(toolbar_subclass)));
+  if (!g_toolbar_proc) g_toolbar_proc = previous;
 }
 
 void apply_invisible(HWND toolbar) {
@@ -195,7 +205,7 @@ HWND bxrCreateCmdToolBar(HWND rebar) {
   apply_invisible(toolbar);
   bxrHideToolBarButton(toolbar, 16909);
   hide_lone_separators(toolbar);
-  SetWindowSubclass(toolbar, toolbar_subclass, 1, 0);
+  subclass_toolbar(toolbar);
   return toolbar;
 }
 

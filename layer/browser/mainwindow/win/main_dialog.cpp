@@ -38,7 +38,7 @@ krbrowser::Edges edges_of(const RECT& r) { return {r.left, r.top, r.right, r.bot
 
 RECT child_rect(HWND dialog, int id) {
   RECT r = {};
-  HWND child = GetDlgItem(dialog, id);
+  HWND child = krlayer::DlgItem(dialog, id);
   if (child) bxrGetWindowRectInParent(child, dialog, &r);
   return r;
 }
@@ -56,7 +56,7 @@ HWND create_pane(HWND main, int id, DLGPROC proc) {
 namespace krbrowser {
 
 void ApplyTreeSingleExpand(HWND catalog_dialog, int flag) {
-  HWND tree = catalog_dialog ? GetDlgItem(catalog_dialog, KRRES_C_CAT_TREE) : nullptr;
+  HWND tree = catalog_dialog ? krlayer::DlgItem(catalog_dialog, KRRES_C_CAT_TREE) : nullptr;
   if (!tree) return;
   LONG_PTR style = GetWindowLongPtrA(tree, GWL_STYLE);
   style = flag ? (style | kTreeSingleExpand) : (style & ~static_cast<LONG_PTR>(kTreeSingleExpand));
@@ -388,11 +388,11 @@ void bxrLayoutMainDialog(int type, HWND main_dialog, int x, int y) {
   const int by = krbrowser::SplitterBarSize(GetSystemMetrics(SM_CYFRAME));
   const krbrowser::MainPanes p = krbrowser::LayoutMainPanes(type, edges_of(c), x, y, bx, by);
   move(rec->command_panel, p.command_panel);
-  move(GetDlgItem(main_dialog, KRRES_C_MAIN_BAR_V), p.bar_v);
+  move(krlayer::DlgItem(main_dialog, KRRES_C_MAIN_BAR_V), p.bar_v);
   move(rec->catalog_dialog, p.catalog);
   move(rec->data_list, p.data_list);
   move(rec->view_container, p.view_container);
-  move(GetDlgItem(main_dialog, KRRES_C_MAIN_BAR_H), p.bar_h);
+  move(krlayer::DlgItem(main_dialog, KRRES_C_MAIN_BAR_H), p.bar_h);
   rec->splitter_x = x;
   rec->splitter_y = y;
   InvalidateRect(main_dialog, nullptr, TRUE);
