@@ -139,6 +139,10 @@ HFONT GridAcquireFontByLangID(HWND window, WORD lang) {
   if (window) src = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
   if (!src && window && GetParent(window))
     src = reinterpret_cast<HFONT>(SendMessageA(GetParent(window), WM_GETFONT, 0, 0));
+  return GridAcquireFontLike(src, lang);
+}
+
+HFONT GridAcquireFontLike(HFONT src, WORD lang) {
   if (!src) src = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   LOGFONTA lf = {};
   if (!src || GetObjectA(src, sizeof lf, &lf) == 0) return nullptr;

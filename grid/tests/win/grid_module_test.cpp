@@ -19,7 +19,10 @@ bool ResourceLibraryLoaded() {
   return GetModuleHandleA("krresjp.dll") != nullptr || GetModuleHandleA("krrescn.dll") != nullptr;
 }
 
+// The font of an in-place editor, made for the asking if no cell has
+// needed it yet.
 HFONT FontOf(HWND grid, int id) {
+  if (GridWindow* gw = GridFromWindow(grid)) GridMakeEditor(gw, id);
   return reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(grid, id), WM_GETFONT, 0, 0));
 }
 
