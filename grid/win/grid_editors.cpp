@@ -90,7 +90,97 @@ void DrawItemText(HDC dc, RECT r, const std::string& text, COLORREF color, bool 
                 (centred ? DT_CENTER : DT_LEFT));
 }
 
+// What each in-place editor is made as: its class, its style (hidden, as
+// the grid shows it only over a cell) and its size in dialog units.
+struct EditorKind {
+  int id;
+  const char* cls;
+  DWORD style;
+  int width, height;
+};
+
+const EditorKind kEditorKinds[] = {
+    {GRID_ID_EDIT, "Edit", WS_CHILD | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, 40, 10},
+    {GRID_ID_DROPLIST, "ComboBox",
+     WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+     40, 80},
+    {GRID_ID_COMBO, "ComboBox",
+     WS_CHILD | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_OWNERDRAWFIXED |
+         CBS_HASSTRINGS,
+     40, 80},
+};
+
+int EditorSlot(int id) { return id - GRID_ID_EDIT; }
+
+bool IsEditorId(int id) {
+  return id == GRID_ID_EDIT || id == GRID_ID_DROPLIST || id == GRID_ID_COMBO;
+}
+
+void SubClassEditor(HWND hwnd, int id, HWND c, int lang = -1) {
+  if (id == GRID_ID_COMBO)
+    GridLoadSubClass(GridFindChildByClass(c, "Edit"), c, hwnd, 1, lang);
+  else
+    GridLoadSubClass(c, c, hwnd, id == GRID_ID_DROPLIST ? 1 : 0, lang);
+}
+
+// The subclassing takes hold of the editors: those made now at once, those
+// not made yet when they are, with the tips they would have had now.
+void SubClassEditors(GridWindow* gw) {
+  HWND hwnd = gw->hwnd;
+  gw->editors_subclassed = true;
+  gw->editor_tip_lang = gw->painter.lang;
+  for (int id : {GRID_ID_COMBO, GRID_ID_DROPLIST, GRID_ID_EDIT}) {
+    gw->editor_tip_fonts[EditorSlot(id)] = gw->editor_fonts[EditorSlot(id)];
+    if (HWND c = GridChild(gw, id)) SubClassEditor(hwnd, id, c);
+  }
+}
+
 }  // namespace
+
+HWND GridMakeEditor(GridWindow* gw, int id) {
+  if (!IsEditorId(id)) return nullptr;
+  HWND hwnd = gw->hwnd;
+  if (HWND c = GridChild(gw, id)) return c;
+  const EditorKind* kind = nullptr;
+  for (const EditorKind& k : kEditorKinds)
+    if (k.id == id) kind = &k;
+  RECT r = {0, 0, kind->width, kind->height};
+  MapDialogRect(hwnd, &r);
+  HWND c = CreateWindowExA(WS_EX_NOPARENTNOTIFY, kind->cls, "", kind->style, 0, 0, r.right,
+                           r.bottom, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
+  if (!c) return nullptr;
+  gw->children[GridChildSlot(id)] = c;
+  // Above the focus holder, as the editors lie over the cells.
+  SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const int slot = EditorSlot(id);
+  if (id == GRID_ID_EDIT) SendMessageA(c, EM_LIMITTEXT, 1024, 0);
+  if (gw->editors_subclassed) {
+    // The tip's font follows the editor's font when the subclassing took hold.
+    SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(gw->editor_tip_fonts[slot]), FALSE);
+    SubClassEditor(hwnd, id, c, gw->editor_tip_lang);
+  }
+  SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(gw->editor_fonts[slot]), FALSE);
+  return c;
+}
+
+void GridSetEditorFont(GridWindow* gw, int id, HFONT font, BOOL redraw) {
+  if (!IsEditorId(id)) return;
+  gw->editor_fonts[EditorSlot(id)] = font;
+  HWND c = GridChild(gw, id);
+  if (!c) return;
+  // A combo box given a font measures itself and its drop-down list again
+  // and moves them, even when the font is the one it has: one that has the
+  // font is only repainted.
+  if (reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0)) != font)
+    SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
+  else if (redraw && IsWindowVisible(c))
+    InvalidateRect(c, nullptr, TRUE);
+}
+
+HFONT GridEditorFont(GridWindow* gw, int id) {
+  return IsEditorId(id) ? gw->editor_fonts[EditorSlot(id)] : nullptr;
+}
 
 void GridPlaceEditor(GridWindow* gw) {
   if (!gw->model) return;
@@ -107,6 +197,7 @@ void GridPlaceEditor(GridWindow* gw) {
   HWND shown = nullptr;
   switch (cell->edit_mode) {
     case GRID_EDIT_BOX:
+      if (!edit && !(edit = GridMakeEditor(gw, GRID_ID_EDIT))) return;
       g.setting_text = 1;
       SetWindowTextA(edit, cell->text.c_str());
       if (gw->model) gw->model->setting_text = 0;
@@ -117,12 +208,14 @@ void GridPlaceEditor(GridWindow* gw) {
       shown = edit;
       break;
     case GRID_EDIT_DROPLIST:
+      if (!list && !(list = GridMakeEditor(gw, GRID_ID_DROPLIST))) return;
       PlaceCombo(list, r);
       FillAndChoose(g, list, *cell);
       GridSetSubClassToolTipText(list, cell->tool_tip_text.c_str());
       shown = list;
       break;
     case GRID_EDIT_COMBO: {
+      if (!combo && !(combo = GridMakeEditor(gw, GRID_ID_COMBO))) return;
       PlaceCombo(combo, r);
       FillAndChoose(g, combo, *cell);
       g.setting_text = 1;
@@ -272,9 +365,8 @@ void GridOnCtlColorListBox(GridWindow*, HWND list) {
 
 HWND GridFocusEditor(GridWindow* gw, int no_focus) {
   if (no_focus) return nullptr;
-  HWND hwnd = gw->hwnd;
   for (int id : {GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO}) {
-    HWND c = GetDlgItem(hwnd, id);
+    HWND c = GridChild(gw, id);
     if (c && (GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE)) return SetFocus(c);
   }
   return SetFocus(GridChild(gw, GRID_ID_FOCUS));
@@ -306,20 +398,15 @@ void GridOnToolTipText(GridWindow* gw, NMHDR* hdr) {
 
 void GridSubClassControls(GridWindow* gw) {
   HWND hwnd = gw->hwnd;
-  HWND combo = GridChild(gw, GRID_ID_COMBO);
-  HWND list = GridChild(gw, GRID_ID_DROPLIST);
-  HWND edit = GridChild(gw, GRID_ID_EDIT);
-  ShowWindow(combo, SW_HIDE);
-  GridLoadSubClass(GridFindChildByClass(combo, "Edit"), combo, hwnd, 1);
-  ShowWindow(list, SW_HIDE);
-  GridLoadSubClass(list, list, hwnd, 1);
-  ShowWindow(edit, SW_HIDE);
-  GridLoadSubClass(edit, edit, hwnd, 0);
+  for (int id : {GRID_ID_COMBO, GRID_ID_DROPLIST, GRID_ID_EDIT})
+    ShowWindow(GridChild(gw, id), SW_HIDE);
+  SubClassEditors(gw);
   HWND focus = GridChild(gw, GRID_ID_FOCUS);
   GridLoadSubClass(focus, focus, hwnd, 0);
 }
 
 void GridUnSubClassControls(GridWindow* gw) {
+  gw->editors_subclassed = false;
   GridUnLoadSubClass(GridChild(gw, GRID_ID_FOCUS));
   GridUnLoadSubClass(GridFindChildByClass(GridChild(gw, GRID_ID_COMBO), "Edit"));
   GridUnLoadSubClass(GridChild(gw, GRID_ID_DROPLIST));
@@ -346,13 +433,10 @@ BXRGRID_API int bxrLoadSubClassForGirdTooltip(HWND grid) {
   try {
     GridWindow* gw = GridFromWindow(grid);
     if (!gw) return 0;
-    HWND combo = GetDlgItem(grid, GRID_ID_COMBO);
-    GridLoadSubClass(GridFindChildByClass(combo, "Edit"), combo, grid, 1);
-    GridLoadSubClass(GetDlgItem(grid, GRID_ID_DROPLIST), GetDlgItem(grid, GRID_ID_DROPLIST), grid,
-                     1);
-    GridLoadSubClass(GetDlgItem(grid, GRID_ID_EDIT), GetDlgItem(grid, GRID_ID_EDIT), grid, 0);
+    SubClassEditors(gw);
     GridCreateGridToolTip(gw);
-    GridLoadSubClass(GetDlgItem(grid, GRID_ID_FOCUS), GetDlgItem(grid, GRID_ID_FOCUS), grid, 0);
+    HWND focus = GridChild(gw, GRID_ID_FOCUS);
+    GridLoadSubClass(focus, focus, grid, 0);
     return 1;
   } catch (...) {
     return 0;

@@ -61,7 +61,9 @@ int GridTrackCtlToolTip(GridToolTipRecord* rec, UINT msg, WPARAM wp, LPARAM lp);
 // Subclasses a control: key releases (1127), Enter releases (1125), double
 // clicks (1130) and right releases (1129) go to owner; in arrow mode the
 // arrow key presses and all key releases are kept from the control.
-int GridLoadSubClass(HWND control, HWND data, HWND owner, int arrow_mode);
+// The tip's font is made in lang, or in the owner grid's language when lang
+// is negative.
+int GridLoadSubClass(HWND control, HWND data, HWND owner, int arrow_mode, int lang = -1);
 void GridUnLoadSubClass(HWND control);
 bool GridIsSubClassed(HWND control);
 int GridSetSubClassToolTipText(HWND control, const char* text);
@@ -85,6 +87,8 @@ bool GridRegisterWindowClass();
 // character set, deleted when each GridAcquireFontByLangID has had its
 // GridReleaseFont. Null when none can be made.
 HFONT GridAcquireFontByLangID(HWND window, WORD lang);
+// The same for a font in hand (null: the system font's height).
+HFONT GridAcquireFontLike(HFONT source, WORD lang);
 void GridReleaseFont(HFONT font);
 // Test seam, not exported: resource library loads and fonts made since the
 // process started, and the shared fonts alive now.
@@ -130,15 +134,30 @@ struct GridWindow {
   int last_mouse_x = -1;        // last mouse position relayed to the tip
   int last_mouse_y = -1;
   std::string tip_text;         // text handed to the grid's tip
-  // The in-place editors and the focus holder as last found, by
+  // The focus holder and the in-place editors as last found or made, by
   // GridChild: the grid asks for them on every move of the current cell.
+  // An editor not made yet is looked for once only; GridMakeEditor keeps
+  // the one it makes here.
   HWND children[4] = {};
+  bool children_looked[4] = {};
+  // The in-place editors are made when a cell first needs one. Until then
+  // each keeps here the font it is to be made with (by GRID_ID_EDIT -
+  // GRID_ID_EDIT), and whether the grid's subclassing is to hold it.
+  HFONT editor_fonts[3] = {};
+  bool editors_subclassed = true;
+  // When the subclassing took hold: the fonts the editors had then and the
+  // grid's language, which the tips of editors made later take.
+  HFONT editor_tip_fonts[3] = {};
+  WORD editor_tip_lang = 0;
 };
 
-// The grid's child control `id` (one of the four above), as GetDlgItem
-// finds it; kept in the record and checked against the window's own
-// records before each use, since GetDlgItem asks the window server.
+// The grid's focus holder or in-place editor `id`, as GetDlgItem finds it;
+// kept in the record and checked against the window's own records before
+// each use, since GetDlgItem asks the window server.
 HWND GridChild(GridWindow* gw, int id);
+// The slot of GridWindow::children of the focus holder or an editor; -1 for
+// any other identifier.
+int GridChildSlot(int id);
 
 // Ties a record to its window (user data slot and a property) and back.
 void GridAttachRecord(HWND hwnd, GridWindow* gw);
@@ -156,7 +175,7 @@ void GridMakePainter(GridWindow* gw, WORD lang);
 // A painter kept for a new model: new brushes, its fonts handed to the
 // editors again.
 void GridRenewPainter(GridWindow* gw);
-void GridReleasePainter(GridPainter* p);
+void GridReleasePainter(GridWindow* gw);
 // Test seam, not exported: painters made since the process started.
 int GridPaintersMadeForTesting();
 void GridReleaseModel(GridWindow* gw);
@@ -197,5 +216,13 @@ void GridOnCtlColorListBox(GridWindow* gw, HWND list);
 HWND GridFocusEditor(GridWindow* gw, int no_focus);
 void GridOnToolTipText(GridWindow* gw, NMHDR* hdr);
 void GridSubClassControls(GridWindow* gw);
+// The in-place editor of the id (GRID_ID_EDIT, _DROPLIST or _COMBO), made
+// now when the grid has none yet (hidden, with its font and subclassing);
+// null when it cannot be made.
+HWND GridMakeEditor(GridWindow* gw, int id);
+// Gives an editor its font, or keeps the font for it until it is made.
+void GridSetEditorFont(GridWindow* gw, int id, HFONT font, BOOL redraw);
+// The font an editor has or is to be made with.
+HFONT GridEditorFont(GridWindow* gw, int id);
 void GridUnSubClassControls(GridWindow* gw);
 void GridCreateGridToolTip(GridWindow* gw);

@@ -143,6 +143,10 @@ HFONT GridAcquireFontByLangID(HWND window, WORD lang) {
   if (window) src = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
   if (!src && window && GetParent(window))
     src = reinterpret_cast<HFONT>(SendMessageA(GetParent(window), WM_GETFONT, 0, 0));
+  return GridAcquireFontLike(src, lang);
+}
+
+HFONT GridAcquireFontLike(HFONT src, WORD lang) {
   if (!src) src = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
   LOGFONTA lf = {};
   if (!src || GetObjectA(src, sizeof lf, &lf) == 0) return nullptr;
@@ -247,16 +251,23 @@ GridWindow* GridFromWindow(HWND hwnd) {
   return gw->hwnd == hwnd ? gw : nullptr;
 }
 
+int GridChildSlot(int id) {
+  static const int kIds[] = {GRID_ID_FOCUS, GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO};
+  for (int slot = 0; slot < 4; ++slot)
+    if (kIds[slot] == id) return slot;
+  return -1;
+}
+
 HWND GridChild(GridWindow* gw, int id) {
   if (!gw || !gw->hwnd) return nullptr;
-  static const int kIds[] = {GRID_ID_FOCUS, GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO};
-  int slot = 0;
-  while (slot < 4 && kIds[slot] != id) ++slot;
-  if (slot == 4) return GetDlgItem(gw->hwnd, id);
+  const int slot = GridChildSlot(id);
+  if (slot < 0) return GetDlgItem(gw->hwnd, id);
   HWND kept = gw->children[slot];
   if (kept && IsWindow(kept) && GetAncestor(kept, GA_PARENT) == gw->hwnd &&
       GetDlgCtrlID(kept) == id)
     return kept;
+  if (!kept && gw->children_looked[slot]) return nullptr;
+  gw->children_looked[slot] = true;
   return gw->children[slot] = GetDlgItem(gw->hwnd, id);
 }
 

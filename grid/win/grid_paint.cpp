@@ -207,25 +207,14 @@ void DeleteBrushes(GridPainter& p) {
   p.highlight = p.black = p.face = nullptr;
 }
 
-// Gives a control a font and repaints it. A combo box given a font measures
-// itself and its drop-down list again and moves them, even when the font is
-// the one it has; a control that has the font is only repainted.
-void GiveFont(HWND control, HFONT font) {
-  if (!control) return;
-  if (reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)) != font)
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  else if (IsWindowVisible(control))
-    InvalidateRect(control, nullptr, TRUE);
-}
-
-// The editors take the painter's fonts.
+// The editors take the painter's fonts (those not made yet when made).
 void GiveFontsToEditors(GridWindow* gw) {
   const GridPainter& p = gw->painter;
   if (p.combo_font) {
-    GiveFont(GridChild(gw, GRID_ID_COMBO), p.combo_font);
-    GiveFont(GridChild(gw, GRID_ID_DROPLIST), p.combo_font);
+    GridSetEditorFont(gw, GRID_ID_COMBO, p.combo_font, TRUE);
+    GridSetEditorFont(gw, GRID_ID_DROPLIST, p.combo_font, TRUE);
   }
-  if (p.edit_font) GiveFont(GridChild(gw, GRID_ID_EDIT), p.edit_font);
+  if (p.edit_font) GridSetEditorFont(gw, GRID_ID_EDIT, p.edit_font, TRUE);
 }
 
 }  // namespace
@@ -238,9 +227,12 @@ void GridMakePainter(GridWindow* gw, WORD lang) {
   p.lang = lang;
   MakeBrushes(p);
   p.dc = GetDC(hwnd);
-  HWND combo = GetDlgItem(hwnd, GRID_ID_COMBO);
-  p.cell_font = GridAcquireFontByLangID(combo, lang);
-  p.edit_font = GridAcquireFontByLangID(combo, lang);
+  // The cell and edit fonts take the height of the editable combo's font,
+  // which is the grid's own when the combo has none (or is not made yet).
+  HFONT base = GridEditorFont(gw, GRID_ID_COMBO);
+  if (!base) base = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  p.cell_font = GridAcquireFontLike(base, lang);
+  p.edit_font = GridAcquireFontLike(base, lang);
   p.combo_font = GridAcquireFontByLangID(hwnd, lang);
   GiveFontsToEditors(gw);
   if (p.dc && p.cell_font) p.old_font = SelectObject(p.dc, p.cell_font);
@@ -255,13 +247,13 @@ void GridRenewPainter(GridWindow* gw) {
 
 int GridPaintersMadeForTesting() { return g_painters_made; }
 
-void GridReleasePainter(GridPainter* p) {
-  // Controls still holding the fonts go back to the system font first.
+void GridReleasePainter(GridWindow* gw) {
+  GridPainter* p = &gw->painter;
+  // Editors still holding the fonts go back to the system font first.
   if (p->window && IsWindow(p->window)) {
     for (int id : {GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO}) {
-      HWND c = GetDlgItem(p->window, id);
-      HFONT f = c ? reinterpret_cast<HFONT>(SendMessageA(c, WM_GETFONT, 0, 0)) : nullptr;
-      if (f && (f == p->edit_font || f == p->combo_font)) SendMessageA(c, WM_SETFONT, 0, FALSE);
+      HFONT f = GridEditorFont(gw, id);
+      if (f && (f == p->edit_font || f == p->combo_font)) GridSetEditorFont(gw, id, nullptr, FALSE);
     }
   }
   if (p->dc && p->old_font) SelectObject(p->dc, p->old_font);

@@ -253,7 +253,7 @@ int GridTrackCtlToolTip(GridToolTipRecord* rec, UINT msg, WPARAM wp, LPARAM lp) 
   return 1;
 }
 
-int GridLoadSubClass(HWND control, HWND data, HWND owner, int arrow_mode) {
+int GridLoadSubClass(HWND control, HWND data, HWND owner, int arrow_mode, int lang) {
   if (!control || RecordOf(control)) return 0;
   SubClassRecord* r = new (std::nothrow) SubClassRecord;
   if (!r) return 0;
@@ -261,7 +261,9 @@ int GridLoadSubClass(HWND control, HWND data, HWND owner, int arrow_mode) {
   r->data = data;
   r->arrow_mode = arrow_mode;
   GridWindow* gw = GridFromWindow(owner);
-  GridCreateCtlToolTip(control, &r->tip, gw ? gw->painter.lang : GridSystemLangID());
+  const WORD tip_lang = lang >= 0 ? static_cast<WORD>(lang)
+                      : gw ? gw->painter.lang : GridSystemLangID();
+  GridCreateCtlToolTip(control, &r->tip, tip_lang);
   SetPropA(control, kSubClassProp, r);
   g_subclassed.Set(control, r);
   r->previous = reinterpret_cast<WNDPROC>(

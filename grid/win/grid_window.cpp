@@ -97,13 +97,15 @@ void OnInitDialog(HWND hwnd, LPARAM lp) {
   gw->hwnd = hwnd;
   GridAttachRecord(hwnd, gw);
   WORD lang = static_cast<WORD>(lp & 0xFFFF);
+  // The editors, made on first need, start with the grid's font as the
+  // controls of its template do.
+  const HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd, WM_GETFONT, 0, 0));
+  for (HFONT& f : gw->editor_fonts) f = font;
   gw->model = GridData::Build(DefaultParams(hwnd));
   GridMakePainter(gw, lang);
   GridSubClassControls(gw);
   GridCreateGridToolTip(gw);
-  HWND edit = GetDlgItem(hwnd, GRID_ID_EDIT);
-  SendMessageA(edit, EM_LIMITTEXT, 1024, 0);
-  SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), FALSE);
+  GridSetEditorFont(gw, GRID_ID_EDIT, static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), FALSE);
   if (gw->model && !gw->model->no_focus) GridFocusEditor(gw, 0);
   GridUpdate(gw, false);
 }
@@ -216,7 +218,7 @@ INT_PTR CALLBACK GridDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 void GridReleaseModel(GridWindow* gw) {
   if (gw->model) gw->model->Destroy();
-  GridReleasePainter(&gw->painter);
+  GridReleasePainter(gw);
   gw->model.reset();
 }
 
@@ -236,7 +238,7 @@ bool GridRebuild(GridWindow* gw, const GridBuildParams& params, WORD lang) {
   p.window_color = GetSysColor(COLOR_WINDOW);
   gw->model = GridData::Build(p);
   if (!gw->model) {
-    GridReleasePainter(&gw->painter);
+    GridReleasePainter(gw);
     return false;
   }
   if (keep_painter) {

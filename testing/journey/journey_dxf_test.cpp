@@ -56,13 +56,15 @@ TEST_F(BoltJourney, FromTheCatalogToADxfFile) {
 
   // Length 40: down the grid's lines to the length, then the length's list
   // opened and its item clicked.
-  const HWND droplist = journey::FindChild(main, WC_COMBOBOXA, KRRES_C_GRID_DROPLIST);
-  ASSERT_NE(droplist, nullptr);
-  const HWND grid = GetParent(droplist);
+  const HWND grid = journey::FindChild(main, KRRES_GRID_CLASS, -1);
+  ASSERT_NE(grid, nullptr);
   const HWND keys = GetDlgItem(grid, KRRES_C_GRID_FOCUS);
   ASSERT_NE(keys, nullptr);
   for (int i = 0; i < 10; ++i) SendMessageA(keys, WM_KEYUP, VK_UP, 0);
   for (int i = 0; i < kLengthLine; ++i) SendMessageA(keys, WM_KEYUP, VK_DOWN, 0);
+  // The grid makes its list when the length's cell first needs it.
+  const HWND droplist = GetDlgItem(grid, KRRES_C_GRID_DROPLIST);
+  ASSERT_NE(droplist, nullptr);
   ASSERT_TRUE(IsWindowVisible(droplist)) << "the length's list is not over its cell";
   ASSERT_GT(SendMessageA(droplist, CB_GETCOUNT, 0, 0), kLength40);
   SendMessageA(droplist, CB_SHOWDROPDOWN, TRUE, 0);

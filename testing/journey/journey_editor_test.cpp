@@ -61,27 +61,27 @@ TEST_F(BoltJourney, CopiedToTheUserDatabaseEditedAndShownChanged) {
   PostMessageA(main, WM_COMMAND, MAKEWPARAM(KRRES_CMD_DATA_EDIT, 0), 0);
   const HWND editor = program_->WaitForWindow(kEditorClass, {}, kWait);
   ASSERT_NE(editor, nullptr) << "the parts data editor did not open";
-  const HWND droplist = journey::FindChild(editor, WC_COMBOBOXA, KRRES_C_GRID_DROPLIST);
-  ASSERT_NE(droplist, nullptr);
-  const HWND grid = GetParent(droplist);
+  const HWND grid = journey::FindChild(editor, KRRES_GRID_CLASS, -1);
+  ASSERT_NE(grid, nullptr);
   const HWND keys = GetDlgItem(grid, KRRES_C_GRID_FOCUS);
-  const HWND box = GetDlgItem(grid, KRRES_C_GRID_EDIT);
   ASSERT_NE(keys, nullptr);
-  ASSERT_NE(box, nullptr);
+  // The grid makes its edit box when a cell first needs it.
+  HWND box = GetDlgItem(grid, KRRES_C_GRID_EDIT);
   // To the first row's first value, then down to M10 and right to its s. Left and
   // right leave a cell's edit box only from its text's edge, pressed twice
   // there, as in any edit box of the grid.
   auto step = [&](int key, int count) {
     for (int n = 0; n < count; ++n) {
       RECT before = {}, now = {};
-      GetWindowRect(box, &before);
+      if (box) GetWindowRect(box, &before);
       for (int press = 0; press < 3; ++press) {
         // The text's length from the box itself (another process's window
         // text is not asked of its control).
         const LRESULT edge = key == VK_RIGHT ? SendMessageA(box, WM_GETTEXTLENGTH, 0, 0) : 0;
         SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(edge), edge);
         SendMessageA(keys, WM_KEYUP, static_cast<WPARAM>(key), 0);
-        GetWindowRect(box, &now);
+        if (!box) box = GetDlgItem(grid, KRRES_C_GRID_EDIT);
+        if (box) GetWindowRect(box, &now);
         if (!EqualRect(&before, &now)) break;
       }
     }
@@ -90,6 +90,7 @@ TEST_F(BoltJourney, CopiedToTheUserDatabaseEditedAndShownChanged) {
   step(VK_LEFT, 12);
   step(VK_DOWN, kM10Row);
   step(VK_RIGHT, kSCell);
+  ASSERT_NE(box, nullptr);
   char text[64] = {};
   SendMessageA(box, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
   ASSERT_TRUE(IsWindowVisible(box));

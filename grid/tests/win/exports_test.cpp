@@ -294,9 +294,10 @@ TEST_F(GridExportTest, EditorPlacementAndFocus) {
   const int lh = bxrGetRowHeight(grid_, 0);
   Resize(400, lh * 6);
   for (int l = 0; l < 12; ++l) bxrSetCellCellEditMode(grid_, l, 0, 1);
-  HWND edit = GetDlgItem(grid_, 1001), holder = GetDlgItem(grid_, 1004);
+  HWND holder = GetDlgItem(grid_, 1004);
   auto shown = [](HWND w) { return (GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE) != 0; };
   bxrSetCurrentCellIndex(grid_, 0, 0);
+  HWND edit = GetDlgItem(grid_, 1001);  // made for the first cell that edits
   EXPECT_TRUE(shown(edit));
   EXPECT_EQ(GetFocus(), edit);
   bxrSetGridScrollBarPos(grid_, WM_VSCROLL, 2);

@@ -162,6 +162,8 @@ TEST_F(GridEditorTest, ArrowKeysMoveTheCellNotTheListSelection) {
 // with frames and scroll bar, at most to 100; a wider one is never resized.
 TEST_F(GridEditorTest, DroppedListIsWidenedToItsItemsUpTo100Pixels) {
   bxrSetCellCellEditMode(grid_, 0, 0, 2);
+  bxrSetCurrentCellIndex(grid_, 1, 0);
+  bxrSetCurrentCellIndex(grid_, 0, 0);
   HWND combo = GetDlgItem(grid_, 1002);
   const int frames = 2 * GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXVSCROLL);
   // The width an item text needs in the combo's font.
@@ -299,7 +301,6 @@ TEST_F(GridEditorTest, ListItemsAreDrawnByTheGrid) {
       {2, "1", {RGB(255, 0, 0), RGB(0, 0, 0), RGB(0, 255, 0)}},
       {6, "1", {RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 0, 0), RGB(0, 255, 0)}},
   };
-  HWND combo = GetDlgItem(grid_, 1002);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     bxrSetCellCellEditMode(grid_, 0, 0, 2);
@@ -307,6 +308,7 @@ TEST_F(GridEditorTest, ListItemsAreDrawnByTheGrid) {
     bxrSetCellCellText(grid_, 0, 0, c.text);
     bxrSetCurrentCellIndex(grid_, 1, 0);
     bxrSetCurrentCellIndex(grid_, 0, 0);
+    HWND combo = GetDlgItem(grid_, 1002);
     HWND list = Drop(combo);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(c.fills.size()));
@@ -324,6 +326,95 @@ TEST_F(GridEditorTest, ListItemsAreDrawnByTheGrid) {
       EXPECT_EQ(probe.at(x, y), c.fills[i]) << "item " << i;
     }
     CloseUp(combo);
+  }
+}
+
+// A grid is made without its in-place editors; the first cell that needs
+// one makes it (its kind, over the cell, in the editors' shared font), and
+// the editor made then edits its cell as always: a value typed or chosen is
+// written and reported, Enter moves on. A cell of another kind leaves the
+// other editors unmade.
+TEST_F(GridEditorTest, EditorsAreMadeWhenACellFirstNeedsThem) {
+  HWND fresh = bxrCreateGrid(parent_.hwnd(), 1041);
+  ASSERT_NE(fresh, nullptr);
+  for (int id : {1001, 1002, 1003}) EXPECT_EQ(GetDlgItem(fresh, id), nullptr) << id;
+  bxrDeleteGrid(fresh);
+  for (int row = 0; row < 3; ++row) {
+    bxrSetCellCellEditMode(grid_, 1, row, 0);
+    bxrSetCellCellEditMode(grid_, 0, row, row + 1);  // box, list, editable combo
+    for (const char* t : {"M6", "M8", "M10"}) bxrAddCellCellText(grid_, 0, row, t);
+    bxrSetCellCellText(grid_, 0, row, "M8");
+  }
+  bxrSetCurrentCellIndex(grid_, 1, 0);
+  for (int id : {1001, 1002, 1003}) EXPECT_EQ(GetDlgItem(grid_, id), nullptr) << id;
+
+  struct Case {
+    int row;
+    int id;
+    const char* cls;
+    DWORD kind;  // the combo's kind within its style
+  } cases[] = {{0, 1001, "Edit", 0}, {1, 1002, "ComboBox", CBS_DROPDOWNLIST},
+               {2, 1003, "ComboBox", CBS_DROPDOWN}};
+  HFONT font = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    bxrSetCurrentCellIndex(grid_, 0, c.row);
+    HWND control = GetDlgItem(grid_, c.id);
+    ASSERT_NE(control, nullptr);
+    for (const Case& later : cases)
+      if (later.row > c.row) {
+        EXPECT_EQ(GetDlgItem(grid_, later.id), nullptr) << later.id;
+      }
+    char cls[32] = {};
+    GetClassNameA(control, cls, sizeof cls);
+    EXPECT_STREQ(cls, c.cls);
+    EXPECT_TRUE(Shown(control));
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    if (c.id == 1001) {
+      EXPECT_EQ(SendMessageA(control, EM_GETLIMITTEXT, 0, 0), 1024);
+    } else {
+      EXPECT_EQ(static_cast<DWORD>(style) & 3, c.kind);
+      EXPECT_EQ(style & (CBS_OWNERDRAWFIXED | CBS_HASSTRINGS), CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+      EXPECT_EQ(SendMessageA(control, CB_GETCOUNT, 0, 0), 3);
+      EXPECT_EQ(SendMessageA(control, CB_GETCURSEL, 0, 0), 1);
+    }
+    // Every editor has the one font the grid gives them.
+    const HFONT f = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    EXPECT_NE(f, nullptr);
+    if (font) {
+      EXPECT_EQ(f, font);
+    }
+    font = f;
+
+    parent_.clear();
+    if (c.id == 1002) {
+      HWND list = Drop(control);
+      ASSERT_NE(list, nullptr);
+      EXPECT_TRUE(IsWindowVisible(list));
+      CloseUp(control);
+      SendMessageA(control, CB_SETCURSEL, 2, 0);
+      SendMessageA(grid_, WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(control));
+      EXPECT_EQ(CellText(grid_, 0, c.row), "M10");
+      EXPECT_EQ(Codes(), (std::vector<UINT>{2026, 2027}));
+      // Arrow releases in the list move the cell (the list is subclassed).
+      parent_.clear();
+      SendMessageA(control, WM_KEYUP, VK_DOWN, 0);
+      EXPECT_EQ(bxrGetCurrentCellColIndex(grid_), 1);
+      continue;
+    }
+    HWND typing = c.id == 1003 ? InnerEdit(control) : control;
+    ASSERT_NE(typing, nullptr);
+    SendMessageA(typing, EM_SETSEL, 0, -1);
+    SendMessageA(typing, WM_CHAR, '1', 0);
+    SendMessageA(typing, WM_CHAR, '2', 0);
+    EXPECT_EQ(CellText(grid_, 0, c.row), "12");
+    EXPECT_EQ(Codes(), (std::vector<UINT>{2026, 2026}));
+    // Enter released in the editor reaches the grid, which moves on.
+    parent_.clear();
+    SendMessageA(typing, WM_KEYUP, VK_RETURN, 0);
+    ASSERT_FALSE(Codes().empty());
+    EXPECT_EQ(Codes().front(), 2027u);
   }
 }
 

@@ -19,7 +19,10 @@ bool ResourceLibraryLoaded() {
   return GetModuleHandleA("krresjp.dll") != nullptr || GetModuleHandleA("krrescn.dll") != nullptr;
 }
 
+// The font of an in-place editor, made for the asking if no cell has
+// needed it yet.
 HFONT FontOf(HWND grid, int id) {
+  if (GridWindow* gw = GridFromWindow(grid)) GridMakeEditor(gw, id);
   return reinterpret_cast<HFONT>(SendMessageA(GetDlgItem(grid, id), WM_GETFONT, 0, 0));
 }
 
@@ -121,26 +124,29 @@ TEST(GridMaking, FontsAreMadeOncePerLanguageAndGoWithTheLastGrid) {
 
 namespace {
 
-// The grid keeps the handles of its editors and focus holder: after an
-// editor is replaced, the kept one is not given out.
+// The grid keeps the handles of its focus holder and of the editors it
+// made: an editor destroyed is neither given out nor kept from being made
+// again.
 TEST(GridRecords, ChildLookupFollowsTheGridsControls) {
   krtest::ParentRecorder parent;
   HWND grid = bxrCreateGrid(parent.hwnd(), 1041);
   ASSERT_NE(grid, nullptr);
   GridWindow* gw = GridFromWindow(grid);
   ASSERT_NE(gw, nullptr);
-  const int ids[] = {GRID_ID_FOCUS, GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO};
-  for (int id : ids) {
-    EXPECT_NE(GridChild(gw, id), nullptr) << id;
-    EXPECT_EQ(GridChild(gw, id), GetDlgItem(grid, id)) << id;
+  EXPECT_NE(GridChild(gw, GRID_ID_FOCUS), nullptr);
+  EXPECT_EQ(GridChild(gw, GRID_ID_FOCUS), GetDlgItem(grid, GRID_ID_FOCUS));
+  for (int id : {GRID_ID_EDIT, GRID_ID_DROPLIST, GRID_ID_COMBO}) {
+    HWND made = GridMakeEditor(gw, id);
+    ASSERT_NE(made, nullptr) << id;
+    EXPECT_EQ(GridChild(gw, id), made) << id;
+    EXPECT_EQ(GetDlgItem(grid, id), made) << id;
+    DestroyWindow(made);
+    EXPECT_EQ(GridChild(gw, id), nullptr) << id;
+    HWND again = GridMakeEditor(gw, id);
+    ASSERT_NE(again, nullptr) << id;
+    EXPECT_TRUE(IsWindow(again)) << id;
+    EXPECT_EQ(GridChild(gw, id), again) << id;
   }
-  DestroyWindow(GetDlgItem(grid, GRID_ID_EDIT));
-  EXPECT_EQ(GridChild(gw, GRID_ID_EDIT), nullptr);
-  HWND other = CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 10, 10, grid,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(GRID_ID_EDIT)),
-                               GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(other, nullptr);
-  EXPECT_EQ(GridChild(gw, GRID_ID_EDIT), other);
   bxrDeleteGrid(grid);
 }
 

@@ -122,7 +122,9 @@ class GridTemplates : public ::testing::TestWithParam<std::pair<const char*, WOR
   HMODULE lib_ = nullptr;
 };
 
-TEST_P(GridTemplates, GridTemplateHasTheEditorsAndTheFocusHolder) {
+// The in-place editors are not in the template: the grid makes each when a
+// cell first needs it.
+TEST_P(GridTemplates, GridTemplateHasTheFocusHolderOnly) {
   Template t;
   ASSERT_TRUE(ReadTemplate(lib_, KRRES_D_GRID, GetParam().second, &t));
   // A child with both scroll bars, of the grid's own window class.
@@ -130,29 +132,12 @@ TEST_P(GridTemplates, GridTemplateHasTheEditorsAndTheFocusHolder) {
   EXPECT_TRUE(t.style & WS_HSCROLL);
   EXPECT_TRUE(t.style & WS_VSCROLL);
   EXPECT_TRUE(SameClass(t.cls, KRRES_GRID_CLASS)) << t.cls;  // class names ignore case
-  struct Want {
-    DWORD id;
-    const char* cls;
-    DWORD type_mask, type;  // the control's kind within its style
-    DWORD required;         // further style bits it must have
-  } wants[] = {
-      {KRRES_C_GRID_EDIT, "Edit", 0, 0, 0},
-      {KRRES_C_GRID_DROPLIST, "ComboBox", 3, CBS_DROPDOWNLIST,
-       CBS_OWNERDRAWFIXED | CBS_HASSTRINGS},
-      {KRRES_C_GRID_COMBO, "ComboBox", 3, CBS_DROPDOWN, CBS_OWNERDRAWFIXED | CBS_HASSTRINGS},
-      {KRRES_C_GRID_FOCUS, "Button", 0, 0, WS_TABSTOP},
-  };
-  for (const Want& w : wants) {
-    SCOPED_TRACE(w.id);
-    auto it = t.controls.find(w.id);
-    ASSERT_NE(it, t.controls.end());
-    EXPECT_TRUE(SameClass(it->second.cls, w.cls)) << it->second.cls;
-    EXPECT_EQ(it->second.style & w.type_mask, w.type);
-    EXPECT_EQ(it->second.style & w.required, w.required);
-    if (w.id != KRRES_C_GRID_FOCUS) {
-      EXPECT_FALSE(it->second.style & WS_VISIBLE);
-    }
-  }
+  for (DWORD id : {KRRES_C_GRID_EDIT, KRRES_C_GRID_DROPLIST, KRRES_C_GRID_COMBO})
+    EXPECT_EQ(t.controls.count(id), 0u) << id;
+  auto it = t.controls.find(KRRES_C_GRID_FOCUS);
+  ASSERT_NE(it, t.controls.end());
+  EXPECT_TRUE(SameClass(it->second.cls, "Button")) << it->second.cls;
+  EXPECT_TRUE(it->second.style & WS_TABSTOP);
 }
 
 TEST_P(GridTemplates, EditDataTemplateHasEveryControlOfTheDialog) {
