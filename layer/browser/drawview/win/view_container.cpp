@@ -346,7 +346,8 @@ int bxrSetDrawViewCtlStatus(HWND panel) {
     const int status = bxrGetDrawViewStatus(n);
     HWND button = krlayer::DlgItem(panel, KRRES_C_OPT_VIEW_0 + n);
     EnableWindow(button, status != 0);
-    CheckDlgButton(panel, KRRES_C_OPT_VIEW_0 + n, status == 2 ? BST_CHECKED : BST_UNCHECKED);
+    if (button)
+      SendMessageA(button, BM_SETCHECK, status == 2 ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   return 1;
 }
