@@ -110,11 +110,11 @@ const EditorKind kEditorKinds[] = {
      40, 80},
 };
 
-int EditorSlot(int id) { return id - GRID_ID_EDIT; }
+// An editor's place in the record's editor arrays: its place among the
+// grid's kept children, after the focus holder.
+int EditorSlot(int id) { return GridChildSlot(id) - 1; }
 
-bool IsEditorId(int id) {
-  return id == GRID_ID_EDIT || id == GRID_ID_DROPLIST || id == GRID_ID_COMBO;
-}
+bool IsEditorId(int id) { return EditorSlot(id) >= 0; }
 
 void SubClassEditor(HWND hwnd, int id, HWND c, int lang = -1) {
   if (id == GRID_ID_COMBO)

@@ -141,8 +141,9 @@ struct GridWindow {
   HWND children[4] = {};
   bool children_looked[4] = {};
   // The in-place editors are made when a cell first needs one. Until then
-  // each keeps here the font it is to be made with (by GRID_ID_EDIT -
-  // GRID_ID_EDIT), and whether the grid's subclassing is to hold it.
+  // each keeps here the font it is to be made with (in the order of
+  // `children`, after the focus holder), and whether the grid's subclassing
+  // is to hold it.
   HFONT editor_fonts[3] = {};
   bool editors_subclassed = true;
   // When the subclassing took hold: the fonts the editors had then and the
