@@ -130,7 +130,9 @@ void SubClassEditors(GridWindow* gw) {
   gw->editors_subclassed = true;
   gw->editor_tip_lang = gw->painter.lang;
   for (int id : {GRID_ID_COMBO, GRID_ID_DROPLIST, GRID_ID_EDIT}) {
-    gw->editor_tip_fonts[EditorSlot(id)] = gw->editor_fonts[EditorSlot(id)];
+    const int slot = EditorSlot(id);
+    if (slot < 0) continue;
+    gw->editor_tip_fonts[slot] = gw->editor_fonts[slot];
     if (HWND c = GridChild(gw, id)) SubClassEditor(hwnd, id, c);
   }
 }

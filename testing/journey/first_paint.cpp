@@ -103,8 +103,36 @@ double Now() {
   return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
+struct ThreadWindowSearch {
+  const char* class_name;
+  HWND found;
+};
+
+BOOL CALLBACK AcceptThreadWindow(HWND window, LPARAM param) {
+  auto* s = reinterpret_cast<ThreadWindowSearch*>(param);
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  if (lstrcmpA(name, s->class_name) != 0 || !IsWindowVisible(window)) return TRUE;
+  s->found = window;
+  return FALSE;
+}
+
+// The first visible top-level window of that class made by the thread.
+HWND FindThreadWindow(DWORD tid, const char* class_name) {
+  ThreadWindowSearch search{class_name, nullptr};
+  EnumThreadWindows(tid, AcceptThreadWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // Starts the program and waits until `drawn` finds the drawing on the
 // screen; the milliseconds taken, -1 when it did not come.
+//
+// The watching must not slow the program down: under Wine every question
+// about another process's window is a round trip to the one server that the
+// program's own window calls queue behind. So the main window is looked for
+// among the windows of the program's first thread only, and the main window
+// and the drawing's window are each looked for once, then kept while they
+// live; what is left to each poll is reading the pixels.
 template <typename Find>
 double TimeToFirstPaint(const std::string& exe, const std::string& args, const std::string& folder,
                         const char* class_name, Find drawing, int threshold) {
@@ -112,9 +140,13 @@ double TimeToFirstPaint(const std::string& exe, const std::string& args, const s
   krtest::ChildProcess program(exe, args, folder);
   if (!program.started()) return -1;
   double took = -1;
+  HWND main = nullptr, target = nullptr;
   while (Now() - start < kBound && program.running()) {
-    HWND main = krtest::FindProcessWindow(program.pid(), class_name);
-    HWND target = main ? drawing(main) : nullptr;
+    if (!main || !IsWindow(main)) {
+      main = FindThreadWindow(program.tid(), class_name);
+      target = nullptr;
+    }
+    if (main && (!target || !IsWindow(target))) target = drawing(main);
     if (target && DrawnPixels(target) >= threshold) {
       took = Now() - start;
       break;

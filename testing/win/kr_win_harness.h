@@ -188,6 +188,7 @@ class ChildProcess {
 
   bool started() const { return started_; }
   DWORD pid() const { return pi_.dwProcessId; }
+  DWORD tid() const { return pi_.dwThreadId; }  // the process's first thread
   bool running() const;
   // The exit code once the process has ended within the bound, -1 when it
   // runs on. This thread's messages are handled meanwhile.
