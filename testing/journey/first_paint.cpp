@@ -103,27 +103,6 @@ double Now() {
   return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-struct ThreadWindowSearch {
-  const char* class_name;
-  HWND found;
-};
-
-BOOL CALLBACK AcceptThreadWindow(HWND window, LPARAM param) {
-  auto* s = reinterpret_cast<ThreadWindowSearch*>(param);
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpA(name, s->class_name) != 0 || !IsWindowVisible(window)) return TRUE;
-  s->found = window;
-  return FALSE;
-}
-
-// The first visible top-level window of that class made by the thread.
-HWND FindThreadWindow(DWORD tid, const char* class_name) {
-  ThreadWindowSearch search{class_name, nullptr};
-  EnumThreadWindows(tid, AcceptThreadWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 // Starts the program and waits until `drawn` finds the drawing on the
 // screen; the milliseconds taken, -1 when it did not come.
 //
@@ -143,7 +122,7 @@ double TimeToFirstPaint(const std::string& exe, const std::string& args, const s
   HWND main = nullptr, target = nullptr;
   while (Now() - start < kBound && program.running()) {
     if (!main || !IsWindow(main)) {
-      main = FindThreadWindow(program.tid(), class_name);
+      main = krtest::FindThreadWindow(program.pid(), program.tid(), class_name);
       target = nullptr;
     }
     if (main && (!target || !IsWindow(target))) target = drawing(main);

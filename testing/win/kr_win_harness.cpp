@@ -404,6 +404,13 @@ HWND FindProcessWindow(DWORD pid, const char* class_name,
   return search.found;
 }
 
+HWND FindThreadWindow(DWORD pid, DWORD tid, const char* class_name) {
+  const std::function<bool(HWND)> any;
+  WindowSearch search{pid, class_name, &any, nullptr};
+  EnumThreadWindows(tid, AcceptProcessWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 int ToolbarButtonNeed(HWND toolbar, int command) {
   const LRESULT index = SendMessageA(toolbar, TB_COMMANDTOINDEX, static_cast<WPARAM>(command), 0);
   TBBUTTON button = {};
