@@ -115,6 +115,31 @@ TEST_F(CatalogBrowser, PanesArePaintedOnceThePartIsInPlaceAndTheDrawingStaysOnTo
   EXPECT_GT(probe.CountOtherThan(all, probe.at(1, 1)), 500);
 }
 
+// The one paint of a new browser leaves on the screen what a repaint of
+// every window, frames, borders and scroll bars included, leaves: nothing of
+// it is skipped or left unpainted.
+TEST_F(CatalogBrowser, TheFirstPaintShowsEveryFrameAndClientArea) {
+  krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
+  HWND main = Create(host, "4");
+  ASSERT_NE(main, nullptr);
+  const krtest::PixelProbe first(main, krtest::PixelProbe::Take::AsShown);
+  RedrawWindow(main, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const krtest::PixelProbe again(main, krtest::PixelProbe::Take::AsShown);
+  ASSERT_TRUE(first.ok());
+  ASSERT_EQ(first.width(), again.width());
+  ASSERT_EQ(first.height(), again.height());
+  int differ = 0;
+  POINT at = {-1, -1};
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x)
+      if (first.at(x, y) != again.at(x, y) && differ++ == 0) at = {x, y};
+  EXPECT_EQ(differ, 0) << "first at (" << at.x << ", " << at.y << ")"
+                       << (differ ? " " + first.SaveArtifact("first-paint") + " " +
+                                        again.SaveArtifact("repainted")
+                                  : "");
+}
+
 TEST_F(CatalogBrowser, NoPaneIsDrawnOnTheScreenBeforeItsPartIsListed) {
   krtest::HostWindow host(1000, 450, [](HWND h) { BxrMoveMainDialog(h); });
   HWND main = RecordingPaints([&] { return Create(host, "4"); });

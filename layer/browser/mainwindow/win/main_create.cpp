@@ -95,6 +95,21 @@ void prepare_new(HWND host, const char* partsid, char* out) {
     bxrReadSelPartsIDCat(out, kPartsIDSize);
 }
 
+// Drops the pending frame paint of a window that has no frame (no border,
+// edge or scroll bars). Invalidating a window with its children marks every
+// child's frame for painting, and each frame-less one would be sent
+// WM_NCPAINT only to take a window device context and paint nothing. The
+// rectangle given lies outside the window, so its client area stays invalid.
+BOOL CALLBACK drop_empty_frame(HWND window, LPARAM) {
+  RECT outer, client;
+  if (GetWindowRect(window, &outer) && GetClientRect(window, &client) &&
+      outer.right - outer.left == client.right && outer.bottom - outer.top == client.bottom) {
+    const RECT outside = {-2, -2, -1, -1};
+    RedrawWindow(window, &outside, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
+  }
+  return TRUE;
+}
+
 // Holds a new main dialog's drawing while its panes are built, laid out
 // and filled: no pane is moved or painted on the screen half made. Released
 // (at the latest when it goes out of scope), the whole dialog is painted
@@ -117,8 +132,9 @@ class RedrawHold {
     window_ = nullptr;
     if (!IsWindow(window)) return;
     SendMessageA(window, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(window, nullptr, nullptr,
-                 RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    EnumChildWindows(window, drop_empty_frame, 0);
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   }
 
  private:
