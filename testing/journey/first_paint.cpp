@@ -110,8 +110,9 @@ double Now() {
 // about another process's window is a round trip to the one server that the
 // program's own window calls queue behind. So the main window is looked for
 // among the windows of the program's first thread only, and the main window
-// and the drawing's window are each looked for once, then kept while they
-// live; what is left to each poll is reading the pixels.
+// and the drawing's window are each looked for until they are made, shown
+// or not, then kept while they live; what is left to each poll is whether
+// the drawing's window is seen and reading its pixels.
 template <typename Find>
 double TimeToFirstPaint(const std::string& exe, const std::string& args, const std::string& folder,
                         const char* class_name, Find drawing, int threshold) {
@@ -159,9 +160,10 @@ int main(int argc, char** argv) {
   std::vector<double> program, minimal;
   for (int i = 0; i < runs; ++i) {
     // The draw view's canvas: a drawing covers well over a few hundred pixels.
+    // It is found as soon as it is made, and its pixels count once it is seen.
     program.push_back(TimeToFirstPaint(
         app + "\\kestrelmain.exe", args, app, "Kestrel",
-        [](HWND main) { return journey::FindChild(main, "Static", KRRES_C_DRAWVIEW_CANVAS, true); },
+        [](HWND main) { return journey::FindChild(main, "Static", KRRES_C_DRAWVIEW_CANVAS, false); },
         500));
     minimal.push_back(TimeToFirstPaint(self, "--window", "", kMinimalClass,
                                        [](HWND main) { return main; }, 500));

@@ -379,6 +379,7 @@ struct WindowSearch {
   DWORD pid;
   const char* name;
   const std::function<bool(HWND)>* accept;
+  bool visible_only;
   HWND found;
 };
 
@@ -390,7 +391,8 @@ BOOL CALLBACK AcceptProcessWindow(HWND window, LPARAM param) {
   GetClassNameA(window, name, sizeof name);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  if (owner != s->pid || lstrcmpA(name, s->name) != 0 || !IsWindowVisible(window)) return TRUE;
+  if (owner != s->pid || lstrcmpA(name, s->name) != 0 || (s->visible_only && !IsWindowVisible(window)))
+    return TRUE;
   if (*s->accept && !(*s->accept)(window)) return TRUE;
   s->found = window;
   return FALSE;
@@ -399,14 +401,14 @@ BOOL CALLBACK AcceptProcessWindow(HWND window, LPARAM param) {
 
 HWND FindProcessWindow(DWORD pid, const char* class_name,
                        const std::function<bool(HWND)>& accept) {
-  WindowSearch search{pid, class_name, &accept, nullptr};
+  WindowSearch search{pid, class_name, &accept, true, nullptr};
   EnumWindows(AcceptProcessWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
 HWND FindThreadWindow(DWORD pid, DWORD tid, const char* class_name) {
   const std::function<bool(HWND)> any;
-  WindowSearch search{pid, class_name, &any, nullptr};
+  WindowSearch search{pid, class_name, &any, false, nullptr};
   EnumThreadWindows(tid, AcceptProcessWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }

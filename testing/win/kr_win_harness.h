@@ -209,8 +209,9 @@ class ChildProcess {
 // `accept` takes (any when empty); null when there is none now.
 HWND FindProcessWindow(DWORD pid, const char* class_name,
                        const std::function<bool(HWND)>& accept = {});
-// The same among the top-level windows of one thread `tid` of that process
-// only: one question to the system instead of one per desktop window.
+// The first top-level window of that class of one thread `tid` of process
+// `pid`, shown or not: one question to the system instead of one per desktop
+// window, and it can be found as soon as it is made.
 HWND FindThreadWindow(DWORD pid, DWORD tid, const char* class_name);
 
 // The width a toolbar button would take to show its whole text: the width
