@@ -505,6 +505,15 @@ int PixelProbe::CountOtherThan(const RECT& r, COLORREF colour) const {
   return n;
 }
 
+int PixelProbe::CountDifferentFrom(const PixelProbe& other, const RECT& except) const {
+  if (width_ != other.width_ || height_ != other.height_) return -1;
+  int n = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x)
+      n += !PtInRect(&except, {x, y}) && at(x, y) != other.at(x, y);
+  return n;
+}
+
 std::string PixelProbe::SaveArtifact(const std::string& name) const {
   if (!ok()) return {};
   const char* build = std::getenv("KR_BUILD_DIR");

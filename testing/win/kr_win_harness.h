@@ -236,6 +236,9 @@ class PixelProbe {
   COLORREF at(int x, int y) const;
   // Pixels inside a rectangle (window coordinates) that differ from `colour`.
   int CountOtherThan(const RECT& r, COLORREF colour) const;
+  // Pixels that differ from `other`'s at the same place, leaving out those
+  // inside `except` (window coordinates); -1 when the sizes differ.
+  int CountDifferentFrom(const PixelProbe& other, const RECT& except = {}) const;
   // Writes the pixels as a 24-bit BMP into the build's artifacts folder
   // (KR_BUILD_DIR/artifacts); returns the path, empty on failure.
   std::string SaveArtifact(const std::string& name) const;

@@ -134,14 +134,8 @@ TEST_F(CatalogBrowser, TheFirstPaintShowsEveryFrameAndClientArea) {
   GetWindowRect(main, &dialog);
   if (HWND f = GetFocus()) GetWindowRect(f, &focus);
   OffsetRect(&focus, -dialog.left, -dialog.top);
-  int differ = 0;
-  POINT at = {-1, -1};
-  for (int y = 0; y < first.height(); ++y)
-    for (int x = 0; x < first.width(); ++x)
-      if (!PtInRect(&focus, {x, y}) && first.at(x, y) != again.at(x, y) && differ++ == 0)
-        at = {x, y};
-  EXPECT_EQ(differ, 0) << "first at (" << at.x << ", " << at.y << ")"
-                       << (differ ? " " + first.SaveArtifact("first-paint") + " " +
+  const int differ = first.CountDifferentFrom(again, focus);
+  EXPECT_EQ(differ, 0) << (differ ? first.SaveArtifact("first-paint") + " " +
                                         again.SaveArtifact("repainted")
                                   : "");
 }

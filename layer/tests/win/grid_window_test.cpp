@@ -193,10 +193,7 @@ TEST_F(VarGrid, TheGridIsPaintedAfterTheHostIsResized) {
     ASSERT_TRUE(shown.ok());
     ASSERT_EQ(shown.width(), painted.width());
     ASSERT_EQ(shown.height(), painted.height());
-    int differ = 0;
-    for (int y = 0; y < shown.height(); ++y)
-      for (int x = 0; x < shown.width(); ++x) differ += shown.at(x, y) != painted.at(x, y);
-    EXPECT_EQ(differ, 0) << s.w << " x " << s.h << ": see " << name;
+    EXPECT_EQ(shown.CountDifferentFrom(painted), 0) << s.w << " x " << s.h << ": see " << name;
     // The painted grid shows the title of the length line.
     RECT cells = {0, 0, painted.width() / 2, painted.height()};
     EXPECT_GT(painted.CountOtherThan(cells, GetSysColor(COLOR_WINDOW)), 100);
