@@ -95,15 +95,17 @@ void prepare_new(HWND host, const char* partsid, char* out) {
     bxrReadSelPartsIDCat(out, kPartsIDSize);
 }
 
-// Drops the pending frame paint of a window that has no frame (no border,
-// edge or scroll bars). Invalidating a window with its children marks every
-// child's frame for painting, and each frame-less one would be sent
-// WM_NCPAINT only to take a window device context and paint nothing. The
-// rectangle given lies outside the window, so its client area stays invalid.
+// Drops the pending frame paint of a shown window that has no frame (no
+// border, edge or scroll bars); a hidden one has nothing pending.
+// Invalidating a window with its children marks every child's frame for
+// painting, and each frame-less one would be sent WM_NCPAINT only to take a
+// window device context and paint nothing. The rectangle given lies outside
+// the window, so its client area stays invalid.
 BOOL CALLBACK drop_empty_frame(HWND window, LPARAM) {
   RECT outer, client;
-  if (GetWindowRect(window, &outer) && GetClientRect(window, &client) &&
-      outer.right - outer.left == client.right && outer.bottom - outer.top == client.bottom) {
+  if (IsWindowVisible(window) && GetWindowRect(window, &outer) &&
+      GetClientRect(window, &client) && outer.right - outer.left == client.right &&
+      outer.bottom - outer.top == client.bottom) {
     const RECT outside = {-2, -2, -1, -1};
     RedrawWindow(window, &outside, nullptr, RDW_VALIDATE | RDW_NOFRAME | RDW_NOCHILDREN);
   }
