@@ -59,8 +59,8 @@ int RunMinimalWindow() {
   return 0;
 }
 
-// Pixels of the window's screen rectangle that differ from its most common
-// colour (its background), read from the screen as the user sees it.
+// Pixels of the window's screen rectangle that differ from its background
+// colour, read from the screen as the user sees it.
 int DrawnPixels(HWND window) {
   RECT r;
   if (!GetWindowRect(window, &r) || !IsWindowVisible(window)) return 0;
@@ -81,13 +81,27 @@ int DrawnPixels(HWND window) {
     HGDIOBJ old = SelectObject(mem, bmp);
     BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
+    // The background covers most of the window, so it is the colour that
+    // covers more than half of it: one pass finds that colour (a majority
+    // vote), a second counts the pixels of any other. Copying and sorting
+    // the pixels instead took tens of milliseconds a poll in a debug build,
+    // and the time measured took that in: more for a larger window.
     const auto* px = static_cast<const DWORD*>(bits);
-    std::vector<DWORD> all(px, px + static_cast<size_t>(w) * h);
-    std::vector<DWORD> sorted = all;
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-    // The background covers most of the window, so the median is its colour.
-    const DWORD background = sorted[sorted.size() / 2];
-    for (DWORD p : all) count += (p & 0xFFFFFF) != (background & 0xFFFFFF);
+    const size_t n = static_cast<size_t>(w) * h;
+    DWORD background = 0;
+    size_t votes = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const DWORD p = px[i] & 0xFFFFFF;
+      if (votes == 0) {
+        background = p;
+        votes = 1;
+      } else if (p == background) {
+        ++votes;
+      } else {
+        --votes;
+      }
+    }
+    for (size_t i = 0; i < n; ++i) count += (px[i] & 0xFFFFFF) != background;
     SelectObject(mem, old);
   }
   if (bmp) DeleteObject(bmp);
